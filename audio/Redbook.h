@@ -1,0 +1,28 @@
+// CD music and the mixer's volume controls.
+#pragma once
+
+#include <cstdint>
+
+class CRedbook {
+ public:
+  CRedbook() = default;
+  ~CRedbook() = default;
+  bool Open(bool showErrors);
+  bool IsOpen() const { return open_; }
+  void Play(int32_t track);
+  bool Stop() { return true; }
+  void Pause() {}
+  int32_t Resume() { return 0; }
+  void LoopTrackRange(int32_t first, int32_t last);
+
+ private:
+  bool open_ = false;
+};
+
+class CMixer {
+ public:
+  enum Line { kMaster = 0, kWave = 1, kCd = 2 };
+  CMixer() = default;
+  uint8_t GetVolume(int line) const;
+  bool SetVolume(int line, uint8_t volume);
+};

@@ -1,0 +1,66 @@
+// Angle constants, the 2-D vector and the wrapped-distance, range and line helpers of the world.
+#pragma once
+
+#include <cstdint>
+
+// Each constant is built the way the game always built it (degrees to radians as pi times the
+// double nearest 1/180, not pi / 180), because peers must agree to the last bit.
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kTwoPi = 2.0 * kPi;
+inline constexpr double kDegreesToRadians = kPi * 0.005555555555555556;
+inline constexpr double kRadiansToDegrees = 180.0 / kPi;
+inline constexpr double kRadians45Degrees = 45.0 * kDegreesToRadians;
+inline constexpr double kRadians90Degrees = 90.0 * kDegreesToRadians;
+
+struct IntPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+  friend bool operator==(const IntPoint&, const IntPoint&) = default;
+};
+
+struct DoublePoint {
+  double x = 0.0;
+  double y = 0.0;
+  friend bool operator==(const DoublePoint&, const DoublePoint&) = default;
+};
+
+struct C2dVector {
+  double x = 0.0;
+  double y = 0.0;
+
+  C2dVector() = default;
+  C2dVector(double xValue, double yValue) : x(xValue), y(yValue) {}
+
+  void SetZero() {
+    x = 0.0;
+    y = 0.0;
+  }
+  // Divides by the length (unless it is 0, so a zero vector stays zero), then scales.
+  void NormalizeAndScale(double factor);
+
+  friend bool operator==(const C2dVector&, const C2dVector&) = default;
+};
+
+// Headings in degrees. True when the shorter turn from a to b is counter-clockwise; false when
+// they are equal.
+bool IsCounterClockwiseTurn(double a, double b);
+
+// Everything below wraps x at the current game's world width W; y never wraps.
+
+// (dx, dy) with dx moved by W into [-W/2, W/2].
+C2dVector GetWrappedDelta(double dx, double dy);
+// The wrapped distance rounded to the nearest integer: floor(distance + 0.5).
+int32_t GetWrappedDistanceRounded(const IntPoint& a, const IntPoint& b);
+double GetWrappedDistance(const DoublePoint& a, const DoublePoint& b);
+// True when the rounded wrapped distance is below r, so a distance of 9.6 is not within 10.
+bool IsWithinRange(const IntPoint& a, const IntPoint& b, uint32_t r);
+// True when the unrounded wrapped distance is below r.
+bool IsWithinRangeOfPoint(const IntPoint& a, const DoublePoint& b, double r);
+
+// Where the line through p1 and p2 crosses the line through q1 and q2. Parallel or degenerate
+// lines give infinities or not-a-number values; callers avoid them.
+DoublePoint IntersectLines(const DoublePoint& p1, const DoublePoint& p2, const DoublePoint& q1, const DoublePoint& q2);
+// +1 when (p.y - a.y)(b.x - a.x) >= (b.y - a.y)(p.x - a.x), else -1; a point on the line is +1.
+int GetSideOfLine(const DoublePoint& a, const DoublePoint& b, const IntPoint& p);
+// The angle between two vectors in radians, 0..pi; a zero vector gives not-a-number.
+double AngleBetweenVectors(const C2dVector& u, const C2dVector& v);

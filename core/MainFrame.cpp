@@ -1,0 +1,316 @@
+// The main frame: the top-level window, its two game timers, and pausing and resuming.
+#include "core/MainFrame.h"
+
+#include "core/Game.h"
+#include "core/ProcessState.h"
+#include "core/VeyraMessage.h"
+#include "frontend/GameMenuWnd.h"
+#include "graphics/Dib.h"
+#include "platform/Display.h"
+#include "platform/System.h"
+#include "platform/Timers.h"
+#include "resources/Resources.h"
+
+CMainFrame::CMainFrame(uint32_t timerResolution) : process_(ProcOrNull()), timerResolution_(timerResolution) {}
+
+CMainFrame::~CMainFrame() { destroyWindow(); }
+
+const plat::MessageMap* CMainFrame::messageMap() const {
+  static const plat::MessageMapEntry kEntries[] = {
+      plat::on<&CMainFrame::OnCreate>(plat::msg::Create),
+      plat::on<&CMainFrame::OnClose>(plat::msg::Close),
+      plat::on<&CMainFrame::OnEraseBackground>(plat::msg::EraseBackground),
+      plat::on<&CMainFrame::OnPaint>(plat::msg::Paint),
+      plat::on<&CMainFrame::OnActivate>(plat::msg::Activate),
+      plat::on<&CMainFrame::OnNcRButtonDown>(plat::msg::NcRButtonDown),
+      plat::on<&CMainFrame::OnContextMenu>(plat::msg::ContextMenu),
+      plat::on<&CMainFrame::OnCommand>(plat::msg::Command),
+      plat::on<&CMainFrame::OnCmdTick>(CMD_TICK),
+      plat::on<&CMainFrame::OnCmdRender>(CMD_RENDER),
+      plat::on<&CMainFrame::OnNetTick>(NET_TICK),
+      plat::on<&CMainFrame::OnRandomSeed>(RANDOM_SEED),
+      plat::on<&CMainFrame::OnPauseGame>(PAUSE_GAME),
+      plat::on<&CMainFrame::OnResumeGame>(RESUME_GAME),
+  };
+  static const plat::MessageMap kMap{nullptr, kEntries};
+  return &kMap;
+}
+
+bool CMainFrame::LoadFrame(uint32_t /*resourceId*/, uint32_t style) {
+  // The frame has no menu bar and is always titled "Saltreach", whatever the string table says.
+  plat::Point size = Proc().game != nullptr ? Proc().game->GetWindowSize() : plat::Point{640, 480};
+  if (!create(nullptr, {0, 0, size.x, size.y}, style, "Saltreach", 0)) return false;
+  system().setMainWindow(this);
+  return true;
+}
+
+intptr_t CMainFrame::OnCreate(uint32_t, uint32_t) {
+  // No maximise box and no sizing border: the client area is always 640 x 480.
+  setStyle(style() & ~(plat::style::MaximizeBox | plat::style::ThickFrame));
+  plat::Point size = Proc().game != nullptr ? Proc().game->GetWindowSize() : plat::Point{640, 480};
+  move({0, 0, size.x, size.y});
+  setZOrder(plat::ZOrder::Top);
+  setStyle(style() | plat::style::Visible);
+  system().display().openWindow(title());
+  invalidate();
+  return 0;
+}
+
+bool CMainFrame::destroyWindow() {
+  if (!exists()) return false;
+  // Stop both chains before the frame goes away; cancel waits for a callback in progress.
+  if (uint32_t id = tickTimerId_.exchange(0)) system().timers().cancel(id);
+  if (uint32_t id = renderTimerId_.exchange(0)) system().timers().cancel(id);
+  system().display().closeWindow();
+  return plat::Window::destroyWindow();
+}
+
+void CMainFrame::SetFullScreenStyle() {
+  setStyle(style() & ~plat::style::Caption);
+  setZOrder(plat::ZOrder::TopMost);
+  move({0, 0, 640, 480});
+  system().display().setFullScreen(true);
+}
+
+void CMainFrame::SetWindowedStyle() {
+  setStyle(style() | plat::style::Caption);
+  setZOrder(plat::ZOrder::NoTopMost);
+  plat::Point size = Proc().game != nullptr ? Proc().game->GetWindowSize() : plat::Point{640, 480};
+  move({0, 0, size.x, size.y});
+  system().display().setFullScreen(false);
+}
+
+// --- Timers --------------------------------------------------------------------------------
+
+void CMainFrame::ArmTickTimer() {
+  ProcessState* process = process_;
+  plat::WindowHandle frame = handle();
+  plat::System* sys = &system();
+  tickTimerId_ = sys->timers().setOneShot(tickDelay_, [this, process, frame, sys](uint32_t) {
+    // Timer thread: only clear the id, read the flag and post.
+    tickTimerId_ = 0;
+    if (process->ticking.load() != 0) sys->post({frame, CMD_TICK, 0, 0});
+  });
+}
+
+void CMainFrame::ArmRenderTimer() {
+  ProcessState* process = process_;
+  plat::WindowHandle frame = handle();
+  plat::System* sys = &system();
+  renderTimerId_ = sys->timers().setOneShot(renderDelay_, [this, process, frame, sys](uint32_t) {
+    renderTimerId_ = 0;
+    if (process->rendering.load() != 0) sys->post({frame, CMD_RENDER, 0, 0});
+  });
+}
+
+void CMainFrame::StartTickTimer() {
+  if (process_->ticking.load() != 0) return;
+  process_->ticking = 1;
+  ArmTickTimer();
+}
+
+void CMainFrame::StartRenderTimer() {
+  if (process_->rendering.load() != 0) return;
+  process_->rendering = 1;
+  ArmRenderTimer();
+}
+
+intptr_t CMainFrame::OnCmdTick(uint32_t, uint32_t) {
+  if (process_->ticking.load() == 0) return 0;  // the tick chain stops here
+  if (CGame* game = Proc().game) game->ProcessTick(0);
+  // The period counts from the end of the tick's work, so ticks never overlap or queue up.
+  ArmTickTimer();
+  return 0;
+}
+
+intptr_t CMainFrame::OnCmdRender(uint32_t, uint32_t) {
+  RenderNow();
+  return 0;
+}
+
+void CMainFrame::RenderNow() {
+  if (process_->rendering.load() == 0) return;
+  RenderFrame();
+  ArmRenderTimer();
+}
+
+void CMainFrame::RenderFrame() {
+  CGame* game = Proc().game;
+  bool tipDue = false;
+  if (game != nullptr && (game->options & GameOptions::kToolTips) != 0) {
+    plat::Point p = screenToClient(system().cursorPos());
+    if (p.x != lastCursor_.x || p.y != lastCursor_.y) {
+      hoverCount_ = 0;
+    } else if (p.x >= 1 && p.x < 640 && p.y >= 1 && p.y < 480) {
+      ++hoverCount_;
+    }
+    tipDue = hoverCount_ > 8;
+    lastCursor_ = p;
+  }
+  ++framesDrawn_;
+  if (game != nullptr) game->Render(tipDue, lastCursor_);
+}
+
+intptr_t CMainFrame::OnNetTick(uint32_t, uint32_t tickNumber) {
+  // The host's ticks pace a network game: no timer is armed here.
+  if (process_->ticking.load() != 0) {
+    if (CGame* game = Proc().game) game->ProcessTick(tickNumber);
+  }
+  return 0;
+}
+
+intptr_t CMainFrame::OnRandomSeed(uint32_t, uint32_t seed) {
+  Proc().random.Seed(seed, system().tableRandom());
+  return 0;
+}
+
+// --- Pause and resume ----------------------------------------------------------------------
+
+bool CMainFrame::IsForeignNetworkPause(uint32_t firstWord) const {
+  CGame* game = Proc().game;
+  if (game == nullptr || !game->IsNetworkGame()) return false;
+  return MobileIdOf(firstWord) != game->LocalPlayerIndex();
+}
+
+plat::Window* CMainFrame::CapturedWindow() const { return system().find(capturedWindow_); }
+
+void CMainFrame::ReleaseCaptureForPause() {
+  plat::Window* captured = system().capture();
+  capturedWindow_ = captured != nullptr ? captured->handle() : plat::kNoWindow;
+  if (captured != nullptr) {
+    savedClip_ = system().cursorClip();
+    system().clipCursor(nullptr);
+    system().releaseCapture();
+  }
+}
+
+void CMainFrame::RestoreCaptureAfterPause(bool restore) {
+  plat::Window* captured = CapturedWindow();
+  if (captured == nullptr || !restore) return;
+  // A clip of the whole screen (or more) was no clip at all.
+  if (savedClip_.width() < 640 || savedClip_.height() < 480) system().clipCursor(&savedClip_);
+  captured->setCapture();
+}
+
+intptr_t CMainFrame::OnPauseGame(uint32_t first, uint32_t flags) {
+  if (IsForeignNetworkPause(first)) return 0;
+  ReleaseCaptureForPause();
+  CGame* game = Proc().game;
+  if ((flags & words::kPausePicture) != 0 && game != nullptr) {
+    CDib picture;
+    if (picture.LoadFromBaggage(game->DataFolder() + "GameMenus\\PAUSED.bmp", false) && game->backBuffer != nullptr) {
+      int32_t left = (640 - static_cast<int32_t>(picture.width())) / 2;
+      int32_t top = (480 - picture.height()) / 2;
+      if (left >= 0 && top >= 0)
+        picture.CopyTo(*game->backBuffer, picture.width(), static_cast<uint32_t>(picture.height()), 0, 0,
+                       static_cast<uint32_t>(left), static_cast<uint32_t>(top));
+    }
+  }
+  if ((flags & words::kPauseTicking) != 0) process_->ticking = 0;
+  if ((flags & words::kPauseDrawing) != 0) process_->rendering = 0;
+  if ((flags & words::kPausePicture) != 0 && game != nullptr && !game->IsMissionHalted() &&
+      process_->ticking.load() == 0 && process_->rendering.load() == 0) {
+    game->PaintWindow();
+    validate();
+  }
+  return 0;
+}
+
+intptr_t CMainFrame::OnResumeGame(uint32_t first, uint32_t flags) {
+  if (IsForeignNetworkPause(first)) return 0;
+  RestoreCaptureAfterPause((flags & words::kPausePicture) != 0);
+  if ((flags & words::kPauseTicking) != 0 && process_->ticking.load() == 0) {
+    process_->ticking = 1;
+    ArmTickTimer();
+  }
+  if ((flags & words::kPauseDrawing) != 0 && process_->rendering.load() == 0) {
+    process_->rendering = 1;
+    ArmRenderTimer();
+  }
+  return 0;
+}
+
+intptr_t CMainFrame::OnCommand(uint32_t command, uint32_t) {
+  if ((command & 0xFFFF) == res::kCommandGameTimer) OnGameTimer();
+  return 0;
+}
+
+void CMainFrame::OnGameTimer() {
+  CGame* game = Proc().game;
+  if (game == nullptr || game->PlayerMobile() == nullptr || !game->IsGameRunning(false) || game->IsNetworkGame()) return;
+  uint16_t id = game->PlayerMobileId();
+  if (process_->ticking.load() != 0) {
+    uint32_t flags = words::kPausePicture | words::kPauseTicking | (process_->rendering.load() != 0 ? words::kPauseDrawing : 0);
+    game->PostGameMessage(CVM_PauseGame(id, flags));
+  } else {
+    uint32_t flags = words::kPausePicture | words::kPauseTicking | (process_->rendering.load() == 0 ? words::kPauseDrawing : 0);
+    game->PostGameMessage(CVM_ResumeGame(id, flags));
+  }
+}
+
+// --- Window messages -----------------------------------------------------------------------
+
+intptr_t CMainFrame::OnEraseBackground(uint32_t, uint32_t) { return 1; }
+
+intptr_t CMainFrame::OnPaint(uint32_t, uint32_t) {
+  CGame* game = Proc().game;
+  if (game != nullptr && !game->IsMissionHalted() && process_->ticking.load() == 0 && process_->rendering.load() == 0) {
+    game->PaintWindow();
+  }
+  validate();
+  return 0;
+}
+
+intptr_t CMainFrame::OnNcRButtonDown(uint32_t hitCode, uint32_t l) {
+  if (hitCode == plat::hit::Caption) return 0;  // no system menu
+  return defaultProc(plat::msg::NcRButtonDown, hitCode, l);
+}
+
+intptr_t CMainFrame::OnContextMenu(uint32_t, uint32_t) { return 0; }
+
+intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
+  (void)other;
+  CGame* game = Proc().game;
+  bool activating = (w & 0xFFFF) != plat::activate::Inactive;
+  if (game != nullptr && activating) {
+    // The front end keeps the focus whenever the frame comes back.
+    if (CGameMenuWnd* front = game->FrontEnd()) {
+      front->bringToTop();
+      front->setActive();
+      front->invalidate();
+      front->update();
+      front->setFocus();
+    }
+  }
+  if (game != nullptr && (game->options & GameOptions::kFullScreen) != 0) {
+    plat::Display& display = system().display();
+    if (!activating) {
+      if (!display.minimized()) display.minimize();
+    } else if (display.minimized()) {
+      plat::DisplayMode mode{640, 480, 16};
+      display.changeMode(&mode);
+      display.restore();
+    }
+    if (!game->IsMissionHalted() && process_->ticking.load() == 0 && process_->rendering.load() == 0) {
+      game->PaintWindow();
+      validate();
+    }
+  }
+  return 0;
+}
+
+intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
+  CGame* game = Proc().game;
+  if (game != nullptr && game->IsNetworkGame() && game->IsGameRunning(true)) {
+    // Closing a running network game abandons the ship; the game's end follows. Without a
+    // ship the message names the local player's index: mobile id 0 is another player's ship.
+    uint16_t id = game->PlayerMobile() != nullptr ? game->PlayerMobileId() : game->LocalPlayerIndex();
+    game->PostGameMessage(CVM_AbandonShip(id, 0x7FFFFFFF));
+    return 0;
+  }
+  process_->ticking = 0;
+  process_->rendering = 0;
+  system().display().changeMode(nullptr);
+  destroyWindow();
+  return 0;
+}

@@ -1,0 +1,83 @@
+// The main frame: the top-level window, its two game timers, and pausing and resuming.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/Geometry.h"
+#include "platform/Window.h"
+
+struct ProcessState;
+
+class CMainFrame : public plat::Window {
+ public:
+  static constexpr uint32_t kTickDelayMs = 62;
+  static constexpr uint32_t kRenderDelayMs = 62;
+
+  explicit CMainFrame(uint32_t timerResolution);
+  ~CMainFrame() override;
+
+  // Creates the frame window (no menu bar, title "Saltreach") with the given style.
+  bool LoadFrame(uint32_t resourceId, uint32_t style);
+  bool destroyWindow() override;
+
+  void SetFullScreenStyle();
+  void SetWindowedStyle();
+
+  // Set the pacing flag and arm its timer, unless the flag is already set.
+  void StartTickTimer();
+  void StartRenderTimer();
+  // Arm a timer without touching its flag.
+  void ArmTickTimer();
+  void ArmRenderTimer();
+  // The frame step of the application's loop: one frame, then the draw timer again.
+  void RenderNow();
+  void RenderFrame();
+
+  void ReleaseCaptureForPause();
+  void RestoreCaptureAfterPause(bool restore);
+
+  uint32_t TickTimerId() const { return tickTimerId_; }
+  uint32_t RenderTimerId() const { return renderTimerId_; }
+  int32_t HoverCount() const { return hoverCount_; }
+  uint32_t FramesDrawn() const { return framesDrawn_; }
+  plat::Window* CapturedWindow() const;
+
+  // Set when the host starts a multiplayer mission, cleared when a single-player game starts.
+  uint8_t networkGameStarted = 0;
+
+ protected:
+  const plat::MessageMap* messageMap() const override;
+
+ private:
+  intptr_t OnCreate(uint32_t w, uint32_t l);
+  intptr_t OnClose(uint32_t w, uint32_t l);
+  intptr_t OnEraseBackground(uint32_t w, uint32_t l);
+  intptr_t OnPaint(uint32_t w, uint32_t l);
+  intptr_t OnActivate(uint32_t w, uint32_t l);
+  intptr_t OnNcRButtonDown(uint32_t w, uint32_t l);
+  intptr_t OnContextMenu(uint32_t w, uint32_t l);
+  intptr_t OnCommand(uint32_t w, uint32_t l);
+  intptr_t OnCmdTick(uint32_t w, uint32_t l);
+  intptr_t OnCmdRender(uint32_t w, uint32_t l);
+  intptr_t OnNetTick(uint32_t w, uint32_t l);
+  intptr_t OnPauseGame(uint32_t w, uint32_t l);
+  intptr_t OnResumeGame(uint32_t w, uint32_t l);
+  intptr_t OnRandomSeed(uint32_t w, uint32_t l);
+  void OnGameTimer();
+  // A pause or resume of another network peer is not ours to act on.
+  bool IsForeignNetworkPause(uint32_t firstWord) const;
+
+  ProcessState* process_;
+  int32_t hoverCount_ = 0;
+  plat::Point lastCursor_{-1, -1};
+  // Cleared by the timer callbacks on the timer thread.
+  std::atomic<uint32_t> tickTimerId_{0};
+  std::atomic<uint32_t> renderTimerId_{0};
+  uint32_t timerResolution_ = 0;
+  uint32_t tickDelay_ = kTickDelayMs;
+  uint32_t renderDelay_ = kRenderDelayMs;
+  plat::WindowHandle capturedWindow_ = plat::kNoWindow;
+  plat::Rect savedClip_;
+  uint32_t framesDrawn_ = 0;
+};

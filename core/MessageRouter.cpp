@@ -1,0 +1,75 @@
+// The message router: the one door through which every game message passes.
+#include "core/MessageRouter.h"
+
+CMessageRouter::CMessageRouter(plat::Window* parent) {
+  create(parent, {50, 50, 300, 200}, plat::style::Child, {}, 0);
+  show(false);
+}
+
+CMessageRouter::~CMessageRouter() { destroyWindow(); }
+
+bool CMessageRouter::Init() { return true; }
+
+void CMessageRouter::RecordCode(uint32_t type) {
+  if (IsUserInterfaceCode(type)) lastUserInterfaceCode_ = type;
+  else lastOtherCode_ = type;
+}
+
+bool CMessageRouter::Route(const CVeyraMessage& message) {
+  uint32_t type = message.GetMessageType();
+  RecordCode(type);
+  plat::Window* target = parent();
+  return target != nullptr && target->post(type, message.firstWord, message.secondWord);
+}
+
+void CMessageRouter::StartTicking() {}
+
+const char* CMessageRouter::NameOfType(uint32_t type) {
+  static const char* const kNames[] = {
+      "CMD_TICK",                   // 0x8001
+      "CMD_RENDER",                 // 0x8002
+      "REQ_NEW_FURLING",            // 0x8003
+      "REQ_GUNFIRE",                // 0x8004
+      "REQ_NEW_HEADING",            // 0x8005
+      "SET_RUDDER",                 // 0x8006
+      "CHANGE_SHOT_TYPE",           // 0x8007
+      "CHANGE_MEN_ON_JOB",          // 0x8008
+      "REPAIR_CREW_EMPHASIS",       // 0x8009
+      "CUT_GRAPPLING_LINE",         // 0x800A
+      "GRAPPLING_LINE_REEL_STATE",  // 0x800B
+      "START_BOARDING",             // 0x800C
+      "SCUTTLE_ENEMY_SHIP",         // 0x800D
+      "ABANDON_SHIP",               // 0x800E
+      "NET_TICK",                   // 0x800F
+      nullptr,                      // 0x8010
+      "NETHANDLER_NEEDS_SERVICING",    // 0x8011
+      "NETHANDLER_TIMER_SINGLE_TICK",  // 0x8012
+      "NET_CONN_OPEN_REQUEST",      // 0x8013
+      "NET_CONN_OPEN_FAILED",       // 0x8014
+      "NET_CONN_OPENED",            // 0x8015
+      "NET_PLAYER_INFO",            // 0x8016
+      "NET_CONNECT_STATUS_UPDATE",  // 0x8017
+      "NET_CONN_CLOSED",            // 0x8018
+      "NET_DUMP_STATE",             // 0x8019
+      "NET_MULTI_SETUP",            // 0x801A
+      "NET_TICK_PROCESSED",         // 0x801B
+      "NET_SERVER_WENT_DOWN",       // 0x801C
+      nullptr,                      // 0x801D, the resend request, has no name
+      "START_SINGLE_PLAYER_GAME",   // 0x801E
+      "START_MULTI_PLAYER_GAME",    // 0x801F
+      "RANDOM_SEED",                // 0x8020
+      "INIT_MISSION",               // 0x8021
+      "START_GAME_TICKING",         // 0x8022
+      "PAUSE_GAME",                 // 0x8023
+      "RESUME_GAME",                // 0x8024
+  };
+  if (type < CMD_TICK || type > RESUME_GAME) return "Unknown Message";
+  const char* name = kNames[type - CMD_TICK];
+  return name != nullptr ? name : "Unknown Message";
+}
+
+std::string CMessageRouter::GetMessageCodeName(bool userInterfaceCode) const {
+  return NameOfType(userInterfaceCode ? lastUserInterfaceCode_ : lastOtherCode_);
+}
+
+uint32_t FilterMessageWord(uint32_t /*type*/, uint32_t word) { return word; }

@@ -1,0 +1,22 @@
+// The game executable: picks the real backends and runs the application object.
+#include "core/Game.h"
+#include "core/ProcessState.h"
+#include "core/VeyraApp.h"
+#include "platform/System.h"
+#include "platform/sdl/SdlBackend.h"
+
+int main() {
+  ProcessState process;
+  ScopedProcessState current(process);
+  plat::SdlBackend backend;
+  plat::System system(backend);
+  // The game object lives for the whole program and is built before the application object.
+  CGame game;
+  int exitCode = 0;
+  {
+    CVeyraApp app;
+    if (!app.InitInstance()) return 0;
+    exitCode = app.Run();
+  }
+  return exitCode;
+}

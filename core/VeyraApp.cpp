@@ -1,0 +1,214 @@
+// The application object: start-up, the data folder, the message loop and shut-down.
+#include "core/VeyraApp.h"
+
+#include <exception>
+
+#include "audio/Sound.h"
+#include "core/Baggage.h"
+#include "core/Game.h"
+#include "core/MainFrame.h"
+#include "core/MessageRouter.h"
+#include "core/ProcessState.h"
+#include "core/VeyraMessage.h"
+#include "frontend/VeyraSplashWnd.h"
+#include "net/NetHandler.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+#include "platform/Timers.h"
+#include "platform/Window.h"
+#include "resources/Resources.h"
+#include "sim/OutlineMgr.h"
+
+namespace {
+// Overlapped frame with caption, system menu, sizing border, both boxes and the add-to-title
+// flag.
+constexpr uint32_t kFrameStyle = 0xCF8000;
+}  // namespace
+
+CVeyraApp::CVeyraApp() {
+  if (ProcessState* p = ProcOrNull()) p->app = this;
+}
+
+CVeyraApp::~CVeyraApp() {
+  // A splash still open at the end has nobody left to close it.
+  if (ProcessState* p = ProcOrNull(); p != nullptr && p->currentSplash != nullptr) {
+    delete p->currentSplash;
+    p->currentSplash = nullptr;
+  }
+  mainFrame_.reset();
+  if (ProcessState* p = ProcOrNull(); p != nullptr && p->app == this) p->app = nullptr;
+}
+
+std::string FindOwnExecutableFolder() {
+  // From the operating system, not by searching process names for the program's name.
+  std::string path = plat::System::current().backend().executablePath();
+  if (path.empty()) return {};
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  size_t cut = path.rfind('\\');
+  if (cut == std::string::npos) return {};
+  return path.substr(0, cut + 1);
+}
+
+std::string GetInstallFolder() {
+  std::string folder = FindOwnExecutableFolder();
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  size_t cut = folder.rfind('\\');
+  if (cut == std::string::npos) return "\\";
+  return folder.substr(0, cut) + "\\";
+}
+
+bool CVeyraApp::LocateDataFolder() {
+  std::string candidate = FindOwnExecutableFolder() + "Baggage";
+  if (!plat::isDirectory(candidate)) {
+    candidate = GetInstallFolder() + "Baggage";
+    if (!plat::isDirectory(candidate)) return false;
+  }
+  plat::TextFile multiplayer;
+  if (multiplayer.open(candidate + "\\Editor Files\\Multiplayer.dat")) {
+    std::string first, second;
+    if (multiplayer.readLine(first) && multiplayer.readLine(second)) multiplayerStart_ = !second.empty() && second[0] == '1';
+  }
+  CGame* game = Proc().game;
+  return game != nullptr && game->SetDataFolder(candidate);
+}
+
+bool CVeyraApp::InitInstance() {
+  plat::System& sys = plat::System::current();
+  title_ = res::LoadString(res::kStringTitle);
+  savedCursor_ = sys.setCursor(sys.loadCursor(res::kGameCursor));
+  timerResolution_ = sys.timers().minimumPeriod();
+
+  if (sys.backend().platformFamily() != plat::osfamily::Tested)
+    sys.messageBox("Note: This program has been tested only on Windows95", title_, plat::mb::Ok);
+
+  CGame* game = Proc().game;
+  bool found = LocateDataFolder() && game != nullptr && OpenBag2Archive(game->DataFolder());
+  if (!found) {
+    sys.messageBox("Unable to locate necessary files for " + title_ +
+                       ". Please reinstall or try again. Sorry for the inconvenience.",
+                   title_, plat::mb::Ok);
+    return false;
+  }
+
+  // The settings live under the title, as the registry key did.
+  settings_ = plat::SettingsStore(plat::SettingsStore::pathFor(title_, title_));
+
+  // Object linking and embedding, control containment, dialog colours and 3-D controls have
+  // nothing to start on this platform.
+
+  mainFrame_ = std::make_unique<CMainFrame>(timerResolution_);
+  if (!mainFrame_->LoadFrame(res::kMainFrame, kFrameStyle)) {
+    mainFrame_.reset();
+    return false;
+  }
+
+  COutlineMgr::BuildOutlines();
+  CSound::InitSound(mainFrame_.get(), 0, 20);
+  game->CreateRouter(true);
+  // The captain roster is read here once the roster exists.
+  return true;
+}
+
+bool CVeyraApp::OnIdle(int32_t count) {
+  // Count 0 updates the command states of the menus; count 1 frees temporary objects. Neither
+  // has work on this platform yet, and nothing more is left after count 1.
+  return count < 1;
+}
+
+void CVeyraApp::ContinueStartUp(CVeyraSplashWnd* /*splash*/) {
+  if (CGame* game = Proc().game) game->StartFrontEnd(this);
+}
+
+void CVeyraApp::RunStart() {
+  if (CGame* game = Proc().game) game->StartUp(this);
+  idle_ = true;
+  drawPending_ = false;
+  idleCount_ = 0;
+  finished_ = false;
+}
+
+bool CVeyraApp::StepLoop() {
+  plat::System& sys = plat::System::current();
+  plat::Message m;
+  while (idle_) {
+    bool more = OnIdle(idleCount_++);
+    if (!more) {
+      idle_ = false;
+      break;
+    }
+    if (sys.peek(m)) break;
+  }
+  while (sys.peek(m)) {
+    sys.get(m);
+    if (m.id == plat::msg::Quit) {
+      exitCode_ = ExitInstance();
+      if (exitCode_ == 0) exitCode_ = static_cast<int>(m.w);
+      return false;
+    }
+    if (m.id == CMD_RENDER) {
+      // Queued draw messages fold into one frame, drawn once the queue is empty.
+      drawPending_ = true;
+    } else if (m.id != plat::msg::KickIdle) {
+      if (!sys.preTranslate(m)) sys.dispatch(m);
+    }
+    if (sys.isIdleStartingMessage(m)) {
+      idle_ = !drawPending_;
+      idleCount_ = 0;
+    }
+  }
+  if (drawPending_) {
+    drawPending_ = false;
+    if (mainFrame_ != nullptr) mainFrame_->RenderNow();
+  }
+  return true;
+}
+
+void CVeyraApp::ShowFatal(const char* debugText, const char* message) {
+  plat::System& sys = plat::System::current();
+  sys.debugOutput(debugText);
+  sys.messageBox(message, "", plat::mb::Ok);
+}
+
+bool CVeyraApp::RunStep() {
+  if (finished_) return false;
+  try {
+    if (!StepLoop()) finished_ = true;
+  } catch (const SEH_Exception&) {
+    ShowFatal("catch (SEH_Exception e)\n", "This application is dead and will now terminate. [caught (SEH_Exception e)]");
+    exitCode_ = 1;
+    finished_ = true;
+  } catch (...) {
+    ShowFatal("catch (...)\n", "This application is dead and will now terminate. [caught (...)]");
+    exitCode_ = 1;
+    finished_ = true;
+  }
+  return !finished_;
+}
+
+int CVeyraApp::Run() {
+  try {
+    RunStart();
+  } catch (...) {
+    ShowFatal("catch (...)\n", "This application is dead and will now terminate. [caught (...)]");
+    return 1;
+  }
+  plat::System& sys = plat::System::current();
+  while (RunStep()) {
+    // The original polled without pause; sleeping until the next message or timer keeps the
+    // same order of handling without burning a core.
+    if (!idle_) sys.waitForWork(-1);
+  }
+  return exitCode_;
+}
+
+int CVeyraApp::ExitInstance() {
+  COutlineMgr::FreeOutlines();
+  CGame* game = Proc().game;
+  if (game != nullptr && game->GetRouter() != nullptr && game->GetRouter()->IsNetworkHandler())
+    static_cast<CNetHandler*>(game->GetRouter())->Shutdown();
+  for (int32_t count = 0; OnIdle(count); ++count) {
+  }
+  plat::System::current().setCursor(savedCursor_);
+  return 0;
+}

@@ -1,0 +1,71 @@
+// The application object: start-up, the data folder, the message loop and shut-down.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Settings.h"
+
+class CMainFrame;
+class CVeyraSplashWnd;
+namespace plat {
+class System;
+}
+
+// Thrown by nothing of ours; the loop's guard names it apart from every other exception.
+struct SEH_Exception {};
+
+class CVeyraApp {
+ public:
+  CVeyraApp();
+  ~CVeyraApp();
+  CVeyraApp(const CVeyraApp&) = delete;
+  CVeyraApp& operator=(const CVeyraApp&) = delete;
+
+  // True when the program may run.
+  bool InitInstance();
+  // The start step and the message loop; returns the exit code.
+  int Run();
+  int ExitInstance();
+
+  // The loop in pieces, so a harness can drive it: RunStart once, then RunStep until it
+  // returns false (the quit message was handled, or an exception ended the program).
+  void RunStart();
+  bool RunStep();
+  int ExitCode() const { return exitCode_; }
+
+  bool LocateDataFolder();
+  void ContinueStartUp(CVeyraSplashWnd* splash);
+  // The framework's idle processing: command states first, then clean-up; false when done.
+  bool OnIdle(int32_t count);
+
+  const std::string& Title() const { return title_; }
+  CMainFrame* MainFrame() const { return mainFrame_.get(); }
+  plat::SettingsStore& Settings() { return settings_; }
+  bool MultiplayerStart() const { return multiplayerStart_ != 0; }
+  uint32_t TimerResolution() const { return timerResolution_; }
+
+ private:
+  bool StepLoop();
+  void ShowFatal(const char* debugText, const char* message);
+
+  uint8_t multiplayerStart_ = 0;
+  uint32_t savedCursor_ = 0;
+  uint32_t timerResolution_ = 0;
+  std::string title_;
+  plat::SettingsStore settings_;
+  std::unique_ptr<CMainFrame> mainFrame_;
+
+  // The loop's three local values.
+  bool idle_ = true;
+  bool drawPending_ = false;
+  int32_t idleCount_ = 0;
+  bool finished_ = false;
+  int exitCode_ = 0;
+};
+
+// The folder of the running executable, ending in a backslash; empty when unknown.
+std::string FindOwnExecutableFolder();
+// The parent of that folder, ending in a backslash.
+std::string GetInstallFolder();

@@ -1,0 +1,252 @@
+// Game messages: the type numbers, the message classes and the packing of their two words.
+#pragma once
+
+#include <cstdint>
+
+// Type numbers, which are also window message numbers in the application range.
+enum GameMessageType : uint32_t {
+  CMD_TICK = 0x8001,
+  CMD_RENDER = 0x8002,
+  REQ_NEW_FURLING = 0x8003,
+  REQ_GUNFIRE = 0x8004,
+  REQ_NEW_HEADING = 0x8005,
+  SET_RUDDER = 0x8006,
+  CHANGE_SHOT_TYPE = 0x8007,
+  CHANGE_MEN_ON_JOB = 0x8008,
+  REPAIR_CREW_EMPHASIS = 0x8009,
+  CUT_GRAPPLING_LINE = 0x800A,
+  GRAPPLING_LINE_REEL_STATE = 0x800B,
+  START_BOARDING = 0x800C,
+  SCUTTLE_ENEMY_SHIP = 0x800D,
+  ABANDON_SHIP = 0x800E,
+  NET_TICK = 0x800F,
+  NETHANDLER_NEEDS_SERVICING = 0x8011,
+  NETHANDLER_TIMER_SINGLE_TICK = 0x8012,
+  NET_CONN_OPEN_REQUEST = 0x8013,
+  NET_CONN_OPEN_FAILED = 0x8014,
+  NET_CONN_OPENED = 0x8015,
+  NET_PLAYER_INFO = 0x8016,
+  NET_CONNECT_STATUS_UPDATE = 0x8017,
+  NET_CONN_CLOSED = 0x8018,
+  NET_DUMP_STATE = 0x8019,
+  NET_MULTI_SETUP = 0x801A,
+  NET_TICK_PROCESSED = 0x801B,
+  NET_SERVER_WENT_DOWN = 0x801C,
+  NET_RESEND_MESSAGE_REQUEST = 0x801D,
+  START_SINGLE_PLAYER_GAME = 0x801E,
+  START_MULTI_PLAYER_GAME = 0x801F,
+  RANDOM_SEED = 0x8020,
+  INIT_MISSION = 0x8021,
+  START_GAME_TICKING = 0x8022,
+  PAUSE_GAME = 0x8023,
+  RESUME_GAME = 0x8024,
+};
+
+constexpr uint16_t kNoMobile = 0xFFFF;
+
+// The two words as they travel.
+struct MessageWords {
+  uint32_t first = 0;
+  uint32_t second = 0xFFFFFFFF;
+};
+
+// Base of every game message. Built on the sender's stack, handed to the router, never kept.
+class CVeyraMessage {
+ public:
+  // First word 0, second word 0xFFFFFFFF.
+  CVeyraMessage() = default;
+  // First word = the acting mobile's id in the high 16 bits, second word = the parameter.
+  CVeyraMessage(uint16_t mobileId, uint32_t parameter)
+      : firstWord(static_cast<uint32_t>(mobileId) << 16), secondWord(parameter) {}
+  // Both words as received or rebuilt.
+  explicit CVeyraMessage(MessageWords words) : firstWord(words.first), secondWord(words.second) {}
+  virtual ~CVeyraMessage() = default;
+
+  virtual uint32_t GetMessageType() const = 0;
+  MessageWords Words() const { return {firstWord, secondWord}; }
+
+  uint32_t firstWord = 0;
+  uint32_t secondWord = 0xFFFFFFFF;
+};
+
+// The acting mobile's id in a first word. In a network game the low 16 bits carry the record's
+// sequence number, so they are never data.
+constexpr uint16_t MobileIdOf(uint32_t firstWord) { return static_cast<uint16_t>(firstWord >> 16); }
+
+template <uint32_t Type>
+class CVeyraMessageOf : public CVeyraMessage {
+ public:
+  using CVeyraMessage::CVeyraMessage;
+  static constexpr uint32_t kType = Type;
+  uint32_t GetMessageType() const override { return Type; }
+};
+
+class CVM_RequestNewFurling final : public CVeyraMessageOf<REQ_NEW_FURLING> {
+ public:
+  using CVeyraMessageOf::CVeyraMessageOf;
+  // The level's low 8 bits.
+  CVM_RequestNewFurling(uint16_t mobileId, uint8_t level) : CVeyraMessageOf(mobileId, level) {}
+};
+class CVM_RequestGunFire final : public CVeyraMessageOf<REQ_GUNFIRE> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_RequestNewHeading final : public CVeyraMessageOf<REQ_NEW_HEADING> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_SetRudder final : public CVeyraMessageOf<SET_RUDDER> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_ChangeShotType final : public CVeyraMessageOf<CHANGE_SHOT_TYPE> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_ChangeMenOnJob final : public CVeyraMessageOf<CHANGE_MEN_ON_JOB> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_ChangeRepairCrewEmphasis final : public CVeyraMessageOf<REPAIR_CREW_EMPHASIS> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_GrapplingLineCut final : public CVeyraMessageOf<CUT_GRAPPLING_LINE> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_GrapplingLineChangeReelingState final : public CVeyraMessageOf<GRAPPLING_LINE_REEL_STATE> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_StartBoarding final : public CVeyraMessageOf<START_BOARDING> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_ScuttleEnemyShip final : public CVeyraMessageOf<SCUTTLE_ENEMY_SHIP> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_AbandonShip final : public CVeyraMessageOf<ABANDON_SHIP> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetTick final : public CVeyraMessageOf<NET_TICK> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetConnOpenRequest final : public CVeyraMessageOf<NET_CONN_OPEN_REQUEST> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetConnOpenFailed final : public CVeyraMessageOf<NET_CONN_OPEN_FAILED> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetConnOpened final : public CVeyraMessageOf<NET_CONN_OPENED> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetPlayerInfo final : public CVeyraMessageOf<NET_PLAYER_INFO> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetConnectStatusUpdate final : public CVeyraMessageOf<NET_CONNECT_STATUS_UPDATE> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetConnClosed final : public CVeyraMessageOf<NET_CONN_CLOSED> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetDumpState final : public CVeyraMessageOf<NET_DUMP_STATE> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetMultiSetup final : public CVeyraMessageOf<NET_MULTI_SETUP> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetTickProcessed final : public CVeyraMessageOf<NET_TICK_PROCESSED> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetServerWentDown final : public CVeyraMessageOf<NET_SERVER_WENT_DOWN> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_NetResendMessageRequest final : public CVeyraMessageOf<NET_RESEND_MESSAGE_REQUEST> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_RandomSeed final : public CVeyraMessageOf<RANDOM_SEED> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_InitMission final : public CVeyraMessageOf<INIT_MISSION> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_StartGameTicking final : public CVeyraMessageOf<START_GAME_TICKING> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_PauseGame final : public CVeyraMessageOf<PAUSE_GAME> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_ResumeGame final : public CVeyraMessageOf<RESUME_GAME> { using CVeyraMessageOf::CVeyraMessageOf; };
+
+// --- Word layouts ----------------------------------------------------------------------------
+// Every field is decoded with the shift and mask of its layout; a field that indexes a table is
+// still the handler's to range-check, since it may come from a peer.
+
+namespace words {
+
+// REQ_GUNFIRE second word.
+struct GunFire {
+  uint8_t selectionA = 0;   // bits 8-15
+  uint8_t selectionB = 0;   // bits 0-7
+  uint8_t mode = 0;         // bits 16-17
+  bool extraGun1 = false;   // bit 18
+  bool extraGun2 = false;   // bit 19
+  uint8_t pattern = 0;      // bits 20-21
+  uint8_t chaser = 0;       // bits 22-23
+  int8_t grappleSide = -1;  // bits 24-25 when bit 26 is set, else -1
+  friend bool operator==(const GunFire&, const GunFire&) = default;
+};
+GunFire DecodeGunFire(uint32_t word);
+uint32_t EncodeGunFire(const GunFire& fields);
+
+// REQ_NEW_HEADING second word.
+struct Heading {
+  uint16_t degrees = 0;  // bits 0-8
+  bool toPort = false;   // bit 9: counter-clockwise
+  bool extra = false;    // bit 10
+  friend bool operator==(const Heading&, const Heading&) = default;
+};
+Heading DecodeHeading(uint32_t word);
+uint32_t EncodeHeading(const Heading& fields);
+
+// SET_RUDDER second word: bits 0-7 the angle + 128, bit 8 manual helm on, any higher bit
+// manual helm off.
+struct Rudder {
+  int16_t angle = 0;  // -128..127
+  bool manualOn = false;
+  bool manualOff = false;
+  friend bool operator==(const Rudder&, const Rudder&) = default;
+};
+Rudder DecodeRudder(uint32_t word);
+constexpr uint32_t kRudderManualOn = 0x100;
+constexpr uint32_t kRudderManualOff = 0x200;
+uint32_t EncodeRudder(int angle, uint32_t helmFlag);
+
+// CHANGE_SHOT_TYPE second word.
+struct ShotType {
+  uint8_t selectionA = 0;  // bits 8-15
+  uint8_t selectionB = 0;  // bits 0-7
+  uint8_t mode = 0;        // bits 16-17
+  uint8_t shotType = 0;    // bits 18-19
+  friend bool operator==(const ShotType&, const ShotType&) = default;
+};
+ShotType DecodeShotType(uint32_t word);
+uint32_t EncodeShotType(const ShotType& fields);
+
+// CHANGE_MEN_ON_JOB second word, as the crew slider packs it: the slider position in bits 0-5,
+// the slider length (the reserve column's height) in bits 6-12, the job from bit 13. Job
+// columns are lower than 64 pixels and the reserve column lower than 128, so nothing overlaps.
+struct MenOnJob {
+  uint8_t position = 0;
+  uint8_t length = 0;
+  uint32_t job = 0;
+  friend bool operator==(const MenOnJob&, const MenOnJob&) = default;
+};
+MenOnJob DecodeMenOnJob(uint32_t word);
+uint32_t EncodeMenOnJob(uint32_t position, uint32_t length, uint32_t job);
+
+// NET_CONN_OPENED second word.
+struct ConnOpened {
+  uint8_t playerInfo = 0xFF;  // bits 0-7
+  uint8_t slot = 0;           // bits 8-15
+  bool local = false;         // bit 16
+  friend bool operator==(const ConnOpened&, const ConnOpened&) = default;
+};
+ConnOpened DecodeConnOpened(uint32_t word);
+uint32_t EncodeConnOpened(const ConnOpened& fields);
+
+// NET_PLAYER_INFO second word.
+struct PlayerInfo {
+  uint8_t nation = 0;  // bits 0-3
+  uint8_t ship = 0;    // bits 4-7
+  uint8_t slot = 0;    // bits 8-15
+  uint8_t InfoByte() const { return static_cast<uint8_t>((ship << 4) | nation); }
+  friend bool operator==(const PlayerInfo&, const PlayerInfo&) = default;
+};
+PlayerInfo DecodePlayerInfo(uint32_t word);
+uint32_t EncodePlayerInfo(const PlayerInfo& fields);
+
+// NET_CONNECT_STATUS_UPDATE second word.
+struct ConnectStatus {
+  uint8_t status = 0;  // bits 0-3
+  uint8_t slot = 0;    // bits 4-11
+  friend bool operator==(const ConnectStatus&, const ConnectStatus&) = default;
+};
+ConnectStatus DecodeConnectStatus(uint32_t word);
+uint32_t EncodeConnectStatus(const ConnectStatus& fields);
+
+// NET_CONN_CLOSED second word.
+struct ConnClosed {
+  bool flag = false;  // bit 7
+  uint8_t slot = 0;   // bits 8-15
+  friend bool operator==(const ConnClosed&, const ConnClosed&) = default;
+};
+ConnClosed DecodeConnClosed(uint32_t word);
+uint32_t EncodeConnClosed(const ConnClosed& fields);
+
+// NET_MULTI_SETUP second word (the host's player index is the first word's high half).
+struct MultiSetup {
+  uint8_t map = 0;        // bits 0-7
+  uint8_t rules = 0;      // bits 8-9
+  uint8_t timeLimit = 0;  // bits 10-11
+  uint8_t ships = 0;      // bits 12-14
+  friend bool operator==(const MultiSetup&, const MultiSetup&) = default;
+};
+MultiSetup DecodeMultiSetup(uint32_t word);
+uint32_t EncodeMultiSetup(const MultiSetup& fields);
+
+// INIT_MISSION second word.
+struct InitMission {
+  uint8_t mission = 0;  // bits 0-4: mission (single player) or map (multiplayer)
+  uint8_t nation = 0;   // bits 5-8: nation (single player) or number of players
+  bool network = false;       // bit 9
+  bool missionStart = false;  // bit 10
+  friend bool operator==(const InitMission&, const InitMission&) = default;
+};
+InitMission DecodeInitMission(uint32_t word);
+uint32_t EncodeInitMission(const InitMission& fields);
+
+// PAUSE_GAME and RESUME_GAME second word.
+constexpr uint32_t kPauseDrawing = 0x1;
+constexpr uint32_t kPauseTicking = 0x2;
+constexpr uint32_t kPausePicture = 0x4;
+
+}  // namespace words

@@ -1,0 +1,24 @@
+// The front-end window: the screens the game opens on, before and between games.
+#pragma once
+
+#include "platform/Window.h"
+
+class CGameMenuWnd : public plat::Window {
+ public:
+  explicit CGameMenuWnd(bool multiplayerStart);
+  ~CGameMenuWnd() override;
+
+  // One frame step of the front end; redraw forces a full repaint.
+  void OnFrame(bool redraw);
+  bool MultiplayerStart() const { return multiplayerStart_; }
+
+ protected:
+  const plat::MessageMap* messageMap() const override;
+
+ private:
+  intptr_t OnPaint(uint32_t w, uint32_t l);
+  void Draw();
+
+  bool multiplayerStart_;
+  bool drawn_ = false;
+};

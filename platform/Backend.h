@@ -1,0 +1,68 @@
+// What a backend provides to the system: the display, the clock, OS events and dialogs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Geometry.h"
+
+namespace plat {
+
+class Display;
+class System;
+class Timers;
+
+// Message-box flags and answers, in the classic numbering.
+namespace mb {
+constexpr uint32_t Ok = 0x00;
+constexpr uint32_t OkCancel = 0x01;
+constexpr uint32_t YesNo = 0x04;
+constexpr uint32_t IconStop = 0x10;
+constexpr uint32_t IconQuestion = 0x20;
+constexpr uint32_t IconExclamation = 0x30;
+constexpr uint32_t IconInformation = 0x40;
+constexpr int AnswerOk = 1;
+constexpr int AnswerCancel = 2;
+constexpr int AnswerYes = 6;
+constexpr int AnswerNo = 7;
+}  // namespace mb
+
+// The operating-system family the program reports. The game was tested on one family and
+// notes any other at start-up; our layer is that tested platform, so the real backend says 1.
+namespace osfamily {
+constexpr uint32_t Tested = 1;
+constexpr uint32_t Other = 2;
+}  // namespace osfamily
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual Display& display() = 0;
+  virtual Timers& timers() = 0;
+
+  // Turns pending operating-system events into input on the system (keys, mouse, activation,
+  // close requests). Never blocks.
+  virtual void pumpEvents(System& system) = 0;
+  // Sleeps until an operating-system event arrives, wake() is called, or timeoutMs passes
+  // (-1: no limit).
+  virtual void waitEvents(int32_t timeoutMs) = 0;
+  // Thread-safe: ends a waitEvents early because a message was posted.
+  virtual void wake() = 0;
+
+  virtual int messageBox(const std::string& text, const std::string& caption, uint32_t flags) = 0;
+  // The full path of the running executable, from the operating system.
+  virtual std::string executablePath() const = 0;
+  virtual uint32_t platformFamily() const { return osfamily::Tested; }
+  virtual uint64_t totalPhysicalMemory() const = 0;
+  virtual uint64_t availablePhysicalMemory() const = 0;
+
+  // The cursor picture or its visibility changed.
+  virtual void cursorChanged(uint32_t /*cursorId*/, bool /*visible*/) {}
+  // Moves the OS mouse pointer (used to keep it inside a clipping rectangle).
+  virtual void warpMouse(Point /*screen*/) {}
+  // Clipping of the OS mouse pointer to a screen rectangle; null releases it.
+  virtual void clipMouse(const Rect* /*screen*/) {}
+};
+
+}  // namespace plat

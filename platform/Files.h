@@ -1,0 +1,138 @@
+// Files and folders: case-insensitive path resolution, readers, writers and atomic saves.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Paths in the game's tables use backslashes and the desktop's case rules. resolvePath treats
+// both '\' and '/' as separators and finds each component ignoring ASCII case; it returns the
+// native path of the existing entry, or nothing.
+std::optional<std::string> resolvePath(std::string_view path);
+// The native path to create a file at: existing folders are matched ignoring case, the rest of
+// the path is kept as given.
+std::string resolvePathForWrite(std::string_view path);
+// Folder part of a native or desktop path, without the trailing separator.
+std::string parentFolder(std::string_view path);
+
+bool isDirectory(std::string_view path);
+bool isRegularFile(std::string_view path);
+bool createDirectories(std::string_view path);
+bool removeFile(std::string_view path);
+// Names (not paths) of the regular files in a folder, sorted.
+std::vector<std::string> listFiles(std::string_view folder);
+std::optional<std::vector<uint8_t>> readWholeFile(std::string_view path);
+
+// Writes a file so that a crash never leaves it half written: a temporary file beside it,
+// flushed to disk, then renamed over the old one. Every settings, roster and save write uses it.
+bool writeFileAtomic(std::string_view path, std::span<const uint8_t> bytes, std::string* error = nullptr);
+bool writeFileAtomic(std::string_view path, std::string_view text, std::string* error = nullptr);
+
+// The user's folders: XDG_CONFIG_HOME (default ~/.config) and XDG_DATA_HOME (default
+// ~/.local/share).
+std::string configHome();
+std::string dataHome();
+
+// An open file for binary reading with a position, as the archives keep one for their life.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool open(std::string_view path);
+  void close();
+  bool isOpen() const { return file_ != nullptr; }
+  uint64_t size() const { return size_; }
+  bool seek(uint64_t offset);
+  uint64_t tell() const;
+  // Reads up to n bytes; returns how many were read.
+  size_t read(void* out, size_t n);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  uint64_t size_ = 0;
+  std::string path_;
+};
+
+// A text file read line by line; line ends of "\n" or "\r\n" are removed.
+class TextFile {
+ public:
+  bool open(std::string_view path);
+  bool readLine(std::string& line);
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t pos_ = 0;
+  bool open_ = false;
+};
+
+// Little-endian reads from memory. A read past the end fails: it returns zero, reads nothing,
+// and sets the sticky error flag that the caller tests once after a run of reads.
+class ByteReader {
+ public:
+  ByteReader() = default;
+  explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+  uint8_t u8();
+  uint16_t u16();
+  uint32_t u32();
+  int8_t i8() { return static_cast<int8_t>(u8()); }
+  int16_t i16() { return static_cast<int16_t>(u16()); }
+  int32_t i32() { return static_cast<int32_t>(u32()); }
+  float f32();
+  double f64();
+  // Copies n bytes; false (and the error flag) when fewer remain.
+  bool bytes(void* out, size_t n);
+  std::string string(size_t n);
+  bool skip(size_t n);
+  bool seek(size_t position);
+
+  bool ok() const { return ok_; }
+  bool failed() const { return !ok_; }
+  size_t position() const { return pos_; }
+  size_t size() const { return bytes_.size(); }
+  size_t remaining() const { return bytes_.size() - pos_; }
+  std::span<const uint8_t> rest() const { return bytes_.subspan(pos_); }
+
+ private:
+  bool take(size_t n);
+  std::span<const uint8_t> bytes_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+// Little-endian writes into a growing buffer.
+class ByteWriter {
+ public:
+  void u8(uint8_t v) { bytes_.push_back(v); }
+  void u16(uint16_t v);
+  void u32(uint32_t v);
+  void i8(int8_t v) { u8(static_cast<uint8_t>(v)); }
+  void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
+  void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+  void f32(float v);
+  void f64(double v);
+  void bytes(const void* data, size_t n);
+  void string(std::string_view s) { bytes(s.data(), s.size()); }
+  void patchU32(size_t position, uint32_t v);
+
+  const std::vector<uint8_t>& data() const { return bytes_; }
+  std::vector<uint8_t>& data() { return bytes_; }
+  size_t size() const { return bytes_.size(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace plat

@@ -1,0 +1,87 @@
+// The backend without screen, sound device or OS events: tests, benchmarks and headless runs.
+#include "platform/headless/HeadlessBackend.h"
+
+#include <chrono>
+
+#include "platform/BmpFile.h"
+
+namespace plat {
+
+void HeadlessDisplay::openWindow(const std::string& caption) {
+  open_ = true;
+  caption_ = caption;
+}
+
+ModeTest HeadlessDisplay::testMode(const DisplayMode& mode) const {
+  return mode.bitsPerPixel == 8 ? test8_ : test16_;
+}
+
+void HeadlessDisplay::setModeTestResult(int32_t bitsPerPixel, ModeTest result) {
+  (bitsPerPixel == 8 ? test8_ : test16_) = result;
+}
+
+bool HeadlessDisplay::changeMode(const DisplayMode* mode) {
+  if (mode == nullptr) {
+    mode_ = userMode_;
+    modeChanges_.push_back({0, 0, 0});
+    return true;
+  }
+  if (testMode(*mode) != ModeTest::Success) return false;
+  mode_ = *mode;
+  modeChanges_.push_back(*mode);
+  return true;
+}
+
+void HeadlessDisplay::present() {
+  ++presents_;
+  presented_ = screen();
+}
+
+bool HeadlessDisplay::savePresented(const std::string& path) const {
+  Surface copy = presented_;
+  return writeBmp24(path, copy.view());
+}
+
+HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {
+  if (options_.virtualTime) {
+    auto timers = std::make_unique<VirtualTimers>(options_.wallClockStart);
+    virtual_ = timers.get();
+    timers_ = std::move(timers);
+  } else {
+    timers_ = std::make_unique<RealTimers>();
+  }
+}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::pumpEvents(System& /*system*/) {}
+
+void HeadlessBackend::waitEvents(int32_t timeoutMs) {
+  std::unique_lock lock(wakeMutex_);
+  if (timeoutMs < 0) {
+    wakeCv_.wait(lock, [&] { return woken_; });
+  } else {
+    wakeCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return woken_; });
+  }
+  woken_ = false;
+}
+
+void HeadlessBackend::wake() {
+  {
+    std::lock_guard lock(wakeMutex_);
+    woken_ = true;
+  }
+  wakeCv_.notify_all();
+}
+
+int HeadlessBackend::messageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+  boxes_.push_back({text, caption, flags});
+  return options_.messageBoxAnswer;
+}
+
+void HeadlessBackend::cursorChanged(uint32_t cursorId, bool visible) {
+  cursor_ = cursorId;
+  cursorVisible_ = visible;
+}
+
+}  // namespace plat

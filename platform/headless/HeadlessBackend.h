@@ -1,0 +1,114 @@
+// The backend without screen, sound device or OS events: tests, benchmarks and headless runs.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Display.h"
+#include "platform/Timers.h"
+
+namespace plat {
+
+// Keeps the presented picture in memory and can save it as an image file.
+class HeadlessDisplay final : public Display {
+ public:
+  void openWindow(const std::string& caption) override;
+  void setCaption(const std::string& caption) override { caption_ = caption; }
+  void closeWindow() override { open_ = false; }
+  void setFullScreen(bool fullScreen) override { fullScreen_ = fullScreen; }
+  bool fullScreen() const override { return fullScreen_; }
+  void minimize() override { minimized_ = true; }
+  void restore() override { minimized_ = false; }
+  bool minimized() const override { return minimized_; }
+  DisplayMode currentMode() const override { return mode_; }
+  ModeTest testMode(const DisplayMode& mode) const override;
+  bool changeMode(const DisplayMode* mode) override;
+
+  // What tests set and read.
+  bool open() const { return open_; }
+  const std::string& caption() const { return caption_; }
+  int presentCount() const { return presents_; }
+  // The picture as last presented.
+  const Surface& presented() const { return presented_; }
+  bool savePresented(const std::string& path) const;
+  void setCurrentMode(DisplayMode mode) { mode_ = mode; }
+  void setModeTestResult(int32_t bitsPerPixel, ModeTest result);
+  const std::vector<DisplayMode>& modeChanges() const { return modeChanges_; }
+
+ protected:
+  void present() override;
+
+ private:
+  std::string caption_;
+  bool open_ = false;
+  bool fullScreen_ = false;
+  bool minimized_ = false;
+  int presents_ = 0;
+  Surface presented_{kWidth, kHeight};
+  DisplayMode mode_{1024, 768, 16};
+  DisplayMode userMode_{1024, 768, 16};
+  ModeTest test16_ = ModeTest::Success;
+  ModeTest test8_ = ModeTest::Success;
+  std::vector<DisplayMode> modeChanges_;  // {0, 0, 0} marks a restore
+};
+
+struct HeadlessOptions {
+  bool virtualTime = true;
+  std::string executablePath = "/opt/saltreach/slt";
+  uint32_t platformFamily = osfamily::Tested;
+  int messageBoxAnswer = mb::AnswerOk;
+  uint64_t wallClockStart = 946684800;
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  struct Box {
+    std::string text;
+    std::string caption;
+    uint32_t flags;
+  };
+
+  explicit HeadlessBackend(HeadlessOptions options = {});
+  ~HeadlessBackend() override;
+
+  Display& display() override { return display_; }
+  Timers& timers() override { return *timers_; }
+  void pumpEvents(System& system) override;
+  void waitEvents(int32_t timeoutMs) override;
+  void wake() override;
+  int messageBox(const std::string& text, const std::string& caption, uint32_t flags) override;
+  std::string executablePath() const override { return options_.executablePath; }
+  uint32_t platformFamily() const override { return options_.platformFamily; }
+  uint64_t totalPhysicalMemory() const override { return 64ull << 20; }
+  uint64_t availablePhysicalMemory() const override { return 32ull << 20; }
+  void cursorChanged(uint32_t cursorId, bool visible) override;
+
+  HeadlessDisplay& headlessDisplay() { return display_; }
+  // Null when the backend runs on real time.
+  VirtualTimers* virtualTimers() { return virtual_; }
+  const std::vector<Box>& messageBoxes() const { return boxes_; }
+  void clearMessageBoxes() { boxes_.clear(); }
+  void setMessageBoxAnswer(int answer) { options_.messageBoxAnswer = answer; }
+  void setExecutablePath(std::string path) { options_.executablePath = std::move(path); }
+  void setPlatformFamily(uint32_t family) { options_.platformFamily = family; }
+  uint32_t shownCursor() const { return cursor_; }
+  bool cursorVisible() const { return cursorVisible_; }
+
+ private:
+  HeadlessOptions options_;
+  HeadlessDisplay display_;
+  std::unique_ptr<Timers> timers_;
+  VirtualTimers* virtual_ = nullptr;
+  std::vector<Box> boxes_;
+  std::mutex wakeMutex_;
+  std::condition_variable wakeCv_;
+  bool woken_ = false;
+  uint32_t cursor_ = 0;
+  bool cursorVisible_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,263 @@
+// The SDL2 backend: a real window, keyboard and mouse, message boxes.
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "platform/Keys.h"
+#include "platform/Process.h"
+#include "platform/System.h"
+
+namespace plat {
+namespace {
+
+uint32_t translateKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return vk::F1 + static_cast<uint32_t>(key - SDLK_F1);
+  switch (key) {
+    case SDLK_BACKSPACE: return vk::Back;
+    case SDLK_TAB: return vk::Tab;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::Shift;
+    case SDLK_LCTRL: case SDLK_RCTRL: return vk::Control;
+    case SDLK_LALT: case SDLK_RALT: return vk::Menu;
+    case SDLK_PAUSE: return vk::Pause;
+    case SDLK_ESCAPE: return vk::Escape;
+    case SDLK_SPACE: return vk::Space;
+    case SDLK_PAGEUP: return vk::Prior;
+    case SDLK_PAGEDOWN: return vk::Next;
+    case SDLK_END: return vk::End;
+    case SDLK_HOME: return vk::Home;
+    case SDLK_LEFT: return vk::Left;
+    case SDLK_UP: return vk::Up;
+    case SDLK_RIGHT: return vk::Right;
+    case SDLK_DOWN: return vk::Down;
+    case SDLK_INSERT: return vk::Insert;
+    case SDLK_DELETE: return vk::Delete;
+    case SDLK_KP_0: return vk::Numpad0;
+    case SDLK_KP_MULTIPLY: return vk::Multiply;
+    case SDLK_KP_PLUS: return vk::Add;
+    case SDLK_KP_MINUS: return vk::Subtract;
+    case SDLK_KP_PERIOD: return vk::Decimal;
+    case SDLK_KP_DIVIDE: return vk::Divide;
+    case SDLK_COMMA: return vk::OemComma;
+    case SDLK_MINUS: return vk::OemMinus;
+    case SDLK_PERIOD: return vk::OemPeriod;
+    default: break;
+  }
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return vk::Numpad0 + 1 + static_cast<uint32_t>(key - SDLK_KP_1);
+  return 0;
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay() = default;
+
+SdlDisplay::~SdlDisplay() { closeWindow(); }
+
+void SdlDisplay::openWindow(const std::string& caption) {
+  if (window_ != nullptr) {
+    setCaption(caption);
+    SDL_ShowWindow(window_);
+    return;
+  }
+  window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                             SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "Cannot open the game window: %s\n", SDL_GetError());
+    return;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    std::fprintf(stderr, "Cannot draw into the game window: %s\n", SDL_GetError());
+    return;
+  }
+  // Scaled with the aspect ratio kept: the renderer letterboxes the logical 640 x 480 picture
+  // and maps mouse positions back into it.
+  SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  present();
+}
+
+void SdlDisplay::setCaption(const std::string& caption) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, caption.c_str());
+}
+
+void SdlDisplay::closeWindow() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlDisplay::setFullScreen(bool fullScreen) {
+  fullScreen_ = fullScreen;
+  if (window_ != nullptr) SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlDisplay::minimize() {
+  if (window_ != nullptr) SDL_MinimizeWindow(window_);
+}
+
+void SdlDisplay::restore() {
+  if (window_ != nullptr) {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+}
+
+bool SdlDisplay::minimized() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+DisplayMode SdlDisplay::currentMode() const {
+  if (modeSwitched_) return {kWidth, kHeight, 16};
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {kWidth, kHeight, 16};
+  return {mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format))};
+}
+
+// The picture is converted and scaled when presented, so every 640 x 480 mode the game asks
+// for is available without touching the user's desktop.
+ModeTest SdlDisplay::testMode(const DisplayMode& mode) const {
+  return (mode.width == kWidth && mode.height == kHeight) ? ModeTest::Success : ModeTest::Failed;
+}
+
+bool SdlDisplay::changeMode(const DisplayMode* mode) {
+  if (mode == nullptr) {
+    modeSwitched_ = false;
+    return true;
+  }
+  if (testMode(*mode) != ModeTest::Success) return false;
+  modeSwitched_ = true;
+  return true;
+}
+
+void SdlDisplay::present() {
+  if (renderer_ == nullptr || texture_ == nullptr) return;
+  SDL_UpdateTexture(texture_, nullptr, screen().data(), kWidth * 2);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SdlBackend::SdlBackend() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
+  wakeEvent_ = SDL_RegisterEvents(1);
+  display_ = std::make_unique<SdlDisplay>();
+}
+
+SdlBackend::~SdlBackend() {
+  display_.reset();
+  SDL_Quit();
+}
+
+void SdlBackend::pumpEvents(System& system) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        system.inputCloseRequest();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) system.inputActivation(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) system.inputActivation(false);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) display_->markDirty();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) system.inputCloseRequest();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (uint32_t key = translateKey(e.key.keysym.sym)) system.inputKey(key, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT:
+        for (const char* c = e.text.text; *c != 0; ++c) {
+          auto ch = static_cast<unsigned char>(*c);
+          if (ch < 0x80) system.inputChar(ch);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        system.inputMouseMove({e.motion.x, e.motion.y});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        system.inputMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, {e.button.x, e.button.y});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void SdlBackend::waitEvents(int32_t timeoutMs) {
+  // Leaves the event queued; pumpEvents takes it.
+  SDL_WaitEventTimeout(nullptr, timeoutMs < 0 ? 1000 : timeoutMs);
+}
+
+void SdlBackend::wake() {
+  SDL_Event e{};
+  e.type = wakeEvent_;
+  SDL_PushEvent(&e);
+}
+
+int SdlBackend::messageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+  SDL_MessageBoxButtonData okButtons[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerOk, "OK"}};
+  SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerNo, "No"},
+                                      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, mb::AnswerYes, "Yes"}};
+  SDL_MessageBoxButtonData okCancel[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerCancel, "Cancel"},
+                                         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, mb::AnswerOk, "OK"}};
+  SDL_MessageBoxData data{};
+  uint32_t icon = flags & 0xF0;
+  data.flags = icon == mb::IconStop ? SDL_MESSAGEBOX_ERROR
+               : icon == mb::IconExclamation ? SDL_MESSAGEBOX_WARNING
+                                             : SDL_MESSAGEBOX_INFORMATION;
+  data.window = display_->window();
+  data.title = caption.c_str();
+  data.message = text.c_str();
+  switch (flags & 0x0F) {
+    case mb::YesNo: data.buttons = yesNo; data.numbuttons = 2; break;
+    case mb::OkCancel: data.buttons = okCancel; data.numbuttons = 2; break;
+    default: data.buttons = okButtons; data.numbuttons = 1; break;
+  }
+  int answer = mb::AnswerOk;
+  if (SDL_ShowMessageBox(&data, &answer) != 0) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return mb::AnswerOk;
+  }
+  return answer;
+}
+
+std::string SdlBackend::executablePath() const { return currentExecutablePath(); }
+uint64_t SdlBackend::totalPhysicalMemory() const { return physicalMemoryTotal(); }
+uint64_t SdlBackend::availablePhysicalMemory() const { return physicalMemoryAvailable(); }
+
+void SdlBackend::cursorChanged(uint32_t /*cursorId*/, bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlBackend::warpMouse(Point screen) {
+  SDL_Window* window = display_->window();
+  SDL_Renderer* renderer = display_->renderer();
+  if (window == nullptr || renderer == nullptr) return;
+  int wx = 0, wy = 0;
+  SDL_RenderLogicalToWindow(renderer, static_cast<float>(screen.x), static_cast<float>(screen.y), &wx, &wy);
+  SDL_WarpMouseInWindow(window, wx, wy);
+}
+
+void SdlBackend::clipMouse(const Rect* screen) {
+  SDL_Window* window = display_->window();
+  if (window == nullptr) return;
+  // The system clamps the reported position to the rectangle; keeping the pointer inside the
+  // window stops it wandering off while a drag is clipped.
+  SDL_SetWindowGrab(window, screen != nullptr ? SDL_TRUE : SDL_FALSE);
+}
+
+}  // namespace plat

@@ -1,0 +1,71 @@
+// The SDL2 backend: a real window, keyboard and mouse, message boxes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Display.h"
+#include "platform/Timers.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace plat {
+
+class SdlDisplay final : public Display {
+ public:
+  SdlDisplay();
+  ~SdlDisplay() override;
+  void openWindow(const std::string& caption) override;
+  void setCaption(const std::string& caption) override;
+  void closeWindow() override;
+  void setFullScreen(bool fullScreen) override;
+  bool fullScreen() const override { return fullScreen_; }
+  void minimize() override;
+  void restore() override;
+  bool minimized() const override;
+  DisplayMode currentMode() const override;
+  ModeTest testMode(const DisplayMode& mode) const override;
+  bool changeMode(const DisplayMode* mode) override;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ protected:
+  void present() override;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool fullScreen_ = false;
+  bool modeSwitched_ = false;  // the game asked for its 640 x 480 x 16 mode
+};
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+
+  Display& display() override { return *display_; }
+  Timers& timers() override { return timers_; }
+  void pumpEvents(System& system) override;
+  void waitEvents(int32_t timeoutMs) override;
+  void wake() override;
+  int messageBox(const std::string& text, const std::string& caption, uint32_t flags) override;
+  std::string executablePath() const override;
+  uint64_t totalPhysicalMemory() const override;
+  uint64_t availablePhysicalMemory() const override;
+  void cursorChanged(uint32_t cursorId, bool visible) override;
+  void warpMouse(Point screen) override;
+  void clipMouse(const Rect* screen) override;
+
+ private:
+  RealTimers timers_;
+  std::unique_ptr<SdlDisplay> display_;
+  uint32_t wakeEvent_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,9 @@
+// A gunned sailing ship.
+#pragma once
+
+#include "sim/MobileWithSails.h"
+
+class CMobileShip : public CMobileWithSails {
+ public:
+  using CMobileWithSails::CMobileWithSails;
+};

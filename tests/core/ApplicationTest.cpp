@@ -1,0 +1,151 @@
+// Start-up as the player meets it: the data folder, the archives, the notes, the splash and
+// the front end, and the way out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Game.h"
+#include "core/MainFrame.h"
+#include "core/ProcessState.h"
+#include "core/VeyraApp.h"
+#include "frontend/GameMenuWnd.h"
+#include "frontend/VeyraSplashWnd.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+#include "tests/harness/GameHarness.h"
+
+namespace {
+
+const char* const kNoFiles =
+    "Unable to locate necessary files for Saltreach. Please reinstall or try again. Sorry for the inconvenience.";
+
+TEST(StartUp, WithoutBaggageTheMessageShowsAndTheProgramEnds) {
+  harness::GameHarness h({.writeBaggage = false});
+  EXPECT_FALSE(h.Start());
+  ASSERT_EQ(h.backend().messageBoxes().size(), 1u);
+  EXPECT_EQ(h.backend().messageBoxes()[0].text, kNoFiles);
+  EXPECT_EQ(h.app().MainFrame(), nullptr);
+}
+
+TEST(StartUp, APlainFileNamedBaggageIsNotTheFolder) {
+  harness::GameHarness h({.writeBaggage = false});
+  ASSERT_TRUE(plat::writeFileAtomic(h.exeFolder() + "/Baggage", std::string_view("not a folder")));
+  EXPECT_FALSE(h.Start());
+  ASSERT_EQ(h.backend().messageBoxes().size(), 1u);
+  EXPECT_EQ(h.backend().messageBoxes()[0].text, kNoFiles);
+}
+
+TEST(StartUp, BaggageInTheParentFolderIsFound) {
+  harness::GameHarness h({.baggageInParent = true});
+  ASSERT_TRUE(h.Start());
+  EXPECT_TRUE(h.backend().messageBoxes().empty());
+  EXPECT_NE(h.game().DataFolder().find("Baggage\\"), std::string::npos);
+  EXPECT_EQ(h.game().DataFolder().back(), '\\');
+}
+
+TEST(StartUp, ACorruptImageArchiveEndsStartUp) {
+  harness::GameHarness h;
+  auto bytes = plat::readWholeFile(h.baggageFolder() + "/Bag2.slt");
+  ASSERT_TRUE(bytes.has_value());
+  (*bytes)[0] += 1;  // the stored data start is off by one
+  ASSERT_TRUE(plat::writeFileAtomic(h.baggageFolder() + "/Bag2.slt", *bytes));
+  EXPECT_FALSE(h.Start());
+  ASSERT_EQ(h.backend().messageBoxes().size(), 1u);
+  EXPECT_EQ(h.backend().messageBoxes()[0].text, kNoFiles);
+}
+
+TEST(StartUp, MultiplayerFileSetsTheFlagFromTheSecondLinesFirstCharacter) {
+  struct Case {
+    const char* text;
+    bool flag;
+  } cases[] = {
+      {"x\r\n1\r\n", true}, {"x\n10\n", true}, {"x\n 1\n", false}, {"x\n0\n", false},
+      {"only one line\n", false}, {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    harness::GameHarness h;
+    ASSERT_TRUE(plat::writeFileAtomic(h.baggageFolder() + "/Editor Files/Multiplayer.dat", std::string_view(c.text)));
+    ASSERT_TRUE(h.Start());
+    EXPECT_EQ(h.app().MultiplayerStart(), c.flag);
+  }
+  harness::GameHarness missing;
+  ASSERT_TRUE(plat::removeFile(missing.baggageFolder() + "/Editor Files/Multiplayer.dat"));
+  ASSERT_TRUE(missing.Start());
+  EXPECT_FALSE(missing.app().MultiplayerStart());
+}
+
+TEST(StartUp, AnotherPlatformFamilyGetsOneNoteAndStartUpGoesOn) {
+  harness::GameHarness h({.platformFamily = plat::osfamily::Other});
+  ASSERT_TRUE(h.Start());
+  ASSERT_EQ(h.backend().messageBoxes().size(), 1u);
+  EXPECT_EQ(h.backend().messageBoxes()[0].text, "Note: This program has been tested only on Windows95");
+}
+
+TEST(StartUp, OpensTheTitledFrameWithTheSplashCentred) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  h.Pump();
+  EXPECT_TRUE(h.display().open());
+  EXPECT_EQ(h.display().caption(), "Saltreach");
+  ASSERT_NE(h.frame(), nullptr);
+  EXPECT_EQ(h.frame()->clientRect(), (plat::Rect{0, 0, 640, 480}));
+  CVeyraSplashWnd* splash = h.process().currentSplash;
+  ASSERT_NE(splash, nullptr);
+  plat::Rect r = splash->rect();
+  EXPECT_EQ(r.left + r.right, 640);
+  EXPECT_EQ(r.top + r.bottom, 480);
+  EXPECT_EQ(h.game().FrontEnd(), nullptr) << "the front end waits for the splash";
+  EXPECT_EQ(h.system().cursor(), 0u) << "the splash hides the cursor";
+}
+
+TEST(StartUp, TheSplashClosesAfterFourSecondsAndTheFrontEndOpensOnce) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  h.Advance(3990);
+  EXPECT_NE(h.process().currentSplash, nullptr);
+  h.Advance(20);
+  EXPECT_EQ(h.process().currentSplash, nullptr);
+  ASSERT_NE(h.game().FrontEnd(), nullptr);
+  EXPECT_EQ(h.game().state, kStateFrontEnd);
+  EXPECT_EQ(h.process().rendering.load(), 1);
+  CGameMenuWnd* front = h.game().FrontEnd();
+  h.Advance(10000);
+  EXPECT_EQ(h.game().FrontEnd(), front);
+  EXPECT_EQ(h.system().focus(), front);
+}
+
+TEST(StartUp, AnyMouseButtonClosesTheSplashAtOnce) {
+  for (int button = 0; button < 3; ++button) {
+    SCOPED_TRACE(button);
+    harness::GameHarness h;
+    ASSERT_TRUE(h.Start());
+    h.Pump();
+    h.Click({320, 240}, button);
+    EXPECT_EQ(h.process().currentSplash, nullptr);
+    EXPECT_NE(h.game().FrontEnd(), nullptr);
+  }
+}
+
+TEST(StartUp, WithoutItsPictureTheSplashIsSkipped) {
+  harness::GameHarness h;
+  // An image archive with no members: every picture is missing.
+  const uint8_t empty[] = {6, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(plat::writeFileAtomic(h.baggageFolder() + "/Bag2.slt", empty));
+  ASSERT_TRUE(h.Start());
+  EXPECT_EQ(h.process().currentSplash, nullptr);
+  EXPECT_NE(h.game().FrontEnd(), nullptr);
+  EXPECT_NE(h.system().capturedDebugOutput().find("splash_legal.bmp file not found in slt baggage.\n"), std::string::npos);
+}
+
+TEST(StartUp, TheSplashPictureReachesTheScreen) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  h.Pump();
+  const plat::Surface& screen = h.Screen();
+  // The sample splash has a gold frame 20 pixels in from the edge.
+  EXPECT_EQ(screen.pixel(22, 240), plat::rgb565(224, 184, 64));
+  EXPECT_NE(screen.pixel(10, 10), 0);
+}
+
+}  // namespace

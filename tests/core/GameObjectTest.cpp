@@ -1,0 +1,198 @@
+// The game object: mobile look-ups, player slots, the player's ship pointers, tracking the
+// next player, network settings, and the router's replacement.
+#include <gtest/gtest.h>
+
+#include "core/Game.h"
+#include "core/MessageRouter.h"
+#include "graphics/Viewport.h"
+#include "platform/System.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileObject.h"
+#include "sim/MobileShip.h"
+#include "sim/MobileWithSails.h"
+#include "tests/harness/GameHarness.h"
+#include "windows/HighSeaWnd.h"
+#include "windows/RadarWnd.h"
+
+namespace {
+
+struct GameFixture : ::testing::Test {
+  harness::GameHarness h;
+  CGame& game = h.game();
+  CMobileContainer container;
+  void SetUp() override { game.mobiles = &container; }
+  void TearDown() override { game.mobiles = nullptr; }
+
+  template <class T>
+  T* Add(int32_t classCode, const std::string& name = "Nameless") {
+    auto* m = new T(container.NewId(), classCode, 0, true);
+    m->SetName(name);
+    container.AddMobile(m);
+    return m;
+  }
+};
+
+TEST_F(GameFixture, LookUpsByIdAndByName) {
+  CMobileObject* whale = Add<CMobileObject>(kClassWhaleLarge);
+  CMobileShip* ship = Add<CMobileShip>(kClass38Gunner, "Captain Harrow");
+  CMobileWithSails* merchant = Add<CMobileWithSails>(kClassMerchantSmall, "Captain Tull");
+  EXPECT_EQ(game.GetMobileById(kNoMobile), nullptr) << "0xFFFF is none even when mobiles exist";
+  EXPECT_EQ(game.GetMobileById(whale->GetId()), whale);
+  EXPECT_EQ(game.GetShipById(whale->GetId()), nullptr) << "a whale is no ship";
+  EXPECT_EQ(game.GetShipById(ship->GetId()), ship);
+  EXPECT_EQ(game.GetMobileById(99), nullptr);
+  EXPECT_EQ(game.FindShipByName("Tull"), merchant);
+  EXPECT_EQ(game.FindShipByName("Captain"), ship) << "the first in id order";
+  EXPECT_EQ(game.FindShipByName("Moby"), nullptr);
+  game.mobiles = nullptr;
+  EXPECT_EQ(game.GetMobileById(0), nullptr) << "no container, no mobiles";
+}
+
+TEST_F(GameFixture, PlayerSlotIndexesFromMessagesAreRangeChecked) {
+  EXPECT_EQ(game.GetPlayerSlot(8), nullptr);
+  EXPECT_EQ(game.GetPlayerSlot(255), nullptr);
+  game.SetPlayerSlot(9, 1, true, 0x12);
+  game.SetPlayerSlotShipChoice(200, 0x34);
+  game.SetPlayerSlotMobileId(8, 3);
+  for (int i = 0; i < kPlayerSlots; ++i) EXPECT_EQ(game.GetPlayerSlot(i)->inUse, 0);
+  EXPECT_EQ(game.localPlayer, 0u);
+}
+
+TEST_F(GameFixture, TheLocalSlotTakesTheCaptainsNameAndResetKeepsNamesAndStatistics) {
+  game.captainName = "Captain Wren";
+  game.SetPlayerSlot(5, 42, true, 0x35);
+  PlayerSlot* slot = game.GetPlayerSlot(5);
+  EXPECT_EQ(slot->inUse, 1);
+  EXPECT_EQ(slot->playerInfo, 0x35);
+  EXPECT_EQ(slot->status, 0);
+  EXPECT_EQ(slot->name, "Captain Wren");
+  EXPECT_EQ(game.LocalPlayerIndex(), 5);
+  slot->shotsFired = 12;
+  game.ResetPlayerSlots();
+  EXPECT_EQ(slot->inUse, 0);
+  EXPECT_EQ(slot->playerInfo, 0xFF);
+  EXPECT_EQ(slot->mobileId, kNoMobile);
+  EXPECT_EQ(slot->status, -1);
+  EXPECT_EQ(slot->name, "Captain Wren");
+  EXPECT_EQ(slot->shotsFired, 12);
+  EXPECT_EQ(game.LocalPlayerIndex(), kNoLocalIndex) << "the local slot is not in use";
+}
+
+TEST_F(GameFixture, NetworkSettingsFromTheLocalPlayerChangeNothing) {
+  game.SetPlayerSlot(0, 1, true, 0);
+  game.ApplyMultiplayerSettings(0, 7, 1, 2, 4);
+  EXPECT_EQ(game.mapNumber, 1);
+  EXPECT_EQ(game.rules, 0u);
+  game.ApplyMultiplayerSettings(1, 7, 1, 2, 4);
+  EXPECT_EQ(game.mapNumber, 7);
+  EXPECT_EQ(game.rules, 1u);
+  EXPECT_EQ(game.timeLimit, 2);
+  EXPECT_EQ(game.playerCount, 4);
+  game.ResetPlayerSlots();
+  game.ApplyMultiplayerSettings(kNoLocalIndex, 3, 0, 0, 2);
+  EXPECT_EQ(game.mapNumber, 7) << "255 is the local player while its slot is not in use";
+}
+
+TEST_F(GameFixture, PlayerShipPointersFollowTheKindOfMobile) {
+  CMobileShip* gun = Add<CMobileShip>(kClass74Gunner);
+  CMobileWithSails* merchant = Add<CMobileWithSails>(kClassMerchantLarge);
+  CMobileObject* launch = Add<CMobileObject>(kClassLaunch);
+  game.SetPlayerShipPointers(gun, nullptr, nullptr);
+  EXPECT_EQ(game.PlayerGunShip(), gun);
+  EXPECT_EQ(game.PlayerSailShip(), gun);
+  EXPECT_EQ(game.PlayerMobile(), gun);
+  game.SetPlayerShipPointers(nullptr, merchant, launch);
+  EXPECT_EQ(game.PlayerGunShip(), nullptr);
+  EXPECT_EQ(game.PlayerSailShip(), merchant);
+  EXPECT_EQ(game.PlayerMobile(), merchant);
+  game.SetPlayerShipPointers(nullptr, nullptr, launch);
+  EXPECT_EQ(game.PlayerSailShip(), nullptr);
+  EXPECT_EQ(game.PlayerMobile(), launch);
+  game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
+  EXPECT_EQ(game.PlayerMobile(), nullptr);
+  EXPECT_EQ(game.PlayerMobileId(), kNoMobile);
+}
+
+TEST_F(GameFixture, TrackingMovesToTheNextLivePlayerWhenATrackedShipSinks) {
+  game.networkGame = 1;
+  CViewport mainView, secondView;
+  CRadarWnd radar;
+  CHighSeaWnd seaView;
+  game.mainViewport = &mainView;
+  game.secondViewport = &secondView;
+  game.radarWnd = &radar;
+  game.highSeaWnd = &seaView;
+  CMobileShip* ships[kPlayerSlots] = {};
+  for (int slot : {1, 4, 6}) {
+    ships[slot] = Add<CMobileShip>(kClass18Gunner, "Player " + std::to_string(slot));
+    game.SetPlayerSlot(slot, 10 + slot, slot == 1, 0);
+    game.SetPlayerSlotMobileId(slot, ships[slot]->GetId());
+  }
+  struct Case {
+    int sinking;
+    int next;
+  } cases[] = {{4, 6}, {6, 1}, {1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sinking);
+    game.OnMobileRemoved(ships[c.sinking]);
+    EXPECT_EQ(mainView.trackedId, ships[c.next]->GetId());
+    EXPECT_EQ(secondView.trackedId, ships[c.next]->GetId());
+    EXPECT_EQ(radar.view.trackedId, ships[c.next]->GetId());
+    EXPECT_EQ(seaView.messageText, "Now tracking player Player " + std::to_string(c.next));
+  }
+  game.mainViewport = game.secondViewport = nullptr;
+  game.radarWnd = nullptr;
+  game.highSeaWnd = nullptr;
+}
+
+TEST_F(GameFixture, OutsideANetworkGameViewsStopFollowingARemovedMobile) {
+  game.networkGame = 0;
+  CMobileShip* followed = Add<CMobileShip>(kClass12Gunner);
+  CMobileShip* other = Add<CMobileShip>(kClass12Gunner);
+  CViewport mainView, secondView;
+  game.mainViewport = &mainView;
+  game.secondViewport = &secondView;
+  mainView.enabled = secondView.enabled = 1;
+  mainView.trackedId = followed->GetId();
+  secondView.trackedId = other->GetId();
+  game.OnMobileRemoved(followed);
+  EXPECT_EQ(mainView.enabled, 0);
+  EXPECT_EQ(mainView.trackedId, kNoMobile);
+  EXPECT_EQ(secondView.enabled, 1);
+  EXPECT_EQ(secondView.trackedId, other->GetId());
+  game.mainViewport = game.secondViewport = nullptr;
+}
+
+TEST_F(GameFixture, ReplacingTheRouterDeletesTheOldOne) {
+  ASSERT_TRUE(h.Start());
+  CMessageRouter* first = game.GetRouter();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsNetworkHandler()) << "start-up creates the network form";
+  plat::WindowHandle firstWindow = first->handle();
+  game.CreateRouter(false);
+  EXPECT_FALSE(game.GetRouter()->IsNetworkHandler());
+  EXPECT_EQ(h.system().find(firstWindow), nullptr);
+  plat::WindowHandle second = game.GetRouter()->handle();
+  game.CreateRouter(true);
+  EXPECT_EQ(h.system().find(second), nullptr);
+}
+
+TEST_F(GameFixture, CutGrapplingLineNeedsAPlayerSailShip) {
+  ASSERT_TRUE(h.Start());
+  game.CreateRouter(false);
+  std::vector<plat::Message> seen;
+  h.system().setDispatchObserver([&](const plat::Message& m) { seen.push_back(m); });
+  game.OnCutGrapplingLine();
+  h.Pump();
+  for (const auto& m : seen) EXPECT_NE(m.id, static_cast<uint32_t>(CUT_GRAPPLING_LINE));
+  CMobileWithSails* ship = Add<CMobileWithSails>(kClassMerchantSmall);
+  game.SetPlayerShipPointers(nullptr, ship, nullptr);
+  game.OnCutGrapplingLine();
+  h.Pump();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().id, static_cast<uint32_t>(CUT_GRAPPLING_LINE));
+  EXPECT_EQ(seen.back().w, static_cast<uint32_t>(ship->GetId()) << 16);
+  EXPECT_EQ(seen.back().l, 0x7FFFFFFFu);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The main frame on the virtual clock: the two timers, the folded draw loop, pause and resume,
+// hover counting and closing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Game.h"
+#include "core/MainFrame.h"
+#include "core/VeyraApp.h"
+#include "core/VeyraMessage.h"
+#include "platform/System.h"
+#include "platform/Timers.h"
+#include "tests/harness/GameHarness.h"
+
+namespace {
+
+struct FrameFixture : ::testing::Test {
+  harness::GameHarness h;
+  void SetUp() override {
+    ASSERT_TRUE(h.Start());
+    h.Advance(5000);  // past the splash, into the front end
+    h.game().networkGame = 0;
+  }
+  CMainFrame& frame() { return *h.frame(); }
+};
+
+TEST_F(FrameFixture, TenQueuedDrawsBehindATickGiveTheTickThenOneFrame) {
+  h.process().ticking = 1;
+  h.process().rendering = 1;
+  std::vector<uint32_t> dispatched;
+  h.system().setDispatchObserver([&](const plat::Message& m) { dispatched.push_back(m.id); });
+  uint32_t ticks = h.game().TicksProcessed();
+  uint32_t frames = frame().FramesDrawn();
+  h.Post(CMD_TICK);
+  for (int i = 0; i < 10; ++i) h.Post(CMD_RENDER);
+  h.Step();
+  EXPECT_EQ(h.game().TicksProcessed(), ticks + 1);
+  EXPECT_EQ(frame().FramesDrawn(), frames + 1);
+  EXPECT_EQ(h.game().tickDone, 0) << "the frame ran after the tick";
+  EXPECT_EQ(dispatched, (std::vector<uint32_t>{CMD_TICK})) << "queued draws are folded, never dispatched";
+}
+
+TEST_F(FrameFixture, ADrawDispatchedByAnotherLoopReachesTheDrawHandler) {
+  uint32_t frames = frame().FramesDrawn();
+  h.Post(CMD_RENDER);
+  h.system().dispatchAll();  // a dialog's modal loop dispatches everything
+  EXPECT_EQ(frame().FramesDrawn(), frames + 1);
+}
+
+TEST_F(FrameFixture, ASlowTickLengthensThePeriodInsteadOfQueueing) {
+  std::vector<uint64_t> starts;
+  h.system().setDispatchObserver([&](const plat::Message& m) {
+    if (m.id != CMD_TICK) return;
+    starts.push_back(h.clock().nowMs());
+    h.clock().advance(100);  // the tick's work takes 100 ms
+  });
+  frame().StartTickTimer();
+  h.Advance(1000);
+  ASSERT_GE(starts.size(), 3u);
+  for (size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 162u);
+}
+
+TEST_F(FrameFixture, ClearingTheFlagBeforeTheTickIsHandledStopsTheChain) {
+  frame().StartTickTimer();
+  h.clock().advance(62);  // the timer posts its tick
+  h.process().ticking = 0;
+  uint32_t ticks = h.game().TicksProcessed();
+  h.Pump();
+  EXPECT_EQ(h.game().TicksProcessed(), ticks);
+  EXPECT_EQ(frame().TickTimerId(), 0u) << "nothing was armed";
+  h.Advance(500);
+  EXPECT_EQ(h.game().TicksProcessed(), ticks);
+}
+
+TEST_F(FrameFixture, PauseAndResumeWithSevenStopAndRestartBothChainsAndTheCapture) {
+  h.process().ticking = 1;
+  plat::Window target;
+  ASSERT_TRUE(target.create(h.frame(), {0, 128, 128, 480}, plat::style::Child | plat::style::Visible));
+  target.setCapture();
+  plat::Rect strip{20, 200, 21, 300};
+  h.system().clipCursor(&strip);
+
+  h.Post(PAUSE_GAME, 0, 7);
+  h.Pump();
+  EXPECT_EQ(h.process().ticking.load(), 0);
+  EXPECT_EQ(h.process().rendering.load(), 0);
+  EXPECT_EQ(h.system().capture(), nullptr);
+  EXPECT_FALSE(h.system().cursorClipped());
+
+  uint32_t frames = frame().FramesDrawn();
+  h.Advance(500);
+  EXPECT_EQ(frame().FramesDrawn(), frames) << "the pending draw timer expires without posting";
+
+  h.Post(RESUME_GAME, 0, 7);
+  h.Pump();
+  EXPECT_EQ(h.process().ticking.load(), 1);
+  EXPECT_EQ(h.process().rendering.load(), 1);
+  EXPECT_EQ(h.system().capture(), &target);
+  EXPECT_EQ(h.system().cursorClip(), strip);
+  h.Advance(200);
+  EXPECT_GT(frame().FramesDrawn(), frames);
+}
+
+TEST_F(FrameFixture, AClipOfTheWholeScreenIsNotRestored) {
+  plat::Window target;
+  ASSERT_TRUE(target.create(h.frame(), {0, 0, 640, 480}, plat::style::Child | plat::style::Visible));
+  target.setCapture();
+  plat::Rect whole{0, 0, 640, 480};
+  h.system().clipCursor(&whole);
+  h.Post(PAUSE_GAME, 0, 4);
+  h.Post(RESUME_GAME, 0, 4);
+  h.Pump();
+  EXPECT_EQ(h.system().capture(), &target);
+  EXPECT_FALSE(h.system().cursorClipped());
+}
+
+TEST_F(FrameFixture, ANetworkPauseFromAnotherPlayerIsIgnored) {
+  CGame& game = h.game();
+  game.networkGame = 1;
+  game.SetPlayerSlot(2, 77, true, 0x11);
+  h.process().ticking = 1;
+  h.Post(PAUSE_GAME, 3u << 16, 2);
+  h.Pump();
+  EXPECT_EQ(h.process().ticking.load(), 1);
+  h.Post(PAUSE_GAME, 2u << 16, 2);
+  h.Pump();
+  EXPECT_EQ(h.process().ticking.load(), 0);
+}
+
+TEST_F(FrameFixture, HoverCountRisesWhileTheCursorStandsStill) {
+  h.game().options |= GameOptions::kToolTips;
+  h.system().inputMouseMove({300, 200});
+  h.Pump();
+  frame().RenderFrame();  // the first frame at the new point resets the count
+  EXPECT_EQ(frame().HoverCount(), 0);
+  for (int i = 0; i < 9; ++i) frame().RenderFrame();
+  EXPECT_EQ(frame().HoverCount(), 9);
+  h.system().inputMouseMove({301, 200});
+  frame().RenderFrame();
+  EXPECT_EQ(frame().HoverCount(), 0);
+}
+
+TEST_F(FrameFixture, ClosingEndsTheProgramCleanly) {
+  h.RequestClose();
+  EXPECT_TRUE(h.Finished());
+  EXPECT_EQ(h.app().ExitCode(), 0);
+  EXPECT_EQ(h.process().ticking.load(), 0);
+  EXPECT_FALSE(h.display().open());
+}
+
+TEST_F(FrameFixture, ClosingARunningNetworkGameAbandonsTheShipInstead) {
+  CGame& game = h.game();
+  game.networkGame = 1;
+  game.state = kStateSeaView;
+  game.CreateRouter(false);
+  game.SetPlayerSlot(3, 1, true, 0);
+  std::vector<plat::Message> seen;
+  h.system().setDispatchObserver([&](const plat::Message& m) { seen.push_back(m); });
+  h.RequestClose();
+  EXPECT_FALSE(h.Finished());
+  EXPECT_TRUE(h.display().open());
+  bool abandoned = false;
+  for (const plat::Message& m : seen) {
+    if (m.id == ABANDON_SHIP) {
+      abandoned = true;
+      EXPECT_EQ(m.w, 3u << 16) << "without a ship the local player's index is named";
+      EXPECT_EQ(m.l, 0x7FFFFFFFu);
+    }
+  }
+  EXPECT_TRUE(abandoned);
+}
+
+TEST_F(FrameFixture, RandomSeedFillsTheTableFromTheTableGenerator) {
+  h.Post(RANDOM_SEED, 0, 1);
+  h.Pump();
+  EXPECT_EQ(h.process().random.Cursor(), 0);
+  EXPECT_EQ(h.process().random.Entry(0), 41);
+  EXPECT_EQ(h.process().random.Entry(1), 18467);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Game messages: the word layouts of every type, the router's codes and its name table.
+#include <gtest/gtest.h>
+
+#include "core/MessageRouter.h"
+#include "core/VeyraMessage.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace {
+
+TEST(VeyraMessage, ConstructorsPlaceTheIdInTheHighHalf) {
+  CVM_SetRudder byId(0x1234, 0x180);
+  EXPECT_EQ(byId.firstWord, 0x12340000u);
+  EXPECT_EQ(byId.secondWord, 0x180u);
+  EXPECT_EQ(byId.GetMessageType(), static_cast<uint32_t>(SET_RUDDER));
+  CVM_NetTick raw(MessageWords{7, 99});
+  EXPECT_EQ(raw.firstWord, 7u);
+  EXPECT_EQ(raw.secondWord, 99u);
+  CVM_PauseGame defaults;
+  EXPECT_EQ(defaults.firstWord, 0u);
+  EXPECT_EQ(defaults.secondWord, 0xFFFFFFFFu);
+  CVM_RequestNewFurling furl(3, uint8_t{13});
+  EXPECT_EQ(furl.secondWord, 13u);
+  EXPECT_EQ(MobileIdOf(0x00050123), 5) << "the low half carries a sequence number, never data";
+}
+
+TEST(WordLayouts, RudderDecodesAngleAndHelmBits) {
+  struct Case {
+    uint32_t word;
+    int angle;
+    bool on;
+    bool off;
+  } cases[] = {
+      {0x0180, 0, true, false},
+      {0x0280, 0, false, true},
+      {0x0000, -128, false, false},
+      {0x00FF, 127, false, false},
+      {0x0130, -80, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    words::Rudder r = words::DecodeRudder(c.word);
+    EXPECT_EQ(r.angle, c.angle);
+    EXPECT_EQ(r.manualOn, c.on);
+    EXPECT_EQ(r.manualOff, c.off);
+  }
+  EXPECT_EQ(words::EncodeRudder(0, words::kRudderManualOn), 0x180u);
+  EXPECT_EQ(words::EncodeRudder(-48, 0), 80u);
+}
+
+TEST(WordLayouts, HeadingAndPlayerInfo) {
+  EXPECT_EQ(words::DecodeHeading(0x0200 | 270), (words::Heading{270, true, false}));
+  EXPECT_EQ(words::DecodeHeading(0x0400 | 359), (words::Heading{359, false, true}));
+  EXPECT_EQ(words::EncodeHeading({90, true, true}), 0x600u | 90u);
+  words::PlayerInfo info = words::DecodePlayerInfo(0x0235);
+  EXPECT_EQ(info.slot, 2);
+  EXPECT_EQ(info.InfoByte(), 0x35);
+  EXPECT_EQ(info.nation, 5);
+  EXPECT_EQ(info.ship, 3);
+}
+
+TEST(WordLayouts, EveryFieldSurvivesARoundTrip) {
+  words::GunFire fire{0xAB, 0xCD, 3, true, false, 2, 1, 3};
+  EXPECT_EQ(words::DecodeGunFire(words::EncodeGunFire(fire)), fire);
+  EXPECT_EQ(words::EncodeGunFire(fire) & (1u << 26), 1u << 26);
+  words::GunFire noHook{1, 2, 0, false, true, 0, 3, -1};
+  EXPECT_EQ(words::EncodeGunFire(noHook) & 0x07000000u, 0u);
+  EXPECT_EQ(words::DecodeGunFire(words::EncodeGunFire(noHook)), noHook);
+  EXPECT_EQ(words::DecodeGunFire(0x03000000).grappleSide, -1) << "side bits without bit 26 mean no hook";
+
+  words::ShotType shot{0x12, 0x34, 2, 3};
+  EXPECT_EQ(words::DecodeShotType(words::EncodeShotType(shot)), shot);
+  words::ConnOpened opened{0x47, 5, true};
+  EXPECT_EQ(words::DecodeConnOpened(words::EncodeConnOpened(opened)), opened);
+  words::ConnectStatus status{2, 255};
+  EXPECT_EQ(words::DecodeConnectStatus(words::EncodeConnectStatus(status)), status);
+  words::ConnClosed closed{true, 6};
+  EXPECT_EQ(words::DecodeConnClosed(words::EncodeConnClosed(closed)), closed);
+  words::MultiSetup setup{10, 3, 2, 6};
+  EXPECT_EQ(words::DecodeMultiSetup(words::EncodeMultiSetup(setup)), setup);
+  words::InitMission init{24, 3, true, true};
+  EXPECT_EQ(words::DecodeInitMission(words::EncodeInitMission(init)), init);
+}
+
+TEST(WordLayouts, MenOnJobKeepsPositionLengthAndJobApart) {
+  // Job columns are under 64 pixels and the reserve column under 128.
+  for (uint32_t job = 0; job <= 4; ++job) {
+    for (uint32_t position : {0u, 1u, 40u, 63u}) {
+      for (uint32_t length : {54u, 66u, 78u, 127u}) {
+        words::MenOnJob decoded = words::DecodeMenOnJob(words::EncodeMenOnJob(position, length, job));
+        EXPECT_EQ(decoded, (words::MenOnJob{static_cast<uint8_t>(position), static_cast<uint8_t>(length), job}));
+      }
+    }
+  }
+  // The marines' assault order: job 4, length 78, position 0.
+  EXPECT_EQ(words::DecodeMenOnJob(4u << 13 | 78u << 6), (words::MenOnJob{0, 78, 4}));
+}
+
+struct RouterFixture : ::testing::Test {
+  plat::HeadlessBackend backend;
+  plat::System system{backend};
+  plat::Window frame;
+  void SetUp() override { ASSERT_TRUE(frame.create(nullptr, {0, 0, 640, 480}, plat::style::Visible)); }
+};
+
+TEST_F(RouterFixture, RoutePostsTypeAndWordsToTheParent) {
+  CMessageRouter router(&frame);
+  EXPECT_FALSE(router.isVisible());
+  EXPECT_EQ(router.parent(), &frame);
+  ASSERT_TRUE(router.Route(CVM_StartBoarding(4, 9)));
+  plat::Message m;
+  ASSERT_TRUE(system.get(m));
+  EXPECT_EQ(m.window, frame.handle());
+  EXPECT_EQ(m.id, static_cast<uint32_t>(START_BOARDING));
+  EXPECT_EQ(m.w, 0x40000u);
+  EXPECT_EQ(m.l, 9u);
+}
+
+TEST_F(RouterFixture, LastCodesAndTheirNames) {
+  CMessageRouter router(&frame);
+  EXPECT_EQ(router.GetMessageCodeName(true), "Unknown Message");
+  EXPECT_EQ(router.GetMessageCodeName(false), "Unknown Message");
+  router.Route(CVM_ChangeMenOnJob(1, 0));
+  EXPECT_EQ(router.GetMessageCodeName(true), "CHANGE_MEN_ON_JOB");
+  router.Route(CVM_RandomSeed(0, 5));
+  EXPECT_EQ(router.GetMessageCodeName(false), "RANDOM_SEED");
+  EXPECT_EQ(router.GetMessageCodeName(true), "CHANGE_MEN_ON_JOB");
+  router.Route(CVM_NetTick(0, 1));
+  EXPECT_EQ(router.lastUserInterfaceCode(), static_cast<uint32_t>(NET_TICK));
+}
+
+TEST(MessageNames, TableAndItsGaps) {
+  struct Case {
+    uint32_t type;
+    const char* name;
+  } cases[] = {
+      {0x8001, "CMD_TICK"},         {0x8002, "CMD_RENDER"},     {0x8008, "CHANGE_MEN_ON_JOB"},
+      {0x800F, "NET_TICK"},         {0x8010, "Unknown Message"}, {0x8011, "NETHANDLER_NEEDS_SERVICING"},
+      {0x801C, "NET_SERVER_WENT_DOWN"}, {0x801D, "Unknown Message"}, {0x801F, "START_MULTI_PLAYER_GAME"},
+      {0x8024, "RESUME_GAME"},      {0x8025, "Unknown Message"}, {0x8000, "Unknown Message"},
+      {0x8026, "Unknown Message"},  {0, "Unknown Message"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(CMessageRouter::NameOfType(c.type), c.name) << std::hex << c.type;
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The whole program on the headless backend: a generated data folder, a virtual clock, and
+// the application's loop driven step by step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/ProcessState.h"
+#include "platform/Geometry.h"
+#include "platform/headless/HeadlessBackend.h"
+
+class CGame;
+class CMainFrame;
+class CVeyraApp;
+namespace plat {
+class System;
+class Surface;
+}
+
+namespace harness {
+
+// A fresh folder for one test under the test temporary folder.
+std::string MakeTempFolder(const std::string& label);
+
+class GameHarness {
+ public:
+  struct Options {
+    bool writeBaggage = true;
+    bool baggageInParent = false;  // the data folder one level above the executable's folder
+    uint32_t platformFamily = plat::osfamily::Tested;
+  };
+
+  GameHarness();
+  explicit GameHarness(Options options);
+  ~GameHarness();
+  GameHarness(const GameHarness&) = delete;
+  GameHarness& operator=(const GameHarness&) = delete;
+
+  const std::string& root() const { return root_; }
+  std::string exeFolder() const { return root_ + "/bin"; }
+  std::string baggageFolder() const;
+
+  plat::HeadlessBackend& backend() { return *backend_; }
+  plat::HeadlessDisplay& display() { return backend_->headlessDisplay(); }
+  plat::VirtualTimers& clock() { return *backend_->virtualTimers(); }
+  plat::System& system() { return *system_; }
+  ProcessState& process() { return process_; }
+  CGame& game() { return *game_; }
+  CVeyraApp& app() { return *app_; }
+  CMainFrame* frame();
+
+  // The application's start-up; on success also the loop's start step.
+  bool Start();
+  // One pass of the loop; false once the program has ended.
+  bool Step();
+  // Runs the loop until nothing waits.
+  void Pump();
+  // Moves the clock forward, handling every timer's message as it falls due.
+  void Advance(uint64_t ms);
+  bool Finished() const { return finished_; }
+
+  void Click(plat::Point screen, int button = 0);
+  void PressKey(uint32_t key);
+  void Post(uint32_t id, uint32_t w = 0, uint32_t l = 0);
+  void RequestClose();
+
+  const plat::Surface& Screen();
+  bool SaveScreen(const std::string& path);
+
+ private:
+  Options options_;
+  std::string root_;
+  ProcessState process_;
+  std::unique_ptr<ScopedProcessState> scope_;
+  std::unique_ptr<plat::HeadlessBackend> backend_;
+  std::unique_ptr<plat::System> system_;
+  std::unique_ptr<CGame> game_;
+  std::unique_ptr<CVeyraApp> app_;
+  bool started_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace harness

@@ -1,0 +1,107 @@
+// Files: case-insensitive backslash paths, bounded binary reads, atomic writes, settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Files.h"
+#include "platform/Settings.h"
+#include "tests/harness/GameHarness.h"
+
+namespace {
+
+TEST(Files, BackslashPathsResolveIgnoringCase) {
+  std::string root = harness::MakeTempFolder("files");
+  ASSERT_TRUE(plat::createDirectories(root + "/Baggage/GameMenus"));
+  ASSERT_TRUE(plat::writeFileAtomic(root + "/Baggage/GameMenus/PAUSED.bmp", std::string_view("x")));
+  auto found = plat::resolvePath(root + "\\baggage\\gamemenus\\paused.BMP");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, root + "/Baggage/GameMenus/PAUSED.bmp");
+  EXPECT_FALSE(plat::resolvePath(root + "\\Baggage\\Missing\\PAUSED.bmp").has_value());
+  EXPECT_TRUE(plat::isDirectory(root + "\\BAGGAGE"));
+  EXPECT_FALSE(plat::isDirectory(root + "\\Baggage\\GameMenus\\PAUSED.bmp"));
+  EXPECT_EQ(plat::resolvePathForWrite(root + "\\BAGGAGE\\new\\file.txt"), root + "/Baggage/new/file.txt");
+}
+
+TEST(Files, ShortReadsFailInsteadOfReadingGarbage) {
+  const uint8_t bytes[] = {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xAA};
+  plat::ByteReader r(bytes);
+  EXPECT_EQ(r.u16(), 0x1234);
+  EXPECT_EQ(r.u32(), 0x12345678u);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.u16(), 0) << "only one byte left";
+  EXPECT_TRUE(r.failed());
+  EXPECT_EQ(r.u8(), 0) << "a failed reader stays failed";
+  EXPECT_EQ(r.position(), 6u);
+}
+
+TEST(Files, WriterAndReaderAgreeOnEveryWidth) {
+  plat::ByteWriter w;
+  w.u8(0xFE);
+  w.i16(-2);
+  w.u32(0xDEADBEEF);
+  w.f32(0.1f);
+  w.f64(-1.0 / 3.0);
+  w.string("abc");
+  plat::ByteReader r(w.data());
+  EXPECT_EQ(r.u8(), 0xFE);
+  EXPECT_EQ(r.i16(), -2);
+  EXPECT_EQ(r.u32(), 0xDEADBEEFu);
+  EXPECT_EQ(r.f32(), 0.1f);
+  EXPECT_EQ(r.f64(), -1.0 / 3.0);
+  EXPECT_EQ(r.string(3), "abc");
+  EXPECT_EQ(r.remaining(), 0u);
+  EXPECT_TRUE(r.ok());
+}
+
+TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+  std::string root = harness::MakeTempFolder("atomic");
+  std::string path = root + "/players.slt";
+  ASSERT_TRUE(plat::writeFileAtomic(path, std::string_view("first version, long")));
+  ASSERT_TRUE(plat::writeFileAtomic(path, std::string_view("second")));
+  auto bytes = plat::readWholeFile(path);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "second");
+  EXPECT_EQ(plat::listFiles(root), (std::vector<std::string>{"players.slt"}));
+  std::string error;
+  EXPECT_FALSE(plat::writeFileAtomic(root + "/no/such/folder/file", std::string_view("x"), &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Files, TextLinesLoseTheirLineEnds) {
+  std::string root = harness::MakeTempFolder("text");
+  ASSERT_TRUE(plat::writeFileAtomic(root + "/a.txt", std::string_view("one\r\ntwo\nthree")));
+  plat::TextFile file;
+  ASSERT_TRUE(file.open(root + "\\A.TXT"));
+  std::string line;
+  std::vector<std::string> lines;
+  while (file.readLine(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST(Settings, AbsentIsNotEmptyAndValuesSurviveAReload) {
+  std::string root = harness::MakeTempFolder("settings");
+  std::string path = root + "/Saltreach/Saltreach.ini";
+  {
+    plat::SettingsStore store(path);
+    EXPECT_FALSE(store.get("Defaults", "Full Screen Mode").has_value());
+    EXPECT_TRUE(store.set("Defaults", "Full Screen Mode", "TRUE"));
+    EXPECT_TRUE(store.set("Defaults", "Captain", ""));
+    EXPECT_TRUE(store.set("Defaults", "Odd", " two\nlines \\ "));
+  }
+  plat::SettingsStore reloaded(path);
+  EXPECT_EQ(reloaded.get("defaults", "full screen mode"), std::optional<std::string>("TRUE"));
+  EXPECT_EQ(reloaded.get("Defaults", "Captain"), std::optional<std::string>(""));
+  EXPECT_EQ(reloaded.get("Defaults", "Odd"), std::optional<std::string>(" two\nlines \\ "));
+  EXPECT_FALSE(reloaded.get("Other", "Captain").has_value());
+}
+
+TEST(Settings, UserFoldersFollowTheXdgVariables) {
+  std::string root = harness::MakeTempFolder("xdg");
+  ::setenv("XDG_CONFIG_HOME", (root + "/cfg").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  EXPECT_EQ(plat::configHome(), root + "/cfg");
+  EXPECT_EQ(plat::dataHome(), root + "/data");
+  EXPECT_EQ(plat::SettingsStore::pathFor("Saltreach", "Saltreach"), root + "/cfg/Saltreach/Saltreach.ini");
+}
+
+}  // namespace

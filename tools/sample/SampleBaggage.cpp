@@ -1,0 +1,71 @@
+// The sample "Baggage" folder: everything the game reads, generated in its own formats.
+#include "tools/sample/SampleBaggage.h"
+
+#include "platform/Files.h"
+#include "tools/sample/ArchiveWriter.h"
+#include "tools/sample/Canvas.h"
+
+namespace sample {
+namespace {
+
+std::string nativeJoin(const std::string& folder, const std::string& name) {
+  std::string path = folder + "/" + name;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+}  // namespace
+
+void BaggageContents::AddImage(const std::string& name, const Canvas& picture) {
+  auto record = encodeImageRecord(static_cast<uint16_t>(picture.width()), static_cast<uint16_t>(picture.height()),
+                                  picture.pixels());
+  bag2.push_back({name, record ? std::move(*record) : std::vector<uint8_t>{}});
+}
+
+void BaggageContents::AddText(const std::string& name, const std::string& text) {
+  bag1.push_back({name, std::vector<uint8_t>(text.begin(), text.end())});
+}
+
+void BaggageContents::AddFile(const std::string& name, const std::string& text) {
+  files.push_back({name, std::vector<uint8_t>(text.begin(), text.end())});
+}
+
+const Member* BaggageContents::FindImage(const std::string& name) const {
+  for (const Member& m : bag2)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
+BaggageContents BuildSampleBaggage() {
+  BaggageContents contents;
+  AddFrontEndContent(contents);
+  return contents;
+}
+
+bool WriteSampleBaggage(const std::string& folder, std::string* error) {
+  BaggageContents contents = BuildSampleBaggage();
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  if (!plat::createDirectories(folder)) return fail("cannot create " + folder);
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = nativeJoin(folder, name);
+    std::string why;
+    if (!plat::createDirectories(plat::parentFolder(path)) || !plat::writeFileAtomic(path, bytes, &why))
+      return fail("cannot write " + path + ": " + why);
+    return true;
+  };
+  for (auto [name, members] : {std::pair{"Bag1.slt", &contents.bag1}, std::pair{"Bag2.slt", &contents.bag2}}) {
+    std::string why;
+    auto archive = buildArchive(*members, &why);
+    if (!archive) return fail(std::string(name) + ": " + why);
+    if (!write(name, *archive)) return false;
+  }
+  for (const Member& file : contents.files)
+    if (!write(file.name, file.bytes)) return false;
+  return true;
+}
+
+}  // namespace sample

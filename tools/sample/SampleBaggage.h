@@ -1,0 +1,37 @@
+// The sample "Baggage" folder: everything the game reads, generated in its own formats.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/sample/ArchiveWriter.h"
+
+namespace sample {
+
+class Canvas;
+
+// A file of the folder or a member of an archive: its path below the data folder, with
+// backslashes, and its bytes.
+using Member = ArchiveMember;
+
+// What the generator writes, collected first so tests can look at it without a disk.
+struct BaggageContents {
+  std::vector<Member> bag1;   // text tables, in "Bag1.slt"
+  std::vector<Member> bag2;   // pictures, in "Bag2.slt"
+  std::vector<Member> files;  // loose files of the folder
+
+  void AddImage(const std::string& name, const Canvas& picture);
+  void AddText(const std::string& name, const std::string& text);
+  void AddFile(const std::string& name, const std::string& text);
+  const Member* FindImage(const std::string& name) const;
+};
+
+// Each subsystem adds its own files; every reader the game gains adds its sample content here.
+void AddFrontEndContent(BaggageContents& contents);
+
+BaggageContents BuildSampleBaggage();
+// Writes the folder: both archives and every loose file. False (with a reason) on failure.
+bool WriteSampleBaggage(const std::string& folder, std::string* error);
+
+}  // namespace sample
