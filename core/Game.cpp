@@ -292,12 +292,6 @@ bool CGame::IsMissionHalted() const {
 
 // --- Ticks and frames ----------------------------------------------------------------------
 
-void CGame::ProcessTick(uint32_t /*tickNumber*/) {
-  // The per-state tick pipeline arrives with the simulation; a tick marks the frame due.
-  ++ticksProcessed_;
-  tickDone = 1;
-}
-
 void CGame::Render(bool /*toolTipDue*/, plat::Point /*cursor*/) {
   switch (state) {
     case kStateFrontEnd:

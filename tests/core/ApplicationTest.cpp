@@ -2,6 +2,7 @@
 // the front end, and the way out.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "core/Game.h"
@@ -146,6 +147,65 @@ TEST(StartUp, TheSplashPictureReachesTheScreen) {
   // The sample splash has a gold frame 20 pixels in from the edge.
   EXPECT_EQ(screen.pixel(22, 240), plat::rgb565(224, 184, 64));
   EXPECT_NE(screen.pixel(10, 10), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class Throwing : public plat::Window {
+ public:
+  bool sehKind = false;
+  intptr_t windowProc(uint32_t id, uint32_t w, uint32_t l) override {
+    if (id == 0x8100) {
+      if (sehKind) throw SEH_Exception{};
+      throw std::runtime_error("boom");
+    }
+    return plat::Window::windowProc(id, w, l);
+  }
+};
+
+TEST(MessageLoop, AnEscapingExceptionShowsItsMessageAndEndsTheProgram) {
+  struct Case {
+    bool seh;
+    const char* debug;
+    const char* box;
+  } cases[] = {
+      {false, "catch (...)\n", "This application is dead and will now terminate. [caught (...)]"},
+      {true, "catch (SEH_Exception e)\n", "This application is dead and will now terminate. [caught (SEH_Exception e)]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.debug);
+    harness::GameHarness h;
+    ASSERT_TRUE(h.Start());
+    h.Pump();
+    Throwing bad;
+    bad.sehKind = c.seh;
+    ASSERT_TRUE(bad.create(h.frame(), {0, 0, 1, 1}, plat::style::Child));
+    bad.post(0x8100);
+    h.Pump();
+    EXPECT_TRUE(h.Finished());
+    ASSERT_FALSE(h.backend().messageBoxes().empty());
+    EXPECT_EQ(h.backend().messageBoxes().back().text, c.box);
+    EXPECT_EQ(h.backend().messageBoxes().back().caption, "");
+    EXPECT_NE(h.system().capturedDebugOutput().find(c.debug), std::string::npos);
+  }
+}
+
+TEST(Display, TheHeadlessScreenSavesAsAPicture) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  h.Pump();
+  std::string path = h.root() + "/screen.bmp";
+  ASSERT_TRUE(h.SaveScreen(path));
+  auto bytes = plat::readWholeFile(path);
+  ASSERT_TRUE(bytes.has_value());
+  plat::ByteReader r(*bytes);
+  EXPECT_EQ(r.u16(), 0x4D42);  // "BM"
+  r.seek(18);
+  EXPECT_EQ(r.i32(), 640);
+  EXPECT_EQ(r.i32(), 480);
+  EXPECT_EQ(bytes->size(), 54u + 640u * 480u * 3u);
 }
 
 }  // namespace
