@@ -224,6 +224,7 @@ bool writeFileAtomic(std::string_view path, std::string_view text, std::string* 
 
 std::string configHome() { return envOrHome("XDG_CONFIG_HOME", "/.config"); }
 std::string dataHome() { return envOrHome("XDG_DATA_HOME", "/.local/share"); }
+std::string programFilesFolder() { return dataHome(); }
 
 // ---------------------------------------------------------------------------------------------
 

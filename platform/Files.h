@@ -38,6 +38,9 @@ bool writeFileAtomic(std::string_view path, std::string_view text, std::string* 
 // ~/.local/share).
 std::string configHome();
 std::string dataHome();
+// The folder that stands in for "Program Files" on the highest-lettered fixed drive: the
+// user's data folder, so the game's save folder lands in <data home>/<maker>/<title>/Save/.
+std::string programFilesFolder();
 
 // An open file for binary reading with a position, as the archives keep one for their life.
 class File {

@@ -101,6 +101,7 @@ TEST(Settings, UserFoldersFollowTheXdgVariables) {
   ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
   EXPECT_EQ(plat::configHome(), root + "/cfg");
   EXPECT_EQ(plat::dataHome(), root + "/data");
+  EXPECT_EQ(plat::programFilesFolder(), root + "/data");
   EXPECT_EQ(plat::SettingsStore::pathFor("Saltreach", "Saltreach"), root + "/cfg/Saltreach/Saltreach.ini");
 }
 
