@@ -86,6 +86,9 @@ void CMainFrame::ArmTickTimer() {
   ProcessState* process = process_;
   plat::WindowHandle frame = handle();
   plat::System* sys = &system();
+  // One chain at a time: a resume within a period of its pause would otherwise leave the old
+  // timer pending beside the new one and double the tick rate for the rest of the game.
+  if (uint32_t pending = tickTimerId_.exchange(0)) sys->timers().cancel(pending);
   tickTimerId_ = sys->timers().setOneShot(tickDelay_, [this, process, frame, sys](uint32_t) {
     // Timer thread: only clear the id, read the flag and post.
     tickTimerId_ = 0;
@@ -97,6 +100,7 @@ void CMainFrame::ArmRenderTimer() {
   ProcessState* process = process_;
   plat::WindowHandle frame = handle();
   plat::System* sys = &system();
+  if (uint32_t pending = renderTimerId_.exchange(0)) sys->timers().cancel(pending);
   renderTimerId_ = sys->timers().setOneShot(renderDelay_, [this, process, frame, sys](uint32_t) {
     renderTimerId_ = 0;
     if (process->rendering.load() != 0) sys->post({frame, CMD_RENDER, 0, 0});

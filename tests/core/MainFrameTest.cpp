@@ -114,6 +114,17 @@ TEST_F(FrameFixture, AClipOfTheWholeScreenIsNotRestored) {
   EXPECT_FALSE(h.system().cursorClipped());
 }
 
+TEST_F(FrameFixture, AQuickPauseAndResumeKeepsOneTickChain) {
+  frame().StartTickTimer();
+  h.Advance(100);
+  h.Post(PAUSE_GAME, 0, 2);
+  h.Post(RESUME_GAME, 0, 2);  // within the period: the first timer is still pending
+  h.Pump();
+  uint32_t before = h.game().TicksProcessed();
+  h.Advance(62 * 10);
+  EXPECT_EQ(h.game().TicksProcessed() - before, 10u);
+}
+
 TEST_F(FrameFixture, ANetworkPauseFromAnotherPlayerIsIgnored) {
   CGame& game = h.game();
   game.networkGame = 1;
