@@ -44,6 +44,7 @@ void Window::detachFromTree() {
   system_->unregisterWindow(this);
   handle_ = kNoWindow;
   parent_ = nullptr;
+  ownDC_.reset();  // a window made again gets a context in its first state
 }
 
 bool Window::destroyWindow() {
@@ -169,7 +170,12 @@ DeviceContext Window::getDC() const {
   Rect screen = screenRect();
   Rect clip = screen;
   for (const Window* p = parent_; p != nullptr; p = p->parent_) clip = clip.intersect(p->screenRect());
-  return DeviceContext(display.screen().view(), {screen.left, screen.top}, clip, &display);
+  if (ownDC_ == nullptr) {
+    ownDC_ = std::make_unique<DeviceContext>(display.screen().view(), Point{screen.left, screen.top}, clip, &display);
+  } else {
+    ownDC_->setTarget(display.screen().view(), {screen.left, screen.top}, clip, &display);
+  }
+  return *ownDC_;
 }
 
 bool Window::setTimer(uint32_t id, uint32_t periodMs) {

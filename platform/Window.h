@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -144,7 +145,10 @@ class Window {
   bool invalid() const { return invalid_; }
   // Sends Paint at once when the window is invalid.
   void update();
-  // A drawing target on the screen at this window's client area, clipped to it.
+  // A drawing target on the screen at this window's client area, clipped to it. The window
+  // keeps one context for its life, as a class with its own DC did: the font, colours, modes,
+  // pen, brush and origin set through one getDC() are there at the next (each call follows the
+  // window's current place on the screen). Copies of the result share that state.
   DeviceContext getDC() const;
 
   // Window timers post Timer with the timer's id every period until killed.
@@ -178,6 +182,7 @@ class Window {
   std::string title_;
   bool invalid_ = false;
   bool topMost_ = false;
+  mutable std::unique_ptr<DeviceContext> ownDC_;  // made by the first getDC()
 };
 
 }  // namespace plat
