@@ -17,7 +17,7 @@ struct Frame {
   }
 };
 
-// The status line (Part 4.103): a two-line message, shadow and text, word-wrapped and centred.
+// The status line: a two-line message, shadow and text, word-wrapped and centred.
 void BM_StatusLine(benchmark::State& state) {
   Frame f;
   f.dc.selectFont(plat::Font::createPointFont(100, "Arial"));
@@ -35,7 +35,7 @@ void BM_StatusLine(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusLine);
 
-// A resource panel page (Part 4.130): 20 label and value rows, each drawn twice.
+// A resource panel page: 20 label and value rows, each drawn twice.
 void BM_PanelPage(benchmark::State& state) {
   Frame f;
   f.dc.selectFont(plat::Font::createPointFont(80, "Arial"));
@@ -54,7 +54,7 @@ void BM_PanelPage(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelPage);
 
-// Ship names on the chart (Part 4.141): measured, then drawn centred twice.
+// Ship names on the chart: measured, then drawn centred twice.
 void BM_ChartNames(benchmark::State& state) {
   Frame f;
   f.dc.selectFont(plat::Font::createPointFont(70, "Arial"));

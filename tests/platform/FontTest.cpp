@@ -73,7 +73,7 @@ TEST(FontTest, FaceNamesChooseTheLiberationFiles) {
 }
 
 TEST(FontTest, ArialTenPointMeasures225ForTheAlphabetAsTheGamesNominalScale) {
-  // The game's font scale is 225 / this width (Part 1.122): 1.0 on the original's screens.
+  // The game's font scale is 225 / this width: 1.0 on the original's screens.
   plat::Font font = plat::Font::createPointFont(100, "Arial");
   ASSERT_TRUE(font.valid()) << font.error();
   EXPECT_EQ(font.textExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZ").width, 225);
