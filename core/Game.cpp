@@ -285,10 +285,7 @@ void CGame::StartTicking() {
   if (router_ != nullptr) router_->StartTicking();
 }
 
-bool CGame::IsMissionHalted() const {
-  // A mission halts when it has ended; there is no mission outside a game.
-  return false;
-}
+bool CGame::IsMissionHalted() const { return missionHalted != 0; }
 
 // --- Ticks and frames ----------------------------------------------------------------------
 

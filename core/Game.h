@@ -153,6 +153,9 @@ class CGame {
 
   // --- Ticks and frames -------------------------------------------------------------------
   void ProcessTick(uint32_t tickNumber);
+  // The complemented checksum of the state after the last completed tick, which every peer of a
+  // network game reports with that tick's number.
+  uint32_t ComputeStateChecksum() const;
   void Render(bool toolTipDue, plat::Point cursor);
   void PaintWindow();
   uint32_t TicksProcessed() const { return ticksProcessed_; }
@@ -213,6 +216,9 @@ class CGame {
   std::array<PlayerSlot, kPlayerSlots> playerSlots;
   // Set by every tick, cleared by every frame.
   uint8_t tickDone = 0;
+  // Set from the start until a mission starts, and again when a mission is destroyed; while it
+  // is set no simulation step runs and the frame is not repainted from the back buffer.
+  uint8_t missionHalted = 1;
 
  private:
   std::string dataFolder_;

@@ -1,8 +1,63 @@
 // One tick of the game: the per-state pipeline and the state checksum peers compare.
+#include "core/CyclicRedundancyCheck.h"
 #include "core/Game.h"
+#include "core/Mission.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileObject.h"
 
-void CGame::ProcessTick(uint32_t /*tickNumber*/) {
-  // The per-state tick pipeline arrives with the simulation; a tick marks the frame due.
+namespace {
+
+// Steps 2 to 5 of a tick in the states that run the simulation. False when the network gate
+// refused the tick: it then has no effect at all, not even the frame's tick-done flag.
+bool RunSimulationStep(CGame& game, uint32_t tickNumber) {
+  if (game.IsMissionHalted() || game.mission == nullptr) return true;
+  // The cheat keys are polled here, on every tick message, refused ones included, once they exist.
+  if (game.IsNetworkGame()) {
+    // Only the host's next numbered tick runs; a repeated or skipped number is dropped, not
+    // queued, and the local timer's tick 0 never passes. Missing ticks are the network's to
+    // recover.
+    const uint32_t completed = game.mission->tickCounter;
+    if (tickNumber != completed + 1) return false;
+    game.PostGameMessage(CVM_NetTickProcessed(MessageWords{game.ComputeStateChecksum(), completed}));
+  }
+  game.mission->MissionTick();
+  return true;
+}
+
+}  // namespace
+
+void CGame::ProcessTick(uint32_t tickNumber) {
   ++ticksProcessed_;
+  switch (state) {
+    case kStateSeaView:
+    case kStatePanelView:
+    case kStateTradeWithShip:
+    case kStateTradeWithPort:
+    case kStateShipYard:
+      if (!RunSimulationStep(*this, tickNumber)) return;
+      break;
+    case kStateChart:
+      // The chart follows the player's ship here first, once the chart window exists.
+      if (!RunSimulationStep(*this, tickNumber)) return;
+      break;
+    case kStateLoading:
+    case kStateMissionOver:
+      // Only the chart window's tick members run here; both are empty.
+      break;
+    default:
+      break;
+  }
   tickDone = 1;
+}
+
+uint32_t CGame::ComputeStateChecksum() const {
+  CCyclicRedundancyCheck checksum;
+  ProcessState* process = ProcOrNull();
+  checksum.AddWord(process != nullptr ? process->random.StateWord() : static_cast<uint16_t>(0));
+  for (const PlayerSlot& slot : playerSlots) {
+    if (slot.inUse == 0 || slot.mobileId == kNoMobile || mobiles == nullptr) continue;
+    // A player's mobile that is gone adds nothing, on every peer alike.
+    if (const CMobileObject* mobile = mobiles->GetMobile(slot.mobileId)) mobile->AddStateToChecksum(checksum);
+  }
+  return ~checksum.Register();
 }

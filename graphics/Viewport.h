@@ -3,40 +3,67 @@
 
 #include <cstdint>
 
+#include "core/Geometry.h"
 #include "platform/Geometry.h"
 
 class CMobileObject;
 
+// Follows a mobile (as a rule the player's ship), is placed at a chosen offset from it at
+// once or glides there in 4-unit steps, and splits where it crosses the world's east-west wrap
+// so that drawing code gets one or two world rectangles.
 class CViewport {
  public:
+  // How StartPan moves the view: at once, or in steps of 4 units per tick.
+  static constexpr int32_t kPlaceAtOnce = 1;
+  static constexpr int32_t kPanStep = 4;
+  // Ticks the moved flag stays set after a placement or pan ends.
+  static constexpr uint32_t kMovedTicks = 2;
+
   CViewport() = default;
   virtual ~CViewport() = default;
 
-  // The mobile the view follows, looked up by its tracked id; null when none.
+  // Stores the size and zoom, centres the offset and places the view; true.
+  bool SetSize(uint32_t width, uint32_t height, uint32_t zoom);
+  // Places the view around a world point, then splits it at the wrap unless a mission is
+  // loading or none is running. Returns whether the split clamped or split the view.
+  bool SetPosition(const IntPoint& point);
+  // Stores the zoom and places the view again at the followed point.
+  bool SetZoom(uint32_t zoomValue);
+  // first = the view; second = the part past the wrap, when there is one (then true).
+  bool GetRects(plat::Rect& first, plat::Rect& second) const;
+  // The mobile with the tracked id, or null.
   CMobileObject* GetTrackedObject() const;
+  // Mode 1 sets the offset to point at once; any other mode starts a stepped pan that ends
+  // with the followed object at position point of the view.
+  bool StartPan(int32_t mode, const plat::Point& point);
+  // Once per game tick: steps a running pan, counts the moved flag down and recentres on the
+  // tracked mobile. False when not enabled.
+  bool Tick();
 
-  uint8_t enabled = 0;  // the viewport follows its object
-  uint8_t moved = 0;
-  plat::Rect viewRect;
-  plat::Rect wrapRect;
-  plat::Rect wholeRect;
-  plat::Point followed;
-  int32_t offsetX = 0;
-  int32_t offsetY = 0;
+  uint8_t enabled = 0;   // the viewport follows its object
+  uint8_t moved = 0;     // a placement or pan is in effect, or ended less than two ticks ago
+  plat::Rect viewRect;   // the world rectangle seen (after the split, its first part)
+  plat::Rect wrapRect;   // the second part when the view crosses the wrap, else empty
+  plat::Rect wholeRect;  // the whole view shifted to lie inside the world
+  IntPoint followed;     // the followed world position of the last update
+  plat::Point offset;    // the view's top-left corner from the followed point, in view units
   uint16_t trackedId = 0xFFFF;
-  uint8_t xMajor = 0;
-  int32_t panDistanceX = 0;
-  int32_t panDistanceY = 0;
-  uint32_t panTwiceX = 0;
-  uint32_t panTwiceY = 0;
-  int32_t panStepX = 0;
-  int32_t panStepY = 0;
+  uint8_t xMajor = 0;       // the running pan's major axis is x
+  plat::Point panDistance;  // multiples of 4
+  uint32_t panTwiceX = 0;   // 2 |dx|
+  uint32_t panTwiceY = 0;   // 2 |dy|
+  plat::Point panStep;      // +4 or -4 per axis
   int32_t panError = 0;
-  uint32_t zoom = 1;
-  uint32_t countdown = 0;
-  uint32_t sizeWidth = 0;
+  uint32_t zoom = 1;       // world units per view unit
+  uint32_t countdown = 0;  // ticks until moved is cleared
+  uint32_t sizeWidth = 0;  // in view units
   uint32_t sizeHeight = 0;
   uint8_t panning = 0;
-  int32_t targetOffsetX = 0;
-  int32_t targetOffsetY = 0;
+  plat::Point targetOffset;  // the offset at which the pan ends
 };
+
+// The world's split of a view at the east-west wrap, with the world's width W and height H:
+// a view above row 0 or below H is moved inside; one that starts west of 0 or ends east of W
+// becomes view (the part at the east end or, past W, the wrapped part), wrap (the other part)
+// and whole (the view moved inside the world). True when it clamped or split.
+bool SplitAtWrap(plat::Rect& view, plat::Rect& wrap, plat::Rect& whole);

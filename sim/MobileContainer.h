@@ -1,28 +1,176 @@
-// The one registry of every mobile object of a game: ids, ownership and look-up.
+// The one registry of every mobile object of a game: ids, the active set, and the tick's passes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-class CMobileObject;
+#include "audio/Sound.h"
+#include "core/Geometry.h"
+#include "sim/MobileArray.h"
 
+class CMobileObject;
+class COutlineMgr;
+class CProjectile;
+namespace plat {
+class DeviceContext;
+}
+
+// Owns every mobile through its entry list. Ids index the look-up table and are handed out in
+// creation order, never reused within a game. The active set holds at most 48 entries (the
+// player's ship first): only those are updated and tested for contacts each tick.
+//
+// Lock-step: the passes walk the active slots in a fixed order (update 0..47, land 47..0,
+// pairs i < j), and nothing in them depends on which peer runs them. A mobile may leave the
+// container in the middle of any pass (a whale falling asleep, a launch picked up, a canoe's
+// raid): every pass reads its slots afresh and never keeps a pointer across a call that can
+// remove one.
 class CMobileContainer {
  public:
+  static constexpr int kActiveSlots = 48;
+  // An entry whose key is this or more lies outside the near radius.
+  static constexpr uint32_t kNearRadius = 4097;
+  static constexpr int kEffectSounds = 14;
+  static constexpr int kEffectGroups = 10;
+  static constexpr int kWindModRecords = 117;
+  // Contacts keep being resolved at most this many repeats after the first pass.
+  static constexpr int kMaxContactRepeats = 20;
+
+  struct WindMod {
+    double speed = 0.0;
+    double acceleration = 0.0;
+  };
+
   CMobileContainer();
   ~CMobileContainer();
   CMobileContainer(const CMobileContainer&) = delete;
   CMobileContainer& operator=(const CMobileContainer&) = delete;
 
-  // The id the next created mobile receives; ids are handed out in creation order.
+  // --- Life cycle -----------------------------------------------------------------------------
+  // Creates the entry list (unless registration made it already) and prepares the effect
+  // sounds; then the sailing tables from the text archive. False when the archive cannot be
+  // opened or a table is missing.
+  bool Initialize();
+
+  // --- Ids and registration -------------------------------------------------------------------
   uint16_t NewId() { return nextId_++; }
   uint16_t GetIdCount() const { return nextId_; }
-  // Registers a mobile under its id; the container owns it from now on.
-  void AddMobile(CMobileObject* mobile);
+  // Skips an id, keeping its place null, so that later ids keep their numbers.
+  void ReserveId();
+  // Grows the entry list by n null places and the look-up table to the same size.
+  void ReserveSlots(uint32_t n);
+  // Registers a mobile under its id; the container owns it from now on. In a network game a
+  // launch also takes the first free active slot. False (and the mobile stays the caller's)
+  // for a mobile without an id or with the id of one already registered.
+  bool AddMobile(CMobileObject* mobile);
   // The mobile of the low 16 bits of id, or null.
   CMobileObject* GetMobile(uint32_t id) const;
+  // Removes and deletes the mobile, telling the game object first; a network game without
+  // removal rules respawns it instead. False when no entry holds the id.
+  bool RemoveMobile(uint32_t id);
+  // The same removal without any notice.
+  bool DeleteMobile(uint32_t id);
+  // Takes the mobile out of the active set, the look-up table and the entry list without
+  // deleting it.
+  bool UnregisterMobile(uint32_t id);
+  // Nulls the active slot that holds the id (searched from slot 47 down).
+  bool ClearActiveSlot(uint32_t id);
+
+  // --- Active set -----------------------------------------------------------------------------
+  // Once after loading: entry 0 becomes the player's ship, then sort and fill.
+  bool RebuildActiveSet();
+  // Re-keys entries 1.. by their distance from the player's ship and sorts them, stably.
+  bool SortActiveEntries();
+  // Wakes or puts to sleep each entry by its key and admits the woken ones, in entry order.
+  bool FillActiveSet();
+
+  // --- The per-tick update and its passes -----------------------------------------------------
+  // Update pass, re-sort, contact passes until nothing moves (at most 21), movement pass; false
+  // (nothing done) without an entry list.
+  bool UpdateMobiles();
+  // Grapple pull, then land, line and ship passes until nothing moves any more.
+  void ResolveCollisions();
+  // One land pass, slots 47 down to 0; with refresh every mobile first recomputes its trial
+  // position. True when any mobile touched land.
+  bool CheckLandCollisions(bool refresh);
+  // One ship-pair pass; true when any pair collided.
+  bool CheckShipCollisions();
+  // The ticks on which a hostile ship alongside fires muskets: t & ((t & 7) + 2) is 0, which
+  // holds for t mod 16 in {0, 2, 6, 8, 10}.
+  static bool IsMusketTick(uint32_t tick) { return (tick & ((tick & 7u) + 2u)) == 0; }
+  // Contact test and response for the mobiles of two active slots.
+  bool CollidePair(int slotA, int slotB);
+  // 0 no contact; 1 point index of A's hull lies in B's; 2 point index of B's lies in A's.
+  int FindOutlineContact(const COutlineMgr* a, const COutlineMgr* b, int& pointIndex) const;
+  // The section code of A's contact point and the index of B's section polygon that holds it
+  // (8 when none does).
+  void ClassifyContact(int& sectionA, int& sectionB, const DoublePoint& contact, const COutlineMgr& outlineB,
+                       int pointIndex) const;
+  // The response to A's hull point k inside B's hull; true when it rammed.
+  bool ApplyRam(CMobileObject* a, CMobileObject* b, int pointIndex);
+  // Contacts with a canoe or a launch; true when settled without a ram.
+  bool HandleBoatContact(CMobileObject* a, CMobileObject* b, int unused);
+
+  // --- Queries --------------------------------------------------------------------------------
+  // Entries among the first 48 whose mobile is a sailing ship.
+  uint32_t CountSailingShips() const;
+  // Makes the mobile follow the nearest merchant of its nation (never id 0).
+  bool FollowNearestMerchant(uint16_t id);
+  // Asks the hittable active mobiles, slot 47 down, whether the probe hits them at the point.
+  void HitTestMobiles(CProjectile* probe, const IntPoint& point);
+  void DrawMobiles(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset);
+
+  // --- Effects --------------------------------------------------------------------------------
+  // The single sound or a random member of the group of an effect id, at a world position; 0
+  // when the id plays nothing.
+  int PlayEffect(uint32_t effectId, const DoublePoint& position);
+  int PlayGunEffect(uint32_t effectId, double fraction, bool unplaced, const DoublePoint& position);
+  int PlayEffectUnplaced(uint32_t effectId);
+
+  // --- Tables ---------------------------------------------------------------------------------
+  // The mass of a class in the ram response and the grappling pull.
+  static uint8_t GetClassMass(int32_t classCode);
+  // The hull strength of a class and nation (read as its low byte).
+  static int32_t GetHullStrength(int32_t classCode, int32_t nation);
+  // The base manoeuvre (0), speed (1) or acceleration (2) factor of a nation's family and a
+  // class; the tolerance for another selector.
+  float GetBaseFactor(int32_t nation, int32_t classCode, int which) const;
+  bool LoadWindMods();
+  bool LoadBaseSAM();
+  // Respawns a sunk player's ship of a network game at a free sea point near the world centre.
+  void RespawnInNetworkGame(CMobileObject* mobile);
+
+  // --- Inspection -----------------------------------------------------------------------------
+  CMobileArrayEntry* GetActiveEntry(int slot) const {
+    return slot >= 0 && slot < kActiveSlots ? active_[static_cast<std::size_t>(slot)] : nullptr;
+  }
+  CMobileObject* GetActiveMobile(int slot) const;
+  const CMobileArray* GetEntries() const { return entries_.get(); }
+  int32_t GetLastNearIndex() const { return entries_ != nullptr ? entries_->GetLastNearIndex() : 0; }
+
+  uint8_t landCollisionDamage = 1;
+  std::array<WindMod, kWindModRecords> windMods{};
+  int32_t shotTypeCycle = 0;
 
  private:
+  // The sort centre: the player's ship's position, or the middle of the world.
+  IntPoint SortCentre() const;
+  int32_t FindEntryIndex(uint32_t id) const;
+  // Null slot, null look-up, entry out of the list; deletes the entry, and the mobile when
+  // deleteMobile is set.
+  void RemoveEntry(int32_t index, uint16_t id, bool deleteMobile);
+  // The update pass; true when a mobile flagged to go was removed.
+  bool UpdatePass(uint32_t tick);
+  void MovementPass();
+
+  std::array<CSound, kEffectSounds> effectSounds_;
+  std::array<CSoundGroup, kEffectGroups> effectGroups_;
   uint16_t nextId_ = 0;
   std::vector<CMobileObject*> mobileById_;
-  std::vector<CMobileObject*> owned_;
+  std::unique_ptr<CMobileArray> entries_;
+  std::array<CMobileArrayEntry*, kActiveSlots> active_{};
+  // The base sailing factors of five nation families and fifteen classes.
+  std::array<std::array<float, 3>, 75> baseFactors_;
 };

@@ -1,9 +1,33 @@
-// A sailing ship: warships and merchants.
+// A sailing ship: warships and merchants, with their name, sails and cargo-taking.
 #pragma once
 
+#include <string>
+
+#include "sim/MastSail.h"
 #include "sim/MobileObject.h"
+
+class CCargo;
 
 class CMobileWithSails : public CMobileObject {
  public:
-  using CMobileObject::CMobileObject;
+  CMobileWithSails(const std::string& captainName, const std::string& shipName, uint16_t id, int32_t classCode,
+                   uint32_t reach, uint8_t aiLevel, bool aiControlled, int32_t nation);
+
+  // Mean sail condition and sail setting ahead of the base's items.
+  void AddStateToChecksum(CCyclicRedundancyCheck& checksum) const override;
+
+  // Takes another cargo's gold and goods aboard, appending what came to the report.
+  virtual void TakeCargo(CCargo& other, std::string* report);
+
+  const std::string& GetShipName() const { return shipName_; }
+  CMastSail& GetSails() { return sails_; }
+  const CMastSail& GetSails() const { return sails_; }
+
+ protected:
+  // Items 3 and 4 of the checksum, for the gunned ship to add after its own.
+  void AddSailStateToChecksum(CCyclicRedundancyCheck& checksum) const;
+
+ private:
+  std::string shipName_;
+  CMastSail sails_;
 };

@@ -1,12 +1,147 @@
-// Hull outlines: the shapes of every class used for contact and hit tests.
+// Hull outlines: each mobile's footprint turned to its heading, with its hull and section polygons.
 #include "sim/OutlineMgr.h"
 
-#include <atomic>
+#include <cmath>
+
+#include "sim/MobileObject.h"
+#include "sim/MobileRecords.h"
+#include "sim/SimMath.h"
 
 namespace {
-std::atomic<bool> gBuilt{false};  // the outline tables are constants shared by every game instance
+
+// How far one unit of heel moves the outline towards the stern.
+constexpr double kHeelShift = 23.5;
+
+constexpr std::array<std::array<int, 4>, COutlineMgr::kSectionCount> kSectionPoints = {{
+    {1, 10, 9, 0},    // 0 bow
+    {2, 11, 10, 1},   // 1 port, fore
+    {11, 8, 9, 10},   // 2 starboard, fore
+    {3, 12, 11, 2},   // 3 port, middle
+    {12, 7, 8, 11},   // 4 starboard, middle
+    {4, 13, 12, 3},   // 5 port, aft
+    {13, 6, 7, 12},   // 6 starboard, aft
+    {4, 5, 6, 13},    // 7 stern
+}};
+
+}  // namespace
+
+COutlineMgr::COutline::COutline(int n, const double (*source)[2], int32_t outlineKey) : key(outlineKey) {
+  for (C3dVector& p : points) p = C3dVector(0, 0, 0);
+  if (n > 10) n = 10;
+  for (int i = 0; i < n; ++i) points[static_cast<size_t>(i)] = C3dVector(source[i][0], source[i][1], 0.0);
+  if (n < 10) {
+    // The starboard side mirrors the port side across the centreline.
+    for (int i = 1; i <= 4; ++i) {
+      const C3dVector& port = points[static_cast<size_t>(i)];
+      points[static_cast<size_t>(10 - i)] = C3dVector(-static_cast<double>(port.x), port.y, 0.0);
+    }
+  }
+  if (points[0].x != points[5].x) {
+    for (int i = 1; i <= 4; ++i) {
+      const C3dVector& a = points[static_cast<size_t>(i)];
+      const C3dVector& b = points[static_cast<size_t>(10 - i)];
+      points[static_cast<size_t>(9 + i)] =
+          C3dVector(a.x + (static_cast<double>(b.x) - a.x) * 0.5, a.y + (static_cast<double>(b.y) - a.y) * 0.5, 0.0);
+    }
+  } else {
+    for (int i = 1; i <= 4; ++i)
+      points[static_cast<size_t>(9 + i)] = C3dVector(points[0].x, points[static_cast<size_t>(i)].y, 0.0);
+  }
 }
 
-void COutlineMgr::BuildOutlines() { gBuilt = true; }
-void COutlineMgr::FreeOutlines() { gBuilt = false; }
-bool COutlineMgr::OutlinesBuilt() { return gBuilt; }
+const std::array<std::array<int, 4>, COutlineMgr::kSectionCount>& COutlineMgr::SectionPointIndices() {
+  return kSectionPoints;
+}
+
+int32_t COutlineMgr::GetNationBase(int32_t nation) {
+  // Any distinct bases do that keep base + class (0..9) apart from each other and from the
+  // class codes 10..14 that key the whales, icebergs and canoe; these are ours.
+  return 16 * (nation + 1);
+}
+
+bool COutlineMgr::SetOwner(CMobileObject* owner) {
+  owner_ = owner;
+  return owner != nullptr;
+}
+
+int32_t COutlineMgr::GetOutlineKey() const {
+  if (owner_ == nullptr) return 0;
+  const int32_t classCode = owner_->GetClassCode();
+  if (classCode > 9) return classCode;
+  return GetNationBase(owner_->GetNation()) + classCode;
+}
+
+void COutlineMgr::SetHeading(double heading) {
+  const COutline* outline = FindOutline(GetOutlineKey());
+  // A nation without an outline of its own for a class sails nation 0's.
+  if (outline == nullptr && owner_ != nullptr) outline = FindOutline(GetNationBase(0) + owner_->GetClassCode());
+  if (outline == nullptr) return;
+  C3dMatrix turn;
+  turn.Rotate(0.0, 0.0, -heading);
+  for (size_t i = 0; i < kPointCount; ++i) points_[i] = TransformVector(outline->points[i], turn);
+}
+
+void COutlineMgr::ShiftForHeel(double value) {
+  if (value <= kSimTolerance) return;
+  C3dMatrix shift;
+  shift.Translate(0.0, -kHeelShift * value, 0.0);
+  for (C3dVector& p : points_) p = TransformVector(p, shift);
+}
+
+bool COutlineMgr::Update() {
+  if (owner_ == nullptr) return false;
+  const AttitudeRecord* attitude = owner_->GetAttitude();
+  SetHeading(attitude != nullptr ? attitude->heading : 0.0);
+  PlaceInWorld();
+  return true;
+}
+
+void COutlineMgr::PlaceInWorld() {
+  DoublePoint c{};
+  if (owner_ != nullptr) {
+    const AttitudeRecord* attitude = owner_->GetAttitude();
+    c = attitude != nullptr ? DoublePoint{attitude->newX, attitude->newY} : owner_->GetPrecisePosition();
+  }
+  auto world = [&](int k) {
+    const C3dVector& p = points_[static_cast<size_t>(k)];
+    return DoublePoint{c.x + static_cast<double>(p.x), c.y - static_cast<double>(p.y)};
+  };
+  for (size_t s = 0; s < kSectionCount; ++s)
+    for (uint32_t j = 0; j < 4; ++j) sections_[s].SetPoint(j, world(kSectionPoints[s][j]));
+  // The hull polygon is outline points 0..9, read back from the section polygons.
+  hull_.SetPoint(0, sections_[0].GetPoint(3));
+  hull_.SetPoint(1, sections_[0].GetPoint(0));
+  hull_.SetPoint(2, sections_[1].GetPoint(0));
+  hull_.SetPoint(3, sections_[3].GetPoint(0));
+  hull_.SetPoint(4, sections_[5].GetPoint(0));
+  hull_.SetPoint(5, sections_[7].GetPoint(1));
+  hull_.SetPoint(6, sections_[7].GetPoint(2));
+  hull_.SetPoint(7, sections_[6].GetPoint(2));
+  hull_.SetPoint(8, sections_[4].GetPoint(2));
+  hull_.SetPoint(9, sections_[0].GetPoint(2));
+  const DoublePoint& first = hull_.GetPoint(0);
+  bounds_.left = bounds_.right = static_cast<int32_t>(first.x);
+  bounds_.top = bounds_.bottom = static_cast<int32_t>(first.y);
+  for (uint32_t i = 1; i < kHullPointCount; ++i) {
+    const int32_t x = static_cast<int32_t>(hull_.GetPoint(i).x);
+    const int32_t y = static_cast<int32_t>(hull_.GetPoint(i).y);
+    if (x < bounds_.left) bounds_.left = x;
+    else if (x > bounds_.right) bounds_.right = x;
+    if (y < bounds_.top) bounds_.top = y;
+    else if (y > bounds_.bottom) bounds_.bottom = y;
+  }
+}
+
+void COutlineMgr::CopyFrom(const COutlineMgr& other) {
+  points_ = other.points_;
+  for (uint32_t i = 0; i < other.hull_.GetCount(); ++i) hull_.SetPoint(i, other.hull_.GetPoint(i));
+  for (size_t s = 0; s < kSectionCount; ++s)
+    for (uint32_t j = 0; j < 4; ++j) sections_[s].SetPoint(j, other.sections_[s].GetPoint(j));
+  bounds_ = other.bounds_;
+}
+
+int COutlineMgr::FindSectionContaining(const DoublePoint& p) const {
+  for (int s = 0; s < kSectionCount; ++s)
+    if (sections_[static_cast<size_t>(s)].ContainsPoint(p)) return s;
+  return -1;
+}

@@ -2,6 +2,8 @@
 // next player, network settings, and the router's replacement.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "core/Game.h"
 #include "core/MessageRouter.h"
 #include "graphics/Viewport.h"
@@ -25,7 +27,11 @@ struct GameFixture : ::testing::Test {
 
   template <class T>
   T* Add(int32_t classCode, const std::string& name = "Nameless") {
-    auto* m = new T(container.NewId(), classCode, 0, true);
+    T* m;
+    if constexpr (std::is_base_of_v<CMobileWithSails, T>)
+      m = new T(name, "", container.NewId(), classCode, 0, 0, true, 0);
+    else
+      m = new T(container.NewId(), classCode, 0, 0, true);
     m->SetName(name);
     container.AddMobile(m);
     return m;

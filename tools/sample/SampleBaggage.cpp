@@ -40,6 +40,7 @@ const Member* BaggageContents::FindImage(const std::string& name) const {
 BaggageContents BuildSampleBaggage() {
   BaggageContents contents;
   AddFrontEndContent(contents);
+  AddGraphicsContent(contents);
   return contents;
 }
 

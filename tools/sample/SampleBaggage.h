@@ -29,6 +29,7 @@ struct BaggageContents {
 
 // Each subsystem adds its own files; every reader the game gains adds its sample content here.
 void AddFrontEndContent(BaggageContents& contents);
+void AddGraphicsContent(BaggageContents& contents);
 
 BaggageContents BuildSampleBaggage();
 // Writes the folder: both archives and every loose file. False (with a reason) on failure.

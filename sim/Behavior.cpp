@@ -1,0 +1,56 @@
+// The AI of one computer-steered mobile: the part of its state the rest of the simulation reads.
+#include "sim/Behavior.h"
+
+#include "core/Game.h"
+#include "sim/MobileObject.h"
+
+CBehavior::CBehavior(int32_t modeCode, uint32_t tactic, bool tradeWilling)
+    : modeCode_(modeCode), tradeWilling_(tradeWilling ? 1 : 0), tactic_(tactic) {}
+
+bool CBehavior::SetEngageRange(uint32_t range) {
+  engageRange_ = range;
+  return range >= 100;
+}
+
+void CBehavior::StartRoute(int32_t wait, bool merchant) {
+  mode_ = Route;
+  waypointWait_ = wait;
+  if (merchant) {
+    action_ = Status;
+    tradeWilling_ = 0;
+  }
+}
+
+bool CBehavior::SetTarget(uint16_t id, bool pursue, uint16_t countdown) {
+  targetId_ = id;
+  retargetCountdown_ = countdown != 0 ? countdown : retargetPeriod_;
+  pursue_ = pursue ? 1 : 0;
+  return id != 0xFFFF;
+}
+
+bool CBehavior::ApplyAiLevel(CMobileObject* /*mobile*/, int32_t level) {
+  switch (level) {
+    case 0: retargetPeriod_ = static_cast<uint16_t>(retargetPeriod_ >> 2); break;
+    case 1: retargetPeriod_ = static_cast<uint16_t>(retargetPeriod_ >> 1); break;
+    case 2: break;
+    case 3: retargetPeriod_ = static_cast<uint16_t>(retargetPeriod_ << 3); break;
+    case 4: retargetPeriod_ = static_cast<uint16_t>(retargetPeriod_ * 100); break;
+    case 5: tactic_ = LineOfBattle; break;
+    case 6: retargetPeriod_ = static_cast<uint16_t>(retargetPeriod_ * 1000); break;
+    default: return false;
+  }
+  retargetCountdown_ = 1;
+  return true;
+}
+
+int32_t CBehavior::GetEngagementState(const CMobileObject* mobile) {
+  CGame* game = ProcOrNull() != nullptr ? ProcOrNull()->game : nullptr;
+  CMobileObject* target = game != nullptr ? game->GetShipById(targetId_) : nullptr;
+  if (target == nullptr) {
+    targetId_ = 0xFFFF;  // a stale id is reset on the spot
+    return 3;
+  }
+  if (mobile == nullptr) return 3;
+  const int32_t distance = GetWrappedDistanceRounded(mobile->GetPosition(), target->GetPosition());
+  return distance >= 0 && static_cast<uint32_t>(distance) <= engageRange_ ? 4 : 3;
+}

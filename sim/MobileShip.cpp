@@ -1,0 +1,24 @@
+// A gunned sailing ship: the warships, with their guns.
+#include "sim/MobileShip.h"
+
+#include <cmath>
+
+#include "core/CyclicRedundancyCheck.h"
+
+void CMobileShip::AddStateToChecksum(CCyclicRedundancyCheck& checksum) const {
+  checksum.AddDword(guns_.shotsFired);
+  // A ship without a gun has no mean gun damage; every peer then adds 0.
+  double mean = 0.0;
+  guns_.GetAverageDamage(mean);
+  const int32_t word = static_cast<int32_t>(std::floor(mean * 10000.0 + 0.5));
+  checksum.AddWord(static_cast<uint16_t>(static_cast<uint32_t>(word) & 0xFFFFu));
+  AddSailStateToChecksum(checksum);
+  AddBaseStateToChecksum(checksum);
+}
+
+void CMobileShip::SetFollowTarget(uint16_t id, bool makeEscort) {
+  followId_ = id;
+  if (!makeEscort) return;
+  SetFlags(mobileflag::kAlwaysAwake);
+  SetActiveByDistance(0);
+}

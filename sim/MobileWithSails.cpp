@@ -1,0 +1,44 @@
+// A sailing ship: warships and merchants, with their name, sails and cargo-taking.
+#include "sim/MobileWithSails.h"
+
+#include <cmath>
+
+#include "core/CyclicRedundancyCheck.h"
+#include "sim/Cargo.h"
+
+namespace {
+uint16_t ChecksumWord(double v) {
+  const double r = std::floor(v * 10000.0 + 0.5);
+  return static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(r)) & 0xFFFFu);
+}
+}  // namespace
+
+CMobileWithSails::CMobileWithSails(const std::string& captainName, const std::string& shipName, uint16_t id,
+                                   int32_t classCode, uint32_t reach, uint8_t aiLevel, bool aiControlled, int32_t nation)
+    : CMobileObject(id, classCode, reach, aiLevel, aiControlled), shipName_(shipName) {
+  SetName(captainName);
+  SetNation(nation);
+}
+
+void CMobileWithSails::AddSailStateToChecksum(CCyclicRedundancyCheck& checksum) const {
+  // Both values lie in 0..1, so the rounded words cannot overflow.
+  checksum.AddWord(ChecksumWord(sails_.GetMeanCondition()));
+  checksum.AddWord(ChecksumWord(sails_.GetSailSetting()));
+}
+
+void CMobileWithSails::AddStateToChecksum(CCyclicRedundancyCheck& checksum) const {
+  AddSailStateToChecksum(checksum);
+  AddBaseStateToChecksum(checksum);
+}
+
+void CMobileWithSails::TakeCargo(CCargo& other, std::string* report) {
+  CCargo* own = GetCargo();
+  if (own == nullptr) return;
+  own->AddGold(other.GetGold(), report);
+  other.SetGold(0);
+  own->AddRations(other.GetList(0), report);
+  own->AddAmmunition(other.GetList(1), report);
+  own->AddSupplies(other.GetList(2), report);
+  own->AddLuxuries(other.GetList(3), report);
+  own->AddSpecialItems(other.GetList(4), report);
+}

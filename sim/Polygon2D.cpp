@@ -1,0 +1,53 @@
+// The small plane polygon of the simulation: hull and section polygons and their point tests.
+#include "sim/Polygon2D.h"
+
+namespace {
+// Longer than any hull or iceberg outline, so the ray always leaves the polygon.
+constexpr double kRayLength = 150.0;
+}  // namespace
+
+CPolygon2D::CPolygon2D(uint32_t count) : count_(count > kMaxPoints ? kMaxPoints : count) {}
+
+bool CPolygon2D::BoundsContain(const DoublePoint& p, PolygonBounds& box) const {
+  if (count_ == 0) {
+    box = {};
+    return false;
+  }
+  box = {points_[0].x, points_[0].y, points_[0].x, points_[0].y};
+  for (uint32_t i = 1; i < count_; ++i) {
+    const DoublePoint& q = points_[i];
+    if (q.x < box.minX) box.minX = q.x;
+    if (q.x > box.maxX) box.maxX = q.x;
+    if (q.y < box.minY) box.minY = q.y;
+    if (q.y > box.maxY) box.maxY = q.y;
+  }
+  return p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY;
+}
+
+int CPolygon2D::Ccw(const DoublePoint& p0, const DoublePoint& p1, const DoublePoint& p2) {
+  const double d1x = p1.x - p0.x, d1y = p1.y - p0.y;
+  const double d2x = p2.x - p0.x, d2y = p2.y - p0.y;
+  if (d1x * d2y < d1y * d2x) return 1;
+  if (d1x * d2y > d1y * d2x) return -1;
+  if (d1x * d2x < 0.0 || d1y * d2y < 0.0) return -1;  // p0 lies between p1 and p2
+  if (d2x * d2x + d2y * d2y > d1x * d1x + d1y * d1y) return 1;  // p2 lies beyond p1
+  return 0;
+}
+
+bool CPolygon2D::SegmentsIntersect(const DoublePoint& a1, const DoublePoint& a2, const DoublePoint& b1,
+                                   const DoublePoint& b2) {
+  return Ccw(a1, a2, b2) * Ccw(a1, a2, b1) <= 0 && Ccw(b1, b2, a2) * Ccw(b1, b2, a1) <= 0;
+}
+
+bool CPolygon2D::ContainsPoint(const DoublePoint& p) const {
+  PolygonBounds box;
+  if (!BoundsContain(p, box)) return false;
+  const DoublePoint q{p.x + kRayLength, p.y};
+  uint32_t crossings = 0;
+  for (uint32_t i = 0; i < count_; ++i) {
+    const DoublePoint& a = points_[i];
+    const DoublePoint& b = points_[i + 1 < count_ ? i + 1 : 0];
+    if (SegmentsIntersect(p, q, a, b)) ++crossings;
+  }
+  return (crossings & 1u) != 0;
+}

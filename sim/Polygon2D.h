@@ -1,0 +1,45 @@
+// The small plane polygon of the simulation: hull and section polygons and their point tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/Geometry.h"
+
+// The extreme coordinates of a polygon's points.
+struct PolygonBounds {
+  double minX = 0.0;
+  double minY = 0.0;
+  double maxX = 0.0;
+  double maxY = 0.0;
+};
+
+class CPolygon2D {
+ public:
+  static constexpr uint32_t kMaxPoints = 10;
+
+  // A count above ten is taken as ten.
+  explicit CPolygon2D(uint32_t count = kMaxPoints);
+
+  uint32_t GetCount() const { return count_; }
+  const DoublePoint& GetPoint(uint32_t i) const { return points_[i % kMaxPoints]; }
+  void SetPoint(uint32_t i, const DoublePoint& p) { points_[i % kMaxPoints] = p; }
+
+  // Point in polygon by a 150-unit ray to the east. Kept quirk: both edges meeting at a vertex on
+  // the ray count, so a point on the bottom edge, or level with a vertex, can read as outside.
+  bool ContainsPoint(const DoublePoint& p) const;
+  // Fills box with the extremes of the points in use and tells whether p lies in it, edges
+  // included.
+  bool BoundsContain(const DoublePoint& p, PolygonBounds& box) const;
+
+  // -1, 0 or +1: +1 is a clockwise turn in mathematical orientation, which is counter-clockwise
+  // on the screen where y runs down.
+  static int Ccw(const DoublePoint& p0, const DoublePoint& p1, const DoublePoint& p2);
+  // Touching and collinear overlaps count as intersecting.
+  static bool SegmentsIntersect(const DoublePoint& a1, const DoublePoint& a2, const DoublePoint& b1,
+                                const DoublePoint& b2);
+
+ private:
+  uint32_t count_;
+  std::array<DoublePoint, kMaxPoints> points_{};
+};

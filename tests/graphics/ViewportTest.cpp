@@ -1,0 +1,308 @@
+// The viewport: sizing, following its mobile, placing and panning in 4-unit steps, the moved
+// countdown, and the split of the view at the world's east-west wrap.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/Game.h"
+#include "core/Mission.h"
+#include "graphics/Viewport.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileObject.h"
+#include "tests/harness/GameHarness.h"
+
+namespace {
+
+constexpr int32_t kWorldWidth = 4000;
+constexpr int32_t kWorldHeight = 3000;
+
+// A running mission in a 4000 x 3000 world, with one ship to follow.
+struct ViewportFixture : ::testing::Test {
+  harness::GameHarness h;
+  CGame& game = h.game();
+  CMobileContainer container;
+  CMobileObject* ship = nullptr;
+  CViewport view;
+  // The viewport only asks whether a mission runs; it never looks inside one.
+  CMission mission;
+
+  void SetUp() override {
+    game.mobiles = &container;
+    ship = new CMobileObject(container.NewId(), kClass38Gunner, 0, 0, false);
+    ASSERT_TRUE(container.AddMobile(ship));
+    ship->SetPosition({1000, 800});
+    h.process().world = {kWorldWidth, kWorldHeight};
+    StartMission();
+  }
+  void TearDown() override {
+    game.mobiles = nullptr;
+    game.mission = nullptr;
+  }
+  void StartMission() {
+    game.loading = 0;
+    game.mission = &mission;
+  }
+  void Follow() {
+    view.SetSize(512, 480, 1);
+    view.enabled = 1;
+    view.trackedId = ship->GetId();
+  }
+};
+
+using ViewportFollow = ViewportFixture;
+
+TEST_F(ViewportFollow, StartsDisabledWithNothingToFollow) {
+  CViewport fresh;
+  EXPECT_EQ(fresh.enabled, 0);
+  EXPECT_EQ(fresh.moved, 0);
+  EXPECT_EQ(fresh.trackedId, 0xFFFF);
+  EXPECT_EQ(fresh.zoom, 1u);
+  EXPECT_EQ(fresh.viewRect, plat::Rect{});
+  EXPECT_EQ(fresh.wrapRect, plat::Rect{});
+  EXPECT_EQ(fresh.wholeRect, plat::Rect{});
+  EXPECT_EQ(fresh.GetTrackedObject(), nullptr);
+  EXPECT_FALSE(fresh.Tick()) << "not enabled";
+}
+
+TEST_F(ViewportFollow, SizingCentresTheOffsetAndPlacesTheView) {
+  struct Case {
+    uint32_t w, h, zoom;
+    plat::Point offset;
+    plat::Rect rect;
+  } cases[] = {{512, 480, 1, {-256, -240}, {0, 0, 512, 480}},
+               {640, 480, 1, {-320, -240}, {0, 0, 640, 480}},
+               {321, 240, 2, {-160, -120}, {0, 0, 642, 480}}};
+  for (const Case& c : cases) {
+    CViewport v;
+    EXPECT_TRUE(v.SetSize(c.w, c.h, c.zoom));
+    EXPECT_EQ(v.offset, c.offset);
+    EXPECT_EQ(v.viewRect, c.rect);
+    EXPECT_EQ(v.countdown, 2u);
+    EXPECT_EQ(v.moved, 0) << "sizing alone does not set moved";
+  }
+}
+
+TEST_F(ViewportFollow, EachTickRecentresOnTheTrackedMobile) {
+  Follow();
+  ASSERT_EQ(view.GetTrackedObject(), ship);
+  struct Step {
+    int32_t x, y;
+  } steps[] = {{1000, 800}, {1003, 797}, {2500, 1500}};
+  for (const Step& s : steps) {
+    ship->SetPosition({s.x, s.y});
+    EXPECT_TRUE(view.Tick());
+    EXPECT_EQ(view.followed, (IntPoint{s.x, s.y}));
+    EXPECT_EQ(view.viewRect, (plat::Rect{s.x - 256, s.y - 240, s.x + 256, s.y + 240}));
+  }
+  view.enabled = 0;
+  ship->SetPosition({10, 10});
+  EXPECT_FALSE(view.Tick());
+  EXPECT_EQ(view.followed, (IntPoint{2500, 1500})) << "a disabled view stays";
+}
+
+TEST_F(ViewportFollow, ZoomPlacesTheViewAgainAroundTheFollowedPoint) {
+  Follow();
+  ASSERT_TRUE(view.Tick());
+  view.SetZoom(2);
+  EXPECT_EQ(view.viewRect, (plat::Rect{1000 - 512, 800 - 480, 1000 + 512, 800 + 480}));
+}
+
+// --- Placing and panning ---------------------------------------------------------------------
+
+using ViewportPan = ViewportFixture;
+
+TEST_F(ViewportPan, PlacingAtOnceSetsTheOffsetAndTheTwoTickCountdown) {
+  Follow();
+  ASSERT_TRUE(view.StartPan(CViewport::kPlaceAtOnce, {-128, -120}));
+  EXPECT_EQ(view.offset, (plat::Point{-128, -120}));
+  EXPECT_EQ(view.moved, 1);
+  EXPECT_EQ(view.panning, 0);
+  ASSERT_TRUE(view.Tick());
+  EXPECT_EQ(view.viewRect.left, 1000 - 128);
+  EXPECT_EQ(view.viewRect.top, 800 - 120);
+  EXPECT_EQ(view.moved, 1) << "one tick after the placement";
+  ASSERT_TRUE(view.Tick());
+  EXPECT_EQ(view.moved, 0) << "cleared on the second tick";
+}
+
+TEST_F(ViewportPan, APanStepsFourUnitsPerTickAlongItsMajorAxis) {
+  Follow();
+  ASSERT_EQ(view.offset, (plat::Point{-256, -240}));
+  ASSERT_TRUE(view.StartPan(3, {100, 50}));
+  // dy = 190 is rounded up to 192, the target moving south to -48.
+  EXPECT_EQ(view.targetOffset, (plat::Point{-100, -48}));
+  EXPECT_EQ(view.panDistance, (plat::Point{156, 192}));
+  EXPECT_EQ(view.xMajor, 0);
+  int ticks = 0;
+  while (view.panning != 0 && ticks < 100) {
+    const plat::Point before = view.offset;
+    ASSERT_TRUE(view.Tick());
+    ++ticks;
+    EXPECT_EQ(view.moved, 1);
+    if (view.panning != 0) {
+      EXPECT_EQ(view.offset.y - before.y, 4) << "tick " << ticks;
+      const int32_t stepX = view.offset.x - before.x;
+      EXPECT_TRUE(stepX == 0 || stepX == 4) << "tick " << ticks;
+    }
+    EXPECT_EQ(view.viewRect.left, 1000 + view.offset.x) << "the view follows the offset";
+  }
+  EXPECT_EQ(ticks, 48);
+  EXPECT_EQ(view.offset, (plat::Point{-100, -48}));
+  EXPECT_EQ(view.countdown, 2u);
+  ASSERT_TRUE(view.Tick());
+  EXPECT_EQ(view.moved, 1);
+  ASSERT_TRUE(view.Tick());
+  EXPECT_EQ(view.moved, 0);
+}
+
+TEST_F(ViewportPan, DistancesAreRoundedUpTowardEastAndSouth) {
+  struct Case {
+    const char* what;
+    plat::Point point;
+    plat::Point target;
+    plat::Point distance;
+    uint8_t xMajor;
+    int ticks;
+  } cases[] = {
+      {"dx = -5 becomes -4, not -8", {261, 240}, {-260, -240}, {-4, 0}, 1, 1},
+      {"dx = 6 becomes 8", {250, 240}, {-248, -240}, {8, 0}, 1, 2},
+      {"dy = -3 becomes 0: nothing to pan", {256, 243}, {-256, -240}, {0, 0}, 0, 0},
+      {"equal distances go along y", {244, 228}, {-244, -228}, {12, 12}, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CViewport v;
+    v.SetSize(512, 480, 1);
+    v.enabled = 1;
+    v.trackedId = ship->GetId();
+    ASSERT_TRUE(v.StartPan(3, c.point));
+    EXPECT_EQ(v.targetOffset, c.target);
+    EXPECT_EQ(v.panDistance, c.distance);
+    EXPECT_EQ(v.xMajor, c.xMajor);
+    int ticks = 0;
+    while (v.panning != 0 && ticks < 100) {
+      v.Tick();
+      ++ticks;
+    }
+    EXPECT_EQ(ticks, c.ticks);
+    EXPECT_EQ(v.offset, c.target);
+  }
+}
+
+TEST_F(ViewportPan, APanToTheCurrentOffsetEndsAtOnce) {
+  Follow();
+  ASSERT_TRUE(view.StartPan(3, {256, 240}));
+  EXPECT_EQ(view.panning, 0);
+  EXPECT_EQ(view.moved, 1);
+  EXPECT_EQ(view.countdown, 2u);
+  view.Tick();
+  view.Tick();
+  EXPECT_EQ(view.moved, 0);
+  EXPECT_EQ(view.offset, (plat::Point{-256, -240}));
+}
+
+TEST_F(ViewportPan, WithoutATrackedObjectTheTickNeitherPansNorCountsDown) {
+  Follow();
+  view.trackedId = kNoMobile;
+  ASSERT_TRUE(view.StartPan(3, {100, 50}));
+  const plat::Point before = view.offset;
+  EXPECT_TRUE(view.Tick());
+  EXPECT_EQ(view.offset, before);
+  EXPECT_EQ(view.panning, 1);
+  view.StartPan(CViewport::kPlaceAtOnce, {-10, -10});
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(view.Tick());
+  EXPECT_EQ(view.countdown, 2u);
+  EXPECT_EQ(view.moved, 1);
+}
+
+// --- The split at the wrap -------------------------------------------------------------------
+
+using ViewportWrap = ViewportFixture;
+
+TEST_F(ViewportWrap, ViewsAreClampedVerticallyAndSplitAtTheWrap) {
+  const plat::Rect kEmpty{};
+  struct Case {
+    const char* what;
+    plat::Rect in;
+    bool result;
+    plat::Rect view, wrap, whole;
+  } cases[] = {
+      {"inside", {100, 100, 612, 580}, false, {100, 100, 612, 580}, kEmpty, {100, 100, 612, 580}},
+      {"ending exactly at the east edge",
+       {3488, 0, 4000, 480},
+       false,
+       {3488, 0, 4000, 480},
+       kEmpty,
+       {3488, 0, 4000, 480}},
+      {"across the east edge",
+       {3800, 100, 4312, 580},
+       true,
+       {0, 100, 312, 580},
+       {3800, 100, 4000, 580},
+       {3488, 100, 4000, 580}},
+      {"across the west edge: 0..90 and W - 10..W",
+       {-10, 0, 90, 100},
+       true,
+       {3990, 0, 4000, 100},
+       {0, 0, 90, 100},
+       {0, 0, 100, 100}},
+      {"above the top", {100, -50, 612, 430}, true, {100, 0, 612, 480}, kEmpty, {100, 0, 612, 480}},
+      {"below the bottom", {100, 2800, 612, 3280}, true, {100, 2520, 612, 3000}, kEmpty, {100, 2520, 612, 3000}},
+      {"above the top and across the west edge",
+       {-12, -8, 500, 472},
+       true,
+       {3988, 0, 4000, 480},
+       {0, 0, 500, 480},
+       {0, 0, 512, 480}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::Rect view = c.in, wrap{1, 2, 3, 4}, whole;
+    EXPECT_EQ(SplitAtWrap(view, wrap, whole), c.result);
+    EXPECT_EQ(view, c.view);
+    EXPECT_EQ(wrap, c.wrap);
+    EXPECT_EQ(whole, c.whole);
+  }
+}
+
+TEST_F(ViewportWrap, AViewAcrossTheEdgeYieldsTwoRectanglesOfTheViewsWidth) {
+  Follow();
+  ship->SetPosition({3900, 1000});
+  ASSERT_TRUE(view.Tick());
+  plat::Rect first, second;
+  ASSERT_TRUE(view.GetRects(first, second));
+  EXPECT_EQ(first.width() + second.width(), 512);
+  EXPECT_EQ(second, (plat::Rect{3644, 760, 4000, 1240}));
+  EXPECT_EQ(first, (plat::Rect{0, 760, 156, 1240}));
+  EXPECT_EQ(view.wholeRect, (plat::Rect{3488, 760, 4000, 1240}));
+
+  ship->SetPosition({2000, 1000});
+  ASSERT_TRUE(view.Tick());
+  EXPECT_FALSE(view.GetRects(first, second)) << "inside the world: one rectangle";
+  EXPECT_EQ(first, view.viewRect);
+}
+
+TEST_F(ViewportWrap, NoSplitWhileAMissionLoadsOrNoneRuns) {
+  Follow();
+  ship->SetPosition({3900, 10});
+  struct Case {
+    const char* what;
+    uint8_t loading;
+    bool mission;
+  } cases[] = {{"loading", 1, true}, {"no mission", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.loading = c.loading;
+    game.mission = c.mission ? &mission : nullptr;
+    view.wrapRect = {1, 2, 3, 4};
+    EXPECT_FALSE(view.SetPosition({3900, 10}));
+    EXPECT_EQ(view.viewRect, (plat::Rect{3644, -230, 4156, 250})) << "neither split nor clamped";
+    EXPECT_EQ(view.wrapRect, (plat::Rect{1, 2, 3, 4}));
+  }
+  StartMission();
+  EXPECT_TRUE(view.SetPosition({3900, 10}));
+  EXPECT_EQ(view.viewRect, (plat::Rect{0, 0, 156, 480}));
+}
+
+}  // namespace

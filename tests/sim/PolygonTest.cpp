@@ -1,0 +1,86 @@
+// The plane polygon: orientation, segment crossing and the point-in-polygon ray rules.
+#include <gtest/gtest.h>
+
+#include "sim/Polygon2D.h"
+
+namespace {
+
+CPolygon2D Square() {
+  CPolygon2D square(4);
+  square.SetPoint(0, {0, 0});
+  square.SetPoint(1, {10, 0});
+  square.SetPoint(2, {10, 10});
+  square.SetPoint(3, {0, 10});
+  return square;
+}
+
+TEST(Polygon, OrientationOfThreePoints) {
+  struct Case {
+    DoublePoint p0, p1, p2;
+    int expected;
+  } cases[] = {
+      {{0, 0}, {1, 0}, {2, 0}, 1},   // collinear, p2 beyond p1
+      {{0, 0}, {2, 0}, {1, 0}, 0},   // collinear, p2 between p0 and p1
+      {{0, 0}, {1, 0}, {-1, 0}, -1},  // collinear, p0 between
+      {{0, 0}, {1, 0}, {1, 0}, 0},   // p2 on p1
+      {{0, 0}, {1, 0}, {1, 1}, -1},  // y runs down: a turn towards +y
+      {{0, 0}, {1, 0}, {1, -1}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p2.x << "," << c.p2.y);
+    EXPECT_EQ(CPolygon2D::Ccw(c.p0, c.p1, c.p2), c.expected);
+  }
+}
+
+TEST(Polygon, SegmentsThatTouchOrOverlapIntersect) {
+  EXPECT_TRUE(CPolygon2D::SegmentsIntersect({0, 0}, {10, 10}, {0, 10}, {10, 0}));
+  EXPECT_TRUE(CPolygon2D::SegmentsIntersect({0, 0}, {10, 0}, {10, 0}, {10, 5})) << "touching at an end";
+  EXPECT_TRUE(CPolygon2D::SegmentsIntersect({0, 0}, {10, 0}, {5, 0}, {15, 0})) << "collinear overlap";
+  EXPECT_FALSE(CPolygon2D::SegmentsIntersect({0, 0}, {10, 0}, {0, 1}, {10, 1}));
+  EXPECT_FALSE(CPolygon2D::SegmentsIntersect({0, 0}, {4, 0}, {5, -1}, {5, 1}));
+}
+
+TEST(Polygon, PointsOfTheSquareAndItsEdges) {
+  const CPolygon2D square = Square();
+  struct Case {
+    DoublePoint p;
+    bool inside;
+    const char* why;
+  } cases[] = {
+      {{5, 5}, true, "the middle"},
+      {{15, 5}, false, "outside the bounding box"},
+      {{10, 5}, true, "the right edge counts one crossing"},
+      {{5, 0}, false, "the ray along the bottom edge crosses twice"},
+      {{0, 5}, false, "the left edge and the right edge both count"},
+      {{0, 0}, true, "the corner counts three crossings"},
+      {{5, 10}, false, "the ray along the top edge"},
+      {{-0.001, 5}, false, "just outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(square.ContainsPoint(c.p), c.inside);
+  }
+}
+
+TEST(Polygon, BoundsIncludeTheirEdges) {
+  const CPolygon2D square = Square();
+  PolygonBounds box;
+  EXPECT_TRUE(square.BoundsContain({10, 10}, box));
+  EXPECT_EQ(box.minX, 0.0);
+  EXPECT_EQ(box.maxY, 10.0);
+  EXPECT_FALSE(square.BoundsContain({10.5, 3}, box));
+  CPolygon2D empty(0);
+  EXPECT_FALSE(empty.ContainsPoint({0, 0}));
+}
+
+TEST(Polygon, AConcaveOutlineExcludesItsNotch) {
+  CPolygon2D notch(6);
+  const DoublePoint points[] = {{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}, {0, 0.5}};
+  for (uint32_t i = 0; i < 6; ++i) notch.SetPoint(i, points[i]);
+  EXPECT_TRUE(notch.ContainsPoint({2, 2}));
+  EXPECT_FALSE(notch.ContainsPoint({5, 8})) << "inside the box, in the notch";
+  EXPECT_TRUE(notch.ContainsPoint({8, 5}));
+  EXPECT_FALSE(notch.ContainsPoint({8, 8})) << "below the notch's slope";
+}
+
+}  // namespace
