@@ -52,7 +52,10 @@ CMobileObject* CGame::FindShipByName(const std::string& text) const {
   if (mobiles == nullptr) return nullptr;
   for (uint32_t id = 0; id < mobiles->GetIdCount(); ++id) {
     CMobileObject* mobile = mobiles->GetMobile(id);
-    if (mobile != nullptr && mobile->IsShip() && mobile->GetName().find(text) != std::string::npos) return mobile;
+    // Classes 0 to 8 are always sailing ships, which carry a ship name beside the captain's.
+    if (mobile != nullptr && mobile->IsShip() &&
+        static_cast<CMobileWithSails*>(mobile)->GetShipName().find(text) != std::string::npos)
+      return mobile;
   }
   return nullptr;
 }

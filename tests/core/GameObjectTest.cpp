@@ -26,10 +26,10 @@ struct GameFixture : ::testing::Test {
   void TearDown() override { game.mobiles = nullptr; }
 
   template <class T>
-  T* Add(int32_t classCode, const std::string& name = "Nameless") {
+  T* Add(int32_t classCode, const std::string& name = "Nameless", const std::string& shipName = "") {
     T* m;
     if constexpr (std::is_base_of_v<CMobileWithSails, T>)
-      m = new T(name, "", container.NewId(), classCode, 0, 0, true, 0);
+      m = new T(name, shipName.empty() ? name : shipName, container.NewId(), classCode, 0, 0, true, 0);
     else
       m = new T(container.NewId(), classCode, 0, 0, true);
     m->SetName(name);
@@ -50,6 +50,9 @@ TEST_F(GameFixture, LookUpsByIdAndByName) {
   EXPECT_EQ(game.FindShipByName("Tull"), merchant);
   EXPECT_EQ(game.FindShipByName("Captain"), ship) << "the first in id order";
   EXPECT_EQ(game.FindShipByName("Moby"), nullptr);
+  CMobileWithSails* nautilus = Add<CMobileWithSails>(kClassMerchantLarge, "Captain Nemo", "Nautilus");
+  EXPECT_EQ(game.FindShipByName("Nautilus"), nautilus) << "ships are found by their ship's name";
+  EXPECT_EQ(game.FindShipByName("Nemo"), nullptr) << "not by their captain's";
   game.mobiles = nullptr;
   EXPECT_EQ(game.GetMobileById(0), nullptr) << "no container, no mobiles";
 }
