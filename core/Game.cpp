@@ -12,12 +12,15 @@
 #include "platform/DeviceContext.h"
 #include "platform/Display.h"
 #include "platform/System.h"
+#include "sim/CrewWithGuns.h"
+#include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileShip.h"
 #include "sim/MobileWithSails.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/RadarWnd.h"
+#include "windows/ShipControlWnd.h"
 
 CGame::CGame() {
   ResetPlayerSlots();
@@ -60,6 +63,14 @@ CMobileObject* CGame::FindShipByName(const std::string& text) const {
   return nullptr;
 }
 
+CMobileWithSails* CGame::GetTrackedSailingShip() const {
+  CMobileObject* tracked = mainViewport != nullptr ? mainViewport->GetTrackedObject() : nullptr;
+  if (tracked == nullptr || !tracked->IsShip()) return nullptr;
+  auto* ship = static_cast<CMobileWithSails*>(tracked);
+  CLaunch* launch = ship->GetLaunch();
+  return launch != nullptr && launch->GetLaunchState() != kLaunchAboard ? ship : nullptr;
+}
+
 PlayerSlot* CGame::GetPlayerSlot(uint32_t index) { return index < kPlayerSlots ? &playerSlots[index] : nullptr; }
 
 const PlayerSlot* CGame::GetPlayerSlot(uint32_t index) const {
@@ -86,6 +97,41 @@ void CGame::CreateRouter(bool network) {
 
 void CGame::OnCutGrapplingLine() {
   if (playerSailShip_ != nullptr) PostGameMessage(CVM_GrapplingLineCut(playerSailShip_->GetId(), 0x7FFFFFFF));
+}
+
+void CGame::ApplyGunFire(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode,
+                         uint32_t pattern, uint32_t chaser, uint8_t extraGun1, uint8_t extraGun2,
+                         int32_t grapplingTarget) {
+  CMobileObject* ship = GetShipById(shipId);
+  if (ship == nullptr || !IsGameRunning(true)) return;
+  auto* sailing = static_cast<CMobileWithSails*>(ship);
+  bool hookFired = grapplingTarget >= 0 && sailing->FireGrapplingHook(grapplingTarget);
+  auto* crew = dynamic_cast<CCrewWithGuns*>(ship->GetCrew());
+  if (crew == nullptr || shipControlWnd == nullptr) return;
+  CShipControlState& fireControl = shipControlWnd->state;
+  fireControl.SetGunSelection(selectionA, static_cast<uint8_t>(selectionB), static_cast<uint8_t>(chaser), extraGun1,
+                              extraGun2, ship);
+  fireControl.BuildGunLists(0, selectionMode, extraGun1, extraGun2, ship);
+  uint32_t sides = ((selectionA & 1) == 0 ? 1u : 0u) | ((selectionB & 1) != 0 ? 2u : 0u);
+  bool started = crew->StartFiringPattern(shipControlWnd->firingPatterns, pattern, sides);
+  if (ship == playerSailShip_) {
+    // The captain's voice is the player's own: it changes nothing of the simulation.
+    int set = (ship->GetNation() == 1 || ship->GetNation() == 3) ? 1 : 0;
+    (started || hookFired ? fireVoices[set] : menToGunsVoices[set]).PlayRandom();
+  }
+}
+
+void CGame::ApplyShotTypeChange(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode,
+                                int32_t shotType) {
+  auto* ship = dynamic_cast<CMobileShip*>(GetShipById(shipId));
+  if (ship == nullptr || shipControlWnd == nullptr) return;
+  CShipControlState& fireControl = shipControlWnd->state;
+  fireControl.SetGunSelection(selectionA, static_cast<uint8_t>(selectionB), 0, 0, 0, ship);
+  fireControl.BuildGunLists(0, selectionMode, 0, 0, ship);
+  auto* crew = dynamic_cast<CCrewWithGuns*>(ship->GetCrew());
+  if (crew == nullptr) return;
+  bool humanCaptain = (ship->GetFlags() & mobileflag::kAiControlled) == 0;
+  crew->ChangeShotType(shipControlWnd->firingPatterns, shotType, humanCaptain || ship->HasShotOfType(shotType));
 }
 
 // --- Player slots --------------------------------------------------------------------------

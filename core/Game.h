@@ -103,6 +103,8 @@ class CGame {
   CMobileObject* GetShipById(uint16_t id) const;
   // The first ship, in id order, whose name contains the text.
   CMobileObject* FindShipByName(const std::string& text) const;
+  // The sailing ship the main view follows, while its launch is away from it; else null.
+  CMobileWithSails* GetTrackedSailingShip() const;
   // Null for an index outside 0..7: indexes arrive in peers' messages.
   PlayerSlot* GetPlayerSlot(uint32_t index);
   const PlayerSlot* GetPlayerSlot(uint32_t index) const;
@@ -115,6 +117,11 @@ class CGame {
   void CreateRouter(bool network);
   CMessageRouter* GetRouter() const { return router_; }
   void OnCutGrapplingLine();
+  // The decoded fields of a fire order and of a shot-type change, applied to the ship.
+  void ApplyGunFire(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode, uint32_t pattern,
+                    uint32_t chaser, uint8_t extraGun1, uint8_t extraGun2, int32_t grapplingTarget);
+  void ApplyShotTypeChange(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode,
+                           int32_t shotType);
 
   // --- Player slots -----------------------------------------------------------------------
   void SetPlayerSlot(uint32_t slot, uint32_t playerId, bool local, uint8_t playerInfo);

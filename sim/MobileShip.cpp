@@ -2,8 +2,10 @@
 #include "sim/MobileShip.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/CyclicRedundancyCheck.h"
+#include "sim/CrewWithGuns.h"
 
 void CMobileShip::AddStateToChecksum(CCyclicRedundancyCheck& checksum) const {
   checksum.AddDword(guns_.shotsFired);
@@ -21,4 +23,11 @@ void CMobileShip::SetFollowTarget(uint16_t id, bool makeEscort) {
   if (!makeEscort) return;
   SetFlags(mobileflag::kAlwaysAwake);
   SetActiveByDistance(0);
+}
+
+bool CMobileShip::HasShotOfType(int32_t /*shotType*/) const { return false; }
+
+bool CMobileShip::CreateComponents(int32_t mode) {
+  if (crew_ == nullptr) crew_ = std::make_unique<CCrewWithGuns>(this, GetCrewCapacityOfClass(GetClassCode()), 3);
+  return CMobileWithSails::CreateComponents(mode);
 }

@@ -42,3 +42,5 @@ void CMobileWithSails::TakeCargo(CCargo& other, std::string* report) {
   own->AddLuxuries(other.GetList(3), report);
   own->AddSpecialItems(other.GetList(4), report);
 }
+
+bool CMobileWithSails::FireGrapplingHook(int32_t /*side*/) { return false; }

@@ -7,6 +7,7 @@
 #include "sim/MobileObject.h"
 
 class CCargo;
+class CLaunch;
 
 class CMobileWithSails : public CMobileObject {
  public:
@@ -19,6 +20,12 @@ class CMobileWithSails : public CMobileObject {
   // Takes another cargo's gold and goods aboard, appending what came to the report.
   virtual void TakeCargo(CCargo& other, std::string* report);
 
+  // Fires the grappling hook toward a side; false when none flew. Hooks and lines arrive with
+  // the grappling code.
+  virtual bool FireGrapplingHook(int32_t side);
+  // The ship's own launch, or null while it has none.
+  CLaunch* GetLaunch() const { return launch_; }
+
   const std::string& GetShipName() const { return shipName_; }
   CMastSail& GetSails() { return sails_; }
   const CMastSail& GetSails() const { return sails_; }
@@ -30,4 +37,5 @@ class CMobileWithSails : public CMobileObject {
  private:
   std::string shipName_;
   CMastSail sails_;
+  CLaunch* launch_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "core/MessageRouter.h"
 #include "graphics/Viewport.h"
 #include "platform/System.h"
+#include "sim/CrewWithGuns.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileShip.h"
@@ -15,6 +16,7 @@
 #include "tests/harness/GameHarness.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/RadarWnd.h"
+#include "windows/ShipControlWnd.h"
 
 namespace {
 
@@ -202,6 +204,68 @@ TEST_F(GameFixture, CutGrapplingLineNeedsAPlayerSailShip) {
   EXPECT_EQ(seen.back().id, static_cast<uint32_t>(CUT_GRAPPLING_LINE));
   EXPECT_EQ(seen.back().w, static_cast<uint32_t>(ship->GetId()) << 16);
   EXPECT_EQ(seen.back().l, 0x7FFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+struct CommandFixture : GameFixture {
+  CShipControlWnd panel;
+  void SetUp() override {
+    GameFixture::SetUp();
+    game.shipControlWnd = &panel;
+  }
+  void TearDown() override {
+    game.shipControlWnd = nullptr;
+    GameFixture::TearDown();
+  }
+  CMobileShip* Warship(bool ai) {
+    auto* ship = new CMobileShip("Captain Vane", "Heron", container.NewId(), kClass38Gunner, 0, 0, ai, 0);
+    container.AddMobile(ship);
+    ship->CreateComponents(0);
+    return ship;
+  }
+};
+
+TEST_F(CommandFixture, AFireOrderNeedsARunningGameAndStoresTheSelection) {
+  CMobileShip* ship = Warship(true);
+  ASSERT_NE(dynamic_cast<CCrewWithGuns*>(ship->GetCrew()), nullptr) << "a warship's crew mans guns";
+  game.networkGame = 0;
+  game.state = kStateFrontEnd;
+  game.ApplyGunFire(ship->GetId(), 0x21, 0x43, 2, 1, 0, 1, 0, -1);
+  EXPECT_EQ(panel.state.cornerA, 0) << "no game is running";
+  game.state = kStateSeaView;
+  h.process().ticking = 1;
+  game.ApplyGunFire(ship->GetId(), 0x21, 0x43, 2, 1, 3, 1, 0, -1);
+  EXPECT_EQ(panel.state.cornerA, 0x21);
+  EXPECT_EQ(panel.state.cornerB, 0x43);
+  EXPECT_TRUE(panel.state.portCarronades && panel.state.starboardCarronades) << "chaser selection 3";
+  EXPECT_EQ(panel.state.selectionMode, 2u);
+  game.ApplyGunFire(kNoMobile, 0x55, 0, 0, 0, 0, 0, 0, -1);
+  EXPECT_EQ(panel.state.cornerA, 0x21) << "an id that names no ship changes nothing";
+  h.process().ticking = 0;
+}
+
+TEST_F(CommandFixture, AShotTypeChangeIsAvailableToHumanCaptainsAndToShipsCarryingTheShot) {
+  CMobileShip* human = Warship(false);
+  CMobileShip* ai = Warship(true);
+  game.ApplyShotTypeChange(human->GetId(), 1, 2, 3, kShotChain);
+  EXPECT_EQ(static_cast<CCrewWithGuns*>(human->GetCrew())->LastShotType(), kShotChain);
+  EXPECT_EQ(panel.state.selectionMode, 3u);
+  game.ApplyShotTypeChange(ai->GetId(), 1, 2, 3, kShotChain);
+  EXPECT_EQ(static_cast<CCrewWithGuns*>(ai->GetCrew())->LastShotType(), kShotBall) << "no chain shot aboard";
+}
+
+TEST_F(CommandFixture, TheTrackedSailingShipNeedsItsLaunchAway) {
+  CViewport view;
+  game.mainViewport = &view;
+  CMobileShip* ship = Warship(false);
+  view.trackedId = ship->GetId();
+  EXPECT_EQ(game.GetTrackedSailingShip(), nullptr) << "its launch is aboard";
+  view.trackedId = Add<CMobileObject>(kClassWhaleSmall)->GetId();
+  EXPECT_EQ(game.GetTrackedSailingShip(), nullptr) << "a whale is no sailing ship";
+  game.mainViewport = nullptr;
 }
 
 }  // namespace
