@@ -3,6 +3,7 @@
 
 #include "core/Game.h"
 #include "core/ProcessState.h"
+#include "core/VeyraApp.h"
 #include "core/VeyraMessage.h"
 #include "frontend/GameMenuWnd.h"
 #include "graphics/Dib.h"
@@ -235,7 +236,13 @@ intptr_t CMainFrame::OnResumeGame(uint32_t first, uint32_t flags) {
 }
 
 intptr_t CMainFrame::OnCommand(uint32_t command, uint32_t) {
-  if ((command & 0xFFFF) == res::kCommandGameTimer) OnGameTimer();
+  uint32_t id = command & 0xFFFF;
+  if (id == res::kCommandGameTimer) {
+    OnGameTimer();
+    return 0;
+  }
+  // What the frame does not handle goes on to the application's own command map.
+  if (CVeyraApp* app = Proc().app) app->OnCommand(id);
   return 0;
 }
 

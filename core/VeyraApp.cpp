@@ -10,6 +10,7 @@
 #include "core/MessageRouter.h"
 #include "core/ProcessState.h"
 #include "core/VeyraMessage.h"
+#include "frontend/AboutDlg.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "net/NetHandler.h"
 #include "platform/Files.h"
@@ -114,6 +115,25 @@ bool CVeyraApp::OnIdle(int32_t count) {
   // Count 0 updates the command states of the menus; count 1 frees temporary objects. Neither
   // has work on this platform yet, and nothing more is left after count 1.
   return count < 1;
+}
+
+bool CVeyraApp::OnCommand(uint32_t id) {
+  switch (id) {
+    case res::kCommandAppAbout:
+      OnAppAbout();
+      return true;
+    case res::kCommandFileNew:
+    case res::kCommandFileOpen:
+    case res::kCommandPrintSetup:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CVeyraApp::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal(mainFrame_.get());
 }
 
 void CVeyraApp::ContinueStartUp(CVeyraSplashWnd* /*splash*/) {

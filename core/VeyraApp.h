@@ -35,6 +35,11 @@ class CVeyraApp {
   bool RunStep();
   int ExitCode() const { return exitCode_; }
 
+  // The application's command map: the About box; file new, file open and print set-up take
+  // the framework's default handling, which does nothing in the game. False for other commands.
+  bool OnCommand(uint32_t id);
+  void OnAppAbout();
+
   bool LocateDataFolder();
   void ContinueStartUp(CVeyraSplashWnd* splash);
   // The framework's idle processing: command states first, then clean-up; false when done.

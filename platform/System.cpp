@@ -161,6 +161,22 @@ void System::dispatchAll() {
   }
 }
 
+bool System::runModalLoop(const std::function<bool()>& done) {
+  Message m;
+  while (!done()) {
+    if (!get(m)) {
+      waitForWork(-1);
+      continue;
+    }
+    if (m.id == msg::Quit) {
+      postQuit(static_cast<int>(m.w));
+      return false;
+    }
+    if (!preTranslate(m)) dispatch(m);
+  }
+  return true;
+}
+
 // --- Windows -------------------------------------------------------------------------------
 
 Window* System::find(WindowHandle handle) const {

@@ -72,6 +72,10 @@ class System {
   // Dispatches every waiting message, Paint included, until the queue is empty; used by modal
   // loops and tests.
   void dispatchAll();
+  // A modal loop: translates and dispatches every message (draw messages included) until done()
+  // answers true, sleeping while nothing waits. A quit message ends it and is posted again for
+  // the outer loop. Returns false when it ended by the quit message.
+  bool runModalLoop(const std::function<bool()>& done);
   // Called before every dispatch, for tracing and for tests that stand in for slow handlers.
   void setDispatchObserver(std::function<void(const Message&)> observer) { dispatchObserver_ = std::move(observer); }
 

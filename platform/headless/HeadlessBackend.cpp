@@ -57,6 +57,21 @@ HeadlessBackend::~HeadlessBackend() = default;
 void HeadlessBackend::pumpEvents(System& /*system*/) {}
 
 void HeadlessBackend::waitEvents(int32_t timeoutMs) {
+  if (virtual_ != nullptr) {
+    // On the virtual clock, sleeping is the clock jumping to the next timer: a loop that waits
+    // (the program's own, a modal one) goes on at once, in the order real time would give.
+    {
+      std::lock_guard lock(wakeMutex_);
+      if (woken_) {
+        woken_ = false;
+        return;
+      }
+    }
+    if (!virtual_->advanceToNext() && timeoutMs > 0) virtual_->advance(static_cast<uint64_t>(timeoutMs));
+    std::lock_guard lock(wakeMutex_);
+    woken_ = false;
+    return;
+  }
   std::unique_lock lock(wakeMutex_);
   if (timeoutMs < 0) {
     wakeCv_.wait(lock, [&] { return woken_; });

@@ -78,6 +78,7 @@ class HeadlessBackend final : public Backend {
   Display& display() override { return display_; }
   Timers& timers() override { return *timers_; }
   void pumpEvents(System& system) override;
+  // On the virtual clock: moves the clock to the next timer instead of sleeping.
   void waitEvents(int32_t timeoutMs) override;
   void wake() override;
   int messageBox(const std::string& text, const std::string& caption, uint32_t flags) override;

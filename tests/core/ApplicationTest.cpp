@@ -9,10 +9,12 @@
 #include "core/MainFrame.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
+#include "frontend/AboutDlg.h"
 #include "frontend/GameMenuWnd.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "platform/Files.h"
 #include "platform/System.h"
+#include "resources/Resources.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -206,6 +208,44 @@ TEST(Display, TheHeadlessScreenSavesAsAPicture) {
   EXPECT_EQ(r.i32(), 640);
   EXPECT_EQ(r.i32(), 480);
   EXPECT_EQ(bytes->size(), 54u + 640u * 480u * 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Commands, TheAboutCommandShowsAModalBoxThatOkCloses) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  h.Advance(5000);
+  bool shown = false, frameDisabled = false;
+  h.system().setDispatchObserver([&](const plat::Message&) {
+    plat::Window* w = nullptr;
+    for (plat::Window* child : h.frame()->children())
+      if (child->title() == "About Veyra") w = child;
+    if (shown || w == nullptr) return;
+    shown = true;
+    frameDisabled = !h.frame()->isEnabled();
+    // The player presses OK once the box is up.
+    auto* about = static_cast<CAboutDlg*>(w);
+    plat::Rect ok = about->OkButtonRect();
+    h.system().inputMouseButton(0, true, about->clientToScreen({ok.left + 5, ok.top + 5}));
+  });
+  h.system().post({h.frame()->handle(), plat::msg::Command, res::kCommandAppAbout, 0});
+  h.Step();  // the command runs the box's own loop: frames go on, then it takes the click
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(frameDisabled) << "the frame is disabled while the box is up";
+  EXPECT_TRUE(h.frame()->isEnabled());
+  EXPECT_FALSE(h.Finished());
+  h.system().setDispatchObserver(nullptr);
+}
+
+TEST(Commands, FileCommandsDoNothing) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  for (uint32_t id : {res::kCommandFileNew, res::kCommandFileOpen, res::kCommandPrintSetup})
+    EXPECT_TRUE(h.app().OnCommand(id));
+  EXPECT_FALSE(h.app().OnCommand(12345));
 }
 
 }  // namespace
