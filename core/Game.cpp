@@ -153,7 +153,7 @@ void CGame::SetPlayerSlot(uint32_t slot, uint32_t playerId, bool local, uint8_t 
     return;
   }
   if (router_ == nullptr || !router_->IsNetworkHandler() || frontEnd_ == nullptr) return;
-  const auto* players = static_cast<CNetHandler*>(router_)->EnumPlayers(0);
+  const auto* players = static_cast<CNetHandler*>(router_)->EnumPlayers(frontEnd_->sessionIndex);
   if (players == nullptr) return;
   for (auto it = players->rbegin(); it != players->rend(); ++it) {
     if (it->playerId == playerId) {

@@ -12,6 +12,10 @@ class CGameMenuWnd : public plat::Window {
   void OnFrame(bool redraw);
   bool MultiplayerStart() const { return multiplayerStart_; }
 
+  // The screen shown (5 is the network game list) and the network game chosen in that list.
+  int32_t screen = 0;
+  int32_t sessionIndex = 0;
+
  protected:
   const plat::MessageMap* messageMap() const override;
 
