@@ -5,6 +5,7 @@
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "core/VeyraMessage.h"
+#include "frontend/DialogBase.h"
 #include "frontend/GameMenuWnd.h"
 #include "graphics/Dib.h"
 #include "platform/Display.h"
@@ -279,8 +280,14 @@ intptr_t CMainFrame::OnNcRButtonDown(uint32_t hitCode, uint32_t l) {
 
 intptr_t CMainFrame::OnContextMenu(uint32_t, uint32_t) { return 0; }
 
+bool CMainFrame::IsOwnDialog(plat::WindowHandle window) const {
+  if (window == plat::kNoWindow) return false;
+  for (const CDialogBase* dialog : {tradeWithPortDlg, tradeWithShipDlg, lootDlg, shipYardDlg, cargoDlg, yesNoDlg})
+    if (dialog != nullptr && dialog->handle() == window) return true;
+  return false;
+}
+
 intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
-  (void)other;
   CGame* game = Proc().game;
   bool activating = (w & 0xFFFF) != plat::activate::Inactive;
   if (game != nullptr && activating) {
@@ -293,6 +300,8 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
       front->setFocus();
     }
   }
+  // Focus moving between the frame and its own dialogs is no activation of the game's.
+  if (IsOwnDialog(other)) return 0;
   if (game != nullptr && (game->options & GameOptions::kFullScreen) != 0) {
     plat::Display& display = system().display();
     if (!activating) {
@@ -322,6 +331,13 @@ intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
   process_->ticking = 0;
   process_->rendering = 0;
   system().display().changeMode(nullptr);
+  // Kept quirk: the trade-with-ship dialog is not among these; it goes with the frame's children.
+  for (CDialogBase** slot : {&tradeWithPortDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg}) {
+    if (CDialogBase* dialog = *slot) {
+      *slot = nullptr;
+      dialog->destroyWindow();
+    }
+  }
   destroyWindow();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 #include "platform/Window.h"
 
+class CDialogBase;
 struct ProcessState;
 
 class CMainFrame : public plat::Window {
@@ -45,6 +46,16 @@ class CMainFrame : public plat::Window {
 
   // Set when the host starts a multiplayer mission, cleared when a single-player game starts.
   uint8_t networkGameStarted = 0;
+
+  // The modeless in-game dialogs, null while closed; each clears its own slot when it goes.
+  CDialogBase* tradeWithPortDlg = nullptr;
+  CDialogBase* tradeWithShipDlg = nullptr;
+  CDialogBase* lootDlg = nullptr;
+  CDialogBase* shipYardDlg = nullptr;
+  CDialogBase* cargoDlg = nullptr;
+  CDialogBase* yesNoDlg = nullptr;
+  // Whether a window is one of the frame's own dialogs.
+  bool IsOwnDialog(plat::WindowHandle window) const;
 
  protected:
   const plat::MessageMap* messageMap() const override;

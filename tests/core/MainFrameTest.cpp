@@ -8,6 +8,8 @@
 #include "core/MainFrame.h"
 #include "core/VeyraApp.h"
 #include "core/VeyraMessage.h"
+#include "frontend/DialogBase.h"
+#include "frontend/GameMenuWnd.h"
 #include "platform/System.h"
 #include "platform/Timers.h"
 #include "tests/harness/GameHarness.h"
@@ -157,6 +159,27 @@ TEST_F(FrameFixture, ClosingEndsTheProgramCleanly) {
   EXPECT_EQ(h.app().ExitCode(), 0);
   EXPECT_EQ(h.process().ticking.load(), 0);
   EXPECT_FALSE(h.display().open());
+}
+
+int gDialogsDeleted = 0;
+struct CountedDialog : CDialogBase {
+  ~CountedDialog() override { ++gDialogsDeleted; }
+};
+
+TEST_F(FrameFixture, ClosingTheFrameClosesItsDialogsAndClearsTheirSlots) {
+  gDialogsDeleted = 0;
+  CMainFrame& f = frame();
+  for (CDialogBase** slot : {&f.tradeWithPortDlg, &f.tradeWithShipDlg, &f.lootDlg, &f.yesNoDlg}) {
+    auto* dialog = new CountedDialog;
+    ASSERT_TRUE(dialog->Create(158, &f, slot));
+    *slot = dialog;
+  }
+  EXPECT_TRUE(f.IsOwnDialog(f.yesNoDlg->handle()));
+  EXPECT_FALSE(f.IsOwnDialog(h.game().FrontEnd()->handle()));
+  h.RequestClose();
+  EXPECT_TRUE(h.Finished());
+  EXPECT_EQ(gDialogsDeleted, 4) << "every dialog deletes itself with its window";
+  for (CDialogBase* slot : {f.tradeWithPortDlg, f.tradeWithShipDlg, f.lootDlg, f.yesNoDlg}) EXPECT_EQ(slot, nullptr);
 }
 
 TEST_F(FrameFixture, ClosingARunningNetworkGameAbandonsTheShipInstead) {
