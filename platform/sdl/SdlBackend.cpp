@@ -231,7 +231,8 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
   }
   int answer = mb::AnswerOk;
   if (SDL_ShowMessageBox(&data, &answer) != 0) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    // No message box can be shown (no display server): the text goes to stderr instead.
+    std::fprintf(stderr, "%s\n(%s)\n", text.c_str(), SDL_GetError());
     return mb::AnswerOk;
   }
   return answer;
