@@ -28,6 +28,8 @@ CGame::CGame() {
 }
 
 CGame::~CGame() {
+  // A game still running at exit goes the way every game ends.
+  DestroyWorld();
   DestroyFrontEnd();
   delete router_;
   router_ = nullptr;

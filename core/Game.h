@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
@@ -35,6 +36,7 @@ class CWorld;
 class CWorldWnd;
 struct HudToolTip;
 namespace plat {
+class ByteReader;
 class Font;
 }
 
@@ -158,6 +160,32 @@ class CGame {
   bool IsMissionHalted() const;
   plat::Point GetWindowSize() const;
 
+  // --- Per-game objects and mission loading ----------------------------------------------
+  // Creates the per-game objects of a new game and enters the loading state.
+  void CreateWorld();
+  // Deletes every per-game object in the fixed order; true when none is left. Harmless twice.
+  bool DestroyWorld();
+  // Loads the mission of an INIT_MISSION message from its world file. A file that is missing,
+  // bad or cut short is refused with a debugger line naming it and what was wrong, and the
+  // game goes back to the front end with nothing of the mission left.
+  bool LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, uint32_t missionNumberArg, uint32_t map,
+                   uint32_t players);
+  // Reads one mission section's body into the mission: its objectives, ships, items and port
+  // texts. False, with the error, for a bad record or a creation that failed.
+  bool ReadMissionSection(plat::ByteReader& body, uint8_t expectedKind, CMission& target, uint32_t playerShips,
+                          std::string& error);
+  // The full path of the campaign world file, or of map 1..10; empty (after a message box)
+  // when it is missing.
+  std::string GetWorldFilePath();
+  std::string GetMultiplayerMapPath(uint32_t map);
+  // Adds a step's text to the loading screen's list and draws a frame.
+  void ShowLoadingProgress(const std::string& text);
+
+  // --- Campaign flow ----------------------------------------------------------------------
+  // The mission is over: the debriefing state for the outcome.
+  bool EndMission(bool won);
+  bool ReturnToFrontEnd();
+
   // --- Ticks and frames -------------------------------------------------------------------
   void ProcessTick(uint32_t tickNumber);
   // The complemented checksum of the state after the last completed tick, which every peer of a
@@ -223,6 +251,11 @@ class CGame {
   std::array<PlayerSlot, kPlayerSlots> playerSlots;
   // Set by every tick, cleared by every frame.
   uint8_t tickDone = 0;
+  // The loading screen's progress texts, newest first, at most four; they move to the world
+  // window when it exists.
+  std::vector<std::string> loadingProgress;
+  // The outcome of the mission that ended last, for the debriefing.
+  uint8_t missionWon = 0;
   // Set from the start until a mission starts, and again when a mission is destroyed; while it
   // is set no simulation step runs and the frame is not repainted from the back buffer.
   uint8_t missionHalted = 1;

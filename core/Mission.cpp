@@ -1,38 +1,245 @@
-// One running mission: its tick counter and the per-tick pipeline it drives.
+// One running mission: its start, objectives, end test, movies and the per-tick pipeline it drives.
 #include "core/Mission.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/Game.h"
+#include "core/MissionPorts.h"
+#include "graphics/Viewport.h"
+#include "platform/System.h"
+#include "sim/Land.h"
 #include "sim/MobileContainer.h"
+#include "sim/MobileObject.h"
+#include "sim/World.h"
 
 namespace {
+
 CGame* CurrentGame() {
   ProcessState* process = ProcOrNull();
   return process != nullptr ? process->game : nullptr;
 }
+
+// The night missions of each campaign, numbered from 1 (campaign 5 shares campaign 2's).
+struct NightMissions {
+  int32_t campaign;
+  std::array<uint32_t, 7> missions;  // 0 ends a shorter list
+};
+constexpr std::array<NightMissions, 5> kNightMissions = {{
+    {0, {4, 7, 11, 13, 17, 19, 23}},
+    {1, {5, 8, 10, 14, 18, 22, 0}},
+    {2, {1, 6, 8, 12, 0, 0, 0}},
+    {5, {1, 6, 8, 12, 0, 0, 0}},
+    {3, {1, 5, 8, 11, 0, 0, 0}},
+}};
+
+// The reward of a won campaign mission by mission index: row 0 for the Anglish and Darn
+// captains, row 1 for the pirates.
+constexpr std::array<std::array<uint16_t, 25>, 2> kMissionRewards = {{
+    {1000, 1000, 1500, 1000, 1000, 2000, 1500, 2000, 2000, 3000, 1200, 2000, 1000,
+     1500, 2000, 2500, 3000, 3500, 3000, 2000, 3000, 2000, 5000, 10000, 2000},
+    {2500, 2000, 3000, 3500, 4000, 3500, 4000, 3500, 4000, 4500, 5000, 10000, 5000,
+     5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 0, 0},
+}};
+
+// Per side: bit i + 1 set means the ship's value is reported after mission index i. The same
+// masks tell the next mission's set-up to restock the hold.
+constexpr std::array<uint32_t, 4> kCarryOverMasks = {0xC67255, 0x789255, 0x9D5, 0xEA5};
+
+// Campaign movies: the first mission's movie of each campaign, and the closing movie.
+constexpr std::array<int32_t, 4> kFirstMissionMovie = {2, 15, 28, 35};
+constexpr std::array<int32_t, 4> kCampaignEndMovie = {14, 27, 34, 41};
+
+uint32_t LastMissionIndex(int32_t campaign) { return campaign == 0 || campaign == 1 ? 23 : 11; }
+
 }  // namespace
+
+// --- Objectives ------------------------------------------------------------------------------
+
+CMission::CMissionObjective::CMissionObjective(int32_t objectiveType, uint32_t objectiveSubject, uint32_t objectiveParameter)
+    : type(objectiveType), subject(objectiveSubject), parameter(objectiveParameter) {
+  // The world file names special items 1..12; their cargo kinds are 31..42.
+  if (type == kShipCarries || type == kPortHolds) parameter += 30;
+}
+
+bool CMission::CMissionObjective::TestObjective(uint32_t tick) const {
+  const CGame* game = CurrentGame();
+  const CMobileObject* mobile = game != nullptr ? game->GetMobileById(static_cast<uint16_t>(subject)) : nullptr;
+  const CLand* land = game != nullptr ? game->land : nullptr;
+  switch (type) {
+    case kShipExists: return mobile != nullptr;
+    case kShipGone: return mobile == nullptr;
+    case kShipCarries: return mobile != nullptr && mobile->HasCargoItem(parameter);
+    case kShipNearPort: {
+      if (mobile == nullptr) return false;
+      bool near = false;
+      return !missionports::IsMobileNear(land, parameter, *mobile, near) || near;
+    }
+    case kShipOfNation: return mobile == nullptr || mobile->GetNation() == static_cast<int32_t>(parameter);
+    case kPortHolds: {
+      bool holds = false;
+      return !missionports::HoldsCargoItem(land, subject, parameter, holds) || holds;
+    }
+    case kPortOfNation: {
+      int32_t nation = 0;
+      return !missionports::GetNation(land, subject, nation) || nation == static_cast<int32_t>(parameter);
+    }
+    case kTimeLimit: return tick > parameter;
+    case kLastShipStanding: return game != nullptr && game->mobiles != nullptr && game->mobiles->CountSailingShips() <= 1;
+    default: return false;
+  }
+}
+
+// --- Start -----------------------------------------------------------------------------------
 
 CMission::~CMission() {
   if (CGame* game = CurrentGame()) game->missionHalted = 1;
 }
 
+bool CMission::StartCampaignMission(int32_t c, uint32_t missionNumber) {
+  CGame* game = CurrentGame();
+  if (game != nullptr) game->missionHalted = 0;
+  campaignMission = 1;
+  campaign = c;
+  missionIndex = missionNumber - 1;
+  escortIds = std::make_unique<std::vector<uint16_t>>();
+  if (c < 0 || c > kPirateSecondList || c == 4 || missionIndex > LastMissionIndex(c)) return false;
+  bool nightMission = false;
+  for (const NightMissions& n : kNightMissions)
+    if (n.campaign == c) nightMission = std::find(n.missions.begin(), n.missions.end(), missionNumber) != n.missions.end();
+  if (game != nullptr) game->night = nightMission || game->nightRequested != 0 ? 1 : 0;
+  started = 1;
+  return true;
+}
+
 bool CMission::StartMultiplayerMission() {
-  if (CGame* game = CurrentGame()) game->missionHalted = 0;
+  CGame* game = CurrentGame();
+  if (game != nullptr) {
+    game->missionHalted = 0;
+    game->night = game->nightRequested;
+  }
   campaignMission = 0;
   started = 1;
   return true;
 }
+
+void CMission::AddWinObjective(int32_t type, uint32_t subject, uint32_t parameter) {
+  // Kept quirk: the world file's sinking objectives of this one Anglish mission are dropped.
+  if (campaign == kAnglish && campaignMission != 0 && missionIndex == 15 && type == kShipGone) return;
+  winList.emplace_back(type, subject, parameter);
+}
+
+void CMission::AddTimeLimitObjective(uint32_t ticks) { loseList.emplace_back(kTimeLimit, 0, ticks); }
+
+void CMission::AddLastShipObjective() { loseList.emplace_back(kLastShipStanding, 0, 0); }
+
+// --- End test --------------------------------------------------------------------------------
+
+bool CMission::AnyHolds(const CMissionObjectiveList& list, uint32_t tick) {
+  bool any = false;
+  for (const CMissionObjective& o : list) any = o.TestObjective(tick) || any;
+  return any;
+}
+
+bool CMission::AllHold(const CMissionObjectiveList& list, uint32_t tick, bool start) {
+  bool all = start;
+  for (const CMissionObjective& o : list) all = o.TestObjective(tick) && all;
+  return all;
+}
+
+bool CMission::TestMissionEnd(int32_t& result) const {
+  if (AnyHolds(loseList, tickCounter)) {
+    result = 0;
+    return true;
+  }
+  // A multiplayer mission is never won here: it ends through its lose list or the network.
+  if (AllHold(winList, tickCounter, campaignMission != 0)) {
+    result = 1;
+    return true;
+  }
+  return false;
+}
+
+// --- The tick --------------------------------------------------------------------------------
 
 void CMission::MissionTick() {
   CGame* game = CurrentGame();
   if (game == nullptr) return;
   // While a mission loads the clock stands still, but the pipeline runs.
   if (game->loading == 0) {
-    // The scripted events of a campaign mission run here, before the count.
+    if (campaignMission != 0) {
+      ProcessEvents(game->PlayerMobile());
+      Observe(Stage::kEvents);
+    }
     ++tickCounter;
-    // The end test runs here: a mission that ended skips the pipeline of its last tick.
+    Observe(Stage::kCount);
+    int32_t result = 0;
+    const bool over = TestMissionEnd(result);
+    Observe(Stage::kEndTest);
+    if (over) {
+      if (plat::System* system = plat::System::currentOrNull()) {
+        system->releaseCapture();
+        system->clipCursor(nullptr);
+      }
+      if (campaignMission != 0 && result == 1 && game->PlayerMobile() != nullptr) RecordCampaignWin(*game->PlayerMobile());
+      // The mission's last tick runs no pipeline.
+      game->EndMission(result == 1);
+      return;
+    }
   }
-  // The pipeline, in its fixed order: the world, the projectiles, the mobile container, the
-  // mobile images, the sea view's effects, the main viewport, the chart's viewport, the sea and
-  // the land's ports. Each stage joins here with its subsystem.
-  if (game->mobiles != nullptr) game->mobiles->UpdateMobiles();
+  RunPipeline();
+}
+
+void CMission::RunPipeline() {
+  CGame* game = CurrentGame();
+  if (game->world != nullptr) {
+    game->world->Tick(tickCounter, campaignMission != 0);
+    Observe(Stage::kWorld);
+  }
+  // The projectile list's flight step joins here with the projectiles.
+  if (game->mobiles != nullptr) {
+    game->mobiles->UpdateMobiles();
+    Observe(Stage::kMobiles);
+  }
+  // The mobile images' step joins here with the 3-D images, then the sea view's effects with
+  // the sea view window.
+  if (game->mainViewport != nullptr) {
+    game->mainViewport->Tick();
+    Observe(Stage::kMainViewport);
+  }
+  // The chart window's viewport, then the sea, join here with their windows.
+  if (game->land != nullptr) {
+    game->land->UpdatePorts();
+    Observe(Stage::kLandPorts);
+  }
+}
+
+void CMission::RecordCampaignWin(CMobileObject& player) {
+  CGame* game = CurrentGame();
+  const int32_t nation = player.GetNation();
+  const size_t side = nation >= 0 && nation <= 3 ? static_cast<size_t>(nation) : 0;
+  const size_t row = nation == 2 || nation == 3 ? 1 : 0;
+  PlayerSlot& slot = game->playerSlots[0];
+  slot.moneyEarned = missionIndex < kMissionRewards[row].size() ? kMissionRewards[row][missionIndex] : 0;
+  const bool reported = missionIndex + 1 < 32 && (kCarryOverMasks[side] >> (missionIndex + 1) & 1u) != 0;
+  slot.missionBonus = reported ? static_cast<uint16_t>(player.GetValue()) : 0;
+  // The carry-over file for the next mission (the land's discovered ports, then the player's
+  // ship record with slot 0's ships sunk) is written here once the captain roster names it.
+}
+
+// --- Movies ----------------------------------------------------------------------------------
+
+bool CMission::GetMissionMovie(int32_t c, uint32_t missionNumber, int32_t& movie) {
+  if (c < 0 || c > kSouthPirate || missionNumber % 2 == 0) return false;
+  const uint32_t k = (missionNumber + 1) / 2;
+  const uint32_t movies = c <= kDarn ? 12 : 6;
+  if (k < 1 || k > movies) return false;
+  movie = kFirstMissionMovie[static_cast<size_t>(c)] + static_cast<int32_t>(k) - 1;
+  return true;
+}
+
+bool CMission::GetCampaignEndMovie(int32_t& movie) const {
+  if (campaignMission == 0 || campaign < 0 || campaign > kSouthPirate || missionIndex < LastMissionIndex(campaign)) return false;
+  movie = kCampaignEndMovie[static_cast<size_t>(campaign)];
+  return true;
 }

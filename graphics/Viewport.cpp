@@ -6,6 +6,7 @@
 #include "core/Game.h"
 #include "core/ProcessState.h"
 #include "sim/MobileObject.h"
+#include "sim/World.h"
 
 namespace {
 
@@ -26,37 +27,8 @@ int32_t RoundDistanceUp(int32_t& target, int32_t from) {
 
 }  // namespace
 
-bool SplitAtWrap(plat::Rect& view, plat::Rect& wrap, plat::Rect& whole) {
-  const ProcessState* process = ProcOrNull();
-  const int32_t w = process != nullptr ? process->world.width : 0;
-  const int32_t h = process != nullptr ? process->world.height : 0;
-  bool changed = false;
-  if (view.top < 0) {
-    view.bottom -= view.top;
-    view.top = 0;
-    changed = true;
-  }
-  if (view.bottom > h) {
-    view.top -= view.bottom - h;
-    view.bottom = h;
-    changed = true;
-  }
-  if (view.left < 0) {
-    whole = {0, view.top, view.right - view.left, view.bottom};
-    wrap = {0, view.top, view.right, view.bottom};
-    view = {view.left + w, view.top, w, view.bottom};
-    return true;
-  }
-  if (view.right <= w) {
-    wrap = {};
-    whole = view;
-    return changed;
-  }
-  whole = {w - view.right + view.left, view.top, w, view.bottom};
-  wrap = {view.left, view.top, w, view.bottom};
-  view = {0, view.top, view.right - w, view.bottom};
-  return true;
-}
+// The world owns the split; the view only applies it.
+bool SplitAtWrap(plat::Rect& view, plat::Rect& wrap, plat::Rect& whole) { return CWorld::SplitAtWrap(view, wrap, whole); }
 
 bool CViewport::SetSize(uint32_t width, uint32_t height, uint32_t zoomValue) {
   sizeWidth = width;

@@ -65,8 +65,6 @@ struct NationHullAdjustment {
 };
 constexpr NationHullAdjustment kHullAdjustments[] = {{1, 10, 5}, {4, -10, -5}, {5, 15, 10}, {11, -10, -5}};
 
-constexpr float kStartBaseFactor = 0.75f;
-constexpr int kBaseFamilies = 5;
 constexpr int kClasses = 15;
 
 constexpr int32_t kRespawnClearance = 128;
@@ -78,9 +76,7 @@ std::string SoundPath(const std::string& file) {
 
 }  // namespace
 
-CMobileContainer::CMobileContainer() {
-  for (auto& row : baseFactors_) row.fill(kStartBaseFactor);
-}
+CMobileContainer::CMobileContainer() = default;
 
 CMobileContainer::~CMobileContainer() {
   active_.fill(nullptr);
@@ -105,10 +101,15 @@ bool CMobileContainer::Initialize() {
   return windMods && baseFactors;
 }
 
-// Reading the two sailing tables from the text archive belongs with the tables; until they are
-// read the wind modifiers hold nothing and every base factor keeps its start value.
-bool CMobileContainer::LoadWindMods() { return false; }
-bool CMobileContainer::LoadBaseSAM() { return false; }
+bool CMobileContainer::LoadWindMods() {
+  windMods = WindModTable{};
+  return LoadWindModTable(windMods);
+}
+
+// The base factors belong to the container, read for each game over their start values, where
+// the game kept one table for the program: the archive does not change while the program
+// runs, so every game reads the same values, and no game depends on what an earlier one read.
+bool CMobileContainer::LoadBaseSAM() { return LoadBaseFactorTable(baseFactors_); }
 
 // --- Ids and registration ------------------------------------------------------------------------
 
@@ -483,6 +484,12 @@ int32_t CMobileContainer::GetHullStrength(int32_t classCode, int32_t nation) {
 
 float CMobileContainer::GetBaseFactor(int32_t nation, int32_t classCode, int which) const {
   if (which < 0 || which > 2 || classCode < 0 || classCode >= kClasses) return static_cast<float>(kSimTolerance);
-  const int family = nation >= 0 && nation < 4 ? nation : kBaseFamilies - 1;
-  return baseFactors_[static_cast<size_t>(family * kClasses + classCode)][static_cast<size_t>(which)];
+  const BaseFactors& record = baseFactors_[static_cast<size_t>(GetBaseFamily(nation) * kClasses + classCode)];
+  return which == 0 ? record.manoeuvre : which == 1 ? record.speed : record.acceleration;
+}
+
+const CMobileContainer::WindMod& CMobileContainer::GetWindMod(int32_t sector, int32_t strength) const {
+  static const WindMod kNeutral;
+  const WindMod* record = FindWindMod(windMods, sector, strength);
+  return record != nullptr ? *record : kNeutral;
 }

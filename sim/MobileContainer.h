@@ -10,6 +10,7 @@
 #include "audio/Sound.h"
 #include "core/Geometry.h"
 #include "sim/MobileArray.h"
+#include "sim/SailingTables.h"
 
 class CMobileObject;
 class COutlineMgr;
@@ -34,14 +35,11 @@ class CMobileContainer {
   static constexpr uint32_t kNearRadius = 4097;
   static constexpr int kEffectSounds = 14;
   static constexpr int kEffectGroups = 10;
-  static constexpr int kWindModRecords = 117;
+  static constexpr int kWindModRecords = sailing::kWindModRecords;
   // Contacts keep being resolved at most this many repeats after the first pass.
   static constexpr int kMaxContactRepeats = 20;
 
-  struct WindMod {
-    double speed = 0.0;
-    double acceleration = 0.0;
-  };
+  using WindMod = ::WindMod;
 
   CMobileContainer();
   ~CMobileContainer();
@@ -137,7 +135,13 @@ class CMobileContainer {
   // The base manoeuvre (0), speed (1) or acceleration (2) factor of a nation's family and a
   // class; the tolerance for another selector.
   float GetBaseFactor(int32_t nation, int32_t classCode, int which) const;
+  // The wind modifier of a relative-wind sector 0..8 and a wind strength 0..12; neutral (1.0,
+  // 1.0) outside the table.
+  const WindMod& GetWindMod(int32_t sector, int32_t strength) const;
+  // Reads the wind modifiers afresh (neutral where the files say nothing); false when a file is
+  // missing.
   bool LoadWindMods();
+  // Reads the five base-factor files over the table; false when one is missing.
   bool LoadBaseSAM();
   // Respawns a sunk player's ship of a network game at a free sea point near the world centre.
   void RespawnInNetworkGame(CMobileObject* mobile);
@@ -151,7 +155,7 @@ class CMobileContainer {
   int32_t GetLastNearIndex() const { return entries_ != nullptr ? entries_->GetLastNearIndex() : 0; }
 
   uint8_t landCollisionDamage = 1;
-  std::array<WindMod, kWindModRecords> windMods{};
+  WindModTable windMods{};
   int32_t shotTypeCycle = 0;
 
  private:
@@ -172,5 +176,5 @@ class CMobileContainer {
   std::unique_ptr<CMobileArray> entries_;
   std::array<CMobileArrayEntry*, kActiveSlots> active_{};
   // The base sailing factors of five nation families and fifteen classes.
-  std::array<std::array<float, 3>, 75> baseFactors_;
+  BaseFactorTable baseFactors_{};
 };

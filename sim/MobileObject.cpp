@@ -477,32 +477,6 @@ void CMobileObject::ApplyCollision(uint16_t otherId, double turn, const C2dVecto
   }
 }
 
-int32_t CMobileObject::FindOutlinePointOnLand() const {
-  const CWorld* world = SimWorld();
-  if (trialOutline_ == nullptr || world == nullptr) return 0;
-  const CPolygon2D& hull = trialOutline_->GetHullPolygon();
-  for (uint32_t i = 0; i < COutlineMgr::kHullPointCount; ++i) {
-    const DoublePoint& p = hull.GetPoint(i);
-    if (!world->IsSeaAt({RoundHalfAway(p.x), RoundHalfAway(p.y)}, true)) return static_cast<int32_t>(i) + 1;
-  }
-  return 0;
-}
-
-// The bounce off a coast tile arrives with the land map's coasts; on open sea no point of an
-// outline is ever on land, so nothing calls for it yet.
-void CMobileObject::BounceOffLand(int32_t /*pointIndex*/) {}
-
-void CMobileObject::RedoStep() {
-  if (!HasComponents() || kinematics_ == nullptr || attitude_ == nullptr) return;
-  double nx = preciseX_ + 6.0 * kinematics_->step.x;
-  const double width = SimWorldWidth();
-  if (nx > width) nx -= width;
-  else if (nx < 0.0) nx += width;
-  attitude_->newX = nx;
-  attitude_->newY = preciseY_ + 6.0 * kinematics_->step.y;
-  if (trialOutline_ != nullptr) trialOutline_->Update();
-}
-
 // --- Positions and outlines ----------------------------------------------------------------------
 
 OutlineSize CMobileObject::GetOutlineSize() const {

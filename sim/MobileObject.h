@@ -201,10 +201,16 @@ class CMobileObject {
   // The response to a ram: the other becomes the last hitter, the section takes the damage, the
   // turn impulse and the new velocity apply.
   void ApplyCollision(uint16_t otherId, double turn, const C2dVector& velocity, uint16_t damage, int32_t section);
+  // --- Shore and land -------------------------------------------------------------------------
+  // The probes of a class's update: bow, shoulders, stern, each scaled out from the precise
+  // position by the probe factor; the first probe on land pushes and answers true.
+  bool IsLandAhead(double probeFactor);
+  // One probe: false on sea; on land, a push away from the tile and a turn along its shore.
+  bool PushOffLand(const IntPoint& probe);
   // 1-based index of the first trial-outline point that is not sea; 0 when none is, without a
   // trial outline or without a world.
   int32_t FindOutlinePointOnLand() const;
-  // The shore response to a trial-outline point (0-based) on land.
+  // The shore response to a trial-outline point (0-based) on land: scrape, bounce, damage.
   void BounceOffLand(int32_t pointIndex);
   // The new position recomputed from the step, and the trial outline moved there.
   void RedoStep();

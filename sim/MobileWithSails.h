@@ -27,6 +27,9 @@ class CMobileWithSails : public CMobileObject {
   CLaunch* GetLaunch() const { return launch_; }
 
   const std::string& GetShipName() const { return shipName_; }
+  // Empty at creation; a mission ship takes the note of its world-file record.
+  const std::string& GetDescription() const { return description_; }
+  void SetDescription(const std::string& text) { description_ = text; }
   CMastSail& GetSails() { return sails_; }
   const CMastSail& GetSails() const { return sails_; }
 
@@ -36,6 +39,7 @@ class CMobileWithSails : public CMobileObject {
 
  private:
   std::string shipName_;
+  std::string description_;
   CMastSail sails_;
   CLaunch* launch_ = nullptr;
 };

@@ -41,6 +41,9 @@ BaggageContents BuildSampleBaggage() {
   BaggageContents contents;
   AddFrontEndContent(contents);
   AddGraphicsContent(contents);
+  AddWorldTablesContent(contents);
+  AddLandContent(contents);
+  AddWorldFileContent(contents);
   return contents;
 }
 

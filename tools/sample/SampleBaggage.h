@@ -30,6 +30,12 @@ struct BaggageContents {
 // Each subsystem adds its own files; every reader the game gains adds its sample content here.
 void AddFrontEndContent(BaggageContents& contents);
 void AddGraphicsContent(BaggageContents& contents);
+// The sailing tables of the text archive (wind modifiers, base sailing factors).
+void AddWorldTablesContent(BaggageContents& contents);
+// The land's coast and harbour pictures in the image archive.
+void AddLandContent(BaggageContents& contents);
+// The world files: the campaign's "Editor Files\veyra.vyd" and the ten multiplayer maps.
+void AddWorldFileContent(BaggageContents& contents);
 
 BaggageContents BuildSampleBaggage();
 // Writes the folder: both archives and every loose file. False (with a reason) on failure.

@@ -1,0 +1,284 @@
+// Mission loading: the world file's sections read into the mission, the land and the mobiles, with the loading screen's progress.
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+#include "core/Game.h"
+#include "core/Mission.h"
+#include "core/MissionPorts.h"
+#include "core/WorldFile.h"
+#include "graphics/Viewport.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+#include "sim/Land.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileObject.h"
+#include "sim/WaypointRoute.h"
+#include "sim/World.h"
+
+namespace {
+
+constexpr const char* kWorldFile = "Editor Files\\veyra.vyd";
+constexpr uint32_t kMaps = 10;
+constexpr uint32_t kMaxPlayers = 6;
+constexpr size_t kProgressLines = 4;
+
+// The views' sizes at zoom 1: the sea view beside the panels, and the whole screen.
+constexpr uint32_t kMainViewWidth = 512;
+constexpr uint32_t kSecondViewWidth = 640;
+constexpr uint32_t kViewHeight = 480;
+
+std::string Num(uint64_t v) { return std::to_string(v); }
+
+// A route of a ship record. A route holds ten points and a record may give twenty: the ship
+// sails the first ten. The world file gives no waits, so every point gets the shortest wait.
+WaypointRouteRecord RouteOf(const worldfile::ShipRecord& r) {
+  WaypointRouteRecord route;
+  const size_t n = std::min<size_t>(r.waypoints.size(), WaypointRouteRecord::kMaxPoints);
+  route.count = static_cast<uint8_t>(n);
+  for (size_t i = 0; i < n; ++i)
+    route.points[i] = {worldfile::TileCentre(r.waypoints[i].column), worldfile::TileCentre(r.waypoints[i].row)};
+  return route;
+}
+
+// The checks a section's records need against the loaded land: waypoints on its grid, and the
+// port numbers of items and port texts naming ports it has. Done before anything is created.
+bool CheckAgainstLand(const worldfile::Section& s, const CLand* land, std::string& error) {
+  const uint32_t across = land != nullptr ? land->GetTilesAcross() : 0;
+  const uint32_t down = land != nullptr ? land->GetTilesDown() : 0;
+  for (size_t i = 0; i < s.ships.size(); ++i) {
+    for (const worldfile::TilePoint& p : s.ships[i].waypoints) {
+      if (across == 0 || (p.column < across && p.row < down)) continue;
+      error = "ship " + Num(i) + ": waypoint (" + Num(p.column) + ", " + Num(p.row) + ") lies off the " + Num(across) +
+              " x " + Num(down) + " tiles of the land";
+      return false;
+    }
+  }
+  for (size_t i = 0; i < s.items.size(); ++i) {
+    const worldfile::ItemRecord& r = s.items[i];
+    if (r.place != worldfile::ItemRecord::kInPort || missionports::Exists(land, r.target)) continue;
+    error = "item " + Num(i) + ": the land has no port " + Num(r.target);
+    return false;
+  }
+  for (size_t i = 0; i < s.portTexts.size(); ++i) {
+    if (missionports::Exists(land, s.portTexts[i].port)) continue;
+    error = "port text " + Num(i) + ": the land has no port " + Num(s.portTexts[i].port);
+    return false;
+  }
+  return true;
+}
+
+// The steps of one load. Every step that fails says why in error and stops the load.
+class MissionLoader {
+ public:
+  explicit MissionLoader(CGame& game) : game_(game) {}
+
+  bool Run(bool missionStartFlag, bool network, uint32_t side, uint32_t missionNumber, uint32_t map, uint32_t players);
+
+  std::string path;
+  std::string error;
+
+ private:
+  bool Fail(const std::string& what) {
+    error = what;
+    return false;
+  }
+  bool ReadSection(plat::ByteReader& in, uint32_t& next, uint32_t index, uint8_t kind, uint32_t playerShips);
+
+  CGame& game_;
+};
+
+bool MissionLoader::ReadSection(plat::ByteReader& in, uint32_t& next, uint32_t index, uint8_t kind, uint32_t playerShips) {
+  std::span<const uint8_t> body;
+  if (!worldfile::FindSection(in, next, index, body, error)) return false;
+  // The section's own reader sees only its body, so nothing is read past its length.
+  plat::ByteReader reader(body);
+  std::string why;
+  if (!game_.ReadMissionSection(reader, kind, *game_.mission, playerShips, why)) return Fail("section " + Num(index) + ": " + why);
+  return true;
+}
+
+bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint32_t missionNumber, uint32_t map,
+                        uint32_t players) {
+  if (missionStartFlag && !network) {
+    path = game_.GetWorldFilePath();
+  } else if (missionStartFlag && network && map >= 1 && map <= kMaps && players >= 1 && players <= kMaxPlayers) {
+    path = game_.GetMultiplayerMapPath(map);
+  } else {
+    return Fail("no mission to start (start flag " + Num(missionStartFlag) + ", map " + Num(map) + ", " + Num(players) +
+                " players)");
+  }
+  if (path.empty()) return Fail("the file is missing");
+  const auto bytes = plat::readWholeFile(path);
+  if (!bytes) return Fail("the file cannot be read");
+  plat::ByteReader in(*bytes);
+
+  game_.ShowLoadingProgress("Loading...Mission");
+  delete game_.mission;
+  game_.mission = new CMission();
+  CMission& mission = *game_.mission;
+  uint32_t sectionIndex = worldfile::kMultiplayerSection;
+  if (!network) {
+    if (side >= worldfile::kCampaignFirstSection.size()) return Fail("side " + Num(side) + " has no campaign");
+    if (!mission.StartCampaignMission(static_cast<int32_t>(side), missionNumber))
+      return Fail("campaign " + Num(side) + " has no mission " + Num(missionNumber));
+    sectionIndex = worldfile::kCampaignFirstSection[side] + missionNumber - 1;
+  } else {
+    mission.StartMultiplayerMission();
+    if (game_.timeLimit != 0) mission.AddTimeLimitObjective(game_.timeLimit * CMission::kTicksPerTimeLimitUnit);
+    if (game_.rules == 1) mission.AddLastShipObjective();
+  }
+  // (The night mode of the two 3-D handlers is set here from the game's night flag.)
+
+  const uint32_t version = in.u32();
+  if (in.failed()) return Fail("the file is empty");
+  if (version != worldfile::kVersion) return Fail("version " + Num(version) + " is not " + Num(worldfile::kVersion));
+
+  game_.ShowLoadingProgress("Loading...Land");
+  if (game_.land == nullptr || game_.world == nullptr || game_.mobiles == nullptr) return Fail("the game has no world to load into");
+  std::string landError;
+  if (!game_.land->Load(in, landError)) return Fail("land section: " + landError);
+  game_.world->Init();
+
+  game_.ShowLoadingProgress("Loading...Ship Sounds");
+  game_.mobiles->Initialize();  // missing sounds or sailing tables do not stop the game
+  const uint32_t sections = in.u32();
+  if (in.failed()) return Fail("the section count runs past the end of the file");
+  if (sections != worldfile::kSectionCount) return Fail("section count " + Num(sections) + " is not 74");
+
+  game_.ShowLoadingProgress("Loading...Mission ships");
+  uint32_t next = 0;
+  if (network) {
+    if (!ReadSection(in, next, sectionIndex, worldfile::kKindMultiplayer, players)) return false;
+  } else {
+    if (!ReadSection(in, next, sectionIndex, static_cast<uint8_t>(side + worldfile::kKindAnglish), 0)) return false;
+    mission.SetUpMissionWorld();
+    game_.ShowLoadingProgress("Loading...Non-Mission ships");
+    if (!ReadSection(in, next, worldfile::kSharedSection, worldfile::kKindShared, 0)) return false;
+  }
+
+  game_.ShowLoadingProgress("Loading...Mission specific items");
+  CMobileObject* player = game_.PlayerMobile();
+  // Mended: the rest of the set-up follows the player's ship, and a section that made none
+  // would leave the game without one; such a file is refused.
+  if (player == nullptr) return Fail("no ship of the section is the player's");
+  if (!game_.mobiles->RebuildActiveSet()) return Fail("the mobiles cannot be sorted around the player's ship");
+  if (!mission.SetupMissionObjectives()) return Fail("the player's ship is gone");
+
+  game_.ShowLoadingProgress("Loading...Sea");
+  // (The sea is set up here.)
+  game_.ShowLoadingProgress("Loading...High sea window");
+  if (game_.mainViewport != nullptr) game_.mainViewport->SetSize(kMainViewWidth, kViewHeight, 1);
+  if (game_.secondViewport != nullptr) game_.secondViewport->SetSize(kSecondViewWidth, kViewHeight, 1);
+  game_.ShowLoadingProgress("Loading...Control panel windows");
+  // (The ship control panel is set up here for the player's nation and class, with the panel
+  // colour (128, 64, 48) by day and (42, 21, 16) on a night mission.)
+  game_.ShowLoadingProgress("Setting up your ship");
+  // (The sea view window is set up here for the player's class.)
+  if (game_.mainViewport != nullptr) game_.mainViewport->SetPosition(player->GetPosition());
+  return true;
+}
+
+}  // namespace
+
+std::string CGame::GetWorldFilePath() {
+  const std::string path = DataFolder() + kWorldFile;
+  if (plat::resolvePath(path)) return path;
+  if (plat::System* system = plat::System::currentOrNull()) system->messageBox("Missing world file: " + path, "", plat::mb::Ok);
+  return {};
+}
+
+std::string CGame::GetMultiplayerMapPath(uint32_t map) {
+  char name[64];
+  std::snprintf(name, sizeof name, "Editor Files\\dmatch%02u.vyd", map);
+  const std::string path = DataFolder() + name;
+  if (map >= 1 && map <= kMaps && plat::resolvePath(path)) return path;
+  if (plat::System* system = plat::System::currentOrNull())
+    system->messageBox("Missing multiplayer file: " + path, "", plat::mb::Ok);
+  return {};
+}
+
+void CGame::ShowLoadingProgress(const std::string& text) {
+  loadingProgress.insert(loadingProgress.begin(), text);
+  if (loadingProgress.size() > kProgressLines) loadingProgress.pop_back();
+  Render(false, {-1, -1});
+}
+
+bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, uint32_t missionNumberArg, uint32_t map,
+                        uint32_t players) {
+  loading = 1;
+  previousState = state;
+  state = kStateLoading;
+  loadingProgress.clear();
+  Render(false, {-1, -1});
+  MissionLoader loader(*this);
+  const bool loaded = loader.Run(missionStartFlag, network, sideArg, missionNumberArg, map, players);
+  // The set-up hid the cursor for the loading screen.
+  if (plat::System* system = plat::System::currentOrNull()) system->showCursor(true);
+  if (!loaded) {
+    plat::debugOutput("Couldn't open/create mission file: " + loader.path + ": " + loader.error + "\n");
+    // Mended: a refused load left the game on the loading screen for good; it goes back to the
+    // front end instead, with every object of the half-made game deleted.
+    ReturnToFrontEnd();
+    return false;
+  }
+  loading = 0;
+  previousState = state;
+  state = kStateLoading;
+  // (The world window shows the mission's briefing from here.)
+  return true;
+}
+
+bool CGame::ReadMissionSection(plat::ByteReader& body, uint8_t expectedKind, CMission& target, uint32_t playerShips,
+                               std::string& error) {
+  worldfile::Section s;
+  if (!worldfile::ReadSection(body, expectedKind, s, error)) return false;
+  if (!CheckAgainstLand(s, land, error)) return false;
+  const bool shared = s.kind == worldfile::kKindShared;
+  const bool multiplayer = s.kind == worldfile::kKindMultiplayer;
+  if (!shared) target.sectionText1 = s.text1;
+  if (s.timeLimit != 0) target.AddTimeLimitObjective(s.timeLimit);
+  if (!shared && !multiplayer) {
+    target.sectionText2 = s.text2;
+    target.sectionText3 = s.text3;
+    target.SetSectionValue(static_cast<int32_t>(s.objectives.size()));
+  }
+  for (const worldfile::Objective& o : s.objectives) {
+    const uint32_t parameter = worldfile::ObjectiveNamesNation(o.type)
+                                   ? static_cast<uint32_t>(worldfile::kNationCodes[o.parameter])
+                                   : o.parameter;
+    target.AddWinObjective(o.type, o.subject, parameter);
+  }
+  target.ReserveShipIds(static_cast<uint32_t>(s.ships.size()));
+  for (size_t i = 0; i < s.ships.size(); ++i) {
+    const worldfile::ShipRecord& r = s.ships[i];
+    const WaypointRouteRecord route = RouteOf(r);
+    bool created;
+    if (r.playerFlag != 0) {
+      // A map names six starts; only as many as there are players become ships.
+      if (multiplayer && i >= playerShips) continue;
+      created = target.CreatePlayerShip(side, r.shipType, r.shipName, captainName, route);
+    } else {
+      created = target.CreateMissionShip(worldfile::kNationCodes[r.nation], r.shipType, r.shipName, r.captainName, r.note,
+                                         route, r.reach, r.skill);
+    }
+    if (!created) {
+      error = "ship " + std::to_string(i) + " (\"" + r.shipName + "\") cannot be created";
+      return false;
+    }
+  }
+  for (size_t i = 0; i < s.items.size(); ++i) {
+    const worldfile::ItemRecord& r = s.items[i];
+    if (r.place == worldfile::ItemRecord::kInPort) {
+      missionports::AddSpecialItem(land, r.target, r.number);
+    } else if (r.target > 0xFFFF || !target.GiveSpecialItem(static_cast<uint16_t>(r.target), r.number)) {
+      error = "item " + std::to_string(i) + ": item " + std::to_string(r.number) + " cannot go to ship " + std::to_string(r.target);
+      return false;
+    }
+  }
+  for (const worldfile::PortText& t : s.portTexts) {
+    if (shared) missionports::AddRumour(land, t.port, t.text);
+    else missionports::SetText(land, t.port, t.text);
+  }
+  return true;
+}

@@ -1,0 +1,77 @@
+// The sea-or-land bit of every pixel of a region's coast and harbour pictures.
+#include "sim/CoastMask.h"
+
+#include <string>
+
+#include "core/ProcessState.h"
+#include "graphics/Dib.h"
+#include "platform/System.h"
+#include "sim/LandTables.h"
+
+namespace {
+
+// The image loader names a member by the part of its path after this marker; the install
+// folder plays no part in what the mask holds.
+const std::string kArchiveRoot = "\\Baggage\\";
+
+uint64_t MirrorRow(uint64_t row) {
+  uint64_t out = 0;
+  for (uint32_t x = 0; x < CCoastMask::kFrameSize; ++x)
+    if ((row >> x) & 1u) out |= uint64_t{1} << (CCoastMask::kFrameSize - 1 - x);
+  return out;
+}
+
+}  // namespace
+
+void CCoastMask::Clear() { rows_.clear(); }
+
+bool CCoastMask::SetFrame(uint32_t frame, const CDib& picture, bool mirrored) {
+  if (frame >= kFrames) return false;
+  if (rows_.empty()) rows_.assign(static_cast<size_t>(kFrames) * kFrameSize, 0);
+  uint64_t* rows = rows_.data() + static_cast<size_t>(frame) * kFrameSize;
+  for (uint32_t y = 0; y < kFrameSize; ++y) rows[y] = 0;
+  if (picture.width() != kFrameSize || picture.rows() != kFrameSize) return false;
+  for (uint32_t y = 0; y < kFrameSize; ++y) {
+    uint64_t row = 0;
+    for (uint32_t x = 0; x < kFrameSize; ++x) {
+      const uint16_t* p = picture.GetPixelAddress(static_cast<int32_t>(x), static_cast<int32_t>(y));
+      if (p != nullptr && *p == kColourKey) row |= uint64_t{1} << x;
+    }
+    rows[y] = mirrored ? MirrorRow(row) : row;
+  }
+  return true;
+}
+
+uint32_t CCoastMask::Load(uint32_t region) {
+  using namespace landtable;
+  rows_.assign(static_cast<size_t>(kFrames) * kFrameSize, 0);
+  // Without an open image archive there is nothing to read: every coast stays land.
+  const ProcessState* process = ProcOrNull();
+  if (region >= kRegionCount || process == nullptr || !process->archives.bag2.IsOpen()) return 0;
+  uint32_t loaded = 0;
+  auto take = [&](const std::string& name, uint32_t frame, bool withMirror) {
+    CDib picture;
+    if (!picture.LoadFromBaggage(kArchiveRoot + name, false)) return;
+    if (!SetFrame(frame, picture, false)) {
+      plat::debugOutput(name + ": a land picture must be 64 x 64 pixels, not " + std::to_string(picture.width()) +
+                        " x " + std::to_string(picture.rows()) + "; its tiles count as land.\n");
+      return;
+    }
+    if (withMirror) SetFrame(frame + 1, picture, true);
+    ++loaded;
+  };
+  for (uint32_t level = 1; level <= kCoastLevels; ++level) {
+    const uint32_t base = (level - 1) * kCoastFramesPerLevel;
+    for (uint32_t shape = kFirstCoastPictureShape; shape <= kLastCoastPictureShape; ++shape)
+      take(CoastPictureName(region, level, shape), base + kCoastFrame[shape], HasMirrorFrame(shape));
+  }
+  for (uint32_t size = 1; size <= kHarbourSizes; ++size)
+    for (uint32_t side = 1; side <= kHarbourSides; ++side)
+      take(HarbourPictureName(region, size, side), kHarbourFrameBase + 4 * size + side, false);
+  return loaded;
+}
+
+bool CCoastMask::IsSea(uint32_t frame, uint32_t x, uint32_t y) const {
+  if (rows_.empty() || frame >= kFrames || x >= kFrameSize || y >= kFrameSize) return false;
+  return ((rows_[static_cast<size_t>(frame) * kFrameSize + y] >> x) & 1u) != 0;
+}

@@ -1,0 +1,55 @@
+// The factories that create ships, launches and canoes through the container for the mission's ship records.
+#include "sim/MobileFactoryShips.h"
+
+#include "sim/Launch.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileShip.h"
+#include "sim/MobileWithSails.h"
+#include "sim/WaypointRoute.h"
+
+namespace {
+
+template <class T>
+T* Register(CMobileContainer& container, T* mobile) {
+  if (container.AddMobile(mobile)) return mobile;
+  delete mobile;
+  return nullptr;
+}
+
+}  // namespace
+
+CMobileShip* CreateShip(CMobileContainer& container, const std::string& captainName, const std::string& shipName,
+                        int32_t classCode, int32_t nation, uint32_t quality, uint8_t setting, bool aiControlled) {
+  return Register(container, new CMobileShip(captainName, shipName, container.NewId(), classCode, quality, setting,
+                                             aiControlled, nation));
+}
+
+CMobileWithSails* CreateSailingShip(CMobileContainer& container, const std::string& captainName,
+                                    const std::string& shipName, int32_t classCode, int32_t nation, uint32_t quality,
+                                    uint8_t setting, bool aiControlled) {
+  return Register(container, new CMobileWithSails(captainName, shipName, container.NewId(), classCode, quality, setting,
+                                                  aiControlled, nation));
+}
+
+CLaunch* CreateLaunch(CMobileContainer& container, const std::string& captainName, int32_t /*unused*/,
+                      const IntPoint& target, double heading, bool aiControlled, int32_t nation) {
+  auto* launch = new CLaunch(captainName, container.NewId(), aiControlled, nation);
+  // The launch's own placement as a lifeboat: a one-point route places it and keeps no route.
+  launch->SetLaunchState(kLaunchLifeboat);
+  WaypointRouteRecord place;
+  place.count = 1;
+  place.points[0] = target;
+  launch->SetRoute(place, false);
+  launch->SetActiveByDistance(0);
+  launch->SetHeading(heading);
+  launch->SetRudder(0);
+  return Register(container, launch);
+}
+
+CMobileObject* CreateCanoe(CMobileContainer& container, uint32_t quality, uint8_t setting, int32_t nation) {
+  // Until the canoe's own class (paddling and raids) exists, a plain mobile of its class code
+  // holds its place, its id and its route.
+  auto* canoe = new CMobileObject(container.NewId(), kClassCanoe, quality, setting, true);
+  canoe->SetNation(nation);
+  return Register(container, canoe);
+}
