@@ -217,6 +217,8 @@ uint16_t CGame::PlayerMobileId() const { return playerMobile_ != nullptr ? playe
 void CGame::OnMobileRemoved(CMobileObject* mobile) {
   if (mobile == nullptr) return;
   if (IsNetworkGame()) {
+    // Kept quirk: a mobile of no player's slot (slot 8) also moves every view to the first
+    // live player's ship, with its status-line notice, as the original did.
     uint32_t slot = kPlayerSlots;
     for (uint32_t i = 0; i < kPlayerSlots; ++i) {
       if (playerSlots[i].mobileId == mobile->GetId()) {

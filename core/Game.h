@@ -114,8 +114,9 @@ class CGame {
   // --- Messages ---------------------------------------------------------------------------
   // Hands the message to the router; every command of the game goes this way.
   bool PostGameMessage(const CVeyraMessage& message);
-  // Network true creates the network handler (keeping an existing router, as the original
-  // did); false replaces the router by a plain one. The old router is deleted either way.
+  // Network true creates the network handler, false a plain router; either way the new one
+  // replaces and deletes the old one (the original kept an old router beside a new network
+  // handler, a hidden window lost per call) and is initialised.
   void CreateRouter(bool network);
   CMessageRouter* GetRouter() const { return router_; }
   void OnCutGrapplingLine();

@@ -249,7 +249,10 @@ intptr_t CMainFrame::OnCommand(uint32_t command, uint32_t) {
 
 void CMainFrame::OnGameTimer() {
   CGame* game = Proc().game;
-  if (game == nullptr || game->PlayerMobile() == nullptr || !game->IsGameRunning(false) || game->IsNetworkGame()) return;
+  // While the yes/no dialog is up it owns the pause: it paused the game and resumes it itself.
+  if (game == nullptr || game->PlayerMobile() == nullptr || yesNoDlg != nullptr || !game->IsGameRunning(false) ||
+      game->IsNetworkGame())
+    return;
   uint16_t id = game->PlayerMobileId();
   if (process_->ticking.load() != 0) {
     uint32_t flags = words::kPausePicture | words::kPauseTicking | (process_->rendering.load() != 0 ? words::kPauseDrawing : 0);

@@ -140,14 +140,6 @@ void CVeyraApp::ContinueStartUp(CVeyraSplashWnd* /*splash*/) {
   if (CGame* game = Proc().game) game->StartFrontEnd(this);
 }
 
-void CVeyraApp::RunStart() {
-  if (CGame* game = Proc().game) game->StartUp(this);
-  idle_ = true;
-  drawPending_ = false;
-  idleCount_ = 0;
-  finished_ = false;
-}
-
 bool CVeyraApp::StepLoop() {
   plat::System& sys = plat::System::current();
   plat::Message m;
@@ -190,29 +182,43 @@ void CVeyraApp::ShowFatal(const char* debugText, const char* message) {
   sys.messageBox(message, "", plat::mb::Ok);
 }
 
-bool CVeyraApp::RunStep() {
-  if (finished_) return false;
+template <class Step>
+bool CVeyraApp::Guarded(Step step) {
+  // The start step and the loop share one guard: an exception of either ends the program
+  // with the message of its kind, without ExitInstance.
   try {
-    if (!StepLoop()) finished_ = true;
+    step();
+    return true;
   } catch (const SEH_Exception&) {
     ShowFatal("catch (SEH_Exception e)\n", "This application is dead and will now terminate. [caught (SEH_Exception e)]");
-    exitCode_ = 1;
-    finished_ = true;
   } catch (...) {
     ShowFatal("catch (...)\n", "This application is dead and will now terminate. [caught (...)]");
-    exitCode_ = 1;
-    finished_ = true;
   }
+  exitCode_ = 1;
+  finished_ = true;
+  return false;
+}
+
+void CVeyraApp::RunStart() {
+  idle_ = true;
+  drawPending_ = false;
+  idleCount_ = 0;
+  finished_ = false;
+  Guarded([this] {
+    if (CGame* game = Proc().game) game->StartUp(this);
+  });
+}
+
+bool CVeyraApp::RunStep() {
+  if (finished_) return false;
+  Guarded([this] {
+    if (!StepLoop()) finished_ = true;
+  });
   return !finished_;
 }
 
 int CVeyraApp::Run() {
-  try {
-    RunStart();
-  } catch (...) {
-    ShowFatal("catch (...)\n", "This application is dead and will now terminate. [caught (...)]");
-    return 1;
-  }
+  RunStart();
   plat::System& sys = plat::System::current();
   while (RunStep()) {
     // The original polled without pause; sleeping until the next message or timer keeps the

@@ -30,7 +30,8 @@ class CVeyraApp {
   int ExitInstance();
 
   // The loop in pieces, so a harness can drive it: RunStart once, then RunStep until it
-  // returns false (the quit message was handled, or an exception ended the program).
+  // returns false (the quit message was handled, or an exception ended the program). Both run
+  // inside the loop's exception guard.
   void RunStart();
   bool RunStep();
   int ExitCode() const { return exitCode_; }
@@ -53,6 +54,9 @@ class CVeyraApp {
 
  private:
   bool StepLoop();
+  // Runs one piece of the loop inside the loop's exception guard; false when it threw.
+  template <class Step>
+  bool Guarded(Step step);
   void ShowFatal(const char* debugText, const char* message);
 
   uint8_t multiplayerStart_ = 0;

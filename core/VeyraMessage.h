@@ -84,8 +84,9 @@ class CVeyraMessageOf : public CVeyraMessage {
 class CVM_RequestNewFurling final : public CVeyraMessageOf<REQ_NEW_FURLING> {
  public:
   using CVeyraMessageOf::CVeyraMessageOf;
-  // The level's low 8 bits.
-  CVM_RequestNewFurling(uint16_t mobileId, uint8_t level) : CVeyraMessageOf(mobileId, level) {}
+  // The level's low 8 bits, whatever width the caller holds it in. This hides the inherited
+  // (id, parameter) constructor, which would place the whole value.
+  CVM_RequestNewFurling(uint16_t mobileId, uint32_t level) : CVeyraMessageOf(mobileId, level & 0xFFu) {}
 };
 class CVM_RequestGunFire final : public CVeyraMessageOf<REQ_GUNFIRE> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_RequestNewHeading final : public CVeyraMessageOf<REQ_NEW_HEADING> { using CVeyraMessageOf::CVeyraMessageOf; };

@@ -158,8 +158,9 @@ bool ReadSection(plat::ByteReader& in, uint8_t expectedKind, Section& s, std::st
   if (!ReadText(in, s.text3, 0, SIZE_MAX, "text 3", error)) return false;
   if (!ReadObjectives(in, s.kind, s, error)) return false;
   uint32_t ships = 0;
-  // The smallest ship record: four bytes, three empty texts, one waypoint, reach and skill.
-  if (!ReadCount(in, Limits::kMaxShips, 19, "ship", ships, error)) return false;
+  // The smallest ship record: four bytes, three empty texts, the waypoint count and one
+  // waypoint, reach and skill: 20 bytes.
+  if (!ReadCount(in, Limits::kMaxShips, 20, "ship", ships, error)) return false;
   s.ships.resize(ships);
   for (uint32_t i = 0; i < ships; ++i)
     if (!ReadShip(in, s.kind, s.ships[i], "ship " + Num(i), error)) return false;

@@ -234,11 +234,13 @@ bool BlendAdd565(const plat::PixelView& frame, int32_t x, int32_t y, const plat:
 CDib::~CDib() { Destroy(); }
 
 bool CDib::Destroy() {
+  // Copies of the memory context share its state: aim them at nothing before the pixels go.
+  if (memoryDC_.valid()) memoryDC_.setTarget(plat::PixelView{}, {0, 0}, {});
+  memoryDC_ = plat::DeviceContext{};
   bits_.reset();
   topRow_ = nullptr;
   pitch_ = 0;
   header_ = DibHeader{};
-  memoryDC_ = plat::DeviceContext{};
   width_ = 0;
   height_ = 0;
   return true;
@@ -357,14 +359,14 @@ uint32_t CDib::GetColorTable(uint32_t* /*out*/, uint32_t /*n*/) const { return 0
 
 // --- Device-context output -------------------------------------------------------------------
 
-bool CDib::BltToDC(plat::DeviceContext& dc, int32_t w, int32_t h, int32_t dstX, int32_t dstY, int32_t srcX,
-                   int32_t srcY) const {
+bool CDib::BltToDC(plat::DeviceContext& dc, int32_t w, int32_t h, int32_t srcX, int32_t srcY, int32_t dstX,
+                   int32_t dstY) const {
   if (!bits_) return false;
   return dc.blit(view(), srcX, srcY, w, h, dstX, dstY);
 }
 
 bool CDib::BltRectToDC(plat::DeviceContext& dc, const plat::Rect& src, int32_t dstX, int32_t dstY) const {
-  return BltToDC(dc, src.width(), src.height(), dstX, dstY, src.left, src.top);
+  return BltToDC(dc, src.width(), src.height(), src.left, src.top, dstX, dstY);
 }
 
 bool CDib::StretchBltToDC(plat::DeviceContext& dc, int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, int32_t srcX,
@@ -378,12 +380,15 @@ bool CDib::StretchBltToDC(plat::DeviceContext& dc, int32_t srcW, int32_t srcH, i
 
   // Only the part of the destination inside the context's clip is computed.
   const plat::PixelView target = dc.target();
-  const plat::Point o = dc.origin();
+  // A logical point lands on device pixel point - window origin + origin, as in every other
+  // drawing of the context.
+  const int64_t ox = int64_t{dc.origin().x} - dc.windowOrg().x;
+  const int64_t oy = int64_t{dc.origin().y} - dc.windowOrg().y;
   const plat::Rect clip = dc.clip();
-  const int64_t left = std::max<int64_t>(dstLeft + o.x, clip.left);
-  const int64_t right = std::min<int64_t>(dstLeft + std::abs(int64_t{dstW}) + o.x, clip.right);
-  const int64_t top = std::max<int64_t>(dstTop + o.y, clip.top);
-  const int64_t bottom = std::min<int64_t>(dstTop + std::abs(int64_t{dstH}) + o.y, clip.bottom);
+  const int64_t left = std::max<int64_t>(dstLeft + ox, clip.left);
+  const int64_t right = std::min<int64_t>(dstLeft + std::abs(int64_t{dstW}) + ox, clip.right);
+  const int64_t top = std::max<int64_t>(dstTop + oy, clip.top);
+  const int64_t bottom = std::min<int64_t>(dstTop + std::abs(int64_t{dstH}) + oy, clip.bottom);
   if (left >= right || top >= bottom) return true;
 
   // The block starts as what the context shows, so the raster operation can read it and a
@@ -392,18 +397,18 @@ bool CDib::StretchBltToDC(plat::DeviceContext& dc, int32_t srcW, int32_t srcH, i
   std::vector<uint16_t> block(static_cast<size_t>(bw) * bh);
   for (int32_t j = 0; j < bh; ++j) {
     const int32_t ty = static_cast<int32_t>(top) + j;
-    const int64_t sy = StretchSource(ty - o.y, dstY, dstH, srcY, srcH);
+    const int64_t sy = StretchSource(ty - oy, dstY, dstH, srcY, srcH);
     const uint16_t* srcRow = sy >= 0 && sy < rows() ? topRow_ + sy * pitchPixels() : nullptr;
     for (int32_t i = 0; i < bw; ++i) {
       const int32_t tx = static_cast<int32_t>(left) + i;
       uint16_t d = target.at(tx, ty);
-      const int64_t sx = StretchSource(tx - o.x, dstX, dstW, srcX, srcW);
+      const int64_t sx = StretchSource(tx - ox, dstX, dstW, srcX, srcW);
       if (srcRow != nullptr && sx >= 0 && sx < width_) d = ApplyRop(code, srcRow[sx], d);
       block[static_cast<size_t>(j) * bw + i] = d;
     }
   }
-  return dc.blit({block.data(), bw, bw, bh}, 0, 0, bw, bh, static_cast<int32_t>(left - o.x),
-                 static_cast<int32_t>(top - o.y));
+  return dc.blit({block.data(), bw, bw, bh}, 0, 0, bw, bh, static_cast<int32_t>(left - ox),
+                 static_cast<int32_t>(top - oy));
 }
 
 bool CDib::Draw(plat::DeviceContext& dc, const plat::Rect* dstRect, const plat::Rect* srcRect,
@@ -413,7 +418,7 @@ bool CDib::Draw(plat::DeviceContext& dc, const plat::Rect* dstRect, const plat::
       srcRect != nullptr ? *srcRect : plat::Rect{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(rows())};
   const plat::Rect dst = dstRect != nullptr ? *dstRect : src;
   if (dst.width() == src.width() && dst.height() == src.height())
-    return BltToDC(dc, src.width(), src.height(), dst.left, dst.top, src.left, src.top);
+    return BltToDC(dc, src.width(), src.height(), src.left, src.top, dst.left, dst.top);
   return StretchBltToDC(dc, src.width(), src.height(), dst.width(), dst.height(), src.left, src.top, dst.left, dst.top,
                         rop::kSrcCopy);
 }

@@ -92,9 +92,10 @@ class CDib {
   bool isSelected() const { return memoryDC_.valid(); }
 
   // --- Device-context output ----------------------------------------------------------------
-  // Copies a block of the image to a device context, clipped to both.
-  bool BltToDC(plat::DeviceContext& dc, int32_t w, int32_t h, int32_t dstX, int32_t dstY, int32_t srcX,
-               int32_t srcY) const;
+  // Copies the w x h block at (srcX, srcY) of the image to (dstX, dstY) of a device context,
+  // clipped to both.
+  bool BltToDC(plat::DeviceContext& dc, int32_t w, int32_t h, int32_t srcX, int32_t srcY, int32_t dstX,
+               int32_t dstY) const;
   bool BltRectToDC(plat::DeviceContext& dc, const plat::Rect& src, int32_t dstX, int32_t dstY) const;
   // Copies srcW x srcH pixels onto dstW x dstH without blending (the desktop's stretch mode
   // COLORONCOLOR): destination pixel i of a row takes source pixel i x |srcW| / |dstW| rounded

@@ -100,7 +100,7 @@ bool CImagelistDib::BltFrameToDC(uint32_t i, plat::DeviceContext& dc, int32_t w,
                                  int32_t dstX, int32_t dstY) const {
   if (!HasFrame(i) || srcX < 0 || w < 1 || !Fits(static_cast<uint32_t>(srcX), static_cast<uint32_t>(w), frameWidth_))
     return false;
-  return strip_.BltToDC(dc, w, h, dstX, dstY, static_cast<int32_t>(FrameLeft(i)) + srcX, srcY);
+  return strip_.BltToDC(dc, w, h, static_cast<int32_t>(FrameLeft(i)) + srcX, srcY, dstX, dstY);
 }
 
 bool CImagelistDib::BltFrameRectToDC(uint32_t i, plat::DeviceContext& dc, const plat::Rect& src, int32_t dstX,

@@ -244,21 +244,24 @@ bool DeviceContext::blit(const PixelView& source, int32_t srcX, int32_t srcY, in
                          int32_t dstY) {
   if (!valid() || !source.valid() || w <= 0 || h <= 0) return false;
   const DcState& s = *state_;
-  int32_t x0 = s.deviceX(dstX);
-  int32_t y0 = s.deviceY(dstY);
+  // In 64 bits, so that no position or size near the ends of 32 bits can wrap into the picture.
+  int64_t x0 = int64_t{dstX} - s.windowOrg.x + s.origin.x;
+  int64_t y0 = int64_t{dstY} - s.windowOrg.y + s.origin.y;
+  int64_t sx = srcX, sy = srcY, bw = w, bh = h;
   // Clip against the source picture first, then against this context.
-  if (srcX < 0) { x0 -= srcX; w += srcX; srcX = 0; }
-  if (srcY < 0) { y0 -= srcY; h += srcY; srcY = 0; }
-  w = std::min(w, source.width - srcX);
-  h = std::min(h, source.height - srcY);
-  if (x0 < s.clip.left) { int32_t d = s.clip.left - x0; x0 += d; srcX += d; w -= d; }
-  if (y0 < s.clip.top) { int32_t d = s.clip.top - y0; y0 += d; srcY += d; h -= d; }
-  w = std::min(w, s.clip.right - x0);
-  h = std::min(h, s.clip.bottom - y0);
-  if (w <= 0 || h <= 0) return true;
-  for (int32_t row = 0; row < h; ++row) {
+  if (sx < 0) { x0 -= sx; bw += sx; sx = 0; }
+  if (sy < 0) { y0 -= sy; bh += sy; sy = 0; }
+  bw = std::min<int64_t>(bw, source.width - sx);
+  bh = std::min<int64_t>(bh, source.height - sy);
+  if (x0 < s.clip.left) { const int64_t d = s.clip.left - x0; x0 += d; sx += d; bw -= d; }
+  if (y0 < s.clip.top) { const int64_t d = s.clip.top - y0; y0 += d; sy += d; bh -= d; }
+  bw = std::min<int64_t>(bw, s.clip.right - x0);
+  bh = std::min<int64_t>(bh, s.clip.bottom - y0);
+  if (bw <= 0 || bh <= 0) return true;
+  for (int64_t row = 0; row < bh; ++row) {
     // memmove: a picture may be copied onto itself.
-    std::memmove(s.target.row(y0 + row) + x0, source.row(srcY + row) + srcX, static_cast<size_t>(w) * 2);
+    std::memmove(s.target.row(static_cast<int32_t>(y0 + row)) + x0, source.row(static_cast<int32_t>(sy + row)) + sx,
+                 static_cast<size_t>(bw) * 2);
   }
   touched();
   return true;

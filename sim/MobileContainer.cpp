@@ -332,8 +332,9 @@ bool CMobileContainer::RebuildActiveSet() {
   mobileById_.shrink_to_fit();
   if (entries_->GetSize() == 0) return false;
   if (SimNetworkGame()) {
-    // Slot i holds the mobile of id i, for the ids the 48 slots can hold; the walk stops at the
-    // first id without a mobile or an entry.
+    // Mended: the local player's ship is not swapped to the front, so that every peer keeps the
+    // same entry order. Slot i holds the mobile of id i, for the ids the 48 slots can hold; the
+    // walk stops at the first id without a mobile or an entry.
     active_.fill(nullptr);
     const size_t walk = std::min(mobileById_.size(), static_cast<size_t>(kActiveSlots));
     for (size_t id = 0; id < walk; ++id) {

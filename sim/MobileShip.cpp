@@ -28,6 +28,6 @@ void CMobileShip::SetFollowTarget(uint16_t id, bool makeEscort) {
 bool CMobileShip::HasShotOfType(int32_t /*shotType*/) const { return false; }
 
 bool CMobileShip::CreateComponents(int32_t mode) {
-  if (crew_ == nullptr) crew_ = std::make_unique<CCrewWithGuns>(this, GetCrewCapacityOfClass(GetClassCode()), 3);
+  if (crew_ == nullptr) crew_ = std::make_unique<CCrewWithGuns>(this, GetCrewCapacityOfClass(GetClassCode()), 6);
   return CMobileWithSails::CreateComponents(mode);
 }

@@ -1,7 +1,7 @@
 // The two sailing-performance tables of the text archive: wind modifiers and base sailing factors.
 #include "sim/SailingTables.h"
 
-#include <charconv>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,11 +65,11 @@ class Problems {
   int count_ = 0;
 };
 
-// The value of a value line: the text after the first "=", leading white space skipped, an
-// optional sign and decimal digits. Digits followed by other text ("80.5") give the leading
-// integer, as the game's integer conversion always read them, and are reported; a line without
-// digits, a number beyond 32 bits, a negative factor or an over-long line is reported and gives
-// nothing, so the record keeps what it held.
+// The value of a value line: the text after the first "=", leading white space skipped, then
+// what the game's integer conversion makes of it: an optional sign and decimal digits, the
+// digits' value, 0 when there are none (an empty line too). Text the conversion stops at is
+// reported; so is a line without digits. Our own bounds: a number beyond 32 bits or an
+// over-long line is reported and gives nothing, so the record keeps what it held.
 bool ReadValue(std::string_view line, int lineNumber, Problems& problems, int32_t& value) {
   if (line.size() > kMaxLineLength) {
     problems.AtLine(lineNumber, "longer than " + std::to_string(kMaxLineLength) + " characters; its value is not read");
@@ -78,32 +78,37 @@ bool ReadValue(std::string_view line, int lineNumber, Problems& problems, int32_
   const size_t equals = line.find('=');
   std::string_view text = equals == std::string_view::npos ? line : line.substr(equals + 1);
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  int32_t parsed = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
   if (text.empty()) {
-    problems.AtLine(lineNumber, "has no value; the value is not read");
-    return false;
+    problems.AtLine(lineNumber, "has no value; read as 0");
+    value = 0;
+    return true;
   }
-  if (error == std::errc::invalid_argument) {
-    problems.AtLine(lineNumber, "\"" + std::string(text) + "\" is not a number; the value is not read");
-    return false;
+  size_t at = 0;
+  const bool negative = text[at] == '-';
+  if (text[at] == '+' || text[at] == '-') ++at;
+  const size_t firstDigit = at;
+  int64_t parsed = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    parsed = parsed * 10 + (text[at] - '0');
+    ++at;
+    if (parsed > int64_t{INT32_MAX} + 1) break;
   }
-  if (error == std::errc::result_out_of_range) {
+  if (at == firstDigit) {
+    problems.AtLine(lineNumber, "\"" + std::string(text) + "\" is not a number; read as 0");
+    value = 0;
+    return true;
+  }
+  if (negative) parsed = -parsed;
+  if (parsed > INT32_MAX || parsed < INT32_MIN || (at < text.size() && text[at] >= '0' && text[at] <= '9')) {
     problems.AtLine(lineNumber, "\"" + std::string(text) + "\" is out of range; the value is not read");
     return false;
   }
-  if (parsed < 0) {
-    problems.AtLine(lineNumber, "a factor cannot be negative (" + std::to_string(parsed) + "); the value is not read");
-    return false;
-  }
-  std::string_view rest = digits.substr(static_cast<size_t>(end - digits.data()));
+  std::string_view rest = text.substr(at);
   while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
   if (!rest.empty())
     problems.AtLine(lineNumber, "text after the number (\"" + std::string(rest) + "\") is ignored; read as " +
                                     std::to_string(parsed));
-  value = parsed;
+  value = static_cast<int32_t>(parsed);
   return true;
 }
 

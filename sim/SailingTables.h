@@ -68,9 +68,11 @@ int32_t GetBaseFamily(int32_t nation);
 // comment. A wind file is nine blocks, each a line holding "name" and thirteen values; a base
 // file is fifteen classes, each a line starting with "n" followed by lines starting with "m",
 // "s" and "a". A value is the text after the first "=" (the whole line without one), read as a
-// decimal integer. Every line that cannot be read, is missing or is one too many is described
-// on the debugger output with the source and line number, and leaves the record it would have
-// set as it was. Both return the number of problems described.
+// decimal integer as the C library's conversion reads it (no digits, an empty line too: 0).
+// Every line whose value is not plainly a number, or that is missing or one too many, is
+// described on the debugger output with the source and line number; a missing or extra line,
+// or one beyond our own bounds, leaves the record it would have set as it was. Both return the
+// number of problems described.
 int ReadWindModText(std::string_view text, WindModColumn column, std::string_view source, WindModTable& table);
 int ReadBaseFactorText(std::string_view text, int32_t family, std::string_view source, BaseFactorTable& table);
 

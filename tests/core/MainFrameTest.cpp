@@ -12,6 +12,8 @@
 #include "frontend/GameMenuWnd.h"
 #include "platform/System.h"
 #include "platform/Timers.h"
+#include "resources/Resources.h"
+#include "sim/MobileObject.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -125,6 +127,57 @@ TEST_F(FrameFixture, AQuickPauseAndResumeKeepsOneTickChain) {
   uint32_t before = h.game().TicksProcessed();
   h.Advance(62 * 10);
   EXPECT_EQ(h.game().TicksProcessed() - before, 10u);
+}
+
+TEST_F(FrameFixture, TheGameTimerCommandPausesAndResumesThroughTheRouter) {
+  CGame& game = h.game();
+  CMobileObject launch(5, kClassLaunch, 0, 0, false);
+  game.SetPlayerShipPointers(nullptr, nullptr, &launch);
+  game.state = kStateSeaView;
+  game.CreateRouter(false);
+  h.process().ticking = 1;
+  h.process().rendering = 1;
+  std::vector<plat::Message> seen;
+  h.system().setDispatchObserver([&](const plat::Message& m) {
+    if (m.id == PAUSE_GAME || m.id == RESUME_GAME) seen.push_back(m);
+  });
+  auto command = [&] {
+    h.Post(plat::msg::Command, res::kCommandGameTimer);
+    h.Pump();
+  };
+
+  command();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].id, static_cast<uint32_t>(PAUSE_GAME));
+  EXPECT_EQ(seen[0].w, 5u << 16);
+  EXPECT_EQ(seen[0].l, 7u) << "picture, ticking and, while drawing, drawing";
+  EXPECT_EQ(h.process().ticking.load(), 0);
+  EXPECT_EQ(h.process().rendering.load(), 0);
+
+  command();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].id, static_cast<uint32_t>(RESUME_GAME));
+  EXPECT_EQ(seen[1].l, 7u) << "drawing was stopped, so it restarts too";
+  EXPECT_EQ(h.process().ticking.load(), 1);
+  EXPECT_EQ(h.process().rendering.load(), 1);
+
+  // Refused while the yes/no dialog is up, in a network game and without a player mobile.
+  auto* yesNo = new CDialogBase;
+  ASSERT_TRUE(yesNo->Create(158, &frame(), &frame().yesNoDlg));
+  frame().yesNoDlg = yesNo;
+  command();
+  EXPECT_EQ(seen.size(), 2u) << "the yes/no dialog owns the pause while it is up";
+  yesNo->destroyWindow();
+  ASSERT_EQ(frame().yesNoDlg, nullptr);
+  game.networkGame = 1;
+  command();
+  EXPECT_EQ(seen.size(), 2u);
+  game.networkGame = 0;
+  game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
+  command();
+  EXPECT_EQ(seen.size(), 2u);
+  h.system().setDispatchObserver(nullptr);
+  h.process().ticking = 0;
 }
 
 TEST_F(FrameFixture, ANetworkPauseFromAnotherPlayerIsIgnored) {

@@ -21,7 +21,10 @@ TEST(VeyraMessage, ConstructorsPlaceTheIdInTheHighHalf) {
   EXPECT_EQ(defaults.firstWord, 0u);
   EXPECT_EQ(defaults.secondWord, 0xFFFFFFFFu);
   CVM_RequestNewFurling furl(3, uint8_t{13});
+  EXPECT_EQ(furl.firstWord, 0x30000u);
   EXPECT_EQ(furl.secondWord, 13u);
+  EXPECT_EQ(CVM_RequestNewFurling(3, 0x10Du).secondWord, 0x0Du) << "only the level's low 8 bits travel";
+  EXPECT_EQ(CVM_RequestNewFurling(3, -1).secondWord, 0xFFu);
   EXPECT_EQ(MobileIdOf(0x00050123), 5) << "the low half carries a sequence number, never data";
 }
 

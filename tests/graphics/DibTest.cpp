@@ -86,6 +86,21 @@ TEST(DibLayout, DestroyForgetsEverything) {
   EXPECT_TRUE(image.Destroy()) << "destroying an empty image is fine";
 }
 
+TEST(DibLayout, CopiesOfTheMemoryContextDrawNothingOnceThePixelsAreGone) {
+  CDib image;
+  ASSERT_TRUE(image.Create(8, 8));
+  ASSERT_TRUE(image.SelectIntoMemoryDC());
+  plat::DeviceContext copy = image.memoryDC();  // a handle: it shares the context's state
+  ASSERT_TRUE(copy.valid());
+  ASSERT_TRUE(image.Create(8, 8));  // the old pixels are freed
+  EXPECT_FALSE(copy.valid());
+  copy.fillRect({0, 0, 8, 8}, 0xFFFF);
+  EXPECT_FALSE(copy.blit(image.view(), 0, 0, 8, 8, 0, 0));
+  for (uint16_t p : dibtest::Memory(image)) ASSERT_EQ(p, 0) << "nor into the new ones";
+  image.Destroy();
+  copy.fillRect({0, 0, 8, 8}, 0xFFFF);
+}
+
 // --- Loading ---------------------------------------------------------------------------------
 
 using DibLoading = dibtest::ArchiveFixture;
@@ -620,7 +635,8 @@ using DibOutput = ScreenFixture;
 TEST_F(DibOutput, BlitsAreClippedToTheImageAndTheContext) {
   plat::DeviceContext dc = Context({1, 1}, {0, 0, 6, 8});
   ASSERT_TRUE(image.SelectIntoMemoryDC());
-  EXPECT_TRUE(image.BltToDC(dc, 10, 10, 2, 0, 1, 1));  // source from (1, 1), as much as fits
+  // Source first, then destination: from (1, 1) of the image to (2, 0), as much as fits.
+  EXPECT_TRUE(image.BltToDC(dc, 10, 10, 1, 1, 2, 0));
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 10; ++x) {
       // Lands at (3, 1): columns 3..5 (the clip ends at 6), rows 1..2 (the image ends).
@@ -695,6 +711,32 @@ TEST_F(DibOutput, StretchesCombineByTheirRasterOperationAndClip) {
   ASSERT_TRUE(image.StretchBltToDC(dc, 6, 1, 6, 1, 0, 0, -2, 7, rop::kSrcCopy));
   for (int32_t x = 0; x < 10; ++x) EXPECT_EQ(screen.pixel(x, 7), x < 2 ? Pattern(x + 2, 0) : kBackground) << x;
   EXPECT_FALSE(image.StretchBltToDC(dc, 1 << 25, 1, 1, 1, 0, 0, 0, 0, rop::kSrcCopy)) << "absurd extent";
+}
+
+TEST_F(DibOutput, StretchesClipAndCombineWhereTheWindowOriginPutsThem) {
+  // Logical (3, 2) lands on device (3 - 2 + 1, 2 - 1 + 1) = (2, 2); the clip ends at column 4.
+  plat::DeviceContext dc = Context({1, 1}, {0, 0, 4, 8});
+  dc.setWindowOrg({2, 1});
+  constexpr uint16_t kMarker = 0x00FF;
+  screen.fill(kBackground);
+  for (int32_t y = 0; y < 8; ++y) screen.view().at(2, y) = kMarker;
+  ASSERT_TRUE(image.StretchBltToDC(dc, 4, 3, 4, 3, 0, 0, 3, 2, rop::kSrcInvert));
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 10; ++x) {
+      const uint16_t under = x == 2 ? kMarker : kBackground;
+      const bool inside = x >= 2 && x < 4 && y >= 2 && y < 5;
+      const uint16_t expected = inside ? static_cast<uint16_t>(Pattern(x - 2, y - 2) ^ under) : under;
+      EXPECT_EQ(screen.pixel(x, y), expected) << x << "," << y;
+    }
+  // The plain copy lands on the same pixels.
+  screen.fill(kBackground);
+  ASSERT_TRUE(image.BltToDC(dc, 4, 3, 0, 0, 3, 2));
+  const plat::Surface copied = screen;
+  screen.fill(kBackground);
+  ASSERT_TRUE(image.StretchBltToDC(dc, 4, 3, 4, 3, 0, 0, 3, 2, rop::kSrcCopy));
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 10; ++x) EXPECT_EQ(screen.pixel(x, y), copied.pixel(x, y)) << x << "," << y;
+  EXPECT_EQ(copied.pixel(3, 4), Pattern(1, 2));
 }
 
 TEST_F(DibOutput, DrawCopiesOrStretchesByTheRectangles) {

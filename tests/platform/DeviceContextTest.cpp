@@ -1,6 +1,7 @@
 // Device contexts: persistent state, text output and layout, clipping, lines, polygons, copies.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -662,6 +663,25 @@ TEST(DeviceContextTest, BlitCopiesABlockClippedToBothSides) {
   EXPECT_EQ(c.at(3, 3), kPaper);
   EXPECT_EQ(c.count(kPaper), 36 - 2 * 3);
   EXPECT_FALSE(c.dc.blit(src.view(), 0, 0, 0, 4, 0, 0));
+}
+
+TEST(DeviceContextTest, BlitsAtTheEndsOf32BitPositionsAndSizesCopyNothing) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  plat::Surface src = numbered(4, 4);
+  struct Case {
+    const char* what;
+    int32_t srcX, srcY, w, h, dstX, dstY;
+  } cases[] = {{"far right", 0, 0, 4, 4, kMax, 0},         {"far left", 0, 0, 4, 4, kMin, 0},
+               {"far below", 0, 0, 4, 4, 0, kMax},         {"far above", 0, 0, 4, 4, 0, kMin},
+               {"source far left", kMin, 0, kMax, 4, 0, 0}, {"source far right", kMax, 0, kMax, 4, 0, 0},
+               {"source far above", 0, kMin, 4, kMax, 0, 0}, {"huge block far left", 0, 0, kMax, kMax, kMin, kMin}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Canvas c(6, 6);
+    c.dc.setWindowOrg({-3, -3});  // device = logical + 3
+    c.dc.blit(src.view(), k.srcX, k.srcY, k.w, k.h, k.dstX, k.dstY);
+    EXPECT_EQ(c.count(kPaper), 36);
+  }
 }
 
 TEST(DeviceContextTest, StretchedCopiesTakeTheNearestPixelAndNegativeSizesMirror) {

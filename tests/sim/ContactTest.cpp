@@ -85,6 +85,38 @@ TEST_F(ContactFixture, ABowInTheSideStopsTheRammerAndPushesTheRammed) {
   EXPECT_NEAR(Loss(*b, 3), 1.3 / 120.0, 1e-12);
 }
 
+TEST_F(ContactFixture, SideToSideTheMassesShareOutDamageSpeedAndTurn) {
+  // A 120-gunner (mass 100) and a 10-gunner (mass 30) abreast, both heading north: A's
+  // starboard point 7 (1011.24, 1009.02) lies in B's port aft section.
+  CMobileShip* a = w.AddShip(kClass120Gunner, {1000, 1000}, 0.0, 0, false);
+  CMobileShip* b = w.AddShip(kClass10Gunner, {1014, 1000}, 0.0, 0, false);
+  int point = -1;
+  ASSERT_EQ(c.FindOutlineContact(a->GetTrialOutline(), b->GetTrialOutline(), point), 1);
+  ASSERT_EQ(point, 7);
+  int sectionA = -1, sectionB = -1;
+  c.ClassifyContact(sectionA, sectionB, a->GetTrialOutline()->GetHullPolygon().GetPoint(7), *b->GetTrialOutline(), 7);
+  ASSERT_EQ(sectionA, 4);
+  ASSERT_EQ(sectionB, 5);
+  a->GetKinematics()->velocity = C2dVector(0.1, 0.0);
+  b->GetKinematics()->velocity = C2dVector(-0.1, 0.0);
+  ASSERT_TRUE(c.ApplyRam(a, b, 7));
+  const double rBA = (30.0 + kSimTolerance) / 100.0;
+  const double rAB = (100.0 + kSimTolerance) / 30.0;
+  // Case 3, no bow: each takes the other's velocity scaled by the mass ratio, 0.5 apart.
+  EXPECT_NEAR(a->GetKinematics()->velocity.x, rBA * -0.1 - 0.5, 1e-12);
+  EXPECT_NEAR(b->GetKinematics()->velocity.x, rAB * 0.1 + 0.5, 1e-12);
+  EXPECT_EQ(a->GetKinematics()->velocity.y, 0.0);
+  // floor(1.1 x 0.3 x 0.5 + 0.5) = 0 for the heavy ship; floor(1.1 x 3.33 x 0.5 + 0.5) = 2.
+  for (int s = 0; s < 8; ++s) EXPECT_EQ(a->GetHull()->sections[static_cast<size_t>(s)], 1.0) << s;
+  EXPECT_EQ(a->GetHull()->lastHitter, kNoMobile) << "no damage, no hitter";
+  EXPECT_NEAR(Loss(*b, 5), 1.3 * 2 / 25.0, 1e-12) << "10-gunner strength 25";
+  EXPECT_EQ(b->GetHull()->lastHitter, a->GetId());
+  // Turns: A's lever is atan2(-9.02, 11.24), so kA = rBA x 9.02 / 11.24, turned by 1.5 kA;
+  // B's lever lies behind its beam, its turn to port is held at 1.5 degrees.
+  EXPECT_NEAR(a->GetAttitude()->heading, 1.5 * rBA * 9.02 / 11.24, 1e-5);
+  EXPECT_NEAR(b->GetAttitude()->heading, 358.5, 1e-12);
+}
+
 TEST_F(ContactFixture, ShipsOfEqualMassStandingStillTakeOnePointEach) {
   auto* a = w.Register(new CCountingShip(c.NewId(), kClass38Gunner), IntPoint{1000, 1000});
   auto* b = w.Register(new CCountingShip(c.NewId(), kClass38Gunner), IntPoint{1000, 961});

@@ -324,6 +324,51 @@ TEST(NetworkActiveSet, AtMostFortyEightSlotsAndTheNearIndexStaysInTheList) {
   for (int32_t i = 0; i < c.GetEntries()->GetSize(); ++i) EXPECT_EQ(c.GetEntries()->GetAt(i)->mobile->GetId(), i);
 }
 
+TEST(NetworkRemoval, WithoutAShipOfHisOwnTheLocalPlayerWatchesTheSinker) {
+  SimWorld w;
+  w.game.networkGame = 1;
+  w.game.rules = 1;
+  CMobileContainer& c = *w.container;
+  CMobileObject* sunk = w.AddMobile(kClass38Gunner, {1000, 1000});
+  CMobileObject* sinker = w.AddMobile(kClass38Gunner, {1100, 1000});
+  CMobileObject* unclaimed = w.AddMobile(kClass38Gunner, {1200, 1000});
+  ASSERT_TRUE(c.RebuildActiveSet());
+  sunk->GetHull()->lastHitter = sinker->GetId();
+  CViewport main, chart;
+  main.trackedId = sunk->GetId();
+  chart.trackedId = sunk->GetId();
+  w.game.mainViewport = &main;
+  w.game.secondViewport = &chart;
+  ASSERT_EQ(w.game.PlayerMobile(), nullptr);
+  EXPECT_TRUE(c.RemoveMobile(sunk->GetId()));
+  EXPECT_EQ(c.GetMobile(0), nullptr);
+  EXPECT_EQ(main.trackedId, sinker->GetId());
+  EXPECT_EQ(chart.trackedId, sinker->GetId());
+  EXPECT_EQ(w.seaView.followedId, sinker->GetId());
+  // A ship that nobody hit leaves the views where they are.
+  const uint16_t unclaimedId = unclaimed->GetId();
+  main.trackedId = unclaimedId;
+  EXPECT_TRUE(c.RemoveMobile(unclaimedId));
+  EXPECT_EQ(main.trackedId, unclaimedId);
+  EXPECT_EQ(w.seaView.followedId, sinker->GetId());
+  w.game.mainViewport = nullptr;
+  w.game.secondViewport = nullptr;
+}
+
+TEST(NetworkRemoval, WithoutRemovalRulesASunkShipIsRespawnedInstead) {
+  SimWorld w;
+  w.game.networkGame = 1;
+  w.game.rules = 0;
+  CMobileContainer& c = *w.container;
+  CMobileObject* ship = w.AddMobile(kClass38Gunner, {1000, 1000});
+  ASSERT_TRUE(c.RebuildActiveSet());
+  ASSERT_TRUE(ship->IsAiControlled());
+  EXPECT_TRUE(c.RemoveMobile(ship->GetId()));
+  EXPECT_EQ(c.GetMobile(ship->GetId()), ship) << "still registered";
+  EXPECT_FALSE(ship->IsAiControlled()) << "back as a human-controlled ship";
+  EXPECT_TRUE(ship->HasComponents());
+}
+
 TEST(NetworkActiveSet, ALaunchJoinsTheFirstFreeSlotAtOnce) {
   SimWorld w;
   w.game.networkGame = 1;

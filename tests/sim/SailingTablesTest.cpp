@@ -108,6 +108,12 @@ TEST_F(TablesFixture, WindFileLinesFollowTheGamesRules) {
        1.5},
       {"a sign is allowed", [](Lines& l) { l[ValueLine(1, 0)] = "= +48"; }, WindModColumn::kSpeed, 13, 2.0},
       {"only the first = counts", [](Lines& l) { l[ValueLine(1, 0)] = "a = 12 = 7"; }, WindModColumn::kSpeed, 13, 0.5},
+      {"a negative value is read as it stands", [](Lines& l) { l[ValueLine(1, 0)] = "= -48"; }, WindModColumn::kSpeed,
+       13, -2.0},
+      {"a word for a number is 0, as the game's conversion reads it",
+       [](Lines& l) { l[ValueLine(1, 0)] = "strength 0 = calm"; }, WindModColumn::kSpeed, 13, 0.0},
+      {"an empty line is a value line of 0", [](Lines& l) { l[ValueLine(1, 0)] = ""; }, WindModColumn::kAcceleration,
+       13, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,7 +126,7 @@ TEST_F(TablesFixture, WindFileLinesFollowTheGamesRules) {
     if (c.column == WindModColumn::kSpeed) {
       EXPECT_DOUBLE_EQ(table[116].speed, WindValue(116)) << "the last value keeps its place";
     }
-    EXPECT_LE(problems, 1) << DebugOutput();  // "a = 12 = 7" reports its trailing text
+    EXPECT_LE(problems, 1) << DebugOutput();  // "a = 12 = 7", "calm" and "" are reported
     DebugOutput();
   }
 }
@@ -165,15 +171,16 @@ TEST_F(TablesFixture, BadWindFilesAreReportedAndKeepWhatTheyCannotSay) {
     const char* what;
     std::function<void(Lines&)> edit;
     const char* report;  // a part of the debugger line
-    int unread;          // a record that keeps its neutral value, or -1
+    int unread;          // a record that keeps its neutral value (or takes `value`), or -1
     int read;            // a record read as usual after the problem
+    double value = kNeutral;
   };
   const Case cases[] = {
+      // The game's integer conversion reads what is not a number as 0.
       {"a word for a number", [](Lines& l) { l[ValueLine(0, 3)] = "strength 3 = calm"; },
-       "line 5: \"calm\" is not a number", 3, 4},
-      {"an empty value line", [](Lines& l) { l[ValueLine(0, 3)] = ""; }, "line 5: has no value", 3, 4},
+       "line 5: \"calm\" is not a number; read as 0", 3, 4, 0.0},
+      {"an empty value line", [](Lines& l) { l[ValueLine(0, 3)] = ""; }, "line 5: has no value; read as 0", 3, 4, 0.0},
       {"a number past 32 bits", [](Lines& l) { l[ValueLine(0, 3)] = "= 99999999999"; }, "is out of range", 3, 4},
-      {"a negative factor", [](Lines& l) { l[ValueLine(0, 3)] = "= -5"; }, "cannot be negative", 3, 4},
       {"an over-long line", [](Lines& l) { l[ValueLine(0, 3)] = "= 50" + std::string(300, ' '); },
        "line 5: longer than 255 characters", 3, 4},
       {"a missing value", [](Lines& l) { l.erase(l.begin() + static_cast<long>(ValueLine(0, 12))); },
@@ -202,7 +209,7 @@ TEST_F(TablesFixture, BadWindFilesAreReportedAndKeepWhatTheyCannotSay) {
     EXPECT_NE(output.find(c.report), std::string::npos) << output;
     EXPECT_EQ(output.rfind("Data Files\\windmods_speed.txt: ", 0), 0u) << "names the file: " << output;
     if (c.unread >= 0) {
-      EXPECT_EQ(table[static_cast<size_t>(c.unread)].speed, kNeutral);
+      EXPECT_EQ(table[static_cast<size_t>(c.unread)].speed, c.value);
     }
     if (c.read >= 0) {
       EXPECT_DOUBLE_EQ(table[static_cast<size_t>(c.read)].speed, WindValue(c.read));
@@ -223,13 +230,15 @@ TEST_F(TablesFixture, BadBaseFilesAreReportedAndKeepWhatTheyCannotSay) {
     const char* what;
     std::function<void(Lines&)> edit;
     const char* report;
-    int unreadClass;  // whose acceleration keeps 0.75, or -1
+    int unreadClass;  // whose acceleration keeps 0.75 (or takes `value`), or -1
     int readClass;    // whose acceleration is read as usual, or -1
+    float value = 0.75f;
   };
   const Case cases[] = {
       {"a missing acceleration line", [](Lines& l) { l.erase(l.begin() + 4 * 4 + 3); },
        "class 4 has no acceleration line", 4, 5},
-      {"a word for a number", [](Lines& l) { l[4 * 4 + 3] = "acceleration = brisk"; }, "is not a number", 4, 5},
+      {"a word for a number", [](Lines& l) { l[4 * 4 + 3] = "acceleration = brisk"; }, "is not a number; read as 0", 4,
+       5, 0.0f},
       {"a sixteenth class",
        [](Lines& l) {
          l.push_back("name = one too many");
@@ -251,7 +260,7 @@ TEST_F(TablesFixture, BadBaseFilesAreReportedAndKeepWhatTheyCannotSay) {
     const std::string output = DebugOutput();
     EXPECT_NE(output.find(c.report), std::string::npos) << output;
     if (c.unreadClass >= 0) {
-      EXPECT_EQ(table[static_cast<size_t>(15 + c.unreadClass)].acceleration, 0.75f);
+      EXPECT_EQ(table[static_cast<size_t>(15 + c.unreadClass)].acceleration, c.value);
     }
     if (c.readClass >= 0) {
       EXPECT_EQ(table[static_cast<size_t>(15 + c.readClass)].acceleration, static_cast<float>((70 + c.readClass) * 0.01));
