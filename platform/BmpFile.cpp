@@ -2,6 +2,7 @@
 #include "platform/BmpFile.h"
 
 #include <bit>
+#include <initializer_list>
 #include <limits>
 
 #include "platform/Files.h"
@@ -224,26 +225,39 @@ bool readBmp(std::string_view path, BmpImage& out, std::string* error) {
   return true;
 }
 
-std::vector<uint8_t> encodeBmp24(const PixelView& picture) {
-  ByteWriter out;
-  const uint32_t rowBytes = (static_cast<uint32_t>(picture.width) * 3 + 3) & ~3u;
+namespace {
+
+// The file and info headers of a bottom-up BMP; masks follow the header when given.
+uint32_t writeBmpHeaders(ByteWriter& out, const PixelView& picture, uint16_t bitCount, uint32_t compression,
+                         std::initializer_list<uint32_t> masks) {
+  const uint32_t rowBytes = (static_cast<uint32_t>(picture.width) * (bitCount / 8) + 3) & ~3u;
   const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(picture.height);
+  const uint32_t offset = 14 + 40 + 4 * static_cast<uint32_t>(masks.size());
   out.u8('B');
   out.u8('M');
-  out.u32(54 + imageBytes);
+  out.u32(offset + imageBytes);
   out.u32(0);
-  out.u32(54);
+  out.u32(offset);
   out.u32(40);
   out.i32(picture.width);
   out.i32(picture.height);
   out.u16(1);
-  out.u16(24);
-  out.u32(0);
+  out.u16(bitCount);
+  out.u32(compression);
   out.u32(imageBytes);
   out.u32(2835);
   out.u32(2835);
   out.u32(0);
   out.u32(0);
+  for (uint32_t mask : masks) out.u32(mask);
+  return rowBytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeBmp24(const PixelView& picture) {
+  ByteWriter out;
+  const uint32_t rowBytes = writeBmpHeaders(out, picture, 24, 0, {});
   for (int32_t y = picture.height - 1; y >= 0; --y) {
     const uint16_t* row = picture.row(y);
     for (int32_t x = 0; x < picture.width; ++x) {
@@ -271,28 +285,7 @@ namespace plat {
 
 std::vector<uint8_t> encodeBmp16(const PixelView& picture) {
   ByteWriter out;
-  const uint32_t rowBytes = (static_cast<uint32_t>(picture.width) * 2 + 3) & ~3u;
-  const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(picture.height);
-  const uint32_t offset = 14 + 40 + 12;
-  out.u8('B');
-  out.u8('M');
-  out.u32(offset + imageBytes);
-  out.u32(0);
-  out.u32(offset);
-  out.u32(40);
-  out.i32(picture.width);
-  out.i32(picture.height);
-  out.u16(1);
-  out.u16(16);
-  out.u32(3);  // bit fields
-  out.u32(imageBytes);
-  out.u32(2835);
-  out.u32(2835);
-  out.u32(0);
-  out.u32(0);
-  out.u32(0xF800);
-  out.u32(0x07E0);
-  out.u32(0x001F);
+  const uint32_t rowBytes = writeBmpHeaders(out, picture, 16, 3, {0xF800, 0x07E0, 0x001F});  // bit fields
   for (int32_t y = picture.height - 1; y >= 0; --y) {
     const uint16_t* row = picture.row(y);
     for (int32_t x = 0; x < picture.width; ++x) out.u16(row[x]);
