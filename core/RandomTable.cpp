@@ -7,6 +7,9 @@ void CRandomTable::Seed(uint32_t seed, plat::CrtRandom& generator) {
   generator.seed(seed);
   for (uint16_t& entry : entries_) entry = static_cast<uint16_t>(generator.next());
   cursor_ = 0;
+  // Mended: the flag was set once per process, so a peer in its second game drew one entry
+  // ahead of a peer in its first; every seeding now clears it.
+  firstDrawDone_ = false;
 }
 
 uint8_t CRandomTable::Byte() {

@@ -12,11 +12,11 @@ class CRandomTable {
  public:
   static constexpr int kSize = 2048;
 
-  // Seeds the generator, fills the entries in index order from it and rewinds the cursor to 0.
-  // The first-draw flag is left as it is, so later games of one process start on a high byte.
+  // Seeds the generator, fills the entries in index order from it, rewinds the cursor to 0 and
+  // clears the first-draw flag, so every game draws alike however many came before it.
   void Seed(uint32_t seed, plat::CrtRandom& generator);
 
-  // The first byte draw of the process returns the low byte of the current entry without
+  // The first byte draw after a seeding returns the low byte of the current entry without
   // advancing; every later one advances (wrapping at 2048) and returns the high byte, 0..127.
   uint8_t Byte();
   // Advances (wrapping at 2048) and returns the whole entry, 0..32767; ignores the flag.

@@ -228,7 +228,7 @@ void CWorld::TickSpawns(uint32_t t, const CMobileObject& ship) {
 
 void CWorld::TickWind(uint32_t t) {
   if (t <= nextWindTick) return;
-  // The byte is 0..127 (0..255 only as the first draw of the process), so the period is 960 to
+  // The byte is 0..127 (0..255 only as a game's first draw), so the period is 960 to
   // 1087 ticks.
   nextWindTick += GameRandomByte() % kTiming.windSpread + kTiming.windBase;
   const uint8_t r = GameRandomByte();
@@ -240,7 +240,7 @@ void CWorld::TickWind(uint32_t t) {
     --windStrength;
     changed = true;
   }
-  // Kept quirk: the byte draw is 0..127 after the first draw of the process, so the veer bit is
+  // Kept quirk: the byte draw is 0..127 after a game's first draw, so the veer bit is
   // set only by that first draw (a low byte): the wind otherwise only ever backs.
   if ((r & kWindVeerBit) != 0) {
     windDirection = windDirection + 1 == kCompassPoints ? 0 : windDirection + 1;

@@ -17,6 +17,7 @@
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
 #include "sim/WaypointRoute.h"
+#include "sim/World.h"
 #include "tests/harness/GameHarness.h"
 #include "tools/sample/SampleLand.h"
 #include "tools/sample/SampleWorldFile.h"
@@ -200,6 +201,28 @@ TEST_F(LoadFixture, ALoadedMissionTicksItsPipelineInOrderAndATimeLimitedOneIsLos
   EXPECT_EQ(game.state, kStateMissionOver);
   EXPECT_EQ(game.missionWon, 0);
   EXPECT_NE(game.PlayerMobile(), nullptr) << "lost by the clock, not by the ship";
+}
+
+// A peer in its second game of a session must start where a peer in its first game does: the
+// same seed gives the same initial wind and the same random state.
+TEST_F(LoadFixture, TheSameSeedGivesTheSameInitialWindInASecondGame) {
+  struct Start {
+    int32_t windStrength;
+    int32_t windDirection;
+    uint16_t randomState;
+  };
+  std::vector<Start> starts;
+  for (int g = 0; g < 2; ++g) {
+    h.Post(RANDOM_SEED, 0, 1);
+    h.Pump();
+    ASSERT_TRUE(LoadMap(3, 2)) << DebugOutput();
+    starts.push_back({game.world->windStrength, game.world->windDirection, h.process().random.StateWord()});
+    game.DestroyWorld();
+  }
+  EXPECT_EQ(starts[1].windStrength, starts[0].windStrength);
+  EXPECT_EQ(starts[1].windDirection, starts[0].windDirection);
+  EXPECT_EQ(starts[1].randomState, starts[0].randomState);
+  EXPECT_NE(starts[0].randomState & 0x0800, 0) << "the load drew from the table";
 }
 
 // A world file put together from the sample's land and sections, to be spoiled by a test.

@@ -1,6 +1,8 @@
 // The lock-step random table: CRT fill, first-draw rule, cursor wrap and the state word.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/ProcessState.h"
 #include "core/RandomTable.h"
 #include "platform/CrtRandom.h"
@@ -37,7 +39,7 @@ TEST_F(RandomTableTest, SeedFillsTheEntriesInOrderFromTheGenerator) {
   EXPECT_EQ(table.Entry(CRandomTable::kSize), 0);
 }
 
-TEST_F(RandomTableTest, FirstByteOfTheProcessTakesTheLowByteWithoutAdvancing) {
+TEST_F(RandomTableTest, FirstByteAfterASeedingTakesTheLowByteWithoutAdvancing) {
   SeedWith(1);  // entry 0 = 41 = 0x0029, entry 1 = 18467 = 0x4823
   EXPECT_EQ(table.Byte(), 0x29);
   EXPECT_EQ(table.Cursor(), 0);
@@ -48,17 +50,27 @@ TEST_F(RandomTableTest, FirstByteOfTheProcessTakesTheLowByteWithoutAdvancing) {
   EXPECT_EQ(table.StateWord(), 0x0801);
 }
 
-TEST_F(RandomTableTest, ReseedingRewindsTheCursorButNotTheFirstDrawRule) {
+// A second game of one process must draw as a peer in its first game does, or the two drift
+// apart from the first chance of the mission.
+TEST_F(RandomTableTest, ReseedingStartsTheDrawsAsInAFreshTable) {
   SeedWith(1);
   table.Byte();
   table.Byte();
   table.Word();
 
   SeedWith(12345);
-  EXPECT_EQ(table.StateWord(), 0x0800);  // flag still set, cursor 0
-  EXPECT_EQ(table.Byte(), table.Entry(1) >> 8);
-  EXPECT_EQ(table.Cursor(), 1);
-  EXPECT_EQ(table.StateWord(), 0x0801);
+  CRandomTable fresh;
+  fresh.Seed(12345, generator);
+  EXPECT_EQ(table.StateWord(), 0);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE("draw " + std::to_string(i));
+    if (i % 3 == 2) EXPECT_EQ(table.Word(), fresh.Word());
+    else EXPECT_EQ(table.Byte(), fresh.Byte());
+    EXPECT_EQ(table.StateWord(), fresh.StateWord());
+  }
+  SeedWith(12345);
+  EXPECT_EQ(table.Byte(), table.Entry(0) & 0xFF) << "the low byte of entry 0 again";
+  EXPECT_EQ(table.StateWord(), 0x0800);
 }
 
 TEST_F(RandomTableTest, WordAlwaysAdvancesAndLeavesTheFirstDrawRuleAlone) {

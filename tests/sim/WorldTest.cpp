@@ -152,7 +152,7 @@ TEST(WorldWindTest, TheWindChangesTheSameWayFromTheSameSeed) {
 
 TEST_F(WorldFixture, TheFirstWindChangeComesAtTick961AndTheNextUpTo1087TicksLater) {
   world.nextWindTick = 960;
-  random.Byte();  // past the process's first draw
+  random.Byte();  // past the game's first draw
   const uint16_t before = random.StateWord();
   world.Tick(960, false);
   EXPECT_EQ(random.StateWord(), before) << "not yet";
@@ -183,7 +183,7 @@ TEST_F(WorldFixture, TheChangeBytesBitsRaiseLowerAndBackTheWind) {
       {"at 0 bit 4 alone cannot lower", 0, 5, [](uint8_t r) { return (r & 12) == 4; }, 0, 4},
       {"backing from north gives 15", 3, 0, [](uint8_t r) { return (r & 12) == 4; }, 2, 15},
   };
-  random.Byte();  // past the process's first draw
+  random.Byte();  // past the game's first draw
   uint32_t t = 2000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,7 +198,7 @@ TEST_F(WorldFixture, TheChangeBytesBitsRaiseLowerAndBackTheWind) {
 }
 
 TEST_F(WorldFixture, TheWindOnlyEverBacksAndStaysWithinItsStrengths) {
-  // The change byte is never the process's first draw, so its veer bit (128) is never set.
+  // The change byte is never the game's first draw, so its veer bit (128) is never set.
   world.Init();
   world.nextWindTick = 960;
   int changes = 0;
