@@ -178,8 +178,12 @@ bool CBaggageArchive::ReadMember(std::string_view name, std::vector<uint8_t>& ou
 }
 
 bool OpenBag2Archive(const std::string& dataFolderWithTrailingSeparator) {
-  return OpenAndReport(Proc().archives.bag2, dataFolderWithTrailingSeparator + "Bag2.slt",
-                       CBaggageArchive::LengthCheck::kDirectoryEndsAtDataStart);
+  BaggageArchives& archives = Proc().archives;
+  if (!OpenAndReport(archives.bag2, dataFolderWithTrailingSeparator + "Bag2.slt",
+                     CBaggageArchive::LengthCheck::kDirectoryEndsAtDataStart))
+    return false;
+  archives.bag2Folder = dataFolderWithTrailingSeparator;
+  return true;
 }
 
 bool OpenBaggage(const std::string& dataFolder) {
@@ -200,6 +204,17 @@ int64_t GetBaggageFileSize(const std::string& memberName) {
   }
   // Mended: the last member's size was -1 (there was no next offset); the stored size serves.
   return entry->size;
+}
+
+std::optional<std::string> Bag2MemberName(std::string_view path) {
+  const BaggageArchives& archives = Proc().archives;
+  const std::string& folder = archives.bag2Folder;
+  if (!archives.bag2.IsOpen() || folder.empty() || path.size() < folder.size()) return std::nullopt;
+  for (size_t i = 0; i < folder.size(); ++i) {
+    const bool bothSeparators = (path[i] == '/' || path[i] == '\\') && (folder[i] == '/' || folder[i] == '\\');
+    if (!bothSeparators && LowerAscii(path[i]) != LowerAscii(folder[i])) return std::nullopt;
+  }
+  return std::string(path.substr(folder.size()));
 }
 
 bool ReadBag2Member(const std::string& name, std::vector<uint8_t>& out) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,9 @@ class CBaggageArchive {
 struct BaggageArchives {
   CBaggageArchive bag1;
   CBaggageArchive bag2;
+  // The data folder the open image archive came from, as the opener gave it: the image
+  // members are named relative to it.
+  std::string bag2Folder;
 };
 
 // The functions below work on the calling thread's game. A data folder ends in its separator
@@ -76,6 +80,10 @@ bool OpenBaggage(const std::string& dataFolder);
 plat::File* FindBaggageFile(const std::string& memberName);
 // The member's stored size; 0 (with the same debugger line) when the name is not found.
 int64_t GetBaggageFileSize(const std::string& memberName);
+// The image member a path names: the part after the folder the image archive was opened from,
+// that folder matched ignoring ASCII case and with '/' and '\' alike; the rest is kept as it
+// stands. Nothing when no image archive is open or the path lies outside its folder.
+std::optional<std::string> Bag2MemberName(std::string_view path);
 // Reads a whole Bag2 member (an image record); false when it is missing or short. Writes
 // nothing to the debugger output: the image loader reports the full path itself.
 bool ReadBag2Member(const std::string& name, std::vector<uint8_t>& out);

@@ -16,7 +16,7 @@
 
 namespace {
 
-// The archive's members are named from the data folder on; the path up to here is the folder.
+// A path outside the image archive's folder names its member after this marker.
 constexpr char kBaggageMarker[] = "\\Baggage\\";
 constexpr size_t kBaggageMarkerLength = sizeof kBaggageMarker - 1;
 
@@ -278,11 +278,18 @@ bool CDib::Create(uint32_t width, int32_t height) {
 }
 
 bool CDib::LoadFromBaggage(const std::string& path, bool dim) {
-  // The marker is searched case-sensitively. Kept quirk: a path without it names the member
-  // from its ninth character on; a path shorter than that names nothing.
-  const size_t at = path.find(kBaggageMarker);
-  const size_t from = at != std::string::npos ? at + kBaggageMarkerLength : kBaggageMarkerLength - 1;
-  const std::string name = from < path.size() ? path.substr(from) : std::string();
+  // Mended: the name was taken after the path's first "\Baggage\", so a game installed below
+  // another folder of that name found no picture; it is taken after the archive's own folder.
+  std::string name;
+  if (auto relative = Bag2MemberName(path)) {
+    name = std::move(*relative);
+  } else {
+    // Kept quirk: outside that folder the (case-sensitive) marker names the member, or else the
+    // path's ninth character on; a path shorter than that names nothing.
+    const size_t at = path.find(kBaggageMarker);
+    const size_t from = at != std::string::npos ? at + kBaggageMarkerLength : kBaggageMarkerLength - 1;
+    if (from < path.size()) name = path.substr(from);
+  }
   std::vector<uint8_t> record;
   if (!ReadBag2Member(name, record)) {
     plat::debugOutput(path + " file not found in slt baggage.\n");

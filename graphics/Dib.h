@@ -75,8 +75,9 @@ class CDib {
   bool Destroy();
   // False for a zero size or one whose pixels exceed 2 GB.
   bool Create(uint32_t width, int32_t height);
-  // Loads the image record stored in the image archive under the part of path after
-  // "\Baggage\"; with dim set the picture is darkened for night and its key colour restored.
+  // Loads the image record stored in the image archive under the part of path after the folder
+  // the archive was opened from (after "\Baggage\" for a path outside it); with dim set the
+  // picture is darkened for night and its key colour restored.
   // A missing member, or a record too short for the size it states, leaves the image untouched.
   bool LoadFromBaggage(const std::string& path, bool dim);
   // Loads a BMP file of any depth. Mended: the header is filled as by Create, so such an image

@@ -10,10 +10,6 @@
 
 namespace {
 
-// The image loader names a member by the part of its path after this marker; the install
-// folder plays no part in what the mask holds.
-const std::string kArchiveRoot = "\\Baggage\\";
-
 uint64_t MirrorRow(uint64_t row) {
   uint64_t out = 0;
   for (uint32_t x = 0; x < CCoastMask::kFrameSize; ++x)
@@ -48,10 +44,13 @@ uint32_t CCoastMask::Load(uint32_t region) {
   // Without an open image archive there is nothing to read: every coast stays land.
   const ProcessState* process = ProcOrNull();
   if (region >= kRegionCount || process == nullptr || !process->archives.bag2.IsOpen()) return 0;
+  // The pictures are named from the folder the image archive was opened from, as every other
+  // picture of the game.
+  const std::string& folder = process->archives.bag2Folder;
   uint32_t loaded = 0;
   auto take = [&](const std::string& name, uint32_t frame, bool withMirror) {
     CDib picture;
-    if (!picture.LoadFromBaggage(kArchiveRoot + name, false)) return;
+    if (!picture.LoadFromBaggage(folder + name, false)) return;
     if (!SetFrame(frame, picture, false)) {
       plat::debugOutput(name + ": a land picture must be 64 x 64 pixels, not " + std::to_string(picture.width()) +
                         " x " + std::to_string(picture.rows()) + "; its tiles count as land.\n");

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "core/Baggage.h"
+#include "core/Game.h"
 #include "core/ProcessState.h"
+#include "graphics/Dib.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "sim/CoastMask.h"
+#include "tests/harness/GameHarness.h"
 #include "tools/sample/ArchiveWriter.h"
+#include "tools/sample/SampleLand.h"
 
 namespace {
 
@@ -275,6 +280,27 @@ TEST_F(BaggageTest, MissingArchiveFilesAreRefused) {
   const std::string report = DebugOutput();
   EXPECT_NE(report.find("Bag2.slt cannot be opened"), std::string::npos) << report;
   EXPECT_NE(report.find("Bag1.slt cannot be opened"), std::string::npos) << report;
+}
+
+// A game installed below another folder named Baggage (".../Baggage/game/bin/Baggage/") finds
+// every picture it asks for: the splash, the pause picture and the coast pictures of the land.
+TEST(BaggageBelowAFolderNamedBaggage, TheGameFindsItsPictures) {
+  harness::GameHarness h({.exeSubfolder = "Baggage/game/bin"});
+  ASSERT_TRUE(h.Start());
+  h.Advance(5000);
+  const std::string folder = h.game().DataFolder();
+  ASSERT_NE(folder.find("\\Baggage\\game\\bin\\Baggage\\"), std::string::npos) << folder;
+  const std::string output = h.system().capturedDebugOutput();
+  EXPECT_EQ(output.find("not found in slt baggage"), std::string::npos) << output;
+  EXPECT_NE(h.game().FrontEnd(), nullptr) << "past the splash, into the front end";
+
+  CDib paused;
+  EXPECT_TRUE(paused.LoadFromBaggage(folder + "GameMenus\\PAUSED.bmp", false));
+  EXPECT_GT(paused.width(), 0u);
+  for (uint32_t region : sample::SampleCoastRegions()) {
+    CCoastMask mask;
+    EXPECT_EQ(mask.Load(region), 60u) << "region " << region;
+  }
 }
 
 }  // namespace

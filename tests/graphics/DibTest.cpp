@@ -2,6 +2,7 @@
 // images, fills, lines, shot trails, colour operations, mirroring and device-context output.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -129,6 +130,42 @@ TEST_F(DibLoading, NamesAreMatchedIgnoringCaseAfterTheDataFolder) {
   EXPECT_TRUE(image.LoadFromBaggage("12345678Sea\\Bubbles.BMP", false));
   EXPECT_FALSE(image.LoadFromBaggage("123456789Sea\\Bubbles.BMP", false));
   EXPECT_FALSE(image.LoadFromBaggage("short", false));
+}
+
+// A game installed below another folder named Baggage: the member is named from the folder the
+// image archive was opened from on, not from the path's first "\Baggage\".
+TEST_F(DibLoading, NamesAreTakenAfterTheOpenedDataFolderEvenBelowAFolderNamedBaggage) {
+  const std::string native = TempFolder("install") + "/Baggage/game/Baggage";
+  ASSERT_TRUE(plat::createDirectories(native));
+  const std::vector<sample::ArchiveMember> members = {{"Sea\\Bubbles.BMP", dibtest::Record(2, 1, {1, 2})}};
+  std::string error;
+  ASSERT_TRUE(sample::writeArchive(native + "/Bag2.slt", members, &error)) << error;
+  std::string backslashed = native + "\\";
+  for (char& c : backslashed)
+    if (c == '/') c = '\\';
+  std::string shouted = backslashed;
+  for (char& c : shouted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_TRUE(OpenBag2Archive(backslashed)) << DebugOutput();
+
+  struct Case {
+    const char* what;
+    std::string path;
+    bool found;
+  };
+  const Case cases[] = {
+      {"the game's own form of the folder", backslashed + "Sea\\Bubbles.BMP", true},
+      {"the member in another case", backslashed + "sea\\bubbles.bmp", true},
+      {"the folder in another case", shouted + "Sea\\Bubbles.BMP", true},
+      {"the folder with forward slashes", native + "/Sea\\Bubbles.BMP", true},
+      {"the folder's own Baggage part of the name", backslashed + "Baggage\\Sea\\Bubbles.BMP", false},
+      {"a path outside the folder, after its marker", "C:\\Game\\Baggage\\Sea\\Bubbles.BMP", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDib image;
+    EXPECT_EQ(image.LoadFromBaggage(c.path, false), c.found);
+    EXPECT_EQ(image.width(), c.found ? 2u : 0u);
+  }
 }
 
 TEST_F(DibLoading, AMissingMemberIsReportedAndLeavesTheImageAlone) {

@@ -66,7 +66,7 @@ GameHarness::~GameHarness() {
 }
 
 std::string GameHarness::baggageFolder() const {
-  return options_.baggageInParent ? root_ + "/Baggage" : exeFolder() + "/Baggage";
+  return (options_.baggageInParent ? plat::parentFolder(exeFolder()) : exeFolder()) + "/Baggage";
 }
 
 CMainFrame* GameHarness::frame() { return app_->MainFrame(); }

@@ -29,6 +29,8 @@ class GameHarness {
     bool writeBaggage = true;
     bool baggageInParent = false;  // the data folder one level above the executable's folder
     uint32_t platformFamily = plat::osfamily::Tested;
+    // The executable's folder below the test's own folder.
+    std::string exeSubfolder = "bin";
   };
 
   GameHarness();
@@ -38,7 +40,7 @@ class GameHarness {
   GameHarness& operator=(const GameHarness&) = delete;
 
   const std::string& root() const { return root_; }
-  std::string exeFolder() const { return root_ + "/bin"; }
+  std::string exeFolder() const { return root_ + "/" + options_.exeSubfolder; }
   std::string baggageFolder() const;
 
   plat::HeadlessBackend& backend() { return *backend_; }
