@@ -56,7 +56,9 @@ MenOnJob DecodeMenOnJob(uint32_t word) {
 }
 
 uint32_t EncodeMenOnJob(uint32_t position, uint32_t length, uint32_t job) {
-  return Place(position, 0, 6) | Place(length, 6, 7) | (job << 13);
+  // Mended: a position of 64 or more was masked to 6 bits (64 became 0); it is clamped to 63.
+  constexpr uint32_t kMostPosition = 63;
+  return Place(position < kMostPosition ? position : kMostPosition, 0, 6) | Place(length, 6, 7) | (job << 13);
 }
 
 ConnOpened DecodeConnOpened(uint32_t word) {

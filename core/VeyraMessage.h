@@ -174,7 +174,8 @@ uint32_t EncodeShotType(const ShotType& fields);
 
 // CHANGE_MEN_ON_JOB second word, as the crew slider packs it: the slider position in bits 0-5,
 // the slider length (the reserve column's height) in bits 6-12, the job from bit 13. Job
-// columns are lower than 64 pixels and the reserve column lower than 128, so nothing overlaps.
+// columns are lower than 64 pixels and the reserve column lower than 128, so nothing overlaps;
+// a position past the field is sent as 63.
 struct MenOnJob {
   uint8_t position = 0;
   uint8_t length = 0;

@@ -100,6 +100,21 @@ TEST(WordLayouts, MenOnJobKeepsPositionLengthAndJobApart) {
   EXPECT_EQ(words::DecodeMenOnJob(4u << 13 | 78u << 6), (words::MenOnJob{0, 78, 4}));
 }
 
+TEST(WordLayouts, MenOnJobClampsAPositionPastItsFieldTo63) {
+  // A position of 64 or more would run into the length's bits or lose its high bit: the
+  // slider's far end is the most the field holds.
+  struct Case {
+    uint32_t position;
+    uint32_t word;
+  };
+  constexpr uint32_t kRest = 78u << 6 | 2u << 13;  // length 78, job 2
+  const Case cases[] = {{0, kRest}, {63, 63 | kRest}, {64, 63 | kRest}, {100, 63 | kRest}, {127, 63 | kRest}, {0xFFFFFFFFu, 63 | kRest}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    EXPECT_EQ(words::EncodeMenOnJob(c.position, 78, 2), c.word);
+  }
+}
+
 struct RouterFixture : ::testing::Test {
   plat::HeadlessBackend backend;
   plat::System system{backend};
