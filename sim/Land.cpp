@@ -191,11 +191,18 @@ uint8_t CLand::FacingOfCode(TileCode code) const {
 }
 
 uint8_t CLand::GetShoreFacing(const IntPoint& p, IntPoint& centre) const {
-  const int32_t column = p.x / kTileSize;
-  const int32_t row = p.y / kTileSize;
-  centre = {column * kTileSize + kTileCentre, row * kTileSize + kTileCentre};
-  if (!HasGrid()) return kNoFacing;
-  return FacingOfCode(GetTileCode(static_cast<uint32_t>(column), static_cast<uint32_t>(row)));
+  if (!HasGrid()) {
+    centre = {p.x / kTileSize * kTileSize + kTileCentre, p.y / kTileSize * kTileSize + kTileCentre};
+    return kNoFacing;
+  }
+  // Mended: the tile was read without a wrap, so off the east-west seam it was the wrong one and
+  // a bounce there pushed toward the land. It is now the tile the sea test reads (x wrapped, y
+  // clamped); the centre's x stays in the point's own frame, so the bounce runs toward the water.
+  IntPoint q = p;
+  const TileCode code = CodeAtWorldPoint(q);
+  // The width is a whole number of tiles, so p and q lie alike within their tiles.
+  centre = {p.x - q.x % kTileSize + kTileCentre, q.y - q.y % kTileSize + kTileCentre};
+  return FacingOfCode(code);
 }
 
 void CLand::GetDockPoint(uint32_t column, uint32_t row, IntPoint& out) const {

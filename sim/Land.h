@@ -97,8 +97,8 @@ class CLand {
   // Open sea is sea; a coast or harbour tile is sea where its picture shows the key, and only
   // with the pixel test; every other tile is land. x wraps, y is clamped into the world.
   bool IsSeaAt(const IntPoint& p, uint8_t pixelTest) const;
-  // The facing code of the point's tile (10 for none) and, in centre, that tile's centre. No
-  // wrap or clamp.
+  // The facing code of the point's tile (10 for none) and, in centre, that tile's centre. The
+  // tile is the one the sea test reads; the centre's x is in the point's own frame.
   uint8_t GetShoreFacing(const IntPoint& p, IntPoint& centre) const;
   // The landing point of a tile: the middle of the edge its shore faces, else its corner.
   void GetDockPoint(uint32_t column, uint32_t row, IntPoint& out) const;

@@ -287,6 +287,46 @@ TEST(LandShoreTest, FacingsOfCoastsAndHarboursAndTheTileCentre) {
   }
 }
 
+// An island across the seam of a world 8 tiles wide: column 7 and column 0, rows 0..3, each tile
+// a coast of its own facing. Off the seam a point faces as the tile the sea test reads for it,
+// and the centre lies in the point's own tile, so a bounce there runs toward the water.
+TEST(LandShoreTest, TheFacingWrapsAtTheSeamAsTheSeaTestDoes) {
+  sample::SampleLand d = sample::SampleLand::Sea(8, 4);
+  d.At(0, 0) = lc::Coast(0, 5, 1);   // facing 0
+  d.At(0, 1) = lc::Coast(0, 15, 1);  // 1
+  d.At(0, 2) = lc::Coast(0, 16, 1);  // 3
+  d.At(0, 3) = lc::Coast(0, 8, 1);   // 4
+  d.At(7, 1) = lc::Coast(0, 2, 1);   // 7
+  d.At(7, 2) = lc::Coast(0, 3, 1);   // 5
+  auto land = landtest::Read(d);
+  ASSERT_NE(land, nullptr);
+  ASSERT_EQ(land->GetWorldWidth(), 512);
+  struct Case {
+    IntPoint p;
+    IntPoint wrapped;  // the point the sea test reads
+    uint8_t facing;
+  } cases[] = {
+      {{-5, 64 + 10}, {507, 64 + 10}, 7},           // just west of 0
+      {{-64, 128 + 63}, {448, 128 + 63}, 5},        // the west edge of the last column
+      {{-65, 64}, {447, 64}, 10},                   // one column further west: sea
+      {{512, 64}, {0, 64}, 1},                      // at the width
+      {{512 + 63, 128 + 5}, {63, 128 + 5}, 3},      // just short of a tile past it
+      {{2 * 512 + 5, 64 + 1}, {5, 64 + 1}, 1},      // two widths out
+      {{-512 - 5, 64 + 10}, {507, 64 + 10}, 7},     // a width and a bit west
+      {{5, -70}, {5, 0}, 0},                        // above the top: the first row
+      {{512 + 5, 4 * 64 + 70}, {5, 4 * 64 - 1}, 4}, // below the bottom and past the width
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
+    IntPoint wrappedCentre;
+    ASSERT_EQ(land->GetShoreFacing(c.wrapped, wrappedCentre), c.facing);
+    IntPoint centre;
+    EXPECT_EQ(land->GetShoreFacing(c.p, centre), c.facing);
+    EXPECT_EQ(centre, (IntPoint{wrappedCentre.x + c.p.x - c.wrapped.x, wrappedCentre.y})) << "in the point's own tile";
+    EXPECT_EQ(land->IsSeaAt(c.p, 0), land->IsSeaAt(c.wrapped, 0));
+  }
+}
+
 TEST(LandShoreTest, DockPointsLieOnTheEdgeTheShoreFaces) {
   struct Case {
     uint16_t code;

@@ -28,6 +28,9 @@ constexpr uint32_t kShapeOfFacing[8] = {5, 15, 23, 16, 8, 3, 10, 2};
 constexpr uint32_t kPlainColumn = FacingColumn(8);
 constexpr uint32_t kSpitNwSeColumn = FacingColumn(9);  // shape 9: water north-west and south-east
 constexpr uint32_t kSpitSwNeColumn = FacingColumn(10);  // shape 22: water south-west and north-east
+// An island across the east-west seam, rows 100..102: row 100 land from column 126 to column 1;
+// in row 101 its coast in column 127 faces east, in row 102 its coast in column 0 faces west.
+constexpr uint32_t kSeamRow = 100;
 
 // Unit vectors toward the water of each facing.
 constexpr double kHalfRoot = 0.7071067811865476;
@@ -49,6 +52,11 @@ struct ShoreCollisionTest : ::testing::Test {
     d.At(kPlainColumn, kFacingRow) = lc::Land(5);
     d.At(kSpitNwSeColumn, kFacingRow) = lc::Coast(5, 9, 1);
     d.At(kSpitSwNeColumn, kFacingRow) = lc::Coast(5, 22, 1);
+    for (uint32_t c : {126u, 127u, 0u, 1u}) d.At(c, kSeamRow) = lc::Land(5);
+    d.At(126, kSeamRow + 1) = lc::Land(5);
+    d.At(127, kSeamRow + 1) = lc::Coast(5, kShapeOfFacing[2], 1);
+    d.At(0, kSeamRow + 2) = lc::Coast(5, kShapeOfFacing[6], 1);
+    d.At(1, kSeamRow + 2) = lc::Land(5);
     land = landtest::Read(d);
     ASSERT_NE(land, nullptr);
     w.game.land = land.get();
@@ -133,6 +141,37 @@ TEST_F(ShoreCollisionTest, ASpitsWaterIsOnTheSideOfThePointAndPlainLandPushesFro
   ship->BounceOffLand(0);
   EXPECT_GT(kin.step.x, 0.0);
   EXPECT_NEAR(kin.step.y / kin.step.x, (ship->GetTrialOutlinePoint(0).y - centre.y) / 20.0, 0.1);
+}
+
+// A ship at sea beside the seam whose bow reaches across it onto the island: the bounce reads
+// the tile the sea test found land on and throws the ship back toward its own water.
+TEST_F(ShoreCollisionTest, ABounceAcrossTheSeamThrowsTheShipTowardTheWater) {
+  struct Case {
+    const char* what;
+    uint32_t row;
+    double heading;
+    int32_t bowX;   // where the bow point lies, outside 0..width
+    double waterX;  // the sign of the way to the water
+  } cases[] = {
+      {"sailing west from column 0 onto the east coast of column 127", kSeamRow + 1, 270.0, -10, 1.0},
+      {"sailing east from column 127 onto the west coast of column 0", kSeamRow + 2, 90.0, SimWorld::kWidth + 10, -1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMobileShip* ship = w.AddShip(kClass38Gunner, {0, 0}, c.heading);
+    const double reach = ship->GetHullPointExact(0).x - ship->GetPrecisePosition().x;
+    const int32_t y = static_cast<int32_t>(c.row) * 64 + 32;
+    SimWorld::Place(*ship, {c.bowX - static_cast<int32_t>(std::lround(reach)), y});
+    ASSERT_GE(ship->GetPosition().x, 0);
+    ASSERT_LT(ship->GetPosition().x, SimWorld::kWidth);
+    ASSERT_TRUE(w.world->IsSeaAt(ship->GetPosition(), true)) << "the ship lies at sea";
+    ASSERT_EQ(ship->FindOutlinePointOnLand(), 1) << "its bow, across the seam, on land";
+    KinematicsRecord& kin = *ship->GetKinematics();
+    kin.step.SetZero();
+    kin.velocity.SetZero();
+    ship->BounceOffLand(0);
+    EXPECT_GT(kin.step.x * c.waterX, 0.9 * Length(kin.step)) << "step " << kin.step.x << ", " << kin.step.y;
+  }
 }
 
 TEST_F(ShoreCollisionTest, GroundingFasterThanThreeQuartersDamagesTheBowOrTheStern) {
