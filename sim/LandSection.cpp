@@ -27,6 +27,10 @@ constexpr uint32_t kMostPorts = 0x10000;
 constexpr size_t kSmallestPortRecord = 2 + 1 + 1 + 1 + 2 + 2 + 4 + 1 + 1;
 constexpr size_t kPortFieldsAfterName = kSmallestPortRecord - 2;
 constexpr size_t kBuildingRecordBytes = 4;
+// The most tiles one building record covers (the 4 x 3 footprint of kind 6), and the most
+// records a port has (its count is a byte).
+constexpr uint64_t kMostFootprintTiles = 4 * 3;
+constexpr uint64_t kMostBuildingRecords = 255;
 // Nation code 1..12 of a port record to the game's nation: the three-letter codes in
 // alphabetical order.
 constexpr int32_t kPortNations[13] = {-1, 0, 11, 9, 1, 4, 7, 8, 2, 3, 10, 5, 6};
@@ -198,7 +202,13 @@ bool CLand::LoadPorts(plat::ByteReader& in, std::string& error) {
     return false;
   }
   buildingTileCountHint_ = hint;
-  buildingTiles_.reserve(hint);
+  // Mended: the hint was trusted up to the grid's size, so a section of a few bytes could
+  // reserve hundreds of megabytes; it now reserves no more than the records left can fill.
+  // The section goes on into the rest of the world file, so the ports' most records bound it too.
+  const uint64_t recordsLeft = in.remaining() / kBuildingRecordBytes;
+  const uint64_t portsRecords = uint64_t{portCount} * kMostBuildingRecords;
+  const uint64_t fillable = (recordsLeft < portsRecords ? recordsLeft : portsRecords) * kMostFootprintTiles;
+  buildingTiles_.reserve(static_cast<size_t>(hint < fillable ? hint : fillable));
   ports_.reserve(portCount);
 
   for (uint32_t i = 0; i < portCount; ++i) {

@@ -214,6 +214,31 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(v >> (8 * k));
 }
 
+// The building-tile hint only sizes the map: it may ask for no more than the building records
+// the ports can still bring, so a tiny section cannot make the loader reserve a huge table, not
+// even with the rest of a world file behind it.
+TEST_F(LandSectionTest, TheBuildingHintReservesNoMoreThanThePortsRecordsCanFill) {
+  landtest::RawSection tiny;
+  tiny.across = 4096;
+  tiny.down = 4096;
+  tiny.runs = {{4096u * 4096u - 1, lc::OpenSea()}};
+  tiny.hint = 4096u * 4096u;
+  const std::vector<uint8_t> section = tiny.Bytes();
+  ASSERT_EQ(section.size(), 31u);
+  for (size_t behind : {size_t{0}, size_t{1} << 20}) {
+    SCOPED_TRACE(testing::Message() << behind << " bytes of the file behind the section");
+    std::vector<uint8_t> bytes = section;
+    bytes.resize(section.size() + behind, 0xAB);
+    CLand land;
+    plat::ByteReader in(bytes);
+    std::string error;
+    ASSERT_TRUE(land.Load(in, error, false, nullptr)) << error;
+    EXPECT_EQ(in.position(), section.size());
+    EXPECT_TRUE(land.GetBuildingTiles().empty());
+    EXPECT_LE(land.GetBuildingTiles().bucket_count(), 16u) << "no table reserved for tiles that cannot come";
+  }
+}
+
 TEST_F(LandSectionTest, ASectionCutShortAnywhereIsRefusedAsEndingEarly) {
   const std::vector<uint8_t> whole = sample::EncodeLandSection(SmallLand());
   for (size_t n = 0; n < whole.size(); ++n) {
