@@ -99,6 +99,37 @@ TEST_F(LoadFixture, EveryMultiplayerMapLoadsForTwoAndForSixPlayers) {
   }
 }
 
+// A generated mission must be played, not decided by its own set-up: every campaign mission of
+// the sample world file and every map, with the last-ship and time-limit rules, is still
+// undecided after its first second of ticks.
+TEST_F(LoadFixture, EveryGeneratedMissionIsUndecidedAfterItsFirstTicks) {
+  constexpr int kTicks = 16;
+  auto runUndecided = [&](const std::string& what) {
+    SCOPED_TRACE(what);
+    for (int t = 0; t < kTicks && game.state != kStateMissionOver; ++t) game.mission->MissionTick();
+    EXPECT_NE(game.state, kStateMissionOver) << (game.missionWon != 0 ? "won" : "lost") << " at tick "
+                                             << game.mission->tickCounter;
+    EXPECT_EQ(game.mission->tickCounter, static_cast<uint32_t>(kTicks));
+    game.DestroyWorld();
+  };
+  for (uint32_t side = 0; side < 4; ++side) {
+    for (uint32_t m = 1; m <= worldfile::kCampaignMissions[side]; ++m) {
+      ASSERT_TRUE(LoadCampaign(side, m)) << DebugOutput();
+      game.state = kStateSeaView;  // the briefing is over
+      runUndecided("side " + std::to_string(side) + " mission " + std::to_string(m));
+    }
+  }
+  game.rules = 1;
+  game.timeLimit = 1;
+  for (uint32_t map = 1; map <= 10; ++map) {
+    for (uint32_t players : {2u, 6u}) {
+      ASSERT_TRUE(LoadMap(map, players)) << DebugOutput();
+      game.state = kStateSeaView;
+      runUndecided("map " + std::to_string(map) + ", " + std::to_string(players) + " players");
+    }
+  }
+}
+
 // The world point of a waypoint: the centre of its 64-unit tile.
 IntPoint PointOf(const worldfile::TilePoint& p) { return {p.column * 64 + 32, p.row * 64 + 32}; }
 

@@ -152,6 +152,16 @@ ShipRecord Ship(uint8_t nation, uint8_t type, const std::string& shipName, const
 constexpr double kMissionBand = 0.25;
 constexpr double kSharedBand = 0.75;
 
+// The port a side is sent to capture: the wanted one, or the next the side does not hold yet, so
+// that no capture is won by the mission's own start. The wanted one when the side holds them all.
+uint32_t PortToCapture(const ScenarioLand& land, uint32_t wanted, uint8_t side) {
+  for (uint32_t k = 0; k < land.ports; ++k) {
+    const uint32_t p = (wanted + k) % land.ports;
+    if (p >= land.portNations.size() || land.portNations[p] != side) return p;
+  }
+  return wanted;
+}
+
 Section MinimalSection(uint8_t kind, const ScenarioLand& land) {
   Section s;
   s.kind = kind;
@@ -241,6 +251,7 @@ ScenarioLand ScenarioLand::Of(const SampleLand& land) {
   s.tilesAcross = land.tilesAcross;
   s.tilesDown = land.tilesDown;
   s.ports = static_cast<uint32_t>(land.ports.size());
+  for (const SamplePort& port : land.ports) s.portNations.push_back(port.nationCode);
   const SampleLand copy = land;
   s.isSea = [copy](uint32_t column, uint32_t row) { return copy.At(column, row) == landcode::OpenSea(); };
   return s;
@@ -296,7 +307,7 @@ Section MakeCampaignSection(uint32_t side, uint32_t index, const ScenarioLand& l
       s.items.push_back({item, "Cargo of the mission", ItemRecord::kOnShip, kMerchantId});
       break;
     case 3:
-      s.objectives.push_back({kPortOfNation, index % ports, nations.own});
+      s.objectives.push_back({kPortOfNation, PortToCapture(land, index % ports, nations.own), nations.own});
       s.objectives.push_back({kShipExists, kMerchantId, 0});
       break;
     case 4: s.objectives.push_back({kShipOfNation, kMerchantId, nations.own}); break;
@@ -304,7 +315,7 @@ Section MakeCampaignSection(uint32_t side, uint32_t index, const ScenarioLand& l
       // Kept in the data as the game has it: this mission's sinking order is dropped on load,
       // so the capture decides.
       s.objectives.push_back({kShipGone, kEnemyId, 0});
-      s.objectives.push_back({kPortOfNation, ports > 0 ? index % ports : 0, nations.own});
+      s.objectives.push_back({kPortOfNation, ports > 0 ? PortToCapture(land, index % ports, nations.own) : 0, nations.own});
       break;
   }
   if (ports > 0) {

@@ -34,6 +34,8 @@ struct ScenarioLand {
   uint32_t tilesDown = 0;
   uint32_t ports = 0;
   std::function<bool(uint32_t column, uint32_t row)> isSea;
+  // Each port's nation as the land section names it (the file's nation index); may be empty.
+  std::vector<uint8_t> portNations = {};
 
   static ScenarioLand Of(const SampleLand& land);
 };
