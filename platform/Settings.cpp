@@ -23,6 +23,10 @@ std::string escape(std::string_view s) {
     else if (c == '\r') out += "\\r";
     else out.push_back(c);
   }
+  // Mended: a value line whose key opens with "[" and whose value ends in "]" and blanks read
+  // back as a section header (the test trims the line), taking the lines after it along; a
+  // value's last blank is escaped, so its line never ends in "]".
+  if (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.insert(out.size() - 1, 1, '\\');
   return out;
 }
 

@@ -25,7 +25,7 @@ class SettingsStore {
   bool set(std::string_view section, std::string_view key, std::string_view value);
   bool remove(std::string_view section, std::string_view key);
 
-  // The INI text of the store, and its parse; values escape backslash and line breaks.
+  // The INI text of the store, and its parse; values escape backslash, line breaks and a last blank.
   std::string serialise() const;
   void parse(std::string_view text);
 

@@ -95,6 +95,19 @@ TEST(Settings, AbsentIsNotEmptyAndValuesSurviveAReload) {
   EXPECT_FALSE(reloaded.get("Other", "Captain").has_value());
 }
 
+// A hand-edited line whose key opens with "[" and whose value ends in "]" and a blank: written
+// back, it must not read as a section header that takes the lines after it along.
+TEST(Settings, AValueEndingInABracketAndABlankStaysAValueWhenWrittenBack) {
+  plat::SettingsStore store;
+  store.parse("[Defaults]\n[Note=see]\\ \nFull Screen Mode=TRUE\n");
+  ASSERT_EQ(store.get("Defaults", "[Note"), std::optional<std::string>("see] "));
+  plat::SettingsStore reread;
+  reread.parse(store.serialise());
+  EXPECT_EQ(reread.get("Defaults", "[Note"), std::optional<std::string>("see] "));
+  EXPECT_EQ(reread.get("Defaults", "Full Screen Mode"), std::optional<std::string>("TRUE"));
+  EXPECT_EQ(reread.serialise(), store.serialise());
+}
+
 TEST(Settings, UserFoldersFollowTheXdgVariables) {
   std::string root = harness::MakeTempFolder("xdg");
   ::setenv("XDG_CONFIG_HOME", (root + "/cfg").c_str(), 1);
