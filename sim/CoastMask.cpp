@@ -28,11 +28,11 @@ bool CCoastMask::SetFrame(uint32_t frame, const CDib& picture, bool mirrored) {
   for (uint32_t y = 0; y < kFrameSize; ++y) rows[y] = 0;
   if (picture.width() != kFrameSize || picture.rows() != kFrameSize) return false;
   for (uint32_t y = 0; y < kFrameSize; ++y) {
+    // One look-up per row: the picture is 64 pixels wide, and a land reads thousands of rows.
+    const uint16_t* pixels = picture.GetPixelAddress(0, static_cast<int32_t>(y));
     uint64_t row = 0;
-    for (uint32_t x = 0; x < kFrameSize; ++x) {
-      const uint16_t* p = picture.GetPixelAddress(static_cast<int32_t>(x), static_cast<int32_t>(y));
-      if (p != nullptr && *p == kColourKey) row |= uint64_t{1} << x;
-    }
+    for (uint32_t x = 0; x < kFrameSize; ++x)
+      if (pixels[x] == kColourKey) row |= uint64_t{1} << x;
     rows[y] = mirrored ? MirrorRow(row) : row;
   }
   return true;
