@@ -1,0 +1,253 @@
+// Writes the fuzz targets' seed corpora from the sample data: make_fuzz_seeds <folder> fills
+// <folder>/<target>/ with one file per seed.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/WorldFile.h"
+#include "platform/BmpFile.h"
+#include "platform/Files.h"
+#include "tests/fuzz/FuzzInputs.h"
+#include "tools/sample/ArchiveWriter.h"
+#include "tools/sample/SampleBaggage.h"
+#include "tools/sample/SampleLand.h"
+#include "tools/sample/SampleWorldFile.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Larger pictures (the splash screen) are left out: libFuzzer sizes its inputs by the largest
+// seed, and every mutation of a large input costs its whole size.
+constexpr size_t kLargestPicture = 40 * 1024;
+
+// The sample pictures small enough to seed with.
+std::vector<sample::ArchiveMember> SmallPictures(const sample::BaggageContents& contents) {
+  std::vector<sample::ArchiveMember> pictures;
+  for (const sample::Member& member : contents.bag2)
+    if (member.bytes.size() <= kLargestPicture) pictures.push_back(member);
+  return pictures;
+}
+
+// A target's seeds by file name; a seed whose bytes another one already has is left out.
+class Corpus {
+ public:
+  void Add(const std::string& target, const std::string& name, const Bytes& bytes) {
+    if (!seen_[target].insert(bytes).second) return;
+    std::string file;
+    for (char c : name) file.push_back(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ? c : '_');
+    seeds_[target][file] = bytes;
+  }
+  void Add(const std::string& target, const std::string& name, const std::string& text) {
+    Add(target, name, Bytes(text.begin(), text.end()));
+  }
+
+  bool Write(const std::string& folder) const {
+    for (const auto& [target, seeds] : seeds_) {
+      const std::string dir = folder + "/" + target;
+      if (!plat::createDirectories(dir)) return Fail("cannot create " + dir);
+      for (const auto& [name, bytes] : seeds) {
+        const std::string path = dir + "/" + name;
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return Fail("cannot write " + path);
+        const size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (std::fclose(file) != 0 || written != bytes.size()) return Fail("cannot write " + path);
+      }
+    }
+    return true;
+  }
+
+ private:
+  static bool Fail(const std::string& why) {
+    std::fprintf(stderr, "make_fuzz_seeds: %s\n", why.c_str());
+    return false;
+  }
+  std::map<std::string, std::map<std::string, Bytes>> seeds_;
+  std::map<std::string, std::set<Bytes>> seen_;
+};
+
+Bytes Archive(const std::vector<sample::ArchiveMember>& members) {
+  auto bytes = sample::buildArchive(members);
+  if (!bytes) std::abort();
+  return *bytes;
+}
+
+// The picture of an image record, top row first.
+std::vector<uint16_t> PixelsOf(const Bytes& record, uint16_t& width, uint16_t& height) {
+  plat::ByteReader in(record);
+  width = in.u16();
+  height = in.u16();
+  const size_t rowPixels = (static_cast<size_t>(width) + 1) & ~size_t{1};
+  std::vector<uint16_t> pixels(static_cast<size_t>(width) * height);
+  for (size_t row = height; row-- > 0;) {
+    for (size_t x = 0; x < rowPixels; ++x) {
+      const uint16_t p = in.u16();
+      if (x < width) pixels[row * width + x] = p;
+    }
+  }
+  return pixels;
+}
+
+// A BMP of a kind the game's writers do not make: 1, 4 or 8 bits with a colour table (after a
+// core header of 12 bytes or a longer one), 16 or 32 bits plain or with channel masks, any row
+// order. The pixels are a pattern.
+Bytes HandMadeBmp(uint16_t bits, uint32_t headerSize, uint32_t compression, int32_t width, int32_t height) {
+  const bool core = headerSize == 12;
+  const uint32_t entries = bits <= 8 ? 1u << bits : 0;
+  const uint32_t trailingMasks = compression == 3 && headerSize == 40 ? 12 : 0;
+  const uint32_t offset = 14 + headerSize + trailingMasks + entries * (core ? 3 : 4);
+  const uint32_t rows = static_cast<uint32_t>(height < 0 ? -height : height);
+  const uint32_t rowBytes = (static_cast<uint32_t>(width) * bits + 31) / 32 * 4;
+  const uint32_t masks[3] = {bits == 16 ? 0xF800u : 0xFF0000u, bits == 16 ? 0x07E0u : 0x00FF00u,
+                             bits == 16 ? 0x001Fu : 0x0000FFu};
+  plat::ByteWriter out;
+  out.u8('B');
+  out.u8('M');
+  out.u32(offset + rowBytes * rows);
+  out.u32(0);
+  out.u32(offset);
+  out.u32(headerSize);
+  if (core) {
+    out.u16(static_cast<uint16_t>(width));
+    out.u16(static_cast<uint16_t>(height));
+    out.u16(1);
+    out.u16(bits);
+  } else {
+    out.i32(width);
+    out.i32(height);
+    out.u16(1);
+    out.u16(bits);
+    out.u32(compression);
+    out.u32(rowBytes * rows);
+    out.u32(2835);
+    out.u32(2835);
+    out.u32(entries);
+    out.u32(0);
+    // The longer headers hold the masks where the short one is followed by them.
+    for (uint32_t i = 0; i < 3 && (compression == 3 || headerSize > 40); ++i) out.u32(compression == 3 ? masks[i] : 0);
+    while (out.size() < 14 + headerSize) out.u8(0);
+  }
+  for (uint32_t entry = 0; entry < entries; ++entry) {
+    out.u8(static_cast<uint8_t>(entry * 37));
+    out.u8(static_cast<uint8_t>(entry * 91));
+    out.u8(static_cast<uint8_t>(255 - entry));
+    if (!core) out.u8(0);
+  }
+  for (uint32_t i = 0; i < rowBytes * rows; ++i) out.u8(static_cast<uint8_t>(i * 29 + i / rowBytes * 7));
+  return std::move(out.data());
+}
+
+void AddArchiveSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
+  corpus.Add("FuzzArchive", "Bag1.slt", Archive(contents.bag1));
+  // A few pictures, not the whole image archive.
+  const std::vector<sample::ArchiveMember> small = SmallPictures(contents);
+  std::vector<sample::ArchiveMember> pictures;
+  for (size_t i = 0; i < small.size() && pictures.size() < 4; i += small.size() / 4 + 1) pictures.push_back(small[i]);
+  corpus.Add("FuzzArchive", "Bag2-four-pictures.slt", Archive(pictures));
+  corpus.Add("FuzzArchive", "empty.slt", Archive({}));
+}
+
+void AddPictureSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
+  const std::vector<sample::ArchiveMember> small = SmallPictures(contents);
+  for (const sample::Member& member : small) {
+    corpus.Add("FuzzImageRecord", member.name, member.bytes);
+    corpus.Add("FuzzImageStrip", member.name, member.bytes);
+  }
+  for (size_t i = 0; i < small.size(); i += small.size() / 3 + 1) {
+    uint16_t width = 0, height = 0;
+    std::vector<uint16_t> pixels = PixelsOf(small[i].bytes, width, height);
+    const plat::PixelView view{pixels.data(), width, width, height};
+    corpus.Add("FuzzBmpFile", small[i].name + "-24.bmp", plat::encodeBmp24(view));
+    corpus.Add("FuzzBmpFile", small[i].name + "-16.bmp", plat::encodeBmp16(view));
+  }
+  struct Kind {
+    uint16_t bits;
+    uint32_t headerSize, compression;
+    int32_t width, height;
+  };
+  for (const Kind& k : {Kind{1, 40, 0, 13, 5}, Kind{4, 40, 0, 9, -4}, Kind{8, 40, 0, 6, 6}, Kind{8, 12, 0, 5, 3},
+                        Kind{4, 12, 0, 7, 2}, Kind{24, 40, 0, 5, -3}, Kind{16, 40, 0, 7, 2}, Kind{16, 40, 3, 4, 4},
+                        Kind{32, 40, 0, 3, 3}, Kind{32, 108, 3, 3, -2}, Kind{16, 124, 3, 5, 5}, Kind{8, 56, 0, 4, 4}}) {
+    const std::string name = std::to_string(k.bits) + "-bit-header-" + std::to_string(k.headerSize) + "-compression-" +
+                             std::to_string(k.compression) + (k.height < 0 ? "-top-down" : "") + ".bmp";
+    corpus.Add("FuzzBmpFile", name, HandMadeBmp(k.bits, k.headerSize, k.compression, k.width, k.height));
+  }
+}
+
+void AddWorldFileSeeds(Corpus& corpus) {
+  const sample::SampleLand campaign = sample::MakeCampaignLand();
+  const auto sections = sample::MakeCampaignWorldSections(sample::ScenarioLand::Of(campaign));
+  for (size_t i = 0; i < sections.size(); ++i) {
+    const Bytes body = sample::EncodeMissionSection(sections[i]);
+    corpus.Add("FuzzWorldFileSection", "veyra-section-" + std::to_string(i), body);
+    corpus.Add("FuzzMissionSection", "veyra-section-" + std::to_string(i), body);
+  }
+  const Bytes campaignLand = sample::EncodeLandSection(campaign);
+  // A land section with the discovered-ports block of the campaign's first mission behind it.
+  plat::ByteWriter discovered;
+  discovered.u32(2);
+  discovered.u8(0x2D);
+  discovered.u8(0x01);
+  Bytes withBlock = campaignLand;
+  withBlock.insert(withBlock.end(), discovered.data().begin(), discovered.data().end());
+  corpus.Add("FuzzLandSection", "veyra-land", campaignLand);
+  corpus.Add("FuzzLandSection", "veyra-land-and-discovered-ports", withBlock);
+  // The largest grid a land may have, in a section of a few bytes.
+  corpus.Add("FuzzLandSection", "open-sea-4096-by-4096", sample::EncodeLandSection(sample::SampleLand::Sea(4096, 4096)));
+
+  const Bytes veyra = sample::MakeCampaignWorldFile();
+  for (auto [side, mission] : {std::pair{0u, 1u}, std::pair{1u, 5u}, std::pair{0u, 3u}, std::pair{2u, 12u}, std::pair{3u, 2u}}) {
+    Bytes input{fuzz::CampaignChoice(side, mission)};
+    input.insert(input.end(), veyra.begin(), veyra.end());
+    corpus.Add("FuzzWorldFile", "veyra-side-" + std::to_string(side) + "-mission-" + std::to_string(mission), input);
+  }
+
+  for (int map = 1; map <= 10; ++map) {
+    const std::string name = "dmatch" + std::to_string(map);
+    const sample::SampleLand land = sample::MakeDeathmatchLand(map);
+    const auto mapSections = sample::MakeDeathmatchWorldSections(map, sample::ScenarioLand::Of(land));
+    for (size_t i = 0; i < mapSections.size(); ++i)
+      corpus.Add("FuzzWorldFileSection", name + "-section-" + std::to_string(i), sample::EncodeMissionSection(mapSections[i]));
+    corpus.Add("FuzzMissionSection", name + "-section-72",
+               sample::EncodeMissionSection(mapSections[worldfile::kMultiplayerSection]));
+    corpus.Add("FuzzLandSection", name + "-land", sample::EncodeLandSection(land));
+    const uint32_t players = map % 2 == 0 ? fuzz::kMostPlayers : 2;
+    Bytes input{fuzz::MapChoice(players)};
+    const Bytes file = sample::MakeDeathmatchWorldFile(map);
+    input.insert(input.end(), file.begin(), file.end());
+    corpus.Add("FuzzWorldFile", name + "-" + std::to_string(players) + "-players", input);
+  }
+}
+
+void AddTextSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
+  for (const sample::Member& member : contents.bag1) corpus.Add("FuzzSailingTables", member.name, member.bytes);
+  for (const sample::Member& member : contents.files)
+    if (member.name.ends_with(".dat")) corpus.Add("FuzzTextFile", member.name, member.bytes);
+  corpus.Add("FuzzTextFile", "multiplayer-start-unix-lines", "Multiplayer start (1 = yes)\n1\n");
+  corpus.Add("FuzzTextFile", "no-last-line-end", "first\r\nsecond");
+  corpus.Add("FuzzSettings", "Saltreach.ini",
+             "[Defaults]\nFull Screen Mode=FALSE\nShow Movies=TRUE\nPlay Sound FX=TRUE\nPlay Redbook Audio=FALSE\n"
+             "Preload Land Bitmaps=TRUE\n\n");
+  corpus.Add("FuzzSettings", "comments-and-escapes.ini",
+             "; a comment\r\n# another\r\n[Defaults]\r\n  Captain = Line one\\nline two\\\\ \r\norphan\r\n[Empty]\r\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_fuzz_seeds <folder>\n");
+    return 2;
+  }
+  const sample::BaggageContents contents = sample::BuildSampleBaggage();
+  Corpus corpus;
+  AddArchiveSeeds(corpus, contents);
+  AddPictureSeeds(corpus, contents);
+  AddWorldFileSeeds(corpus);
+  AddTextSeeds(corpus, contents);
+  return corpus.Write(argv[1]) ? 0 : 1;
+}
