@@ -122,11 +122,11 @@ FontMetrics metricsAt(const FaceUnits& u, int32_t em) {
   return m;
 }
 
-std::string describe(const FontSpec& spec) {
-  std::string s = "font \"" + spec.face + "\"";
-  if (spec.weight >= 600 && spec.italic) s += " (bold italic)";
-  else if (spec.weight >= 600) s += " (bold)";
-  else if (spec.italic) s += " (italic)";
+std::string describe(const FontRequest& request) {
+  std::string s = "font \"" + request.face + "\"";
+  if (request.weight >= 600 && request.italic) s += " (bold italic)";
+  else if (request.weight >= 600) s += " (bold)";
+  else if (request.italic) s += " (italic)";
   return s;
 }
 
@@ -205,7 +205,7 @@ class SizedFace {
 // there is none.
 class FontFace {
  public:
-  FontSpec spec;
+  FontRequest request;
   std::string file;
   std::string error;
   FontMetrics metrics;
@@ -218,7 +218,7 @@ namespace {
 
 const Glyph kNoGlyph{};
 const std::string kNoError;
-const FontSpec kNoSpec{"", 0, fontWeight::Normal, false};
+const FontRequest kNoRequest{"", 0, fontWeight::Normal, false};
 const FontMetrics kNoMetrics{};
 
 // Fonts of the same face file and em height share one face and one glyph cache.
@@ -231,16 +231,16 @@ Registry& registry() {
   return instance;
 }
 
-std::shared_ptr<const detail::FontFace> makeFont(const FontSpec& spec, std::string_view directory) {
+std::shared_ptr<const detail::FontFace> makeFont(const FontRequest& request, std::string_view directory) {
   auto font = std::make_shared<detail::FontFace>();
-  font->spec = spec;
+  font->request = request;
   font->file = std::string(directory);
   if (!font->file.empty() && font->file.back() != '/') font->file += '/';
-  font->file += fontFileName(spec.face, spec.weight, spec.italic);
+  font->file += fontFileName(request.face, request.weight, request.italic);
 
   std::shared_ptr<Library> lib = library();
   if (lib->initError != 0 || lib->handle == nullptr) {
-    font->error = describe(spec) + ": the FreeType library could not be started (error " +
+    font->error = describe(request) + ": the FreeType library could not be started (error " +
                   std::to_string(lib->initError) + ")";
     return font;
   }
@@ -252,15 +252,15 @@ std::shared_ptr<const detail::FontFace> makeFont(const FontSpec& spec, std::stri
     std::lock_guard<std::mutex> libLock(lib->mutex);
     FT_Error err = FT_New_Face(lib->handle, font->file.c_str(), 0, &face);
     if (err != 0) {
-      font->error = describe(spec) + ": its face file " + font->file + " cannot be opened (FreeType error " +
+      font->error = describe(request) + ": its face file " + font->file + " cannot be opened (FreeType error " +
                     std::to_string(err) + "); Debian's package fonts-liberation2 installs it";
       return font;
     }
   }
   FaceUnits units = faceUnits(face);
   int32_t em = kDefaultEmPixels;
-  if (spec.height < 0) em = -spec.height;
-  if (spec.height > 0) em = roundedRatio(spec.height, units.unitsPerEm, units.ascent + units.descent);
+  if (request.height < 0) em = -request.height;
+  if (request.height > 0) em = roundedRatio(request.height, units.unitsPerEm, units.ascent + units.descent);
   em = std::clamp(em, 1, kMaxEmPixels);
   font->metrics = metricsAt(units, em);
 
@@ -278,7 +278,7 @@ std::shared_ptr<const detail::FontFace> makeFont(const FontSpec& spec, std::stri
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) {
     std::lock_guard<std::mutex> libLock(lib->mutex);
     FT_Done_Face(face);
-    font->error = describe(spec) + ": its face file " + font->file + " cannot be drawn at " + std::to_string(em) +
+    font->error = describe(request) + ": its face file " + font->file + " cannot be drawn at " + std::to_string(em) +
                   " pixels";
     return font;
   }
@@ -304,10 +304,10 @@ std::string fontFileName(std::string_view face, int32_t weight, bool italic) {
   return bold ? (italic ? files->boldItalic : files->bold) : (italic ? files->italic : files->regular);
 }
 
-Font Font::create(const FontSpec& spec) { return create(spec, fontDirectory()); }
+Font Font::create(const FontRequest& request) { return create(request, fontDirectory()); }
 
-Font Font::create(const FontSpec& spec, std::string_view directory) {
-  Font font(makeFont(spec, directory));
+Font Font::create(const FontRequest& request, std::string_view directory) {
+  Font font(makeFont(request, directory));
   if (!font.valid()) debugOutput(font.error() + "\n");
   return font;
 }
@@ -315,18 +315,18 @@ Font Font::create(const FontSpec& spec, std::string_view directory) {
 int32_t Font::pointsToPixels(int32_t tenthsOfPoint) { return roundedRatio(tenthsOfPoint, 96, 720); }
 
 Font Font::createPointFont(int32_t tenthsOfPoint, std::string_view face, int32_t weight, bool italic) {
-  FontSpec spec;
-  spec.face = std::string(face);
+  FontRequest request;
+  request.face = std::string(face);
   // The framework makes the height negative: a character height, not a cell height.
-  spec.height = -std::abs(pointsToPixels(tenthsOfPoint));
-  if (spec.height == 0) spec.height = -1;
-  spec.weight = weight;
-  spec.italic = italic;
-  return create(spec);
+  request.height = -std::abs(pointsToPixels(tenthsOfPoint));
+  if (request.height == 0) request.height = -1;
+  request.weight = weight;
+  request.italic = italic;
+  return create(request);
 }
 
 const Font& Font::stockSystemFont() {
-  static const Font stock = create(FontSpec{"Arial", -14, fontWeight::Bold, false});
+  static const Font stock = create(FontRequest{"Arial", -14, fontWeight::Bold, false});
   return stock;
 }
 
@@ -340,7 +340,7 @@ const std::string& Font::error() const {
   return face_->error;
 }
 
-const FontSpec& Font::spec() const { return face_ != nullptr ? face_->spec : kNoSpec; }
+const FontRequest& Font::request() const { return face_ != nullptr ? face_->request : kNoRequest; }
 const std::string& Font::file() const { return face_ != nullptr ? face_->file : kNoError; }
 const FontMetrics& Font::metrics() const { return face_ != nullptr ? face_->metrics : kNoMetrics; }
 

@@ -16,7 +16,7 @@ constexpr int32_t Bold = 700;
 }  // namespace fontWeight
 
 // What the game asks of a font, as it filled a LOGFONT.
-struct FontSpec {
+struct FontRequest {
   std::string face = "Arial";
   // Below 0: the character (em) height in pixels, as the framework's point-size creation
   // makes it; above 0: the cell height (ascent + descent); 0: the mapper's default, 12 pixels em.
@@ -72,8 +72,8 @@ class Font {
   Font() = default;  // no face: measures 0 and draws nothing
 
   // From the face folder (fontDirectory()).
-  static Font create(const FontSpec& spec);
-  static Font create(const FontSpec& spec, std::string_view directory);
+  static Font create(const FontRequest& request);
+  static Font create(const FontRequest& request, std::string_view directory);
   // The framework's point-size creation: tenths of a point at 96 dots per inch, so 100 is a
   // 13-pixel em (the pixel count is rounded as MulDiv rounds).
   static Font createPointFont(int32_t tenthsOfPoint, std::string_view face, int32_t weight = fontWeight::Normal,
@@ -89,7 +89,7 @@ class Font {
   bool valid() const;
   // Why the font has no face; empty when it is valid.
   const std::string& error() const;
-  const FontSpec& spec() const;
+  const FontRequest& request() const;
   // The face file drawn, a full path.
   const std::string& file() const;
   const FontMetrics& metrics() const;

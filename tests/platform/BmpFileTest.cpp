@@ -16,7 +16,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // A BMP put together field by field, so that any field can be made to lie.
-struct BmpSpec {
+struct BmpFields {
   uint32_t headerSize = 40;
   int32_t width = 0;
   int32_t height = 0;
@@ -30,9 +30,9 @@ struct BmpSpec {
   std::optional<uint32_t> fileSize, offBits, sizeImage;
 };
 
-BmpSpec spec(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0, uint32_t colorsUsed = 0,
-             uint32_t headerSize = 40) {
-  BmpSpec s;
+BmpFields fields(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0, uint32_t colorsUsed = 0,
+                 uint32_t headerSize = 40) {
+  BmpFields s;
   s.width = width;
   s.height = height;
   s.bits = bits;
@@ -42,7 +42,7 @@ BmpSpec spec(int32_t width, int32_t height, uint16_t bits, uint32_t compression 
   return s;
 }
 
-Bytes build(const BmpSpec& s) {
+Bytes build(const BmpFields& s) {
   const bool core = s.headerSize == 12;
   const uint32_t masksAfter = (s.headerSize == 40) ? static_cast<uint32_t>(s.masks.size()) * 4 : 0;
   const uint32_t paletteBytes = static_cast<uint32_t>(s.palette.size()) * (core ? 3 : 4);
@@ -179,70 +179,70 @@ std::vector<GoodCase> goodCases() {
     const std::string order = topDown ? " top-down" : " bottom-up";
     const int32_t h = topDown ? -2 : 2;
     {
-      BmpSpec s = spec(3, h, 24, 0, 0, 40);
+      BmpFields s = fields(3, h, 24, 0, 0, 40);
       s.pixels = rowsOf(24, topDown, put24);
       cases.push_back({"24-bit" + order, build(s), 24, topDown, exact});
     }
     {
-      BmpSpec s = spec(3, h, 32, 0, 0, 40);
+      BmpFields s = fields(3, h, 32, 0, 0, 40);
       s.pixels = rowsOf(32, topDown, put32);
       cases.push_back({"32-bit" + order, build(s), 32, topDown, exact});
     }
     {
-      BmpSpec s = spec(3, h, 32, 3, 0, 40);
+      BmpFields s = fields(3, h, 32, 3, 0, 40);
       s.masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
       s.pixels = rowsOf(32, topDown, put32);
       cases.push_back({"32-bit bit fields" + order, build(s), 32, topDown, exact});
     }
     {
-      BmpSpec s = spec(3, h, 16, 0, 0, 40);
+      BmpFields s = fields(3, h, 16, 0, 0, 40);
       s.pixels = rowsOf(16, topDown, put555);
       cases.push_back({"16-bit 5-5-5" + order, build(s), 16, topDown, from555});
     }
     {
-      BmpSpec s = spec(3, h, 16, 3, 0, 40);
+      BmpFields s = fields(3, h, 16, 3, 0, 40);
       s.masks = {0x7C00, 0x03E0, 0x001F};
       s.pixels = rowsOf(16, topDown, put555);
       cases.push_back({"16-bit 5-5-5 bit fields" + order, build(s), 16, topDown, from555});
     }
     {
-      BmpSpec s = spec(3, h, 16, 3, 0, 40);
+      BmpFields s = fields(3, h, 16, 3, 0, 40);
       s.masks = {0xF800, 0x07E0, 0x001F};
       s.pixels = rowsOf(16, topDown, put565);
       cases.push_back({"16-bit 5-6-5 bit fields" + order, build(s), 16, topDown, exact});
     }
     {
-      BmpSpec s = spec(3, h, 16, 3, 0, 124);
+      BmpFields s = fields(3, h, 16, 3, 0, 124);
       s.masks = {0xF800, 0x07E0, 0x001F, 0};
       s.pixels = rowsOf(16, topDown, put565);
       cases.push_back({"16-bit 5-6-5 version 5 header" + order, build(s), 16, topDown, exact});
     }
     {
-      BmpSpec s = spec(3, h, 8, 0, 6, 40);
+      BmpFields s = fields(3, h, 8, 0, 6, 40);
       s.palette = six;
       s.pixels = rowsOf(8, topDown, put8);
       cases.push_back({"8-bit" + order, build(s), 8, topDown, exact});
     }
     {
-      BmpSpec s = spec(3, h, 4, 0, 6, 40);
+      BmpFields s = fields(3, h, 4, 0, 6, 40);
       s.palette = six;
       s.pixels = rowsOf(4, topDown, put4);
       cases.push_back({"4-bit" + order, build(s), 4, topDown, exact});
     }
     {
-      BmpSpec s = spec(3, h, 1, 0, 0, 40);
+      BmpFields s = fields(3, h, 1, 0, 0, 40);
       s.palette = {{0, 0, 0}, {255, 255, 255}};
       s.pixels = rowsOf(1, topDown, put1);
       cases.push_back({"1-bit" + order, build(s), 1, topDown, mono});
     }
   }
   {
-    BmpSpec s = spec(3, 2, 24, 0, 0, 12);
+    BmpFields s = fields(3, 2, 24, 0, 0, 12);
     s.pixels = rowsOf(24, false, put24);
     cases.push_back({"24-bit core header", build(s), 24, false, exact});
   }
   {
-    BmpSpec s = spec(3, 2, 8, 0, 0, 12);
+    BmpFields s = fields(3, 2, 8, 0, 0, 12);
     s.palette = six;
     s.palette.resize(256);
     s.pixels = rowsOf(8, false, put8);
@@ -250,7 +250,7 @@ std::vector<GoodCase> goodCases() {
   }
   {
     // A deeper file may carry a colour table of its own; it is skipped.
-    BmpSpec s = spec(3, 2, 24, 0, 2, 40);
+    BmpFields s = fields(3, 2, 24, 0, 2, 40);
     s.palette = {{1, 2, 3}, {4, 5, 6}};
     s.pixels = rowsOf(24, false, put24);
     cases.push_back({"24-bit with a colour table", build(s), 24, false, exact});
@@ -287,7 +287,7 @@ TEST(BmpFileTest, PalettedFilesKeepTheirColourTableAndIndices) {
 }
 
 TEST(BmpFileTest, AnIndexPastTheColourTableReadsAsBlack) {
-  BmpSpec s = spec(2, 1, 8, 0, 1, 40);
+  BmpFields s = fields(2, 1, 8, 0, 1, 40);
   s.palette = {{255, 255, 255}};
   s.pixels = {0, 7, 0, 0};
   plat::BmpImage img;
@@ -305,12 +305,12 @@ struct BadCase {
 
 std::vector<BadCase> badCases() {
   auto base = [] {
-    BmpSpec s = spec(3, 2, 24, 0, 0, 40);
+    BmpFields s = fields(3, 2, 24, 0, 0, 40);
     s.pixels.assign(24, 0x55);
     return s;
   };
   std::vector<BadCase> cases;
-  auto add = [&](std::string name, BmpSpec s, std::string mentions) {
+  auto add = [&](std::string name, BmpFields s, std::string mentions) {
     cases.push_back({std::move(name), build(s), std::move(mentions)});
   };
   Bytes good = build(base());
@@ -322,102 +322,102 @@ std::vector<BadCase> badCases() {
     cases.push_back({"not BM", b, "BM"});
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.fileSize = static_cast<uint32_t>(good.size() + 1);
     add("file size past the end", s, "file header gives");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.headerSize = 20;
     add("unknown header size", s, "information header of 20 bytes");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.fileSize = 0;
     Bytes b = build(s);
     cases.push_back({"header past the end", Bytes(b.begin(), b.begin() + 30), "information header runs past"});
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.width = 0;
     add("zero width", s, "width of 0");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.width = -3;
     add("negative width", s, "width of -3");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.width = 40000;
     add("huge width", s, "width of 40000");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.height = 0;
     add("zero height", s, "height of 0");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.height = INT32_MIN;
     add("most negative height", s, "height of -2147483648");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.height = 70000;
     add("huge height", s, "height of 70000");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.planes = 2;
     add("two planes", s, "plane count of 2");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.bits = 7;
     add("seven bits", s, "7 bits per pixel");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.bits = 8;
     s.compression = 1;
     add("run-length", s, "compression 1 (RLE8)");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.compression = 5;
     add("embedded PNG", s, "compression 5 (PNG)");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.compression = 9;
     add("unknown compression", s, "compression 9");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.compression = 3;
     add("bit fields on 24 bits", s, "bit-field compression with 24");
   }
   {
-    BmpSpec s = spec(2, 1, 16, 3, 0, 40);
+    BmpFields s = fields(2, 1, 16, 3, 0, 40);
     s.masks = {0xF800, 0x0FE0, 0x001F};
     s.pixels.assign(4, 0);
     add("overlapping masks", s, "channel masks");
   }
   {
-    BmpSpec s = spec(2, 1, 16, 3, 0, 40);
+    BmpFields s = fields(2, 1, 16, 3, 0, 40);
     s.masks = {0xF00F, 0x07E0, 0x0010};
     s.pixels.assign(4, 0);
     add("broken mask", s, "channel masks");
   }
   {
-    BmpSpec s = spec(2, 1, 16, 3, 0, 40);
+    BmpFields s = fields(2, 1, 16, 3, 0, 40);
     s.masks = {0x1F0000, 0x07E0, 0x001F};
     s.pixels.assign(4, 0);
     add("mask past the pixel", s, "channel masks");
   }
   {
-    BmpSpec s = spec(2, 1, 16, 3, 0, 40);
+    BmpFields s = fields(2, 1, 16, 3, 0, 40);
     s.masks = {0xF800, 0x07E0, 0x001F};
     s.pixels.assign(4, 0);
     Bytes b = build(s);
@@ -426,48 +426,48 @@ std::vector<BadCase> badCases() {
     cases.push_back({"masks past the end", b, "channel masks run past"});
   }
   {
-    BmpSpec s = spec(2, 1, 8, 0, 300, 40);
+    BmpFields s = fields(2, 1, 8, 0, 300, 40);
     s.palette.resize(2);
     s.pixels.assign(4, 0);
     add("more colours than 8 bits index", s, "colour table of 300 entries for 8 bits");
   }
   {
     // 0 colours used means all 256; the file holds two, then its pixels.
-    BmpSpec s = spec(2, 1, 8, 0, 0, 40);
+    BmpFields s = fields(2, 1, 8, 0, 0, 40);
     s.palette.resize(2);
     s.pixels.assign(4, 0);
     add("colour table past the end", s, "colour table of 256 entries runs past");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.colorsUsed = 0x40000000;
     add("deep file with a huge colour table", s, "colour table of 1073741824 entries");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.offBits = static_cast<uint32_t>(good.size() + 10);
     add("pixel offset past the end", s, "lies past the end");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.offBits = 20;
     add("pixel offset inside the headers", s, "inside the headers");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.fileSize = 0;
     s.pixels.resize(20);
     add("pixels cut short", s, "the pixels need 24 bytes");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.width = 30000;
     s.height = 30000;
     s.fileSize = 0;
     add("a picture far larger than its file", s, "the pixels need");
   }
   {
-    BmpSpec s = base();
+    BmpFields s = base();
     s.sizeImage = 100000;
     add("image size past the end", s, "100000 bytes of pixels");
   }

@@ -42,7 +42,7 @@ TEST(FontTest, PointSizesAreTenthsAt96DotsPerInchRoundedAsMulDiv) {
     plat::Font font = plat::Font::createPointFont(c.tenths, "Arial");
     ASSERT_TRUE(font.valid()) << font.error();
     EXPECT_EQ(font.metrics().emPixels, c.pixels) << c.tenths;
-    EXPECT_EQ(font.spec().height, -c.pixels);
+    EXPECT_EQ(font.request().height, -c.pixels);
   }
 }
 
