@@ -25,6 +25,14 @@ constexpr int AnswerOk = 1;
 constexpr int AnswerCancel = 2;
 constexpr int AnswerYes = 6;
 constexpr int AnswerNo = 7;
+// The answer of the button that Escape presses: No, Cancel, or the lone OK.
+constexpr int escapeAnswer(uint32_t flags) {
+  switch (flags & 0x0F) {
+    case YesNo: return AnswerNo;
+    case OkCancel: return AnswerCancel;
+    default: return AnswerOk;
+  }
+}
 }  // namespace mb
 
 // The operating-system family the program reports. The game was tested on one family and
@@ -47,9 +55,12 @@ class Backend {
   // Sleeps until an operating-system event arrives, wake() is called, or timeoutMs passes
   // (-1: no limit).
   virtual void waitEvents(int32_t timeoutMs) = 0;
-  // Thread-safe: ends a waitEvents early because a message was posted.
+  // Thread-safe: ends a waitEvents early because a message was posted or the program is asked
+  // to end (SIGTERM, SIGINT); also ends a message box's wait in the second case.
   virtual void wake() = 0;
 
+  // Waits for the user's answer; when the program is asked to end meanwhile, takes the box
+  // down and returns mb::escapeAnswer(flags).
   virtual int messageBox(const std::string& text, const std::string& caption, uint32_t flags) = 0;
   // The full path of the running executable, from the operating system.
   virtual std::string executablePath() const = 0;

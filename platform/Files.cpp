@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Termination.h"
+
 namespace plat {
 namespace {
 
@@ -180,6 +182,8 @@ bool writeFileAtomic(std::string_view path, std::span<const uint8_t> bytes, std:
     if (error != nullptr) *error = std::string(what) + ": " + std::strerror(errno);
     return false;
   };
+  // A SIGTERM or SIGINT that is not handled in time ends the program only after this returns.
+  FileWriteInProgress writing;
   std::string target = resolvePathForWrite(path);
   std::string temp = target + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

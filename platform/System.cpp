@@ -61,8 +61,15 @@ void System::postQuit(int exitCode) {
   backend_.wake();
 }
 
+void System::noticeTermination() {
+  if (terminationNoticed_ || !terminationRequested()) return;
+  terminationNoticed_ = true;
+  postQuit(terminationExitCode());
+}
+
 bool System::peek(Message& out) {
   backend_.pumpEvents(*this);
+  noticeTermination();
   {
     std::lock_guard lock(queueMutex_);
     if (!queue_.empty()) {
@@ -83,6 +90,7 @@ bool System::peek(Message& out) {
 
 bool System::get(Message& out) {
   backend_.pumpEvents(*this);
+  noticeTermination();
   {
     std::lock_guard lock(queueMutex_);
     if (!queue_.empty()) {
@@ -142,6 +150,7 @@ bool System::isIdleStartingMessage(const Message& message) {
 
 void System::waitForWork(int32_t maxMs) {
   display().presentIfDirty();
+  if (terminationRequested()) return;
   {
     std::lock_guard lock(queueMutex_);
     if (!queue_.empty() || quitPosted_) return;
@@ -393,6 +402,7 @@ void System::inputActivation(bool active) {
 // --- Dialogs and debugger output -------------------------------------------------------------
 
 int System::messageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+  if (terminationRequested()) return mb::escapeAnswer(flags);
   return backend_.messageBox(text, caption, flags);
 }
 

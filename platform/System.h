@@ -17,6 +17,7 @@
 #include "platform/Geometry.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "platform/Termination.h"
 
 namespace plat {
 
@@ -52,7 +53,8 @@ class System {
   void post(const Message& message);
   void postQuit(int exitCode);
   // Looks at the next message without removing it: posted messages first, then the quit
-  // message, then a Paint for an invalid window. Pumps the backend's input first.
+  // message, then a Paint for an invalid window. Pumps the backend's input first. A SIGTERM or
+  // SIGINT posts the quit message once, with the exit code 128 + the signal's number.
   bool peek(Message& out);
   // Removes the next message; false when nothing waits.
   bool get(Message& out);
@@ -63,8 +65,8 @@ class System {
   // Whether a message restarts the framework's idle processing (mouse moves that did not move,
   // paints and system timers do not).
   bool isIdleStartingMessage(const Message& message);
-  // Presents the screen when it changed, then sleeps until a message is posted, input arrives
-  // or maxMs passes (-1: no limit).
+  // Presents the screen when it changed, then sleeps until a message is posted, input arrives,
+  // the program is asked to end or maxMs passes (-1: no limit).
   void waitForWork(int32_t maxMs);
   bool quitPosted() const { return quitPosted_; }
   int exitCode() const { return exitCode_; }
@@ -118,6 +120,7 @@ class System {
   void inputActivation(bool active);
 
   // --- Dialogs and debugger output ---------------------------------------------------------
+  // Once the program is asked to end, answers at once with the box's Escape button.
   int messageBox(const std::string& text, const std::string& caption, uint32_t flags);
   // The debugger output: stderr, and a copy kept for tests while capturing.
   void debugOutput(std::string_view text);
@@ -142,6 +145,7 @@ class System {
   void routeMouse(uint32_t id, Point screen);
   uint32_t mouseKeyFlags() const;
   void armWindowTimer(WindowHandle window, uint32_t id, uint32_t periodMs);
+  void noticeTermination();
 
   Backend& backend_;
   Keyboard keyboard_;
@@ -152,6 +156,8 @@ class System {
   std::deque<Message> queue_;
   bool quitPosted_ = false;
   int exitCode_ = 0;
+  bool terminationNoticed_ = false;
+  TerminationWake terminationWake_{[this] { backend_.wake(); }};
 
   std::unordered_map<WindowHandle, Window*> windows_;
   std::vector<Window*> topLevels_;

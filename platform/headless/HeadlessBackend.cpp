@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/BmpFile.h"
+#include "platform/Termination.h"
 
 namespace plat {
 
@@ -73,11 +74,13 @@ void HeadlessBackend::waitEvents(int32_t timeoutMs) {
     return;
   }
   std::unique_lock lock(wakeMutex_);
+  ++sleepers_;
   if (timeoutMs < 0) {
     wakeCv_.wait(lock, [&] { return woken_; });
   } else {
     wakeCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return woken_; });
   }
+  --sleepers_;
   woken_ = false;
 }
 
@@ -90,8 +93,33 @@ void HeadlessBackend::wake() {
 }
 
 int HeadlessBackend::messageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+  std::unique_lock lock(wakeMutex_);
   boxes_.push_back({text, caption, flags});
-  return options_.messageBoxAnswer;
+  if (!holdBoxes_) return options_.messageBoxAnswer;
+  ++sleepers_;
+  uint64_t answersBefore = answers_;
+  wakeCv_.wait(lock, [&] { return answers_ != answersBefore || terminationRequested(); });
+  --sleepers_;
+  return answers_ != answersBefore ? heldAnswer_ : mb::escapeAnswer(flags);
+}
+
+void HeadlessBackend::holdMessageBoxes(bool hold) {
+  std::lock_guard lock(wakeMutex_);
+  holdBoxes_ = hold;
+}
+
+void HeadlessBackend::answerHeldBoxes(int answer) {
+  {
+    std::lock_guard lock(wakeMutex_);
+    heldAnswer_ = answer;
+    ++answers_;
+  }
+  wakeCv_.notify_all();
+}
+
+int HeadlessBackend::sleepers() const {
+  std::lock_guard lock(wakeMutex_);
+  return sleepers_;
 }
 
 void HeadlessBackend::cursorChanged(uint32_t cursorId, bool visible) {

@@ -94,6 +94,12 @@ class HeadlessBackend final : public Backend {
   const std::vector<Box>& messageBoxes() const { return boxes_; }
   void clearMessageBoxes() { boxes_.clear(); }
   void setMessageBoxAnswer(int answer) { options_.messageBoxAnswer = answer; }
+  // Held boxes wait, as a box on screen waits for its user, until answerHeldBoxes() or until
+  // the program is asked to end. Thread-safe, like sleepers().
+  void holdMessageBoxes(bool hold);
+  void answerHeldBoxes(int answer);
+  // The threads asleep in waitEvents on real time or in a held box.
+  int sleepers() const;
   void setExecutablePath(std::string path) { options_.executablePath = std::move(path); }
   void setPlatformFamily(uint32_t family) { options_.platformFamily = family; }
   uint32_t shownCursor() const { return cursor_; }
@@ -105,9 +111,13 @@ class HeadlessBackend final : public Backend {
   std::unique_ptr<Timers> timers_;
   VirtualTimers* virtual_ = nullptr;
   std::vector<Box> boxes_;
-  std::mutex wakeMutex_;
+  mutable std::mutex wakeMutex_;  // also guards the boxes while one is held, and the answers
   std::condition_variable wakeCv_;
   bool woken_ = false;
+  bool holdBoxes_ = false;
+  int sleepers_ = 0;
+  uint64_t answers_ = 0;  // answers given to held boxes so far
+  int heldAnswer_ = mb::AnswerOk;
   uint32_t cursor_ = 0;
   bool cursorVisible_ = false;
 };

@@ -2,15 +2,49 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "platform/Keys.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "platform/Termination.h"
 
 namespace plat {
 namespace {
+
+// SDL draws an X11 message box in a process it forks (and elsewhere in a helper program it
+// starts), and waits for it without end. On the thread showing a box, the fork handler hands
+// each child's id back through this pipe, so the box can be taken down when the program is
+// asked to end.
+thread_local int tBoxHelperIds = -1;
+thread_local pid_t tBoxParent = 0;
+
+void onForkInChild() {
+  if (tBoxHelperIds < 0) return;
+  // The helper dies with the program, and a signal to it is not the program's request.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  ::sigaction(SIGTERM, &standard, nullptr);
+  ::sigaction(SIGINT, &standard, nullptr);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != tBoxParent) ::_exit(1);
+  pid_t self = ::getpid();
+  [[maybe_unused]] ssize_t written = ::write(tBoxHelperIds, &self, sizeof self);
+}
+
+void installBoxForkHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, onForkInChild); });
+}
 
 uint32_t translateKey(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
@@ -150,7 +184,41 @@ void SdlDisplay::present() {
 
 // ---------------------------------------------------------------------------------------------
 
+// A box waits on a thread of its own, so that the caller can stop waiting when the program is
+// asked to end: SDL's own wait cannot be interrupted.
+struct SdlBackend::PendingBox {
+  std::string text;
+  std::string caption;
+  SDL_MessageBoxData data{};
+  int helperIds[2] = {-1, -1};  // the helper processes' ids, written by the fork handler
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  int result = 0;
+  int answer = mb::AnswerOk;
+  std::string error;
+
+  ~PendingBox() {
+    for (int fd : helperIds)
+      if (fd >= 0) ::close(fd);
+  }
+
+  // Kills the helpers as they appear until the showing thread returns or the bound passes; a
+  // box drawn inside this process cannot be taken down, and is left to go with the process.
+  void takeDown(std::unique_lock<std::mutex>& lock) {
+    for (int round = 0; round < 50 && !done; ++round) {
+      pid_t helper = 0;
+      while (helperIds[0] >= 0 && ::read(helperIds[0], &helper, sizeof helper) == sizeof helper)
+        ::kill(helper, SIGKILL);
+      finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; });
+    }
+  }
+};
+
 SdlBackend::SdlBackend() {
+  // SIGTERM and SIGINT are ours (termination_): SDL's handlers would only queue a quit event,
+  // which no message box sees.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
   wakeEvent_ = SDL_RegisterEvents(1);
   display_ = std::make_unique<SdlDisplay>();
@@ -158,7 +226,8 @@ SdlBackend::SdlBackend() {
 
 SdlBackend::~SdlBackend() {
   display_.reset();
-  SDL_Quit();
+  // A box left showing on its thread still runs inside SDL; the process is ending anyway.
+  if (!boxAbandoned_) SDL_Quit();
 }
 
 void SdlBackend::pumpEvents(System& system) {
@@ -208,34 +277,82 @@ void SdlBackend::wake() {
   SDL_Event e{};
   e.type = wakeEvent_;
   SDL_PushEvent(&e);
+  std::shared_ptr<PendingBox> box;
+  {
+    std::lock_guard lock(boxMutex_);
+    box = box_;
+  }
+  if (box != nullptr) {
+    std::lock_guard lock(box->mutex);
+    box->finished.notify_all();
+  }
 }
 
 int SdlBackend::messageBox(const std::string& text, const std::string& caption, uint32_t flags) {
-  SDL_MessageBoxButtonData okButtons[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerOk, "OK"}};
-  SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerNo, "No"},
-                                      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, mb::AnswerYes, "Yes"}};
-  SDL_MessageBoxButtonData okCancel[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerCancel, "Cancel"},
-                                         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, mb::AnswerOk, "OK"}};
-  SDL_MessageBoxData data{};
+  // Static: a box left showing on its thread still reads them.
+  static const SDL_MessageBoxButtonData okButtons[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerOk, "OK"}};
+  static const SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerNo, "No"},
+                                                   {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, mb::AnswerYes, "Yes"}};
+  static const SDL_MessageBoxButtonData okCancel[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerCancel, "Cancel"},
+                                                      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, mb::AnswerOk, "OK"}};
+  auto box = std::make_shared<PendingBox>();
+  box->text = text;
+  box->caption = caption;
+  SDL_MessageBoxData& data = box->data;
   uint32_t icon = flags & 0xF0;
   data.flags = icon == mb::IconStop ? SDL_MESSAGEBOX_ERROR
                : icon == mb::IconExclamation ? SDL_MESSAGEBOX_WARNING
                                              : SDL_MESSAGEBOX_INFORMATION;
   data.window = display_->window();
-  data.title = caption.c_str();
-  data.message = text.c_str();
+  data.title = box->caption.c_str();
+  data.message = box->text.c_str();
   switch (flags & 0x0F) {
     case mb::YesNo: data.buttons = yesNo; data.numbuttons = 2; break;
     case mb::OkCancel: data.buttons = okCancel; data.numbuttons = 2; break;
     default: data.buttons = okButtons; data.numbuttons = 1; break;
   }
-  int answer = mb::AnswerOk;
-  if (SDL_ShowMessageBox(&data, &answer) != 0) {
+  if (::pipe2(box->helperIds, O_CLOEXEC | O_NONBLOCK) != 0) box->helperIds[0] = box->helperIds[1] = -1;
+  installBoxForkHandler();
+
+  {
+    std::lock_guard lock(boxMutex_);
+    box_ = box;
+  }
+  std::thread shower([box] {
+    tBoxHelperIds = box->helperIds[1];
+    tBoxParent = ::getpid();
+    int answer = mb::AnswerOk;
+    int result = SDL_ShowMessageBox(&box->data, &answer);
+    tBoxHelperIds = -1;
+    std::lock_guard lock(box->mutex);
+    box->result = result;
+    box->answer = answer;
+    if (result != 0) box->error = SDL_GetError();
+    box->done = true;
+    box->finished.notify_all();
+  });
+  std::unique_lock lock(box->mutex);
+  box->finished.wait(lock, [&] { return box->done || terminationRequested(); });
+  if (!box->done) box->takeDown(lock);
+  bool done = box->done;
+  lock.unlock();
+  {
+    std::lock_guard boxLock(boxMutex_);
+    box_.reset();
+  }
+  if (done) {
+    shower.join();
+  } else {
+    shower.detach();
+    boxAbandoned_ = true;
+  }
+  if (terminationRequested()) return mb::escapeAnswer(flags);
+  if (box->result != 0) {
     // No message box can be shown (no display server): the text goes to stderr instead.
-    std::fprintf(stderr, "%s\n(%s)\n", text.c_str(), SDL_GetError());
+    std::fprintf(stderr, "%s\n(%s)\n", text.c_str(), box->error.c_str());
     return mb::AnswerOk;
   }
-  return answer;
+  return box->answer;
 }
 
 std::string SdlBackend::executablePath() const { return currentExecutablePath(); }

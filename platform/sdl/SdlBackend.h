@@ -2,10 +2,12 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
+#include "platform/Termination.h"
 #include "platform/Timers.h"
 
 struct SDL_Window;
@@ -54,6 +56,8 @@ class SdlBackend final : public Backend {
   void pumpEvents(System& system) override;
   void waitEvents(int32_t timeoutMs) override;
   void wake() override;
+  // Shown from a thread of its own; when the program is asked to end, the box is taken down and
+  // the Escape button's answer returned.
   int messageBox(const std::string& text, const std::string& caption, uint32_t flags) override;
   std::string executablePath() const override;
   uint64_t totalPhysicalMemory() const override;
@@ -63,9 +67,16 @@ class SdlBackend final : public Backend {
   void clipMouse(const Rect* screen) override;
 
  private:
+  struct PendingBox;
+
+  // First in, last out: SIGTERM and SIGINT end the program cleanly from SDL's start to its end.
+  TerminationHandlers termination_;
   RealTimers timers_;
   std::unique_ptr<SdlDisplay> display_;
   uint32_t wakeEvent_ = 0;
+  std::mutex boxMutex_;
+  std::shared_ptr<PendingBox> box_;  // the box being waited for, which wake() stops waiting for
+  bool boxAbandoned_ = false;
 };
 
 }  // namespace plat
