@@ -4,9 +4,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/Files.h"
+#include "sim/Land.h"
 #include "tests/sim/SimTestWorld.h"
+#include "tools/sample/SampleLand.h"
 
 namespace simtest {
 
@@ -14,6 +21,24 @@ struct ScenarioResult {
   std::vector<uint32_t> checksums;  // after each tick, in order
   int damagedShips = 0;             // ships whose hull took a ram, at the end
   int mobilesLeft = 0;
+  std::string error;  // why the scenario could not start (its land was refused)
+};
+
+// A mobile of a scenario: a self-sailing ship with the options the short form leaves out, or a
+// drifter.
+struct ShipSpec {
+  int32_t classCode = kClass38Gunner;
+  IntPoint at;
+  double heading = 0.0;
+  double speed = 0.0;
+  int32_t nation = 0;
+  bool ai = false;
+  int playerSlot = -1;
+  int16_t heldRudder = 0;          // a helm set again on every update, awake after awake
+  double heldCourse = -1.0;        // a course steered for instead (negative: none)
+  bool keepsLane = false;          // that course along its line through the starting point
+  CDrivenShip::Circuit circuit{};  // a circuit sailed instead of any course
+  double landProbe = 0.0;          // the probe factor of the look for land ahead; 0: none
 };
 
 class ScenarioBuilder {
@@ -21,6 +46,8 @@ class ScenarioBuilder {
   // A command applied at the start of its tick to the mobile of an id (or to nothing when the id
   // names none, as a peer's command for a sunk ship does).
   using Command = std::function<void(CMobileObject&)>;
+  // Called after every tick with its number, to watch what the tick did.
+  using Observer = std::function<void(uint32_t tick, const SimWorld& world)>;
 
   ScenarioBuilder& Seed(uint32_t seed) {
     seed_ = seed;
@@ -30,10 +57,24 @@ class ScenarioBuilder {
     network_ = network;
     return *this;
   }
-  // A self-sailing gunned ship; with a player slot it is that player's (slot 0: the local one).
+  // The player slot whose ship is this peer's own: the game's local player and the player's
+  // ship pointers name it (slot 0 unless said).
+  ScenarioBuilder& LocalPlayer(int slot) {
+    localSlot_ = slot;
+    return *this;
+  }
+  // The land the game is played on, read as a land section is.
+  ScenarioBuilder& Land(sample::SampleLand land) {
+    land_ = std::move(land);
+    return *this;
+  }
+  // A self-sailing gunned ship; with a player slot it is that player's.
   ScenarioBuilder& Ship(int32_t classCode, IntPoint at, double heading, double speed, int32_t nation, bool ai,
                         int playerSlot = -1) {
-    mobiles_.push_back({classCode, at, heading, speed, nation, ai, playerSlot});
+    return Ship({classCode, at, heading, speed, nation, ai, playerSlot});
+  }
+  ScenarioBuilder& Ship(const ShipSpec& spec) {
+    mobiles_.push_back(spec);
     return *this;
   }
   // A mobile of any class that does not sail itself (whales, icebergs, canoes).
@@ -48,14 +89,45 @@ class ScenarioBuilder {
   ScenarioBuilder& Rudder(uint32_t tick, uint16_t id, int16_t angle) {
     return At(tick, id, [angle](CMobileObject& m) { m.SetRudder(angle); });
   }
+  // A new speed for a self-sailing ship (0 heaves to).
+  ScenarioBuilder& Sail(uint32_t tick, uint16_t id, double speed) {
+    return At(tick, id, [speed](CMobileObject& m) {
+      if (auto* ship = dynamic_cast<CDrivenShip*>(&m)) ship->speed_ = speed;
+    });
+  }
+  // A new held helm for a self-sailing ship, instead of any held course; 0 centres the rudder
+  // and holds nothing.
+  ScenarioBuilder& Helm(uint32_t tick, uint16_t id, int16_t angle) {
+    return At(tick, id, [angle](CMobileObject& m) {
+      if (auto* ship = dynamic_cast<CDrivenShip*>(&m)) {
+        ship->heldRudder_ = angle;
+        ship->heldCourse_ = -1.0;
+      }
+      m.SetRudder(angle);
+    });
+  }
 
-  ScenarioResult Run(uint32_t ticks) const {
+  ScenarioResult Run(uint32_t ticks, const Observer& observe = {}) const {
     SimWorld w(seed_);
     w.game.networkGame = network_ ? 1 : 0;
-    for (const MobileSpec& s : mobiles_) {
+    ScenarioResult result;
+    if (land_.has_value()) {
+      auto land = std::make_unique<CLand>();
+      const std::vector<uint8_t> bytes = sample::EncodeLandSection(*land_);
+      plat::ByteReader in(bytes);
+      if (!land->Load(in, result.error, network_, nullptr)) return result;
+      w.game.land = land.release();  // the game deletes its land with its world
+    }
+    for (const ShipSpec& s : mobiles_) {
       CMobileObject* m = nullptr;
       if (s.classCode <= kClassMerchantSmall) {
         auto* ship = new CDrivenShip(w.container->NewId(), s.classCode, s.nation, s.ai, s.speed);
+        ship->heldRudder_ = s.heldRudder;
+        ship->heldCourse_ = s.heldCourse;
+        ship->keepsLane_ = s.keepsLane;
+        ship->circuit_ = s.circuit;
+        ship->lane_ = {static_cast<double>(s.at.x), static_cast<double>(s.at.y)};
+        ship->landProbe_ = s.landProbe;
         w.Register(ship, s.at);
         ship->SetActiveByDistance(0);
         SimWorld::Turn(*ship, s.heading);
@@ -63,14 +135,13 @@ class ScenarioBuilder {
       } else {
         m = w.AddMobile(s.classCode, s.at);
       }
-      if (s.playerSlot == 0) w.MakePlayer(m);
+      if (s.playerSlot == localSlot_) w.MakePlayer(m, static_cast<uint32_t>(localSlot_));
       if (s.playerSlot >= 0) {
         w.game.playerSlots[static_cast<size_t>(s.playerSlot)].inUse = 1;
         w.game.playerSlots[static_cast<size_t>(s.playerSlot)].mobileId = m->GetId();
       }
     }
     w.container->RebuildActiveSet();
-    ScenarioResult result;
     for (uint32_t t = 1; t <= ticks; ++t) {
       for (const ScheduledCommand& c : commands_) {
         if (c.tick != t) continue;
@@ -78,6 +149,7 @@ class ScenarioBuilder {
       }
       w.game.ProcessTick(network_ ? w.mission->tickCounter + 1 : 0);
       result.checksums.push_back(w.game.ComputeStateChecksum());
+      if (observe) observe(t, w);
     }
     for (uint32_t id = 0; id < w.container->GetIdCount(); ++id) {
       const CMobileObject* m = w.container->GetMobile(id);
@@ -91,15 +163,6 @@ class ScenarioBuilder {
   }
 
  private:
-  struct MobileSpec {
-    int32_t classCode;
-    IntPoint at;
-    double heading;
-    double speed;
-    int32_t nation;
-    bool ai;
-    int playerSlot;
-  };
   struct ScheduledCommand {
     uint32_t tick;
     uint16_t id;
@@ -108,7 +171,9 @@ class ScenarioBuilder {
 
   uint32_t seed_ = 1;
   bool network_ = false;
-  std::vector<MobileSpec> mobiles_;
+  int localSlot_ = 0;
+  std::optional<sample::SampleLand> land_;
+  std::vector<ShipSpec> mobiles_;
   std::vector<ScheduledCommand> commands_;
 };
 

@@ -2,6 +2,7 @@
 // object, container, world and a started mission, with helpers to place mobiles.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -24,9 +25,25 @@ namespace simtest {
 
 // A gunned ship that sails itself: each update sets its drive along its heading at a fixed
 // speed, then turns and integrates as every class's movement code does. It stands in for the
-// sailing physics in tests of the container and of lock-step.
+// sailing physics in tests of the container and of lock-step. Its helm, like a helmsman's, is
+// set again on every update, so that it outlasts a sleep (which takes the rudder away): a held
+// rudder angle, a held course (optionally along a lane: the line of that course through a
+// point), or a circuit round a centre. Pushed off its lane or circuit, the ship heads back onto
+// it. With a land probe it looks ahead for land before it integrates, as a class's update does.
 class CDrivenShip : public CMobileShip {
  public:
+  static constexpr double kMostRudder = 30.0;  // the most rudder a course or circuit puts on
+  static constexpr double kRudderPerDegree = 2.0;
+  static constexpr double kTrackDegreesPerUnit = 0.1;  // the turn back onto a lane or circuit
+  static constexpr double kTrackMostDegrees = 30.0;
+
+  // A circle round a centre, sailed clockwise (sense 1) or anticlockwise (sense -1).
+  struct Circuit {
+    DoublePoint centre{};
+    double radius = 0.0;
+    int sense = 0;  // 0: no circuit
+  };
+
   CDrivenShip(uint16_t id, int32_t classCode, int32_t nation, bool ai, double speed)
       : CMobileShip("Captain Test", "Test", id, classCode, 1, 2, ai, nation), speed_(speed) {}
 
@@ -36,6 +53,9 @@ class CDrivenShip : public CMobileShip {
     if (k != nullptr && a != nullptr) {
       const double h = a->stepStartHeading * kDegreesToRadians;
       k->drive = C2dVector(std::sin(h) * speed_, -std::cos(h) * speed_);
+      if (heldCourse_ >= 0.0 || circuit_.sense != 0) SetRudder(CourseRudder(*a));
+      else if (heldRudder_ != 0) SetRudder(heldRudder_);
+      if (landProbe_ > 0.0) IsLandAhead(landProbe_);
       ComputeTurnRate();
       Integrate(1.0);
     }
@@ -43,6 +63,37 @@ class CDrivenShip : public CMobileShip {
   }
 
   double speed_;
+  int16_t heldRudder_ = 0;
+  double heldCourse_ = -1.0;  // negative: none
+  bool keepsLane_ = false;
+  DoublePoint lane_{};  // a point of the lane
+  Circuit circuit_{};
+  double landProbe_ = 0.0;  // the probe factor; 0 looks for no land
+
+ private:
+  static double TrackCorrection(double offset) {
+    return std::clamp(kTrackDegreesPerUnit * offset, -kTrackMostDegrees, kTrackMostDegrees);
+  }
+
+  int16_t CourseRudder(const AttitudeRecord& a) const {
+    const DoublePoint p = GetPrecisePosition();
+    double course = heldCourse_;
+    if (circuit_.sense != 0) {
+      // Along the circle, turned inward by the distance outside it.
+      const double rx = p.x - circuit_.centre.x;
+      const double ry = p.y - circuit_.centre.y;
+      const double bearing = std::atan2(rx, -ry) / kDegreesToRadians;
+      course = bearing + circuit_.sense * (90.0 + TrackCorrection(std::sqrt(rx * rx + ry * ry) - circuit_.radius));
+    } else if (keepsLane_) {
+      // Turned to starboard by the distance to port of the lane's line.
+      const double c = heldCourse_ * kDegreesToRadians;
+      course += TrackCorrection((p.x - lane_.x) * -std::cos(c) - (p.y - lane_.y) * std::sin(c));
+    }
+    // The error is taken in [-180, 180): a reversed course turns to port. (The course lies
+    // within 300 degrees of 0, so the sum is positive.)
+    const double error = std::fmod(course - a.heading + 900.0, 360.0) - 180.0;
+    return static_cast<int16_t>(std::lround(std::clamp(kRudderPerDegree * error, -kMostRudder, kMostRudder)));
+  }
 };
 
 // Constructs everything a tick reaches, in single-player mode; the destructor tears it down
@@ -133,13 +184,14 @@ struct SimWorld {
     m.GetCommittedOutline()->CopyFrom(*m.GetTrialOutline());
   }
 
-  // Makes a mobile the player's ship, in player slot 0.
-  void MakePlayer(CMobileObject* m) {
+  // Makes a mobile the local player's ship, in a player slot (0 unless said).
+  void MakePlayer(CMobileObject* m, uint32_t slot = 0) {
     if (auto* gun = dynamic_cast<CMobileShip*>(m)) game.SetPlayerShipPointers(gun, nullptr, nullptr);
     else if (auto* sails = dynamic_cast<CMobileWithSails*>(m)) game.SetPlayerShipPointers(nullptr, sails, nullptr);
     else game.SetPlayerShipPointers(nullptr, nullptr, m);
-    game.playerSlots[0].inUse = 1;
-    game.playerSlots[0].mobileId = m->GetId();
+    game.localPlayer = slot;
+    game.playerSlots[slot].inUse = 1;
+    game.playerSlots[slot].mobileId = m->GetId();
   }
 
   ProcessState process;
