@@ -17,16 +17,3 @@ if(SLT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
-
-# One library per subsystem folder, built from every .cpp file in it. A folder without code
-# yet gives an interface library, so the link lines stay the same as folders fill up.
-function(slt_subsystem_library target)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX ".*/SltMain\\.cpp$")
-  if(sources)
-    add_library(${target} STATIC ${sources})
-    target_link_libraries(${target} PUBLIC slt_platform)
-  else()
-    add_library(${target} INTERFACE)
-  endif()
-endfunction()

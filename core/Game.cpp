@@ -1,28 +1,37 @@
-// The one game controller: settings bits, player slots, the router and every per-game object.
+// The one game controller: settings, player slots, the router and every per-game object.
 #include "core/Game.h"
 
+#include "core/GameHosts.h"
+#include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
+#include "core/Mission.h"
 #include "core/VeyraApp.h"
-#include "frontend/GameMenuWnd.h"
-#include "frontend/VeyraSplashWnd.h"
 #include "graphics/Dib.h"
 #include "graphics/Viewport.h"
-#include "net/NetHandler.h"
+#include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/DeviceContext.h"
 #include "platform/Display.h"
 #include "platform/System.h"
+#include "resources/Resources.h"
 #include "sim/CrewWithGuns.h"
+#include "sim/Land.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileShip.h"
 #include "sim/MobileWithSails.h"
-#include "windows/HighSeaWnd.h"
-#include "windows/RadarWnd.h"
-#include "windows/ShipControlWnd.h"
+#include "sim/Projectile.h"
+#include "sim/World.h"
 
-CGame::CGame() {
+CGame::CGame(GameUi* ui)
+    : ui_(ui),
+      simHost_(std::make_unique<CGameSimHost>(*this)),
+      viewHost_(std::make_unique<CGameViewHost>(*this)),
+      sim_(*simHost_, random_) {
+  // A game that has not been told otherwise is a network game, as the front end expects.
+  sim_.rules.networkGame = true;
+  simScope_ = std::make_unique<ScopedSimContext>(sim_);
   ResetPlayerSlots();
   if (ProcessState* p = ProcOrNull()) p->game = this;
 }
@@ -31,8 +40,8 @@ CGame::~CGame() {
   // A game still running at exit goes the way every game ends.
   DestroyWorld();
   DestroyFrontEnd();
-  delete router_;
-  router_ = nullptr;
+  router_.reset();
+  simScope_.reset();
   if (ProcessState* p = ProcOrNull(); p != nullptr && p->game == this) p->game = nullptr;
 }
 
@@ -41,22 +50,28 @@ CMainFrame* CGame::MainFrame() const {
   return p != nullptr && p->app != nullptr ? p->app->MainFrame() : nullptr;
 }
 
+const ViewportHost& CGame::ViewHost() const { return *viewHost_; }
+
+void CGame::WireSimulation() {
+  sim_.container = mobiles_.get();
+  sim_.world = world_.get();
+  sim_.land = land_.get();
+  sim_.projectiles = projectiles_.get();
+}
+
 // --- Look-ups ------------------------------------------------------------------------------
 
 CMobileObject* CGame::GetMobileById(uint16_t id) const {
-  if (id == kNoMobile || mobiles == nullptr) return nullptr;
-  return mobiles->GetMobile(id);
+  if (id == kNoMobile || mobiles_ == nullptr) return nullptr;
+  return mobiles_->GetMobile(id);
 }
 
-CMobileObject* CGame::GetShipById(uint16_t id) const {
-  CMobileObject* mobile = GetMobileById(id);
-  return mobile != nullptr && mobile->IsShip() ? mobile : nullptr;
-}
+CMobileObject* CGame::GetShipById(uint16_t id) const { return mobiles_ != nullptr ? mobiles_->GetShip(id) : nullptr; }
 
 CMobileObject* CGame::FindShipByName(const std::string& text) const {
-  if (mobiles == nullptr) return nullptr;
-  for (uint32_t id = 0; id < mobiles->GetIdCount(); ++id) {
-    CMobileObject* mobile = mobiles->GetMobile(id);
+  if (mobiles_ == nullptr) return nullptr;
+  for (uint32_t id = 0; id < mobiles_->GetIdCount(); ++id) {
+    CMobileObject* mobile = mobiles_->GetMobile(id);
     // Classes 0 to 8 are always sailing ships, which carry a ship name beside the captain's.
     if (mobile != nullptr && mobile->IsShip() &&
         static_cast<CMobileWithSails*>(mobile)->GetShipName().find(text) != std::string::npos)
@@ -66,20 +81,20 @@ CMobileObject* CGame::FindShipByName(const std::string& text) const {
 }
 
 CMobileWithSails* CGame::GetTrackedSailingShip() const {
-  CMobileObject* tracked = mainViewport != nullptr ? mainViewport->GetTrackedObject() : nullptr;
+  CMobileObject* tracked = mainViewport_ != nullptr ? mainViewport_->GetTrackedObject() : nullptr;
   if (tracked == nullptr || !tracked->IsShip()) return nullptr;
   auto* ship = static_cast<CMobileWithSails*>(tracked);
   CLaunch* launch = ship->GetLaunch();
   return launch != nullptr && launch->GetLaunchState() != kLaunchAboard ? ship : nullptr;
 }
 
-PlayerSlot* CGame::GetPlayerSlot(uint32_t index) { return index < kPlayerSlots ? &playerSlots[index] : nullptr; }
+PlayerSlot* CGame::GetPlayerSlot(uint32_t index) { return index < kPlayerSlots ? &players.slots[index] : nullptr; }
 
 const PlayerSlot* CGame::GetPlayerSlot(uint32_t index) const {
-  return index < kPlayerSlots ? &playerSlots[index] : nullptr;
+  return index < kPlayerSlots ? &players.slots[index] : nullptr;
 }
 
-// --- Messages ------------------------------------------------------------------------------
+// --- Messages and commands -----------------------------------------------------------------
 
 bool CGame::PostGameMessage(const CVeyraMessage& message) {
   // Between the end of one game and the next router there is none; the message is lost.
@@ -89,16 +104,27 @@ bool CGame::PostGameMessage(const CVeyraMessage& message) {
 void CGame::CreateRouter(bool network) {
   // The old router is deleted in both cases: keeping it, as the network case once did, leaked
   // a hidden window per game.
-  delete router_;
-  router_ = nullptr;
+  router_.reset();
   CMainFrame* frame = MainFrame();
-  if (network) router_ = new CNetHandler(frame);
-  else router_ = new CMessageRouter(frame);
+  if (network && ui_ != nullptr) router_ = ui_->CreateNetworkRouter(frame);
+  if (router_ == nullptr) router_ = std::make_unique<CMessageRouter>(frame);
   router_->Init();
 }
 
+bool CGame::OnCommand(uint32_t id) {
+  switch (id) {
+    case res::kCommandCutGrapplingLine:
+      OnCutGrapplingLine();
+      return true;
+    default:
+      // The container turns the ship orders among the rest into game messages once its command
+      // map exists.
+      return mobiles_ != nullptr && mobiles_->OnCommand(id);
+  }
+}
+
 void CGame::OnCutGrapplingLine() {
-  if (playerSailShip_ != nullptr) PostGameMessage(CVM_GrapplingLineCut(playerSailShip_->GetId(), 0x7FFFFFFF));
+  if (CMobileWithSails* ship = PlayerSailShip()) PostGameMessage(CVM_GrapplingLineCut(ship->GetId(), 0x7FFFFFFF));
 }
 
 void CGame::ApplyGunFire(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode,
@@ -109,38 +135,40 @@ void CGame::ApplyGunFire(uint16_t shipId, uint8_t selectionA, uint32_t selection
   auto* sailing = static_cast<CMobileWithSails*>(ship);
   bool hookFired = grapplingTarget >= 0 && sailing->FireGrapplingHook(grapplingTarget);
   auto* crew = dynamic_cast<CCrewWithGuns*>(ship->GetCrew());
-  if (crew == nullptr || shipControlWnd == nullptr) return;
-  CShipControlState& fireControl = shipControlWnd->state;
-  fireControl.SetGunSelection(selectionA, static_cast<uint8_t>(selectionB), static_cast<uint8_t>(chaser), extraGun1,
-                              extraGun2, ship);
-  fireControl.BuildGunLists(0, selectionMode, extraGun1, extraGun2, ship);
+  if (crew == nullptr) return;
+  fireControl_.SetGunSelection(selectionA, static_cast<uint8_t>(selectionB), static_cast<uint8_t>(chaser), extraGun1,
+                               extraGun2, ship);
+  fireControl_.BuildGunLists(0, selectionMode, extraGun1, extraGun2, ship);
   uint32_t sides = ((selectionA & 1) == 0 ? 1u : 0u) | ((selectionB & 1) != 0 ? 2u : 0u);
-  bool started = crew->StartFiringPattern(shipControlWnd->firingPatterns, pattern, sides);
-  if (ship == playerSailShip_) {
+  bool started = crew->StartFiringPattern(firingPatterns_, pattern, sides);
+  if (ship == PlayerSailShip()) {
     // The captain's voice is the player's own: it changes nothing of the simulation.
     int set = (ship->GetNation() == 1 || ship->GetNation() == 3) ? 1 : 0;
-    (started || hookFired ? fireVoices[set] : menToGunsVoices[set]).PlayRandom();
+    (started || hookFired ? fireVoices_[set] : menToGunsVoices_[set]).PlayRandom();
   }
 }
 
 void CGame::ApplyShotTypeChange(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode,
                                 int32_t shotType) {
   auto* ship = dynamic_cast<CMobileShip*>(GetShipById(shipId));
-  if (ship == nullptr || shipControlWnd == nullptr) return;
-  CShipControlState& fireControl = shipControlWnd->state;
-  fireControl.SetGunSelection(selectionA, static_cast<uint8_t>(selectionB), 0, 0, 0, ship);
-  fireControl.BuildGunLists(0, selectionMode, 0, 0, ship);
+  if (ship == nullptr) return;
+  fireControl_.SetGunSelection(selectionA, static_cast<uint8_t>(selectionB), 0, 0, 0, ship);
+  fireControl_.BuildGunLists(0, selectionMode, 0, 0, ship);
   auto* crew = dynamic_cast<CCrewWithGuns*>(ship->GetCrew());
   if (crew == nullptr) return;
   bool humanCaptain = (ship->GetFlags() & mobileflag::kAiControlled) == 0;
-  crew->ChangeShotType(shipControlWnd->firingPatterns, shotType, humanCaptain || ship->HasShotOfType(shotType));
+  crew->ChangeShotType(firingPatterns_, shotType, humanCaptain || ship->HasShotOfType(shotType));
+}
+
+void CGame::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {
+  if (ui_ != nullptr) ui_->ShowStatusMessage(text, baseTicks);
 }
 
 // --- Player slots --------------------------------------------------------------------------
 
 uint8_t CGame::LocalPlayerIndex() const {
-  return localPlayer < kPlayerSlots && playerSlots[localPlayer].inUse != 0 ? static_cast<uint8_t>(localPlayer)
-                                                                           : kNoLocalIndex;
+  return players.local < kPlayerSlots && players.slots[players.local].inUse != 0 ? static_cast<uint8_t>(players.local)
+                                                                                 : kNoLocalIndex;
 }
 
 void CGame::SetPlayerSlot(uint32_t slot, uint32_t playerId, bool local, uint8_t playerInfo) {
@@ -150,19 +178,13 @@ void CGame::SetPlayerSlot(uint32_t slot, uint32_t playerId, bool local, uint8_t 
   s->playerInfo = playerInfo;
   s->status = 0;
   if (local) {
-    localPlayer = slot;
-    s->name = captainName;
+    players.local = slot;
+    s->name = settings.captainName;
     return;
   }
-  if (router_ == nullptr || !router_->IsNetworkHandler() || frontEnd_ == nullptr) return;
-  const auto* players = static_cast<CNetHandler*>(router_)->EnumPlayers(frontEnd_->sessionIndex);
-  if (players == nullptr) return;
-  for (auto it = players->rbegin(); it != players->rend(); ++it) {
-    if (it->playerId == playerId) {
-      s->name = it->name;
-      return;
-    }
-  }
+  if (router_ == nullptr || !router_->IsNetworkHandler() || ui_ == nullptr || ui_->FrontEnd() == nullptr) return;
+  std::string name;
+  if (ui_->FindSessionPlayerName(*router_, playerId, name)) s->name = name;
 }
 
 void CGame::SetPlayerSlotShipChoice(uint32_t slot, uint8_t playerInfo) {
@@ -174,8 +196,8 @@ void CGame::SetPlayerSlotMobileId(uint32_t slot, uint16_t id) {
 }
 
 void CGame::ResetPlayerSlots() {
-  localPlayer = 0;
-  for (PlayerSlot& s : playerSlots) {
+  players.local = 0;
+  for (PlayerSlot& s : players.slots) {
     s.inUse = 0;
     s.playerInfo = 0xFF;
     s.mobileId = kNoMobile;
@@ -187,54 +209,53 @@ void CGame::ApplyMultiplayerSettings(uint32_t senderSlot, uint8_t map, uint8_t n
                                      uint8_t newPlayerCount) {
   // The host's own settings message changes nothing: it set them already.
   if (senderSlot == LocalPlayerIndex()) return;
-  mapNumber = map;
-  rules = newRules;
-  timeLimit = newTimeLimit;
-  playerCount = newPlayerCount;
+  session.mapNumber = map;
+  sim_.rules.removalRules = newRules;
+  session.timeLimit = newTimeLimit;
+  session.playerCount = newPlayerCount;
 }
 
 // --- The player's ship ---------------------------------------------------------------------
 
 void CGame::SetPlayerShipPointers(CMobileShip* gunShip, CMobileWithSails* sailShip, CMobileObject* mobile) {
+  PlayerShip& player = sim_.player;
   if (gunShip != nullptr) {
-    playerGunShip_ = gunShip;
-    playerSailShip_ = gunShip;
-    playerMobile_ = gunShip;
+    player = {gunShip, gunShip, gunShip};
     return;
   }
-  playerGunShip_ = nullptr;
+  player.gunShip = nullptr;
   if (sailShip != nullptr) {
-    playerSailShip_ = sailShip;
-    playerMobile_ = sailShip;
+    player.sailShip = sailShip;
+    player.mobile = sailShip;
     return;
   }
-  playerSailShip_ = nullptr;
-  playerMobile_ = mobile;
+  player.sailShip = nullptr;
+  player.mobile = mobile;
 }
 
-uint16_t CGame::PlayerMobileId() const { return playerMobile_ != nullptr ? playerMobile_->GetId() : kNoMobile; }
+uint16_t CGame::PlayerMobileId() const { return PlayerMobile() != nullptr ? PlayerMobile()->GetId() : kNoMobile; }
 
 void CGame::OnMobileRemoved(CMobileObject* mobile) {
   if (mobile == nullptr) return;
+  CViewport* radar = ui_ != nullptr ? ui_->RadarView() : nullptr;
   if (IsNetworkGame()) {
     // Kept quirk: a mobile of no player's slot (slot 8) also moves every view to the first
     // live player's ship, with its status-line notice, as the original did.
     uint32_t slot = kPlayerSlots;
     for (uint32_t i = 0; i < kPlayerSlots; ++i) {
-      if (playerSlots[i].mobileId == mobile->GetId()) {
+      if (players.slots[i].mobileId == mobile->GetId()) {
         slot = i;
         break;
       }
     }
     uint16_t next = GetNextPlayerShip(slot);
     if (next != kNoMobile) {
-      if (radarWnd != nullptr) radarWnd->view.trackedId = next;
-      if (mainViewport != nullptr) mainViewport->trackedId = next;
-      if (secondViewport != nullptr) secondViewport->trackedId = next;
+      for (CViewport* view : {radar, mainViewport_.get(), secondViewport_.get()})
+        if (view != nullptr) view->trackedId = next;
       return;
     }
   }
-  for (CViewport* view : {mainViewport, radarWnd != nullptr ? &radarWnd->view : nullptr, secondViewport}) {
+  for (CViewport* view : {mainViewport_.get(), radar, secondViewport_.get()}) {
     if (view != nullptr && view->GetTrackedObject() == mobile) {
       view->enabled = 0;
       view->trackedId = kNoMobile;
@@ -244,25 +265,25 @@ void CGame::OnMobileRemoved(CMobileObject* mobile) {
 
 uint16_t CGame::GetNextPlayerShip(uint32_t slot) {
   auto candidate = [&](uint32_t i) -> CMobileObject* {
-    return playerSlots[i].inUse != 0 ? GetMobileById(playerSlots[i].mobileId) : nullptr;
+    return players.slots[i].inUse != 0 ? GetMobileById(players.slots[i].mobileId) : nullptr;
   };
   CMobileObject* found = nullptr;
   for (uint32_t i = slot + 1; i < kPlayerSlots && found == nullptr; ++i) found = candidate(i);
   for (uint32_t i = 0; i < slot && i < kPlayerSlots && found == nullptr; ++i) found = candidate(i);
   if (found == nullptr) return kNoMobile;
-  if (highSeaWnd != nullptr) highSeaWnd->SetMessage("Now tracking player " + found->GetName(), 32);
+  ShowStatusMessage("Now tracking player " + found->GetName(), 32);
   return found->GetId();
 }
 
 // --- Start-up and states -------------------------------------------------------------------
 
 void CGame::PlayCursorMoveSound(bool silent) {
-  if (!silent) cursorMoveSound.PlaySoundOnce();
+  if (!silent) cursorMoveSound_.PlaySoundOnce();
 }
 
 bool CGame::SetDataFolder(const std::string& folder) {
   dataFolder_ = folder + "\\";
-  cursorMoveSound.SetFile(dataFolder_ + "Sounds\\Interface\\Cursor_Move.wav", false);
+  cursorMoveSound_.SetFile(dataFolder_ + "Sounds\\Interface\\Cursor_Move.wav", false);
   return !folder.empty();
 }
 
@@ -277,85 +298,81 @@ void CGame::StartUp(CVeyraApp* app) {
   if (app == nullptr) return;
   CMainFrame* frame = app->MainFrame();
   ProcessState& process = Proc();
-  auto* splash = new CVeyraSplashWnd(true);
-  process.currentSplash = splash;
-  if (splash->Open(frame, dataFolder_ + "GameMenus\\splash_legal.bmp")) {
+  plat::Window* splash = ui_ != nullptr ? ui_->OpenStartUpSplash(frame, dataFolder_ + "GameMenus\\splash_legal.bmp") : nullptr;
+  if (splash != nullptr) {
+    process.currentSplash = splash;
     splash->update();
     return;
   }
-  delete splash;
-  process.currentSplash = nullptr;
   // Without its splash the start-up goes on to the front end at once.
   StartFrontEnd(app);
 }
 
 void CGame::StartFrontEnd(CVeyraApp* app) {
   if (app == nullptr) return;
-  previousState = state;
-  state = kStateFrontEnd;
-  if (previousState == kStateFrontEnd) {
+  flow.previousState = flow.state;
+  flow.state = kStateFrontEnd;
+  if (flow.previousState == kStateFrontEnd) {
     if (CMainFrame* frame = MainFrame()) frame->StartRenderTimer();
   }
   OpenFrontEnd();
 }
 
 bool CGame::OpenFrontEnd() {
-  if (frontEnd_ != nullptr) return false;
+  if (ui_ == nullptr || ui_->FrontEnd() != nullptr) return false;
   ProcessState* p = ProcOrNull();
   bool multiplayerStart = p != nullptr && p->app != nullptr && p->app->MultiplayerStart();
-  frontEnd_ = new CGameMenuWnd(multiplayerStart);
-  if (!frontEnd_->create(MainFrame(), {0, 0, 640, 480},
-                         plat::style::Child | plat::style::Visible | plat::style::Maximize, "SLT - Front End", 0)) {
-    delete frontEnd_;
-    frontEnd_ = nullptr;
-    return false;
-  }
-  frontEnd_->bringToTop();
-  frontEnd_->setActive();
-  frontEnd_->invalidate();
-  frontEnd_->update();
-  frontEnd_->setFocus();
+  plat::Window* front = ui_->OpenFrontEnd(MainFrame(), multiplayerStart);
+  if (front == nullptr) return false;
+  front->bringToTop();
+  front->setActive();
+  front->invalidate();
+  front->update();
+  front->setFocus();
   return true;
 }
 
+plat::Window* CGame::FrontEnd() const { return ui_ != nullptr ? ui_->FrontEnd() : nullptr; }
+
 void CGame::DestroyFrontEnd() {
-  delete frontEnd_;
-  frontEnd_ = nullptr;
+  if (ui_ != nullptr) ui_->DestroyFrontEnd();
 }
 
 bool CGame::IsGameRunning(bool tickingRequired) const {
   ProcessState* p = ProcOrNull();
   if (IsNetworkGame()) {
-    if (waitingForStart != 0) return false;
+    if (session.waitingForStart != 0) return false;
   } else if (tickingRequired && (p == nullptr || p->ticking.load() == 0)) {
     return false;
   }
-  return state == kStateSeaView || state == kStatePanelView || state == kStateChart;
+  return flow.state == kStateSeaView || flow.state == kStatePanelView || flow.state == kStateChart;
 }
 
 void CGame::StartTicking() {
-  waitingForStart = 0;
+  session.waitingForStart = 0;
   if (router_ != nullptr) router_->StartTicking();
 }
 
-bool CGame::IsMissionHalted() const { return missionHalted != 0; }
+bool CGame::IsMissionHalted() const { return flow.missionHalted != 0; }
+
+bool CGame::IsMissionRunning() const { return flow.loading == 0 && mission_ != nullptr; }
 
 // --- Ticks and frames ----------------------------------------------------------------------
 
 void CGame::Render(bool /*toolTipDue*/, plat::Point /*cursor*/) {
-  switch (state) {
+  switch (flow.state) {
     case kStateFrontEnd:
-      if (frontEnd_ != nullptr) frontEnd_->OnFrame(false);
+      if (ui_ != nullptr) ui_->DrawFrontEndFrame();
       break;
     default:
       break;
   }
-  tickDone = 0;
+  flow.tickDone = 0;
 }
 
 void CGame::PaintWindow() {
   CMainFrame* frame = MainFrame();
-  if (frame == nullptr || backBuffer == nullptr) return;
+  if (frame == nullptr || backBuffer_ == nullptr) return;
   plat::DeviceContext dc = frame->getDC();
-  backBuffer->BltToDC(dc, 640, 480, 0, 0, 0, 0);
+  backBuffer_->BltToDC(dc, 640, 480, 0, 0, 0, 0);
 }

@@ -1,21 +1,23 @@
-// The one game controller: settings bits, player slots, the router and every per-game object.
+// The one game controller: settings, player slots, the router and every per-game object.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
 #include "core/ProcessState.h"
-#include "core/VeyraMessage.h"
+#include "core/base/RandomTable.h"
+#include "core/base/VeyraMessage.h"
 #include "platform/Geometry.h"
+#include "sim/FiringPatterns.h"
+#include "sim/ShipControlState.h"
+#include "sim/SimContext.h"
 
-class CD3DHandler;
 class CDib;
-class CGameMenuWnd;
-class CHighSeaWnd;
 class CLand;
 class CMainFrame;
 class CMessageRouter;
@@ -26,18 +28,18 @@ class CMobileObject;
 class CMobileShip;
 class CMobileWithSails;
 class CProjectileList;
-class CRadarWnd;
-class CResourceWnd;
-class CSea;
-class CShipControlWnd;
 class CVeyraApp;
 class CViewport;
 class CWorld;
-class CWorldWnd;
+class GameUi;
+class ViewportHost;
+class CGameSimHost;
+class CGameViewHost;
 struct HudToolTip;
 namespace plat {
 class ByteReader;
 class Font;
+class Window;
 }
 
 enum GameState : int32_t {
@@ -92,9 +94,62 @@ struct PlayerSlot {
   uint16_t missionBonus = 0;
 };
 
+// What the player chose in the options and the roster; kept for the life of the program.
+struct GameSettings {
+  uint16_t options = 0;  // GameOptions bits
+  std::string captainName = "Captain ";
+  uint8_t nightRequested = 0;
+  uint8_t showAllShips = 0;
+  float fontScale = 1.0f;
+  // Tool-tip colours, each stored blue, green, red.
+  uint8_t tipColours[3][3] = {{16, 32, 176}, {17, 247, 255}, {0, 0, 0}};
+  std::array<std::array<int32_t, 2>, 12> cdTrackPairs{};
+  uint8_t movieSourceAvailable[2] = {0, 0};
+  std::string movieFolders[2];
+};
+
+// Which game is played: chosen in the front end, or sent by a network game's host. Whether it
+// is a network game, its removal rules and the cheats are the simulation's rules (Rules()).
+struct GameSession {
+  uint8_t missionStart = 1;
+  uint8_t timeLimit = 0;
+  int32_t side = 0;
+  uint32_t missionNumber = 1;
+  uint16_t mapNumber = 1;
+  uint8_t playerCount = 2;
+  // Set from the end of a game until a network game's host starts ticking.
+  uint8_t waitingForStart = 0;
+};
+
+// The player slots of a game; the local player's slot is the one this program plays.
+struct PlayerSlots {
+  std::array<PlayerSlot, kPlayerSlots> slots;
+  uint32_t local = 0;
+};
+
+// Where the game stands: its state, the mission's life and the loading screen.
+struct GameFlow {
+  int32_t state = kStateFrontEnd;
+  int32_t previousState = kStateFrontEnd;
+  uint8_t loading = 1;
+  // Set from the start until a mission starts, and again when a mission is destroyed; while it
+  // is set no simulation step runs and the frame is not repainted from the back buffer.
+  uint8_t missionHalted = 1;
+  // The outcome of the mission that ended last, for the debriefing.
+  uint8_t missionWon = 0;
+  uint8_t night = 0;
+  // Set by every tick, cleared by every frame.
+  uint8_t tickDone = 0;
+  uint32_t cdRangeCounter = 0;
+  // The loading screen's progress texts, newest first, at most four; they move to the world
+  // window when it exists.
+  std::vector<std::string> loadingProgress;
+};
+
 class CGame {
  public:
-  CGame();
+  // Without a user interface the game runs without windows (a test of the game alone).
+  explicit CGame(GameUi* ui = nullptr);
   ~CGame();
   CGame(const CGame&) = delete;
   CGame& operator=(const CGame&) = delete;
@@ -111,20 +166,27 @@ class CGame {
   PlayerSlot* GetPlayerSlot(uint32_t index);
   const PlayerSlot* GetPlayerSlot(uint32_t index) const;
 
-  // --- Messages ---------------------------------------------------------------------------
+  // --- Messages and commands --------------------------------------------------------------
   // Hands the message to the router; every command of the game goes this way.
   bool PostGameMessage(const CVeyraMessage& message);
-  // Network true creates the network handler, false a plain router; either way the new one
-  // replaces and deletes the old one (the original kept an old router beside a new network
-  // handler, a hidden window lost per call) and is initialised.
+  // Network true creates the network handler (through the user interface; without one, a plain
+  // router), false a plain router; either way the new one replaces and deletes the old one
+  // (the original kept an old router beside a new network handler, a hidden window lost per
+  // call) and is initialised.
   void CreateRouter(bool network);
-  CMessageRouter* GetRouter() const { return router_; }
+  CMessageRouter* GetRouter() const { return router_.get(); }
+  // A menu or accelerator command the main frame does not handle itself; true when the game,
+  // or the mobile container it hands ship orders to, took it.
+  bool OnCommand(uint32_t id);
   void OnCutGrapplingLine();
   // The decoded fields of a fire order and of a shot-type change, applied to the ship.
   void ApplyGunFire(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode, uint32_t pattern,
                     uint32_t chaser, uint8_t extraGun1, uint8_t extraGun2, int32_t grapplingTarget);
   void ApplyShotTypeChange(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode,
                            int32_t shotType);
+
+  // Shows a text on the sea view's status line, when the play windows exist.
+  void ShowStatusMessage(const std::string& text, uint16_t baseTicks);
 
   // --- Player slots -----------------------------------------------------------------------
   void SetPlayerSlot(uint32_t slot, uint32_t playerId, bool local, uint8_t playerInfo);
@@ -139,9 +201,9 @@ class CGame {
   void SetPlayerShipPointers(CMobileShip* gunShip, CMobileWithSails* sailShip, CMobileObject* mobile);
   void OnMobileRemoved(CMobileObject* mobile);
   uint16_t GetNextPlayerShip(uint32_t slot);
-  CMobileShip* PlayerGunShip() const { return playerGunShip_; }
-  CMobileWithSails* PlayerSailShip() const { return playerSailShip_; }
-  CMobileObject* PlayerMobile() const { return playerMobile_; }
+  CMobileShip* PlayerGunShip() const { return sim_.player.gunShip; }
+  CMobileWithSails* PlayerSailShip() const { return sim_.player.sailShip; }
+  CMobileObject* PlayerMobile() const { return sim_.player.mobile; }
   uint16_t PlayerMobileId() const;
 
   // --- Start-up and states ----------------------------------------------------------------
@@ -153,13 +215,18 @@ class CGame {
   // Called when the start-up splash closes.
   void StartFrontEnd(CVeyraApp* app);
   bool OpenFrontEnd();
-  CGameMenuWnd* FrontEnd() const { return frontEnd_; }
+  plat::Window* FrontEnd() const;
   void DestroyFrontEnd();
   bool IsGameRunning(bool tickingRequired) const;
   void StartTicking();
-  bool IsNetworkGame() const { return networkGame != 0; }
+  bool IsNetworkGame() const { return sim_.rules.networkGame; }
   bool IsMissionHalted() const;
+  // A mission runs and is not loading: the views split at the world's wrap.
+  bool IsMissionRunning() const;
   plat::Point GetWindowSize() const;
+  GameUi* Ui() const { return ui_; }
+  // What the views ask of this game; the radar's view is made with it too.
+  const ViewportHost& ViewHost() const;
 
   // --- Per-game objects and mission loading ----------------------------------------------
   // Creates the per-game objects of a new game and enters the loading state.
@@ -171,16 +238,35 @@ class CGame {
   // game goes back to the front end with nothing of the mission left.
   bool LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, uint32_t missionNumberArg, uint32_t map,
                    uint32_t players);
+  // A fresh mission in place of the one there is, as a load begins one.
+  CMission& NewMission();
   // Reads one mission section's body into the mission: its objectives, ships, items and port
   // texts. False, with the error, for a bad record or a creation that failed.
   bool ReadMissionSection(plat::ByteReader& body, uint8_t expectedKind, CMission& target, uint32_t playerShips,
                           std::string& error);
+  // Reads the land section into the game's land, with the discovery bits the game's mission
+  // starts from. False, with the error, for a bad section or a game without a land.
+  bool LoadLandSection(plat::ByteReader& in, std::string& error);
   // The full path of the campaign world file, or of map 1..10; empty (after a message box)
   // when it is missing.
   std::string GetWorldFilePath();
   std::string GetMultiplayerMapPath(uint32_t map);
   // Adds a step's text to the loading screen's list and draws a frame.
   void ShowLoadingProgress(const std::string& text);
+
+  // The per-game objects, owned by the game; null between games.
+  CMobileContainer* Mobiles() const { return mobiles_.get(); }
+  CWorld* World() const { return world_.get(); }
+  CLand* Land() const { return land_.get(); }
+  CMission* Mission() const { return mission_.get(); }
+  CProjectileList* Projectiles() const { return projectiles_.get(); }
+  CMobileGraphicMgr* MobileGraphics() const { return mobileGraphics_.get(); }
+  CViewport* MainViewport() const { return mainViewport_.get(); }
+  CViewport* SecondViewport() const { return secondViewport_.get(); }
+  CDib* BackBuffer() const { return backBuffer_.get(); }
+  // The fire-control state and patterns that every peer expands fire orders with.
+  CShipControlState& FireControl() { return fireControl_; }
+  CFiringPatterns& FiringPatterns() { return firingPatterns_; }
 
   // --- Campaign flow ----------------------------------------------------------------------
   // The mission is over: the debriefing state for the outcome.
@@ -198,75 +284,56 @@ class CGame {
 
   CMainFrame* MainFrame() const;
 
-  // --- Fields -----------------------------------------------------------------------------
+  // --- The lock-step state ----------------------------------------------------------------
+  CRandomTable& Random() { return random_; }
+  const CRandomTable& Random() const { return random_; }
+  // Network game, removal rules and cheats: what the simulation obeys.
+  SimRules& Rules() { return sim_.rules; }
+  const SimRules& Rules() const { return sim_.rules; }
+  // The simulation's view of this game, current on the game's thread for the game's life.
+  SimContext& Sim() { return sim_; }
+
+  // --- Fields, by what they are -------------------------------------------------------------
+  GameSettings settings;
+  GameSession session;
+  PlayerSlots players;
+  GameFlow flow;
   CMixer mixer;
   CRedbook cdAudio;
-  std::string captainName = "Captain ";
-  uint8_t missionStart = 1;
-  uint8_t networkGame = 1;
-  uint32_t rules = 0;
-  uint8_t timeLimit = 0;
-  int32_t side = 0;
-  uint32_t missionNumber = 1;
-  uint16_t mapNumber = 1;
-  uint8_t cheatFlags = 0;
-  uint8_t loading = 1;
-  uint8_t voicesLoaded = 0;
-  uint8_t nightRequested = 0;
-  uint8_t night = 0;
-  uint8_t waitingForStart = 0;
-  uint8_t showAllShips = 0;
-  std::array<std::array<int32_t, 2>, 12> cdTrackPairs{};
-  CProjectileList* projectiles = nullptr;
-  CMobileContainer* mobiles = nullptr;
-  CMobileGraphicMgr* mobileGraphics = nullptr;
-  CD3DHandler* d3dHandlers[2] = {nullptr, nullptr};
-  CViewport* mainViewport = nullptr;
-  CViewport* secondViewport = nullptr;
-  CLand* land = nullptr;
-  CSea* sea = nullptr;
-  CMission* mission = nullptr;
-  CWorld* world = nullptr;
-  CRadarWnd* radarWnd = nullptr;
-  CShipControlWnd* shipControlWnd = nullptr;
-  CResourceWnd* resourceWnd = nullptr;
-  CHighSeaWnd* highSeaWnd = nullptr;
-  CWorldWnd* worldWnd = nullptr;
-  // Tool-tip colours, each stored blue, green, red.
-  uint8_t tipColours[3][3] = {{16, 32, 176}, {17, 247, 255}, {0, 0, 0}};
-  plat::Font* tipFont = nullptr;
-  HudToolTip* toolTip = nullptr;
-  CDib* backBuffer = nullptr;
-  uint16_t options = 0;
-  uint8_t movieSourceAvailable[2] = {0, 0};
-  std::string movieFolders[2];
-  int32_t state = kStateFrontEnd;
-  int32_t previousState = kStateFrontEnd;
-  uint32_t cdRangeCounter = 0;
-  CSound cursorMoveSound;
-  CSoundGroup fireVoices[2];
-  CSoundGroup menToGunsVoices[2];
-  float fontScale = 1.0f;
-  uint8_t playerCount = 2;
-  uint32_t localPlayer = 0;
-  std::array<PlayerSlot, kPlayerSlots> playerSlots;
-  // Set by every tick, cleared by every frame.
-  uint8_t tickDone = 0;
-  // The loading screen's progress texts, newest first, at most four; they move to the world
-  // window when it exists.
-  std::vector<std::string> loadingProgress;
-  // The outcome of the mission that ended last, for the debriefing.
-  uint8_t missionWon = 0;
-  // Set from the start until a mission starts, and again when a mission is destroyed; while it
-  // is set no simulation step runs and the frame is not repainted from the back buffer.
-  uint8_t missionHalted = 1;
 
  private:
+  // Points the simulation's context at the per-game objects there are.
+  void WireSimulation();
+
+  GameUi* ui_;
   std::string dataFolder_;
-  CMessageRouter* router_ = nullptr;
-  CGameMenuWnd* frontEnd_ = nullptr;
-  CMobileShip* playerGunShip_ = nullptr;
-  CMobileWithSails* playerSailShip_ = nullptr;
-  CMobileObject* playerMobile_ = nullptr;
+  std::unique_ptr<CMessageRouter> router_;
+  // The hosts the simulation and the views reach the game through.
+  std::unique_ptr<CGameSimHost> simHost_;
+  std::unique_ptr<CGameViewHost> viewHost_;
+  CRandomTable random_;
+  SimContext sim_;
+  std::unique_ptr<ScopedSimContext> simScope_;
+
+  // The per-game objects, made by CreateWorld and deleted by DestroyWorld in a fixed order.
+  std::unique_ptr<CProjectileList> projectiles_;
+  std::unique_ptr<CMobileContainer> mobiles_;
+  std::unique_ptr<CMobileGraphicMgr> mobileGraphics_;
+  std::unique_ptr<CViewport> mainViewport_;
+  std::unique_ptr<CViewport> secondViewport_;
+  std::unique_ptr<CLand> land_;
+  std::unique_ptr<CMission> mission_;
+  std::unique_ptr<CWorld> world_;
+  std::unique_ptr<CDib> backBuffer_;
+  plat::Font* tipFont_ = nullptr;
+  HudToolTip* toolTip_ = nullptr;
+  CShipControlState fireControl_;
+  CFiringPatterns firingPatterns_;
+
+  // The voices and the interface sound, filled once per program run.
+  CSound cursorMoveSound_;
+  CSoundGroup fireVoices_[2];
+  CSoundGroup menToGunsVoices_[2];
+  uint8_t voicesLoaded_ = 0;
   uint32_t ticksProcessed_ = 0;
 };

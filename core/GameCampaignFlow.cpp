@@ -5,20 +5,20 @@
 // art, the world window and the ocean loop join with their classes.
 
 bool CGame::EndMission(bool won) {
-  if (state != kStateSeaView) {
+  if (flow.state != kStateSeaView) {
     // A dialog state is left the normal way first.
-    previousState = state;
-    state = kStateSeaView;
+    flow.previousState = flow.state;
+    flow.state = kStateSeaView;
   }
-  previousState = kStateSeaView;
-  state = kStateMissionOver;
-  missionWon = won ? 1 : 0;
+  flow.previousState = kStateSeaView;
+  flow.state = kStateMissionOver;
+  flow.missionWon = won ? 1 : 0;
   return true;
 }
 
 bool CGame::ReturnToFrontEnd() {
-  previousState = state;
-  state = kStateFrontEnd;
+  flow.previousState = flow.state;
+  flow.state = kStateFrontEnd;
   DestroyWorld();
   OpenFrontEnd();
   return true;

@@ -94,7 +94,7 @@ bool MissionLoader::ReadSection(plat::ByteReader& in, uint32_t& next, uint32_t i
   // The section's own reader sees only its body, so nothing is read past its length.
   plat::ByteReader reader(body);
   std::string why;
-  if (!game_.ReadMissionSection(reader, kind, *game_.mission, playerShips, why)) return Fail("section " + Num(index) + ": " + why);
+  if (!game_.ReadMissionSection(reader, kind, *game_.Mission(), playerShips, why)) return Fail("section " + Num(index) + ": " + why);
   return true;
 }
 
@@ -114,9 +114,7 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   plat::ByteReader in(*bytes);
 
   game_.ShowLoadingProgress("Loading...Mission");
-  delete game_.mission;
-  game_.mission = new CMission();
-  CMission& mission = *game_.mission;
+  CMission& mission = game_.NewMission();
   uint32_t sectionIndex = worldfile::kMultiplayerSection;
   if (!network) {
     if (side >= worldfile::kCampaignFirstSection.size()) return Fail("side " + Num(side) + " has no campaign");
@@ -125,8 +123,8 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
     sectionIndex = worldfile::kCampaignFirstSection[side] + missionNumber - 1;
   } else {
     mission.StartMultiplayerMission();
-    if (game_.timeLimit != 0) mission.AddTimeLimitObjective(game_.timeLimit * CMission::kTicksPerTimeLimitUnit);
-    if (game_.rules == 1) mission.AddLastShipObjective();
+    if (game_.session.timeLimit != 0) mission.AddTimeLimitObjective(game_.session.timeLimit * CMission::kTicksPerTimeLimitUnit);
+    if (game_.Rules().removalRules == 1) mission.AddLastShipObjective();
   }
   // (The night mode of the two 3-D handlers is set here from the game's night flag.)
 
@@ -135,13 +133,13 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   if (version != worldfile::kVersion) return Fail("version " + Num(version) + " is not " + Num(worldfile::kVersion));
 
   game_.ShowLoadingProgress("Loading...Land");
-  if (game_.land == nullptr || game_.world == nullptr || game_.mobiles == nullptr) return Fail("the game has no world to load into");
+  if (game_.Land() == nullptr || game_.World() == nullptr || game_.Mobiles() == nullptr) return Fail("the game has no world to load into");
   std::string landError;
-  if (!game_.land->Load(in, landError)) return Fail("land section: " + landError);
-  game_.world->Init();
+  if (!game_.LoadLandSection(in, landError)) return Fail("land section: " + landError);
+  game_.World()->Init();
 
   game_.ShowLoadingProgress("Loading...Ship Sounds");
-  game_.mobiles->Initialize();  // missing sounds or sailing tables do not stop the game
+  game_.Mobiles()->Initialize(game_.DataFolder());  // missing sounds or sailing tables do not stop the game
   const uint32_t sections = in.u32();
   if (in.failed()) return Fail("the section count runs past the end of the file");
   if (sections != worldfile::kSectionCount) return Fail("section count " + Num(sections) + " is not 74");
@@ -162,20 +160,20 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   // Mended: the rest of the set-up follows the player's ship, and a section that made none
   // would leave the game without one; such a file is refused.
   if (player == nullptr) return Fail("no ship of the section is the player's");
-  if (!game_.mobiles->RebuildActiveSet()) return Fail("the mobiles cannot be sorted around the player's ship");
+  if (!game_.Mobiles()->RebuildActiveSet()) return Fail("the mobiles cannot be sorted around the player's ship");
   if (!mission.SetupMissionObjectives()) return Fail("the player's ship is gone");
 
   game_.ShowLoadingProgress("Loading...Sea");
   // (The sea is set up here.)
   game_.ShowLoadingProgress("Loading...High sea window");
-  if (game_.mainViewport != nullptr) game_.mainViewport->SetSize(kMainViewWidth, kViewHeight, 1);
-  if (game_.secondViewport != nullptr) game_.secondViewport->SetSize(kSecondViewWidth, kViewHeight, 1);
+  if (game_.MainViewport() != nullptr) game_.MainViewport()->SetSize(kMainViewWidth, kViewHeight, 1);
+  if (game_.SecondViewport() != nullptr) game_.SecondViewport()->SetSize(kSecondViewWidth, kViewHeight, 1);
   game_.ShowLoadingProgress("Loading...Control panel windows");
   // (The ship control panel is set up here for the player's nation and class, with the panel
   // colour (128, 64, 48) by day and (42, 21, 16) on a night mission.)
   game_.ShowLoadingProgress("Setting up your ship");
   // (The sea view window is set up here for the player's class.)
-  if (game_.mainViewport != nullptr) game_.mainViewport->SetPosition(player->GetPosition());
+  if (game_.MainViewport() != nullptr) game_.MainViewport()->SetPosition(player->GetPosition());
   return true;
 }
 
@@ -199,17 +197,17 @@ std::string CGame::GetMultiplayerMapPath(uint32_t map) {
 }
 
 void CGame::ShowLoadingProgress(const std::string& text) {
-  loadingProgress.insert(loadingProgress.begin(), text);
-  if (loadingProgress.size() > kProgressLines) loadingProgress.pop_back();
+  flow.loadingProgress.insert(flow.loadingProgress.begin(), text);
+  if (flow.loadingProgress.size() > kProgressLines) flow.loadingProgress.pop_back();
   Render(false, {-1, -1});
 }
 
 bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, uint32_t missionNumberArg, uint32_t map,
                         uint32_t players) {
-  loading = 1;
-  previousState = state;
-  state = kStateLoading;
-  loadingProgress.clear();
+  flow.loading = 1;
+  flow.previousState = flow.state;
+  flow.state = kStateLoading;
+  flow.loadingProgress.clear();
   Render(false, {-1, -1});
   MissionLoader loader(*this);
   const bool loaded = loader.Run(missionStartFlag, network, sideArg, missionNumberArg, map, players);
@@ -222,18 +220,32 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
     ReturnToFrontEnd();
     return false;
   }
-  loading = 0;
-  previousState = state;
-  state = kStateLoading;
+  flow.loading = 0;
+  flow.previousState = flow.state;
+  flow.state = kStateLoading;
   // (The world window shows the mission's briefing from here.)
   return true;
+}
+
+bool CGame::LoadLandSection(plat::ByteReader& in, std::string& error) {
+  if (land_ == nullptr) {
+    error = "the game has no land to read into";
+    return false;
+  }
+  // A campaign mission's land starts from its campaign's discovery bits.
+  const CMission* mission = mission_.get();
+  if (mission == nullptr || mission->campaignMission == 0) return land_->Load(in, error, IsNetworkGame(), nullptr);
+  PortDiscoveryOrigin origin;
+  origin.campaign = mission->campaign >= 0 ? static_cast<uint32_t>(mission->campaign) : 0;
+  origin.missionIndex = mission->missionIndex;
+  return land_->Load(in, error, IsNetworkGame(), &origin);
 }
 
 bool CGame::ReadMissionSection(plat::ByteReader& body, uint8_t expectedKind, CMission& target, uint32_t playerShips,
                                std::string& error) {
   worldfile::Section s;
   if (!worldfile::ReadSection(body, expectedKind, s, error)) return false;
-  if (!CheckAgainstLand(s, land, error)) return false;
+  if (!CheckAgainstLand(s, Land(), error)) return false;
   const bool shared = s.kind == worldfile::kKindShared;
   const bool multiplayer = s.kind == worldfile::kKindMultiplayer;
   if (!shared) target.sectionText1 = s.text1;
@@ -257,7 +269,7 @@ bool CGame::ReadMissionSection(plat::ByteReader& body, uint8_t expectedKind, CMi
     if (r.playerFlag != 0) {
       // A map names six starts; only as many as there are players become ships.
       if (multiplayer && i >= playerShips) continue;
-      created = target.CreatePlayerShip(side, r.shipType, r.shipName, captainName, route);
+      created = target.CreatePlayerShip(session.side, r.shipType, r.shipName, settings.captainName, route);
     } else {
       created = target.CreateMissionShip(worldfile::kNationCodes[r.nation], r.shipType, r.shipName, r.captainName, r.note,
                                          route, r.reach, r.skill);
@@ -270,15 +282,15 @@ bool CGame::ReadMissionSection(plat::ByteReader& body, uint8_t expectedKind, CMi
   for (size_t i = 0; i < s.items.size(); ++i) {
     const worldfile::ItemRecord& r = s.items[i];
     if (r.place == worldfile::ItemRecord::kInPort) {
-      missionports::AddSpecialItem(land, r.target, r.number);
+      missionports::AddSpecialItem(Land(), r.target, r.number);
     } else if (r.target > 0xFFFF || !target.GiveSpecialItem(static_cast<uint16_t>(r.target), r.number)) {
       error = "item " + std::to_string(i) + ": item " + std::to_string(r.number) + " cannot go to ship " + std::to_string(r.target);
       return false;
     }
   }
   for (const worldfile::PortText& t : s.portTexts) {
-    if (shared) missionports::AddRumour(land, t.port, t.text);
-    else missionports::SetText(land, t.port, t.text);
+    if (shared) missionports::AddRumour(Land(), t.port, t.text);
+    else missionports::SetText(Land(), t.port, t.text);
   }
   return true;
 }

@@ -1,7 +1,7 @@
 // One tick of the game: the per-state pipeline and the state checksum peers compare.
-#include "core/CyclicRedundancyCheck.h"
 #include "core/Game.h"
 #include "core/Mission.h"
+#include "core/base/CyclicRedundancyCheck.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 
@@ -10,17 +10,17 @@ namespace {
 // Steps 2 to 5 of a tick in the states that run the simulation. False when the network gate
 // refused the tick: it then has no effect at all, not even the frame's tick-done flag.
 bool RunSimulationStep(CGame& game, uint32_t tickNumber) {
-  if (game.IsMissionHalted() || game.mission == nullptr) return true;
+  if (game.IsMissionHalted() || game.Mission() == nullptr) return true;
   // The cheat keys are polled here, on every tick message, refused ones included, once they exist.
   if (game.IsNetworkGame()) {
     // Only the host's next numbered tick runs; a repeated or skipped number is dropped, not
     // queued, and the local timer's tick 0 never passes. Missing ticks are the network's to
     // recover.
-    const uint32_t completed = game.mission->tickCounter;
+    const uint32_t completed = game.Mission()->tickCounter;
     if (tickNumber != completed + 1) return false;
     game.PostGameMessage(CVM_NetTickProcessed(MessageWords{game.ComputeStateChecksum(), completed}));
   }
-  game.mission->MissionTick();
+  game.Mission()->MissionTick();
   return true;
 }
 
@@ -28,7 +28,7 @@ bool RunSimulationStep(CGame& game, uint32_t tickNumber) {
 
 void CGame::ProcessTick(uint32_t tickNumber) {
   ++ticksProcessed_;
-  switch (state) {
+  switch (flow.state) {
     case kStateSeaView:
     case kStatePanelView:
     case kStateTradeWithShip:
@@ -47,17 +47,16 @@ void CGame::ProcessTick(uint32_t tickNumber) {
     default:
       break;
   }
-  tickDone = 1;
+  flow.tickDone = 1;
 }
 
 uint32_t CGame::ComputeStateChecksum() const {
   CCyclicRedundancyCheck checksum;
-  ProcessState* process = ProcOrNull();
-  checksum.AddWord(process != nullptr ? process->random.StateWord() : static_cast<uint16_t>(0));
-  for (const PlayerSlot& slot : playerSlots) {
-    if (slot.inUse == 0 || slot.mobileId == kNoMobile || mobiles == nullptr) continue;
+  checksum.AddWord(random_.StateWord());
+  for (const PlayerSlot& slot : players.slots) {
+    if (slot.inUse == 0 || slot.mobileId == kNoMobile || mobiles_ == nullptr) continue;
     // A player's mobile that is gone adds nothing, on every peer alike.
-    if (const CMobileObject* mobile = mobiles->GetMobile(slot.mobileId)) mobile->AddStateToChecksum(checksum);
+    if (const CMobileObject* mobile = mobiles_->GetMobile(slot.mobileId)) mobile->AddStateToChecksum(checksum);
   }
   return ~checksum.Register();
 }

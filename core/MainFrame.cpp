@@ -4,11 +4,10 @@
 #include "core/Game.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
-#include "core/VeyraMessage.h"
-#include "frontend/DialogBase.h"
-#include "frontend/GameMenuWnd.h"
+#include "core/base/VeyraMessage.h"
 #include "graphics/Dib.h"
 #include "platform/Display.h"
+#include "platform/Keys.h"
 #include "platform/System.h"
 #include "platform/Timers.h"
 #include "resources/Resources.h"
@@ -143,7 +142,7 @@ void CMainFrame::RenderNow() {
 void CMainFrame::RenderFrame() {
   CGame* game = Proc().game;
   bool tipDue = false;
-  if (game != nullptr && (game->options & GameOptions::kToolTips) != 0) {
+  if (game != nullptr && (game->settings.options & GameOptions::kToolTips) != 0) {
     plat::Point p = screenToClient(system().cursorPos());
     if (p.x != lastCursor_.x || p.y != lastCursor_.y) {
       hoverCount_ = 0;
@@ -166,7 +165,8 @@ intptr_t CMainFrame::OnNetTick(uint32_t, uint32_t tickNumber) {
 }
 
 intptr_t CMainFrame::OnRandomSeed(uint32_t, uint32_t seed) {
-  Proc().random.Seed(seed, system().tableRandom());
+  // Every seeding starts the table afresh, the first-draw rule included.
+  if (CGame* game = Proc().game) game->Random().Seed(seed, system().tableRandom());
   return 0;
 }
 
@@ -204,11 +204,11 @@ intptr_t CMainFrame::OnPauseGame(uint32_t first, uint32_t flags) {
   CGame* game = Proc().game;
   if ((flags & words::kPausePicture) != 0 && game != nullptr) {
     CDib picture;
-    if (picture.LoadFromBaggage(game->DataFolder() + "GameMenus\\PAUSED.bmp", false) && game->backBuffer != nullptr) {
+    if (picture.LoadFromBaggage(game->DataFolder() + "GameMenus\\PAUSED.bmp", false) && game->BackBuffer() != nullptr) {
       int32_t left = (640 - static_cast<int32_t>(picture.width())) / 2;
       int32_t top = (480 - picture.height()) / 2;
       if (left >= 0 && top >= 0)
-        picture.CopyTo(*game->backBuffer, picture.width(), static_cast<uint32_t>(picture.height()), 0, 0,
+        picture.CopyTo(*game->BackBuffer(), picture.width(), static_cast<uint32_t>(picture.height()), 0, 0,
                        static_cast<uint32_t>(left), static_cast<uint32_t>(top));
     }
   }
@@ -242,9 +242,25 @@ intptr_t CMainFrame::OnCommand(uint32_t command, uint32_t) {
     OnGameTimer();
     return 0;
   }
-  // What the frame does not handle goes on to the application's own command map.
-  if (CVeyraApp* app = Proc().app) app->OnCommand(id);
+  // What the frame does not handle goes on to the application's own command map, then to the
+  // game object's.
+  if (CVeyraApp* app = Proc().app; app != nullptr && app->OnCommand(id)) return 0;
+  if (CGame* game = Proc().game) game->OnCommand(id);
   return 0;
+}
+
+bool CMainFrame::preTranslateMessage(const plat::Message& message) {
+  if (message.id < plat::msg::KeyDown || message.id > plat::msg::KeyDown + 8) return false;
+  // A modal dialog disables the frame, and its keys are its own.
+  if (!isEnabled()) return false;
+  const bool character = message.id == plat::msg::Char;
+  if (!character && message.id != plat::msg::KeyDown) return false;
+  for (const res::Accelerator& a : res::kFrameAccelerators) {
+    if (a.character != character || a.key != message.w) continue;
+    send(plat::msg::Command, a.command, 0);
+    return true;
+  }
+  return false;
 }
 
 void CMainFrame::OnGameTimer() {
@@ -283,9 +299,15 @@ intptr_t CMainFrame::OnNcRButtonDown(uint32_t hitCode, uint32_t l) {
 
 intptr_t CMainFrame::OnContextMenu(uint32_t, uint32_t) { return 0; }
 
+bool CMainFrame::IsOwnChild(plat::WindowHandle window) const {
+  for (const plat::Window* w = system().find(window); w != nullptr; w = w->parent())
+    if (w->parent() == this) return true;
+  return false;
+}
+
 bool CMainFrame::IsOwnDialog(plat::WindowHandle window) const {
   if (window == plat::kNoWindow) return false;
-  for (const CDialogBase* dialog : {tradeWithPortDlg, tradeWithShipDlg, lootDlg, shipYardDlg, cargoDlg, yesNoDlg})
+  for (const plat::Window* dialog : {tradeWithPortDlg, tradeWithShipDlg, lootDlg, shipYardDlg, cargoDlg, yesNoDlg})
     if (dialog != nullptr && dialog->handle() == window) return true;
   return false;
 }
@@ -295,7 +317,7 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
   bool activating = (w & 0xFFFF) != plat::activate::Inactive;
   if (game != nullptr && activating) {
     // The front end keeps the focus whenever the frame comes back.
-    if (CGameMenuWnd* front = game->FrontEnd()) {
+    if (plat::Window* front = game->FrontEnd()) {
       front->bringToTop();
       front->setActive();
       front->invalidate();
@@ -303,9 +325,13 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
       front->setFocus();
     }
   }
-  // Focus moving between the frame and its own dialogs is no activation of the game's.
-  if (IsOwnDialog(other)) return 0;
-  if (game != nullptr && (game->options & GameOptions::kFullScreen) != 0) {
+  // Focus moving between the frame and its own dialogs is no activation of the game's. Mended:
+  // nor is it moving to the frame's own child windows, such as the front end that the frame
+  // activates above; on the desktop a child is never activated apart from its frame, and here
+  // that move sent the frame a nested deactivation that minimised it and then switched the
+  // display mode back on the same activation.
+  if (IsOwnDialog(other) || IsOwnChild(other)) return 0;
+  if (game != nullptr && (game->settings.options & GameOptions::kFullScreen) != 0) {
     plat::Display& display = system().display();
     if (!activating) {
       if (!display.minimized()) display.minimize();
@@ -335,8 +361,8 @@ intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
   process_->rendering = 0;
   system().display().changeMode(nullptr);
   // Kept quirk: the trade-with-ship dialog is not among these; it goes with the frame's children.
-  for (CDialogBase** slot : {&tradeWithPortDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg}) {
-    if (CDialogBase* dialog = *slot) {
+  for (plat::Window** slot : {&tradeWithPortDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg}) {
+    if (plat::Window* dialog = *slot) {
       *slot = nullptr;
       dialog->destroyWindow();
     }

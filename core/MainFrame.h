@@ -7,7 +7,6 @@
 #include "platform/Geometry.h"
 #include "platform/Window.h"
 
-class CDialogBase;
 struct ProcessState;
 
 class CMainFrame : public plat::Window {
@@ -48,17 +47,22 @@ class CMainFrame : public plat::Window {
   uint8_t networkGameStarted = 0;
 
   // The modeless in-game dialogs, null while closed; each clears its own slot when it goes.
-  CDialogBase* tradeWithPortDlg = nullptr;
-  CDialogBase* tradeWithShipDlg = nullptr;
-  CDialogBase* lootDlg = nullptr;
-  CDialogBase* shipYardDlg = nullptr;
-  CDialogBase* cargoDlg = nullptr;
-  CDialogBase* yesNoDlg = nullptr;
+  plat::Window* tradeWithPortDlg = nullptr;
+  plat::Window* tradeWithShipDlg = nullptr;
+  plat::Window* lootDlg = nullptr;
+  plat::Window* shipYardDlg = nullptr;
+  plat::Window* cargoDlg = nullptr;
+  plat::Window* yesNoDlg = nullptr;
   // Whether a window is one of the frame's own dialogs.
   bool IsOwnDialog(plat::WindowHandle window) const;
+  // Whether a window lies inside the frame: a child, or a child's child.
+  bool IsOwnChild(plat::WindowHandle window) const;
 
  protected:
   const plat::MessageMap* messageMap() const override;
+  // Keyboard messages go through the frame's accelerator table; a key of the table is sent to
+  // the frame as its command and goes no further.
+  bool preTranslateMessage(const plat::Message& message) override;
 
  private:
   intptr_t OnCreate(uint32_t w, uint32_t l);
@@ -68,6 +72,8 @@ class CMainFrame : public plat::Window {
   intptr_t OnActivate(uint32_t w, uint32_t l);
   intptr_t OnNcRButtonDown(uint32_t w, uint32_t l);
   intptr_t OnContextMenu(uint32_t w, uint32_t l);
+  // Routes a command: the frame's own, then the application's, then the game object's (which
+  // hands on to the mobile container).
   intptr_t OnCommand(uint32_t w, uint32_t l);
   intptr_t OnCmdTick(uint32_t w, uint32_t l);
   intptr_t OnCmdRender(uint32_t w, uint32_t l);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/VeyraMessage.h"
+#include "core/base/VeyraMessage.h"
 #include "platform/Window.h"
 
 // A hidden child window of the main frame. In a single-player game it posts each message to
@@ -24,6 +24,9 @@ class CMessageRouter : public plat::Window {
   virtual bool Route(const CVeyraMessage& message);
   virtual void StartTicking();
   virtual bool IsNetworkHandler() const { return false; }
+  // The end of the program: the network handler leaves its session; a plain router has
+  // nothing to end.
+  virtual void Shutdown() {}
 
   // The name-table entry of the last user-interface code (true) or the last other code.
   std::string GetMessageCodeName(bool userInterfaceCode) const;

@@ -65,7 +65,7 @@ CMission::CMissionObjective::CMissionObjective(int32_t objectiveType, uint32_t o
 bool CMission::CMissionObjective::TestObjective(uint32_t tick) const {
   const CGame* game = CurrentGame();
   const CMobileObject* mobile = game != nullptr ? game->GetMobileById(static_cast<uint16_t>(subject)) : nullptr;
-  const CLand* land = game != nullptr ? game->land : nullptr;
+  const CLand* land = game != nullptr ? game->Land() : nullptr;
   switch (type) {
     case kShipExists: return mobile != nullptr;
     case kShipGone: return mobile == nullptr;
@@ -85,7 +85,7 @@ bool CMission::CMissionObjective::TestObjective(uint32_t tick) const {
       return !missionports::GetNation(land, subject, nation) || nation == static_cast<int32_t>(parameter);
     }
     case kTimeLimit: return tick > parameter;
-    case kLastShipStanding: return game != nullptr && game->mobiles != nullptr && game->mobiles->CountSailingShips() <= 1;
+    case kLastShipStanding: return game != nullptr && game->Mobiles() != nullptr && game->Mobiles()->CountSailingShips() <= 1;
     default: return false;
   }
 }
@@ -93,12 +93,12 @@ bool CMission::CMissionObjective::TestObjective(uint32_t tick) const {
 // --- Start -----------------------------------------------------------------------------------
 
 CMission::~CMission() {
-  if (CGame* game = CurrentGame()) game->missionHalted = 1;
+  if (CGame* game = CurrentGame()) game->flow.missionHalted = 1;
 }
 
 bool CMission::StartCampaignMission(int32_t c, uint32_t missionNumber) {
   CGame* game = CurrentGame();
-  if (game != nullptr) game->missionHalted = 0;
+  if (game != nullptr) game->flow.missionHalted = 0;
   campaignMission = 1;
   campaign = c;
   missionIndex = missionNumber - 1;
@@ -107,7 +107,7 @@ bool CMission::StartCampaignMission(int32_t c, uint32_t missionNumber) {
   bool nightMission = false;
   for (const NightMissions& n : kNightMissions)
     if (n.campaign == c) nightMission = std::find(n.missions.begin(), n.missions.end(), missionNumber) != n.missions.end();
-  if (game != nullptr) game->night = nightMission || game->nightRequested != 0 ? 1 : 0;
+  if (game != nullptr) game->flow.night = nightMission || game->settings.nightRequested != 0 ? 1 : 0;
   started = 1;
   return true;
 }
@@ -115,8 +115,8 @@ bool CMission::StartCampaignMission(int32_t c, uint32_t missionNumber) {
 bool CMission::StartMultiplayerMission() {
   CGame* game = CurrentGame();
   if (game != nullptr) {
-    game->missionHalted = 0;
-    game->night = game->nightRequested;
+    game->flow.missionHalted = 0;
+    game->flow.night = game->settings.nightRequested;
   }
   campaignMission = 0;
   started = 1;
@@ -166,7 +166,7 @@ void CMission::MissionTick() {
   CGame* game = CurrentGame();
   if (game == nullptr) return;
   // While a mission loads the clock stands still, but the pipeline runs.
-  if (game->loading == 0) {
+  if (game->flow.loading == 0) {
     if (campaignMission != 0) {
       ProcessEvents(game->PlayerMobile());
       Observe(Stage::kEvents);
@@ -192,24 +192,24 @@ void CMission::MissionTick() {
 
 void CMission::RunPipeline() {
   CGame* game = CurrentGame();
-  if (game->world != nullptr) {
-    game->world->Tick(tickCounter, campaignMission != 0);
+  if (game->World() != nullptr) {
+    game->World()->Tick(tickCounter, campaignMission != 0);
     Observe(Stage::kWorld);
   }
   // The projectile list's flight step joins here with the projectiles.
-  if (game->mobiles != nullptr) {
-    game->mobiles->UpdateMobiles();
+  if (game->Mobiles() != nullptr) {
+    game->Mobiles()->UpdateMobiles();
     Observe(Stage::kMobiles);
   }
   // The mobile images' step joins here with the 3-D images, then the sea view's effects with
   // the sea view window.
-  if (game->mainViewport != nullptr) {
-    game->mainViewport->Tick();
+  if (game->MainViewport() != nullptr) {
+    game->MainViewport()->Tick();
     Observe(Stage::kMainViewport);
   }
   // The chart window's viewport, then the sea, join here with their windows.
-  if (game->land != nullptr) {
-    game->land->UpdatePorts();
+  if (game->Land() != nullptr) {
+    game->Land()->UpdatePorts();
     Observe(Stage::kLandPorts);
   }
 }
@@ -219,7 +219,7 @@ void CMission::RecordCampaignWin(CMobileObject& player) {
   const int32_t nation = player.GetNation();
   const size_t side = nation >= 0 && nation <= 3 ? static_cast<size_t>(nation) : 0;
   const size_t row = nation == 2 || nation == 3 ? 1 : 0;
-  PlayerSlot& slot = game->playerSlots[0];
+  PlayerSlot& slot = game->players.slots[0];
   slot.moneyEarned = missionIndex < kMissionRewards[row].size() ? kMissionRewards[row][missionIndex] : 0;
   const bool reported = missionIndex + 1 < 32 && (kCarryOverMasks[side] >> (missionIndex + 1) & 1u) != 0;
   slot.missionBonus = reported ? static_cast<uint16_t>(player.GetValue()) : 0;

@@ -4,6 +4,7 @@
 #include "sim/Land.h"
 #include "sim/MobileObject.h"
 #include "sim/Port.h"
+#include "sim/SimContext.h"
 
 namespace missionports {
 namespace {

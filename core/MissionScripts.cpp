@@ -9,7 +9,6 @@
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/World.h"
-#include "windows/HighSeaWnd.h"
 
 namespace {
 
@@ -143,7 +142,7 @@ bool InRange(uint32_t index, uint32_t first, uint32_t last) { return index >= fi
 void CMission::SetUpMissionWorld() {
   CGame* game = CurrentGame();
   if (game == nullptr || campaignMission == 0) return;
-  if (CWorld* world = game->world) {
+  if (CWorld* world = game->World()) {
     for (const RelationChange& r : kRelationChanges) {
       if (r.campaign != campaign || !InRange(missionIndex, r.firstIndex, r.lastIndex)) continue;
       world->SetRelation(r.row, r.column, r.value);
@@ -151,7 +150,7 @@ void CMission::SetUpMissionWorld() {
     }
   }
   for (const PortOwner& p : kPortOwners)
-    if (p.campaign == campaign && p.index == missionIndex) missionports::SetNation(game->land, p.port, p.nation);
+    if (p.campaign == campaign && p.index == missionIndex) missionports::SetNation(game->Land(), p.port, p.nation);
   if (campaign == kAnglish && missionIndex == 17) tradingShipName = "Windsor Night";
 }
 
@@ -167,7 +166,7 @@ bool CMission::SetupMissionObjectives() {
   loseList.emplace_back(kShipGone, player->GetId(), 0);
   if (escortIds != nullptr) {
     for (auto it = escortIds->rbegin(); it != escortIds->rend(); ++it)
-      if (game->mobiles != nullptr) game->mobiles->FollowNearestMerchant(*it);
+      if (game->Mobiles() != nullptr) game->Mobiles()->FollowNearestMerchant(*it);
     escortIds.reset();
   }
   for (const ShipScript& s : kShipScripts) {
@@ -186,8 +185,8 @@ bool CMission::SetupMissionObjectives() {
     for (const char* name : a.names)
       if (CMobileObject* ship = game->FindShipByName(name)) ship->SetFlags(mobileflag::kAlwaysAwake);
   }
-  if (campaign == kNorthPirate && missionIndex == 8) missionports::AddSpecialItem(game->land, kGhostGoldPort, kGhostGoldItem);
-  if (campaign == kSouthPirate && missionIndex == 10) missionports::FillGarrison(game->land, kGarrisonPort, kGarrisonBuilding);
+  if (campaign == kNorthPirate && missionIndex == 8) missionports::AddSpecialItem(game->Land(), kGhostGoldPort, kGhostGoldItem);
+  if (campaign == kSouthPirate && missionIndex == 10) missionports::FillGarrison(game->Land(), kGarrisonPort, kGarrisonBuilding);
   return true;
 }
 
@@ -203,7 +202,7 @@ void CMission::ProcessEvents(CMobileObject* player) {
       holds = player->HasCargoItem(e.carriedKind);
     } else {
       int32_t owner = 0;
-      holds = missionports::GetNation(game->land, e.port, owner) && owner == e.owner;
+      holds = missionports::GetNation(game->Land(), e.port, owner) && owner == e.owner;
     }
     if (!holds) continue;
     fired = 1;
@@ -215,7 +214,7 @@ void CMission::ProcessEvents(CMobileObject* player) {
       ++it;
       continue;
     }
-    if (game->highSeaWnd != nullptr) game->highSeaWnd->SetMessage(it->text, 32);
+    game->ShowStatusMessage(it->text, 32);
     it = helpList.erase(it);
   }
 }

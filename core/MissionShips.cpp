@@ -3,7 +3,7 @@
 
 #include "core/Game.h"
 #include "core/Mission.h"
-#include "core/RandomTable.h"
+#include "core/base/RandomTable.h"
 #include "graphics/Viewport.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"
@@ -49,7 +49,7 @@ bool IsNativeNation(int32_t nation) { return nation == 6 || nation == 7; }
 void CMission::ReserveShipIds(uint32_t n) {
   reservedShipIds += n;
   CGame* game = CurrentGame();
-  if (game != nullptr && game->mobiles != nullptr) game->mobiles->ReserveSlots(n);
+  if (game != nullptr && game->Mobiles() != nullptr) game->Mobiles()->ReserveSlots(n);
 }
 
 bool CMission::GiveSpecialItem(uint16_t id, uint32_t item) {
@@ -67,8 +67,8 @@ bool CMission::GiveSpecialItem(uint16_t id, uint32_t item) {
 bool CMission::CreatePlayerShip(int32_t nation, int32_t choice, const std::string& shipName,
                                 const std::string& captainName, const WaypointRouteRecord& route) {
   CGame* game = CurrentGame();
-  if (game == nullptr || game->mobiles == nullptr) return false;
-  CMobileContainer& container = *game->mobiles;
+  if (game == nullptr || game->Mobiles() == nullptr) return false;
+  CMobileContainer& container = *game->Mobiles();
   std::string ship = shipName;
   std::string captain = captainName;
   uint32_t slotIndex = 0;
@@ -105,7 +105,7 @@ bool CMission::CreatePlayerShip(int32_t nation, int32_t choice, const std::strin
   }
   if (own) {
     game->SetPlayerShipPointers(gunShip, sailShip, mobile);
-    for (CViewport* view : {game->mainViewport, game->secondViewport}) {
+    for (CViewport* view : {game->MainViewport(), game->SecondViewport()}) {
       if (view == nullptr) continue;
       view->enabled = 1;
       view->trackedId = mobile->GetId();
@@ -121,8 +121,8 @@ bool CMission::CreateMissionShip(int32_t nation, int32_t kind, const std::string
                                  const std::string& description, const WaypointRouteRecord& route, int32_t extra,
                                  int32_t skill) {
   CGame* game = CurrentGame();
-  if (game == nullptr || game->mobiles == nullptr) return false;
-  CMobileContainer& container = *game->mobiles;
+  if (game == nullptr || game->Mobiles() == nullptr) return false;
+  CMobileContainer& container = *game->Mobiles();
   const IntPoint first = route.count > 0 ? route.points[0] : IntPoint{};
   // A record that starts exactly where a mobile already lies removes that mobile instead.
   if (const CMobileArray* entries = container.GetEntries()) {
@@ -139,7 +139,7 @@ bool CMission::CreateMissionShip(int32_t nation, int32_t kind, const std::string
         game->OnMobileRemoved(mobile);
         game->SetPlayerShipPointers(nullptr, nullptr, nullptr);
       }
-      for (PlayerSlot& slot : game->playerSlots)
+      for (PlayerSlot& slot : game->players.slots)
         if (slot.mobileId == id) slot.mobileId = kNoMobile;
       container.DeleteMobile(id);
       if (reservedShipIds > 0) --reservedShipIds;

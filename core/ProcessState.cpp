@@ -1,4 +1,4 @@
-// The state the original program keeps process-wide, one object per running game.
+// What the program keeps process-wide, one object per running program.
 #include "core/ProcessState.h"
 
 namespace {
@@ -8,5 +8,7 @@ thread_local ProcessState* tState = nullptr;
 ProcessState& Proc() { return *tState; }
 ProcessState* ProcOrNull() { return tState; }
 
-ScopedProcessState::ScopedProcessState(ProcessState& state) : previous_(tState) { tState = &state; }
+ScopedProcessState::ScopedProcessState(ProcessState& state) : previous_(tState), archives_(state.archives) {
+  tState = &state;
+}
 ScopedProcessState::~ScopedProcessState() { tState = previous_; }

@@ -1,27 +1,19 @@
-// The state the original program keeps process-wide, gathered in one object per running game
-// so that several peers can run in one process (one thread each, as network tests do).
+// What the program keeps process-wide, gathered in one object per running program so that
+// several peers can run in one process (one thread each, as network tests do).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
-#include "core/Baggage.h"
-#include "core/RandomTable.h"
+#include "core/base/Baggage.h"
 
 class CVeyraApp;
 class CGame;
-class CVeyraSplashWnd;
-
-// The world's size in world units, copied from the land when the world is set up; every
-// wrapped distance uses the width.
-struct WorldSize {
-  int32_t width = 0;
-  int32_t height = 0;
-};
+namespace plat {
+class Window;
+}
 
 struct ProcessState {
-  CRandomTable random;
-  WorldSize world;
   BaggageArchives archives;
   // Ticks run while set; frames are drawn while set. Written by the user-interface thread,
   // read by the timer callbacks without a lock.
@@ -29,14 +21,15 @@ struct ProcessState {
   std::atomic<uint8_t> rendering{0};
   CVeyraApp* app = nullptr;
   CGame* game = nullptr;
-  // The one open splash window, or null.
-  CVeyraSplashWnd* currentSplash = nullptr;
+  // The one open splash window, or null; it deletes itself when it closes.
+  plat::Window* currentSplash = nullptr;
 };
 
-// The calling thread's process state. Each game thread makes one current for its life.
+// The calling thread's process state. Each program thread makes one current for its life.
 ProcessState& Proc();
 ProcessState* ProcOrNull();
 
+// Makes a process state, and its archives, the calling thread's own.
 class ScopedProcessState {
  public:
   explicit ScopedProcessState(ProcessState& state);
@@ -46,4 +39,5 @@ class ScopedProcessState {
 
  private:
   ProcessState* previous_;
+  ScopedArchives archives_;
 };

@@ -2,6 +2,7 @@
 #include "core/Game.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
+#include "frontend/GameWindows.h"
 #include "platform/System.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -10,8 +11,10 @@ int main() {
   ScopedProcessState current(process);
   plat::SdlBackend backend;
   plat::System system(backend);
-  // The game object lives for the whole program and is built before the application object.
-  CGame game;
+  // The game object lives for the whole program and is built before the application object;
+  // its windows are built before it and outlive it.
+  CGameWindows windows;
+  CGame game(&windows);
   int exitCode = 0;
   {
     CVeyraApp app;

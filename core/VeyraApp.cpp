@@ -4,15 +4,13 @@
 #include <exception>
 
 #include "audio/Sound.h"
-#include "core/Baggage.h"
 #include "core/Game.h"
+#include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
 #include "core/ProcessState.h"
-#include "core/VeyraMessage.h"
-#include "frontend/AboutDlg.h"
-#include "frontend/VeyraSplashWnd.h"
-#include "net/NetHandler.h"
+#include "core/base/Baggage.h"
+#include "core/base/VeyraMessage.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/Timers.h"
@@ -132,11 +130,11 @@ bool CVeyraApp::OnCommand(uint32_t id) {
 }
 
 void CVeyraApp::OnAppAbout() {
-  CAboutDlg about;
-  about.DoModal(mainFrame_.get());
+  CGame* game = Proc().game;
+  if (game != nullptr && game->Ui() != nullptr) game->Ui()->ShowAbout(mainFrame_.get());
 }
 
-void CVeyraApp::ContinueStartUp(CVeyraSplashWnd* /*splash*/) {
+void CVeyraApp::ContinueStartUp(plat::Window* /*splash*/) {
   if (CGame* game = Proc().game) game->StartFrontEnd(this);
 }
 
@@ -231,8 +229,7 @@ int CVeyraApp::Run() {
 int CVeyraApp::ExitInstance() {
   COutlineMgr::FreeOutlines();
   CGame* game = Proc().game;
-  if (game != nullptr && game->GetRouter() != nullptr && game->GetRouter()->IsNetworkHandler())
-    static_cast<CNetHandler*>(game->GetRouter())->Shutdown();
+  if (game != nullptr && game->GetRouter() != nullptr) game->GetRouter()->Shutdown();
   for (int32_t count = 0; OnIdle(count); ++count) {
   }
   plat::System::current().setCursor(savedCursor_);

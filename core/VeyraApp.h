@@ -8,9 +8,9 @@
 #include "platform/Settings.h"
 
 class CMainFrame;
-class CVeyraSplashWnd;
 namespace plat {
 class System;
+class Window;
 }
 
 // Thrown by nothing of ours; the loop's guard names it apart from every other exception.
@@ -42,7 +42,7 @@ class CVeyraApp {
   void OnAppAbout();
 
   bool LocateDataFolder();
-  void ContinueStartUp(CVeyraSplashWnd* splash);
+  void ContinueStartUp(plat::Window* splash);
   // The framework's idle processing: command states first, then clean-up; false when done.
   bool OnIdle(int32_t count);
 

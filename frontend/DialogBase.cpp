@@ -6,7 +6,7 @@ CDialogBase::~CDialogBase() {
   destroyWindow();
 }
 
-bool CDialogBase::Create(uint32_t templateId, plat::Window* parent, CDialogBase** ownerSlot) {
+bool CDialogBase::Create(uint32_t templateId, plat::Window* parent, plat::Window** ownerSlot) {
   templateId_ = templateId & 0xFFFF;
   plat::Rect area = parent != nullptr ? parent->clientRect() : plat::Rect{0, 0, 640, 480};
   if (!create(parent, area, plat::style::Popup | plat::style::Visible)) return false;

@@ -15,7 +15,7 @@ class CDialogBase : public plat::Window {
   // Creates the modeless dialog over the parent; on success remembers the owner's pointer,
   // which the dialog clears when it goes away. The template's controls and look arrive with
   // the dialogs themselves.
-  bool Create(uint32_t templateId, plat::Window* parent, CDialogBase** ownerSlot);
+  bool Create(uint32_t templateId, plat::Window* parent, plat::Window** ownerSlot);
   // Moves the dialog over the parent's whole client area.
   void FitToParentClient();
   uint32_t TemplateId() const { return templateId_; }
@@ -27,6 +27,6 @@ class CDialogBase : public plat::Window {
   void postNcDestroy() override;
 
  private:
-  CDialogBase** ownerSlot_ = nullptr;
+  plat::Window** ownerSlot_ = nullptr;
   uint32_t templateId_ = 0;
 };

@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "core/Baggage.h"
+#include "core/base/Baggage.h"
 #include "graphics/D3DSurface16.h"
 #include "platform/BmpFile.h"
 #include "platform/System.h"

@@ -3,10 +3,6 @@
 
 #include <cstdlib>
 
-#include "core/Game.h"
-#include "core/ProcessState.h"
-#include "sim/MobileObject.h"
-#include "sim/World.h"
 
 namespace {
 
@@ -27,9 +23,6 @@ int32_t RoundDistanceUp(int32_t& target, int32_t from) {
 
 }  // namespace
 
-// The world owns the split; the view only applies it.
-bool SplitAtWrap(plat::Rect& view, plat::Rect& wrap, plat::Rect& whole) { return CWorld::SplitAtWrap(view, wrap, whole); }
-
 bool CViewport::SetSize(uint32_t width, uint32_t height, uint32_t zoomValue) {
   sizeWidth = width;
   sizeHeight = height;
@@ -46,11 +39,8 @@ bool CViewport::SetPosition(const IntPoint& point) {
   const int32_t top = Scaled(point.y, offset.y, zoom);
   viewRect = {left, top, Scaled(left, static_cast<int32_t>(sizeWidth), zoom),
               Scaled(top, static_cast<int32_t>(sizeHeight), zoom)};
-  // While a mission loads, or none runs, the world has no size to split against.
-  const ProcessState* process = ProcOrNull();
-  const CGame* game = process != nullptr ? process->game : nullptr;
-  if (game == nullptr || game->loading != 0 || game->mission == nullptr) return false;
-  return SplitAtWrap(viewRect, wrapRect, wholeRect);
+  if (host_ == nullptr || !host_->ViewsSplitAtWrap()) return false;
+  return SplitAtWrap(viewRect, wrapRect, wholeRect, host_->ViewedWorldSize());
 }
 
 bool CViewport::SetZoom(uint32_t zoomValue) {
@@ -66,9 +56,7 @@ bool CViewport::GetRects(plat::Rect& first, plat::Rect& second) const {
 }
 
 CMobileObject* CViewport::GetTrackedObject() const {
-  const ProcessState* process = ProcOrNull();
-  CGame* game = process != nullptr ? process->game : nullptr;
-  return game != nullptr ? game->GetMobileById(trackedId) : nullptr;
+  return host_ != nullptr ? host_->FindViewedMobile(trackedId) : nullptr;
 }
 
 bool CViewport::StartPan(int32_t mode, const plat::Point& point) {
@@ -103,8 +91,8 @@ bool CViewport::StartPan(int32_t mode, const plat::Point& point) {
 
 bool CViewport::Tick() {
   if (enabled == 0) return false;
-  const CMobileObject* tracked = GetTrackedObject();
-  if (tracked == nullptr) return true;
+  IntPoint tracked;
+  if (host_ == nullptr || !host_->ViewedMobilePosition(trackedId, tracked)) return true;
   if (panning != 0 && xMajor != 0) {
     if (panError >= 0) {
       offset.y += panStep.y;
@@ -132,6 +120,6 @@ bool CViewport::Tick() {
   } else if (countdown != 0 && --countdown == 0) {
     moved = 0;
   }
-  SetPosition(tracked->GetPosition());
+  SetPosition(tracked);
   return true;
 }

@@ -3,10 +3,25 @@
 
 #include <cstdint>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 
 class CMobileObject;
+
+// What a view asks of the game it shows. The view is graphics and knows no mobile: the game
+// answers for the one it follows.
+class ViewportHost {
+ public:
+  virtual ~ViewportHost() = default;
+  // Whether the views split at the world's wrap: not while a mission loads or when none runs,
+  // for then the world has no size to split against.
+  virtual bool ViewsSplitAtWrap() const = 0;
+  virtual WorldSize ViewedWorldSize() const = 0;
+  // The mobile of an id, or null.
+  virtual CMobileObject* FindViewedMobile(uint16_t id) const = 0;
+  // Where that mobile is; false when there is none.
+  virtual bool ViewedMobilePosition(uint16_t id, IntPoint& at) const = 0;
+};
 
 // Follows a mobile (as a rule the player's ship), is placed at a chosen offset from it at
 // once or glides there in 4-unit steps, and splits where it crosses the world's east-west wrap
@@ -19,7 +34,8 @@ class CViewport {
   // Ticks the moved flag stays set after a placement or pan ends.
   static constexpr uint32_t kMovedTicks = 2;
 
-  CViewport() = default;
+  // Without a host the view follows nothing and never splits.
+  explicit CViewport(const ViewportHost* host = nullptr) : host_(host) {}
   virtual ~CViewport() = default;
 
   // Stores the size and zoom, centres the offset and places the view; true.
@@ -60,10 +76,7 @@ class CViewport {
   uint32_t sizeHeight = 0;
   uint8_t panning = 0;
   plat::Point targetOffset;  // the offset at which the pan ends
-};
 
-// The world's split of a view at the east-west wrap, with the world's width W and height H:
-// a view above row 0 or below H is moved inside; one that starts west of 0 or ends east of W
-// becomes view (the part at the east end or, past W, the wrapped part), wrap (the other part)
-// and whole (the view moved inside the world). True when it clamped or split.
-bool SplitAtWrap(plat::Rect& view, plat::Rect& wrap, plat::Rect& whole);
+ private:
+  const ViewportHost* host_;
+};

@@ -24,7 +24,7 @@ class CNetHandler : public CMessageRouter {
   void StartTicking() override;
   bool IsNetworkHandler() const override { return true; }
 
-  void Shutdown();
+  void Shutdown() override;
   bool CloseSession();
   // The players of a listed session, or null.
   const std::vector<CPlayerNode>* EnumPlayers(int sessionIndex);

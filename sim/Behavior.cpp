@@ -1,8 +1,9 @@
 // The AI of one computer-steered mobile: the part of its state the rest of the simulation reads.
 #include "sim/Behavior.h"
 
-#include "core/Game.h"
+#include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
+#include "sim/SimContext.h"
 
 CBehavior::CBehavior(int32_t modeCode, uint32_t tactic, bool tradeWilling)
     : modeCode_(modeCode), tradeWilling_(tradeWilling ? 1 : 0), tactic_(tactic) {}
@@ -44,8 +45,8 @@ bool CBehavior::ApplyAiLevel(CMobileObject* /*mobile*/, int32_t level) {
 }
 
 int32_t CBehavior::GetEngagementState(const CMobileObject* mobile) {
-  CGame* game = ProcOrNull() != nullptr ? ProcOrNull()->game : nullptr;
-  CMobileObject* target = game != nullptr ? game->GetShipById(targetId_) : nullptr;
+  const CMobileContainer* container = SimContainer();
+  CMobileObject* target = container != nullptr ? container->GetShip(targetId_) : nullptr;
   if (target == nullptr) {
     targetId_ = 0xFFFF;  // a stale id is reset on the spot
     return 3;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/ProcessState.h"
+#include "core/base/Baggage.h"
 #include "graphics/Dib.h"
 #include "platform/System.h"
 #include "sim/LandTables.h"
@@ -42,11 +42,11 @@ uint32_t CCoastMask::Load(uint32_t region) {
   using namespace landtable;
   rows_.assign(static_cast<size_t>(kFrames) * kFrameSize, 0);
   // Without an open image archive there is nothing to read: every coast stays land.
-  const ProcessState* process = ProcOrNull();
-  if (region >= kRegionCount || process == nullptr || !process->archives.bag2.IsOpen()) return 0;
+  const BaggageArchives* archives = CurrentArchives();
+  if (region >= kRegionCount || archives == nullptr || !archives->bag2.IsOpen()) return 0;
   // The pictures are named from the folder the image archive was opened from, as every other
   // picture of the game.
-  const std::string& folder = process->archives.bag2Folder;
+  const std::string& folder = archives->bag2Folder;
   uint32_t loaded = 0;
   auto take = [&](const std::string& name, uint32_t frame, bool withMirror) {
     CDib picture;

@@ -9,14 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 #include "sim/CoastMask.h"
 #include "sim/LandTables.h"
 
 class CPort;
 class CProjectile;
-class CViewport;
 namespace plat {
 class ByteReader;
 }
@@ -62,13 +61,11 @@ class CLand {
 
   // --- The land section -------------------------------------------------------------------------
   // Reads the land section at the reader's position: the tile list, the coast masks, then the
-  // ports. The calling thread's game says whether it is a network game (no game: single
-  // player); a network game keeps no discovery bits. A campaign mission starts from the
-  // default bits of its campaign (the mission set-up reads the carry-over file of a later
-  // mission with LoadPortDiscovery once the roster names it). False, with the error naming
-  // what was wrong, for a truncated or bad section; nothing is read past its last field.
-  bool Load(plat::ByteReader& in, std::string& error);
-  // The same with the game's facts given; a null origin leaves the discovery bits clear.
+  // ports. A network game keeps no discovery bits. A campaign mission starts from the default
+  // bits of its campaign, given as its origin (the mission set-up reads the carry-over file of a
+  // later mission with LoadPortDiscovery once the roster names it); a null origin leaves the
+  // bits clear. False, with the error naming what was wrong, for a truncated or bad section;
+  // nothing is read past its last field.
   bool Load(plat::ByteReader& in, std::string& error, bool networkGame, const PortDiscoveryOrigin* origin);
   // The grid header and the runs. On failure the land keeps no tiles.
   bool ReadTileList(plat::ByteReader& in, std::string& error);
@@ -114,7 +111,6 @@ class CLand {
   CPort* GetPortAtPoint(const IntPoint& p) const;
   // The one port whose harbour tile lies in the rectangle; null for none or several.
   CPort* GetOnlyPortInRect(const plat::Rect& view) const;
-  CPort* GetOnlyPortInView(const CViewport& viewport) const;
   // Every port's tick in index order, once the land is loaded.
   void UpdatePorts();
   // A gun shot over land: 0 off buildings, the damage of a destroyed one, else the port's hit.

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdio>
 
-#include "graphics/Viewport.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/Port.h"
+#include "sim/SimContext.h"
 
 namespace {
 
@@ -61,7 +61,6 @@ CPort* CLand::GetOnlyPortInRect(const plat::Rect& view) const {
   return found;
 }
 
-CPort* CLand::GetOnlyPortInView(const CViewport& viewport) const { return GetOnlyPortInRect(viewport.viewRect); }
 
 void CLand::UpdatePorts() {
   if (!IsLoaded()) return;

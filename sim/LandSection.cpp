@@ -1,12 +1,9 @@
 // Reading the land section of a world file: the tile grid, the coast masks and the port records.
 #include <cstdio>
 
-#include "core/Game.h"
-#include "core/Mission.h"
 #include "platform/Files.h"
 #include "sim/Land.h"
 #include "sim/Port.h"
-#include "sim/SimContext.h"
 
 using namespace landtable;
 
@@ -47,17 +44,6 @@ std::string TileKey(uint32_t column, uint32_t row) {
 }
 
 }  // namespace
-
-bool CLand::Load(plat::ByteReader& in, std::string& error) {
-  CGame* game = SimGame();
-  const bool network = game != nullptr && game->IsNetworkGame();
-  const CMission* mission = game != nullptr ? game->mission : nullptr;
-  if (mission == nullptr || mission->campaignMission == 0) return Load(in, error, network, nullptr);
-  PortDiscoveryOrigin origin;
-  origin.campaign = mission->campaign >= 0 ? static_cast<uint32_t>(mission->campaign) : 0;
-  origin.missionIndex = mission->missionIndex;
-  return Load(in, error, network, &origin);
-}
 
 bool CLand::Load(plat::ByteReader& in, std::string& error, bool networkGame, const PortDiscoveryOrigin* origin) {
   error.clear();

@@ -1,10 +1,9 @@
 // The ship's boat: a small mobile that joins the container only while it is away from its ship.
 #include "sim/Launch.h"
 
-#include "core/Game.h"
-#include "graphics/MobileGraphicMgr.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileWithSails.h"
+#include "sim/SimContext.h"
 
 CLaunch::CLaunch(const std::string& name, uint16_t id, bool aiControlled, int32_t nation)
     : CMobileObject(id, kClassLaunch, 1, 1, aiControlled) {
@@ -22,11 +21,10 @@ bool CLaunch::IsOutboundFrom(const CMobileObject* mobile) const {
 }
 
 bool CLaunch::Lose(uint16_t /*byId*/, bool withEffect) {
-  CGame* game = ProcOrNull() != nullptr ? ProcOrNull()->game : nullptr;
-  CMobileContainer* container = game != nullptr ? game->mobiles : nullptr;
+  CMobileContainer* container = SimContainer();
   if (withEffect && container != nullptr) container->PlayEffect(19, GetPrecisePosition());
   // The mother ship's rally of its nation against the taker belongs to the behaviour's reactions.
-  if (game != nullptr && game->mobileGraphics != nullptr) game->mobileGraphics->RemoveImage(this);
+  Host().ReleaseImage(*this);
   ClearFlags(mobileflag::kAwake);
   if (container != nullptr) container->UnregisterMobile(GetId());
   if (IsLifeboat()) return true;

@@ -2,11 +2,9 @@
 #include "sim/MobileContainer.h"
 
 #include <algorithm>
+#include <span>
 
-#include "core/Baggage.h"
-#include "core/Game.h"
-#include "graphics/MobileGraphicMgr.h"
-#include "graphics/Viewport.h"
+#include "core/base/Baggage.h"
 #include "platform/System.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileShip.h"
@@ -14,29 +12,36 @@
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
 #include "sim/World.h"
-#include "windows/HighSeaWnd.h"
 
 namespace {
 
+// The effect sounds, below the data folder.
 constexpr const char* kEffectSoundFiles[CMobileContainer::kEffectSounds] = {
-    "Land_Collision4.wav",  "Building_Hit1.wav",         "Harpoon_in_air.wav",
-    "Harpoon_Ship_Hit.wav", "Harpoon_cable_snap.wav",    "Harpoon_reel_in.wav",
-    "Harpoon_Whale_Hit.wav", "Whale_Breech.wav",         "Cannon_Fire_Hitting_Ship2.wav",
-    "Sails_Hit.wav",        "Cannon_Fire_Hitting_Ship1.wav", "Gun_Hit.wav",
-    "Anglish Dialog\\Officer_down1.wav", "Rudder_Hit.wav",
+    "Sounds\\Land_Collision4.wav",  "Sounds\\Building_Hit1.wav",         "Sounds\\Harpoon_in_air.wav",
+    "Sounds\\Harpoon_Ship_Hit.wav", "Sounds\\Harpoon_cable_snap.wav",    "Sounds\\Harpoon_reel_in.wav",
+    "Sounds\\Harpoon_Whale_Hit.wav", "Sounds\\Whale_Breech.wav",         "Sounds\\Cannon_Fire_Hitting_Ship2.wav",
+    "Sounds\\Sails_Hit.wav",        "Sounds\\Cannon_Fire_Hitting_Ship1.wav", "Sounds\\Gun_Hit.wav",
+    "Sounds\\Anglish Dialog\\Officer_down1.wav", "Sounds\\Rudder_Hit.wav",
 };
 
-const std::vector<std::vector<const char*>> kEffectGroupFiles = {
-    {"Cannon_Fire_Hitting_Ship3.wav", "Cannon_Fire_Hitting_Ship4.wav"},
-    {"Cannon1.wav", "Cannon2.wav", "Cannon3.wav", "Cannon4.wav"},
-    {"Land_Collision1.wav", "Land_Collision2.wav"},
-    {"Ship_Collision1.wav", "Ship_Collision2.wav", "Ship_Collision3.wav"},
-    {"Musket_Fire1.wav", "Musket_Fire2.wav", "Musket_Fire3.wav", "Building_Hit2.wav", "Cannon_Fire_Hitting_Ship3.wav"},
-    {"Building_Hit1.wav", "Building_Hit2.wav", "Cannon_Fire_Hitting_Ship4.wav"},
-    {"Cannon_eff_low0.wav", "Cannon_eff_low1.wav"},
-    {"Cannon_eff_med0.wav", "Cannon_eff_med1.wav"},
-    {"Cannon_eff_high0.wav", "Cannon_eff_high1.wav"},
-    {"Ship_Sinking1.wav", "Ship_Sinking2.wav"},
+// The effect groups, one member of which plays at random.
+struct EffectGroup {
+  std::array<const char*, 5> files;
+  size_t count;
+  std::span<const char* const> Files() const { return {files.data(), count}; }
+};
+constexpr EffectGroup kEffectGroupFiles[CMobileContainer::kEffectGroups] = {
+    {{"Sounds\\Cannon_Fire_Hitting_Ship3.wav", "Sounds\\Cannon_Fire_Hitting_Ship4.wav"}, 2},
+    {{"Sounds\\Cannon1.wav", "Sounds\\Cannon2.wav", "Sounds\\Cannon3.wav", "Sounds\\Cannon4.wav"}, 4},
+    {{"Sounds\\Land_Collision1.wav", "Sounds\\Land_Collision2.wav"}, 2},
+    {{"Sounds\\Ship_Collision1.wav", "Sounds\\Ship_Collision2.wav", "Sounds\\Ship_Collision3.wav"}, 3},
+    {{"Sounds\\Musket_Fire1.wav", "Sounds\\Musket_Fire2.wav", "Sounds\\Musket_Fire3.wav", "Sounds\\Building_Hit2.wav",
+      "Sounds\\Cannon_Fire_Hitting_Ship3.wav"}, 5},
+    {{"Sounds\\Building_Hit1.wav", "Sounds\\Building_Hit2.wav", "Sounds\\Cannon_Fire_Hitting_Ship4.wav"}, 3},
+    {{"Sounds\\Cannon_eff_low0.wav", "Sounds\\Cannon_eff_low1.wav"}, 2},
+    {{"Sounds\\Cannon_eff_med0.wav", "Sounds\\Cannon_eff_med1.wav"}, 2},
+    {{"Sounds\\Cannon_eff_high0.wav", "Sounds\\Cannon_eff_high1.wav"}, 2},
+    {{"Sounds\\Ship_Sinking1.wav", "Sounds\\Ship_Sinking2.wav"}, 2},
 };
 
 // What an effect id plays: a single sound, a group, or nothing.
@@ -69,11 +74,6 @@ constexpr int kClasses = 15;
 
 constexpr int32_t kRespawnClearance = 128;
 
-std::string SoundPath(const std::string& file) {
-  CGame* game = SimGame();
-  return (game != nullptr ? game->DataFolder() : std::string()) + "Sounds\\" + file;
-}
-
 }  // namespace
 
 CMobileContainer::CMobileContainer() = default;
@@ -85,16 +85,10 @@ CMobileContainer::~CMobileContainer() {
 
 // --- Life cycle ----------------------------------------------------------------------------------
 
-bool CMobileContainer::Initialize() {
+bool CMobileContainer::Initialize(const std::string& dataFolder) {
   if (entries_ == nullptr) entries_ = std::make_unique<CMobileArray>();
-  for (int i = 0; i < kEffectSounds; ++i) effectSounds_[static_cast<size_t>(i)].SetFile(SoundPath(kEffectSoundFiles[i]), false);
-  for (size_t g = 0; g < kEffectGroupFiles.size(); ++g) {
-    if (effectGroups_[g].count() != 0) continue;  // prepared by an earlier call
-    for (const char* file : kEffectGroupFiles[g]) effectGroups_[g].Add(SoundPath(file));
-  }
-  CGame* game = SimGame();
-  ProcessState* process = ProcOrNull();
-  const bool open = process != nullptr && (process->archives.bag1.IsOpen() || (game != nullptr && OpenBaggage(game->DataFolder())));
+  effectGroupsReady_ = true;
+  const bool open = IsBag1Open() || (!dataFolder.empty() && OpenBaggage(dataFolder));
   if (!open) return false;
   const bool windMods = LoadWindMods();
   const bool baseFactors = LoadBaseSAM();
@@ -169,6 +163,11 @@ CMobileObject* CMobileContainer::GetMobile(uint32_t id) const {
   return index < mobileById_.size() ? mobileById_[index] : nullptr;
 }
 
+CMobileObject* CMobileContainer::GetShip(uint32_t id) const {
+  CMobileObject* mobile = (id & 0xFFFFu) != kNoMobile ? GetMobile(id) : nullptr;
+  return mobile != nullptr && mobile->IsShip() ? mobile : nullptr;
+}
+
 CMobileObject* CMobileContainer::GetActiveMobile(int slot) const {
   const CMobileArrayEntry* entry = GetActiveEntry(slot);
   return entry != nullptr ? entry->mobile : nullptr;
@@ -202,29 +201,24 @@ bool CMobileContainer::RemoveMobile(uint32_t id) {
   if (index < 0) return false;
   CMobileObject* mobile = entries_->GetAt(index)->mobile;
   const uint16_t mobileId = mobile->GetId();
-  CGame* game = SimGame();
+  SimContext* sim = CurrentSim();
+  PlayerShip* player = sim != nullptr ? &sim->player : nullptr;
   auto notify = [&] {
-    if (game == nullptr) return;
-    game->OnMobileRemoved(mobile);
-    if (game->PlayerMobile() == mobile) game->SetPlayerShipPointers(nullptr, nullptr, nullptr);
+    Host().MobileRemoved(*mobile);
+    if (player != nullptr && player->mobile == mobile) *player = {};
   };
-  if (game == nullptr || !game->IsNetworkGame()) {
+  if (!SimNetworkGame()) {
     notify();
-  } else if (game->rules == 0) {
+  } else if (SimGameRules().removalRules == 0) {
     RespawnInNetworkGame(mobile);
     return true;
-  } else if (game->PlayerMobile() == mobile) {
+  } else if (SimPlayerMobile() == mobile) {
     notify();
-  } else if (game->PlayerMobile() == nullptr && game->mainViewport != nullptr &&
-             game->mainViewport->trackedId == mobileId) {
+  } else if (SimPlayerMobile() == nullptr && Host().ViewedMobileId() == mobileId) {
     // The local player has lost his ship and watches this one sink: the views follow its sinker.
     const HullRecord* hull = mobile->GetHull();
     const uint16_t sinker = hull != nullptr ? hull->lastHitter : kNoMobile;
-    if (sinker < kNoMobile) {
-      game->mainViewport->trackedId = sinker;
-      if (game->secondViewport != nullptr) game->secondViewport->trackedId = sinker;
-      if (game->highSeaWnd != nullptr) game->highSeaWnd->followedId = sinker;
-    }
+    if (sinker < kNoMobile) Host().FollowMobile(sinker);
   }
   RemoveEntry(index, mobileId, true);
   return true;
@@ -259,8 +253,8 @@ bool CMobileContainer::ClearActiveSlot(uint32_t id) {
 
 IntPoint CMobileContainer::SortCentre() const {
   if (const CMobileObject* player = SimPlayerMobile()) return player->GetPosition();
-  const ProcessState* process = ProcOrNull();
-  return process != nullptr ? IntPoint{process->world.width / 2, process->world.height / 2} : IntPoint{};
+  const WorldSize size = SimWorldSize();
+  return {size.width / 2, size.height / 2};
 }
 
 bool CMobileContainer::SortActiveEntries() {
@@ -364,6 +358,10 @@ bool CMobileContainer::RebuildActiveSet() {
   return FillActiveSet();
 }
 
+// --- Commands ------------------------------------------------------------------------------------
+
+bool CMobileContainer::OnCommand(uint32_t /*id*/) { return false; }
+
 // --- Queries -------------------------------------------------------------------------------------
 
 uint32_t CMobileContainer::CountSailingShips() const {
@@ -418,7 +416,7 @@ void CMobileContainer::DrawMobiles(plat::DeviceContext& dc, const IntPoint& view
 void CMobileContainer::RespawnInNetworkGame(CMobileObject* mobile) {
   const CWorld* world = SimWorld();
   if (mobile == nullptr || world == nullptr) return;
-  const WorldSize size = Proc().world;
+  const WorldSize size = SimWorldSize();
   const IntPoint centre{size.width / 2, size.height / 2};
   IntPoint point;
   for (double f = 0.15;;) {
@@ -438,9 +436,8 @@ void CMobileContainer::RespawnInNetworkGame(CMobileObject* mobile) {
     }
   }
   mobile->Respawn(point);
-  CSound sound(SoundPath("Interface\\Icon_Command.wav"), false);
   const DoublePoint at = mobile->GetPrecisePosition();
-  sound.PlayPositionalSound(&at.x, &at.y);
+  Host().PlaySound({"Sounds\\Interface\\Icon_Command.wav", &at});
 }
 
 // --- Effects -------------------------------------------------------------------------------------
@@ -448,24 +445,22 @@ void CMobileContainer::RespawnInNetworkGame(CMobileObject* mobile) {
 int CMobileContainer::PlayEffect(uint32_t effectId, const DoublePoint& position) {
   if (effectId >= std::size(kEffects)) return 0;
   const EffectSource& source = kEffects[effectId];
-  CSound* sound = nullptr;
-  if (source.kind == EffectSource::kSingle) sound = &effectSounds_[static_cast<size_t>(source.index)];
-  else if (source.kind == EffectSource::kGroup) sound = effectGroups_[static_cast<size_t>(source.index)].GetRandom();
-  return sound != nullptr ? sound->PlayPositionalSound(&position.x, &position.y) : 0;
+  if (source.kind == EffectSource::kSingle)
+    return Host().PlaySound({kEffectSoundFiles[static_cast<size_t>(source.index)], &position});
+  if (source.kind == EffectSource::kGroup && effectGroupsReady_)
+    return Host().PlayOneOf(kEffectGroupFiles[static_cast<size_t>(source.index)].Files(), &position);
+  return 0;
 }
 
 int CMobileContainer::PlayGunEffect(uint32_t effectId, double fraction, bool unplaced, const DoublePoint& position) {
-  if (effectId != kGunEffect) return 0;
+  if (effectId != kGunEffect || !effectGroupsReady_) return 0;
   const size_t group = fraction < 0.333333 ? 6 : (fraction < 0.666666 ? 7 : 8);
-  CSound* sound = effectGroups_[group].GetRandom();
-  if (sound == nullptr) return 0;
-  return unplaced ? sound->PlaySoundOnce() : sound->PlayPositionalSound(&position.x, &position.y);
+  return Host().PlayOneOf(kEffectGroupFiles[group].Files(), unplaced ? nullptr : &position);
 }
 
 int CMobileContainer::PlayEffectUnplaced(uint32_t effectId) {
-  if (effectId != kGunEffect && effectId != kHitEffect) return 0;
-  CSound* sound = effectGroups_[effectId == kGunEffect ? 1 : 0].GetRandom();
-  return sound != nullptr ? sound->PlaySoundOnce() : 0;
+  if ((effectId != kGunEffect && effectId != kHitEffect) || !effectGroupsReady_) return 0;
+  return Host().PlayOneOf(kEffectGroupFiles[effectId == kGunEffect ? 1 : 0].Files(), nullptr);
 }
 
 // --- Tables --------------------------------------------------------------------------------------

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "audio/Sound.h"
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 #include "sim/MobileArray.h"
 #include "sim/SailingTables.h"
 
@@ -48,9 +48,9 @@ class CMobileContainer {
 
   // --- Life cycle -----------------------------------------------------------------------------
   // Creates the entry list (unless registration made it already) and prepares the effect
-  // sounds; then the sailing tables from the text archive. False when the archive cannot be
-  // opened or a table is missing.
-  bool Initialize();
+  // sounds; then the sailing tables from the text archive, opened from the data folder when it
+  // is not open yet. False when the archive cannot be opened or a table is missing.
+  bool Initialize(const std::string& dataFolder = {});
 
   // --- Ids and registration -------------------------------------------------------------------
   uint16_t NewId() { return nextId_++; }
@@ -65,6 +65,8 @@ class CMobileContainer {
   bool AddMobile(CMobileObject* mobile);
   // The mobile of the low 16 bits of id, or null.
   CMobileObject* GetMobile(uint32_t id) const;
+  // The same, when it is a ship (class 0..8); null for none, 0xFFFF and other mobiles.
+  CMobileObject* GetShip(uint32_t id) const;
   // Removes and deletes the mobile, telling the game object first; a network game without
   // removal rules respawns it instead. False when no entry holds the id.
   bool RemoveMobile(uint32_t id);
@@ -110,6 +112,12 @@ class CMobileContainer {
   bool ApplyRam(CMobileObject* a, CMobileObject* b, int pointIndex);
   // Contacts with a canoe or a launch; true when settled without a ram.
   bool HandleBoatContact(CMobileObject* a, CMobileObject* b, int unused);
+
+  // --- Commands -------------------------------------------------------------------------------
+  // A menu or accelerator command that reached the container; true when it took it. The
+  // container turns ship orders into game messages once its command map exists; until then it
+  // takes none.
+  bool OnCommand(uint32_t id);
 
   // --- Queries --------------------------------------------------------------------------------
   // Entries among the first 48 whose mobile is a sailing ship.
@@ -169,8 +177,8 @@ class CMobileContainer {
   bool UpdatePass(uint32_t tick);
   void MovementPass();
 
-  std::array<CSound, kEffectSounds> effectSounds_;
-  std::array<CSoundGroup, kEffectGroups> effectGroups_;
+  // The effect groups play only once Initialize has prepared them.
+  bool effectGroupsReady_ = false;
   uint16_t nextId_ = 0;
   std::vector<CMobileObject*> mobileById_;
   std::unique_ptr<CMobileArray> entries_;

@@ -2,10 +2,6 @@
 #include <cmath>
 #include <string>
 
-#include "audio/Sound.h"
-#include "core/Game.h"
-#include "graphics/MobileGraphicMgr.h"
-#include "graphics/Viewport.h"
 #include "sim/Cargo.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Launch.h"
@@ -16,7 +12,6 @@
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
-#include "windows/HighSeaWnd.h"
 
 namespace {
 
@@ -34,7 +29,6 @@ constexpr double kLeverHigh = 90.1 * kDegreesToRadians;
 constexpr double kMarinesRepelShare = 0.2;
 constexpr uint32_t kRaidJobs = 5;
 
-double Length(const C2dVector& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 C2dVector Scaled(const C2dVector& v, double f) { return {v.x * f, v.y * f}; }
 C2dVector Sum(const C2dVector& a, const C2dVector& b) { return {a.x + b.x, a.y + b.y}; }
 
@@ -60,12 +54,6 @@ int OutlineExtent(const CMobileObject& m) {
   return b.width() > b.height() ? b.width() : b.height();
 }
 
-void PlaySoundOnce(const std::string& file) {
-  CGame* game = SimGame();
-  CSound sound((game != nullptr ? game->DataFolder() : std::string()) + file, false);
-  sound.PlaySoundOnce();
-}
-
 }  // namespace
 
 bool CMobileContainer::UpdateMobiles() {
@@ -81,7 +69,6 @@ bool CMobileContainer::UpdateMobiles() {
 }
 
 bool CMobileContainer::UpdatePass(uint32_t tick) {
-  CGame* game = SimGame();
   // In a network game no musket ever plays: the check is done before it starts.
   bool done = SimNetworkGame();
   bool removed = false;
@@ -90,7 +77,7 @@ bool CMobileContainer::UpdatePass(uint32_t tick) {
     if (entry == nullptr || entry->mobile == nullptr) continue;
     CMobileObject* mobile = entry->mobile;
     if ((mobile->GetFlags() & mobileflag::kPendingRemoval) != 0) {
-      if (game != nullptr && game->mobileGraphics != nullptr) game->mobileGraphics->RemoveImage(mobile);
+      Host().ReleaseImage(*mobile);
       RemoveMobile(mobile->GetId());
       removed = true;
       continue;
@@ -98,7 +85,7 @@ bool CMobileContainer::UpdatePass(uint32_t tick) {
     if (!done) {
       // The first other sailing ship in the active order, the nearest, decides the musket fire
       // of this tick. The player's ship serves only as the target of a sound here.
-      const CMobileObject* player = game != nullptr ? game->PlayerMobile() : nullptr;
+      const CMobileObject* player = SimPlayerMobile();
       if (player != nullptr && SimWorld() != nullptr && mobile->IsShip() && mobile != player) {
         if ((mobile->GetFlags() & mobileflag::kRemoveWhenAsleep) == 0 && entry->key < kMusketRange &&
             mobile->IsEnemy(*player) && IsMusketTick(tick))
@@ -118,8 +105,7 @@ void CMobileContainer::MovementPass() {
 }
 
 void CMobileContainer::ResolveCollisions() {
-  CGame* game = SimGame();
-  CProjectileList* projectiles = game != nullptr ? game->projectiles : nullptr;
+  CProjectileList* projectiles = SimProjectiles();
   if (projectiles != nullptr) projectiles->UpdateGrapplingLines();
   // All three passes run every time; any one that moved something calls for another round.
   auto pass = [&](bool refresh) {
@@ -284,19 +270,17 @@ bool CMobileContainer::HandleBoatContact(CMobileObject* a, CMobileObject* b, int
   const bool canoeA = a->GetClassCode() == kClassCanoe;
   const bool canoeB = b->GetClassCode() == kClassCanoe;
   if (canoeA && canoeB) return true;
-  CGame* game = SimGame();
   if (canoeA || canoeB) {
     CMobileObject* canoe = canoeA ? a : b;
     CMobileObject* ship = canoeA ? b : a;
     if ((canoe->GetFlags() & mobileflag::kPendingRemoval) != 0) return true;  // it is leaving already
     CCrewMobileObject* crew = ship->GetCrew();
     const bool repelled = crew != nullptr && crew->GetJobFraction(kJobMarines) >= kMarinesRepelShare;
-    if (game != nullptr && game->PlayerMobile() == ship) {
-      PlaySoundOnce("Sounds\\Men_Dying.wav");
-      if (game->highSeaWnd != nullptr)
-        game->highSeaWnd->SetMessage(repelled ? "Captain, our marines have repulsed the savages with nominal casualties."
-                                              : "Captain, the savages have boarded our ship and killed three men!",
-                                     32);
+    if (SimPlayerMobile() == ship) {
+      Host().PlaySound({"Sounds\\Men_Dying.wav"});
+      Host().ShowStatusMessage(repelled ? "Captain, our marines have repulsed the savages with nominal casualties."
+                                        : "Captain, the savages have boarded our ship and killed three men!",
+                               32);
     }
     // The canoe's side of the ship's axis from stern to bow.
     const DoublePoint bow = ship->GetHullPointExact(0);
@@ -323,7 +307,7 @@ bool CMobileContainer::HandleBoatContact(CMobileObject* a, CMobileObject* b, int
 
   // The other mobile picks the launch up, cargo and all.
   std::string text = "Sir, we picked up ";
-  const bool viewed = game != nullptr && game->mainViewport != nullptr && game->mainViewport->trackedId == other->GetId();
+  const bool viewed = Host().ViewedMobileId() == other->GetId();
   std::string* report = viewed ? &text : nullptr;
   if (CCargo* cargo = boat->GetCargo()) {
     if (launch != nullptr) {
@@ -339,7 +323,7 @@ bool CMobileContainer::HandleBoatContact(CMobileObject* a, CMobileObject* b, int
       for (int list = 0; list < CCargo::kLists; ++list) own->AddToList(list, cargo->GetList(list), report);
     }
   }
-  if (viewed && game->highSeaWnd != nullptr) game->highSeaWnd->SetMessage(text, 32);
+  if (viewed) Host().ShowStatusMessage(text, 32);
   const uint16_t boatId = boat->GetId();
   if (launch != nullptr) {
     if (launch->Lose(other->GetId(), false)) delete launch;
@@ -347,7 +331,6 @@ bool CMobileContainer::HandleBoatContact(CMobileObject* a, CMobileObject* b, int
     DeleteMobile(boatId);  // a boat that is no launch of a ship is nobody's once picked up
   }
   const DoublePoint at = other->GetPrecisePosition();
-  CSound sound((game != nullptr ? game->DataFolder() : std::string()) + "Sounds\\Interface\\Icon_Pursor.wav", false);
-  sound.PlayPositionalSound(&at.x, &at.y);
+  Host().PlaySound({"Sounds\\Interface\\Icon_Pursor.wav", &at});
   return true;
 }

@@ -1,7 +1,7 @@
 // The factories that create mobiles through the container, and the spawns near the player's ship.
 #include "sim/MobileFactory.h"
 
-#include "core/RandomTable.h"
+#include "core/base/RandomTable.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/SimContext.h"

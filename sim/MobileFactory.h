@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 
 class CMobileContainer;
 class CMobileObject;

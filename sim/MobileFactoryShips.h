@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 
 class CLaunch;
 class CMobileContainer;

@@ -1,7 +1,6 @@
 // How every mobile turns and moves each tick: factors, turn rate, integration, commit and heel.
 #include <cmath>
 
-#include "core/Game.h"
 #include "sim/CrewConditions.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/MobileContainer.h"
@@ -36,8 +35,6 @@ constexpr std::array<float, 4> kAccelWeights = {0.05f, 0.6f, 0.1f, 0.25f};
 constexpr std::array<float, 4> kStartRatings = {1.0f, 0.0f, 1.0f, 0.0f};
 // Every base factor before the sailing tables are read.
 constexpr float kStartBaseFactor = 0.75f;
-
-double Length(const C2dVector& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 void CapToUnit(C2dVector& v) {
   if (Length(v) > 1.0) v.NormalizeAndScale(1.0);
@@ -104,9 +101,8 @@ void CMobileObject::Integrate(double /*step*/) {
   if (Length(k.velocity) > driveLength) k.velocity.NormalizeAndScale(driveLength);
   // Mended: the Outboard Motor cheat is local to one machine; in a network game it would move
   // one peer's ship alone and break the lock-step, so it works in single player only.
-  CGame* game = SimGame();
-  if (game != nullptr && !game->IsNetworkGame() && game->PlayerMobile() == this &&
-      (game->cheatFlags & kOutboardMotorCheat) != 0 && Length(k.step) > 0.125) {
+  if (!SimNetworkGame() && SimPlayerMobile() == this && (SimGameRules().cheatFlags & kOutboardMotorCheat) != 0 &&
+      Length(k.step) > 0.125) {
     k.step = C2dVector(k.step.x * 10.0, k.step.y * 10.0);
     k.step.NormalizeAndScale(1.0);
   }

@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/CyclicRedundancyCheck.h"
-#include "core/Game.h"
-#include "core/RandomTable.h"
-#include "graphics/MobileGraphicMgr.h"
+#include "core/base/CyclicRedundancyCheck.h"
+#include "core/base/RandomTable.h"
 #include "platform/System.h"
 #include "sim/Behavior.h"
 #include "sim/Cargo.h"
@@ -272,8 +270,7 @@ bool CMobileObject::SetActiveByDistance(uint32_t key) {
   PutToSleep();
   // The ghost ship's own sleep step (marking itself to go) joins here with the ghost ship.
   if (classCode_ >= kClassWhaleLarge || (flags_ & mobileflag::kRemoveWhenAsleep) != 0) {
-    CGame* game = SimGame();
-    if (game != nullptr && game->mobileGraphics != nullptr) game->mobileGraphics->RemoveImage(this);
+    Host().ReleaseImage(*this);
     CMobileContainer* container = SimContainer();
     // This object is deleted here; nothing of it may be touched after.
     if (container != nullptr) container->RemoveMobile(id_);

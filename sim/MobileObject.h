@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
+#include "core/base/VeyraMessage.h"
 #include "sim/MobileRecords.h"
 
 class CBehavior;

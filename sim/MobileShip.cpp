@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/CyclicRedundancyCheck.h"
+#include "core/base/CyclicRedundancyCheck.h"
 #include "sim/CrewWithGuns.h"
 
 void CMobileShip::AddStateToChecksum(CCyclicRedundancyCheck& checksum) const {

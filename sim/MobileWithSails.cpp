@@ -3,8 +3,11 @@
 
 #include <cmath>
 
-#include "core/CyclicRedundancyCheck.h"
+#include "core/base/CyclicRedundancyCheck.h"
 #include "sim/Cargo.h"
+#include "sim/Launch.h"
+#include "sim/MobileContainer.h"
+#include "sim/SimContext.h"
 
 namespace {
 uint16_t ChecksumWord(double v) {
@@ -18,6 +21,18 @@ CMobileWithSails::CMobileWithSails(const std::string& captainName, const std::st
     : CMobileObject(id, classCode, reach, aiLevel, aiControlled), shipName_(shipName) {
   SetName(captainName);
   SetNation(nation);
+}
+
+CMobileWithSails::~CMobileWithSails() {
+  // A launch still away leaves the container with its ship, so that nothing is left pointing at it.
+  CMobileContainer* container = SimContainer();
+  if (launch_ != nullptr && container != nullptr && container->GetMobile(launch_->GetId()) == launch_.get())
+    container->UnregisterMobile(launch_->GetId());
+}
+
+void CMobileWithSails::SetLaunch(std::unique_ptr<CLaunch> launch) {
+  launch_ = std::move(launch);
+  if (launch_ != nullptr) launch_->SetMotherShip(this);
 }
 
 void CMobileWithSails::AddSailStateToChecksum(CCyclicRedundancyCheck& checksum) const {

@@ -1,6 +1,7 @@
 // A sailing ship: warships and merchants, with their name, sails and cargo-taking.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "sim/MastSail.h"
@@ -13,6 +14,7 @@ class CMobileWithSails : public CMobileObject {
  public:
   CMobileWithSails(const std::string& captainName, const std::string& shipName, uint16_t id, int32_t classCode,
                    uint32_t reach, uint8_t aiLevel, bool aiControlled, int32_t nation);
+  ~CMobileWithSails() override;
 
   // Mean sail condition and sail setting ahead of the base's items.
   void AddStateToChecksum(CCyclicRedundancyCheck& checksum) const override;
@@ -23,8 +25,11 @@ class CMobileWithSails : public CMobileObject {
   // Fires the grappling hook toward a side; false when none flew. Hooks and lines arrive with
   // the grappling code.
   virtual bool FireGrapplingHook(int32_t side);
-  // The ship's own launch, or null while it has none.
-  CLaunch* GetLaunch() const { return launch_; }
+  // The ship's own launch, or null while it has none. The ship owns it; while the launch is away
+  // the container holds it registered but never deletes it.
+  CLaunch* GetLaunch() const { return launch_.get(); }
+  // Gives the ship its launch (the sailing ship's creation makes one with the ship).
+  void SetLaunch(std::unique_ptr<CLaunch> launch);
 
   const std::string& GetShipName() const { return shipName_; }
   // Empty at creation; a mission ship takes the note of its world-file record.
@@ -41,5 +46,5 @@ class CMobileWithSails : public CMobileObject {
   std::string shipName_;
   std::string description_;
   CMastSail sails_;
-  CLaunch* launch_ = nullptr;
+  std::unique_ptr<CLaunch> launch_;
 };

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "core/ProcessState.h"
-#include "core/RandomTable.h"
+#include "core/base/RandomTable.h"
+#include "sim/SimContext.h"
 #include "sim/SimMath.h"
 
 namespace {
@@ -24,7 +24,7 @@ CPort::CPort(const std::string& name, int32_t goodsProfile, int32_t /*unused*/, 
       techLevel_(techLevel),
       goodsProfile_(goodsProfile) {
   // The entry itself, past the byte draw's first-draw rule.
-  if (ProcessState* process = ProcOrNull()) stockRoll_ = static_cast<float>(process->random.Word()) * kRandomWordScale;
+  stockRoll_ = static_cast<float>(GameRandomWord()) * kRandomWordScale;
 }
 
 CPort::~CPort() {

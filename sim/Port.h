@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 
 class CProjectile;
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 
 CRudder::CRudder(double limitFactor) : limit_(limitFactor * kFullLimit) {}
 

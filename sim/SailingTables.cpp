@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Baggage.h"
-#include "core/ProcessState.h"
+#include "core/base/Baggage.h"
 #include "platform/System.h"
 
 namespace {
@@ -116,7 +115,7 @@ bool ReadValue(std::string_view line, int lineNumber, Problems& problems, int32_
 bool ReadMemberText(const char* name, std::string& text) {
   if (FindBaggageFile(name) == nullptr) return false;
   std::vector<uint8_t> bytes;
-  if (!Proc().archives.bag1.ReadMember(name, bytes)) {
+  if (!ReadBag1Member(name, bytes)) {
     plat::debugOutput(std::string(name) + ": cannot be read from the text archive\n");
     return false;
   }

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "core/Game.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
@@ -46,12 +45,9 @@ constexpr std::array<std::array<double, 2>, 8> kWaterSide = {{
     {0.0, -1.0}, {1.0, -1.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {-1.0, 1.0}, {-1.0, 0.0}, {-1.0, -1.0},
 }};
 
-double Length(const C2dVector& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
 // The land's facing of a point's tile; without a land no tile faces anywhere.
 uint8_t ShoreFacingAt(const IntPoint& q, IntPoint& centre) {
-  CGame* game = SimGame();
-  if (game != nullptr && game->land != nullptr) return game->land->GetShoreFacing(q, centre);
+  if (const CLand* land = SimLand()) return land->GetShoreFacing(q, centre);
   centre = {q.x / kTileSize * kTileSize + 31, q.y / kTileSize * kTileSize + 31};
   return kNoFacing;
 }

@@ -1,40 +1,28 @@
-// The running game's objects as the simulation reaches them: each may be absent.
+// The running game's simulation as its objects reach it.
 #include "sim/SimContext.h"
 
-#include "core/Game.h"
-#include "core/Mission.h"
+namespace {
+thread_local SimContext* tSim = nullptr;
+NullSimHost gNullHost;
+const SimRules kNoRules;
+}  // namespace
 
-CGame* SimGame() {
-  ProcessState* process = ProcOrNull();
-  return process != nullptr ? process->game : nullptr;
-}
+SimContext* CurrentSim() { return tSim; }
 
-CMobileContainer* SimContainer() {
-  CGame* game = SimGame();
-  return game != nullptr ? game->mobiles : nullptr;
-}
+ScopedSimContext::ScopedSimContext(SimContext& context) : previous_(tSim) { tSim = &context; }
+ScopedSimContext::~ScopedSimContext() { tSim = previous_; }
 
-CWorld* SimWorld() {
-  CGame* game = SimGame();
-  return game != nullptr ? game->world : nullptr;
-}
+SimHost& Host() { return tSim != nullptr ? *tSim->host : gNullHost; }
+CMobileContainer* SimContainer() { return tSim != nullptr ? tSim->container : nullptr; }
+CWorld* SimWorld() { return tSim != nullptr ? tSim->world : nullptr; }
+CLand* SimLand() { return tSim != nullptr ? tSim->land : nullptr; }
+CProjectileList* SimProjectiles() { return tSim != nullptr ? tSim->projectiles : nullptr; }
+CMobileObject* SimPlayerMobile() { return tSim != nullptr ? tSim->player.mobile : nullptr; }
+uint32_t SimMissionTick() { return Host().MissionTick(); }
+bool SimNetworkGame() { return tSim != nullptr && tSim->rules.networkGame; }
+const SimRules& SimGameRules() { return tSim != nullptr ? tSim->rules : kNoRules; }
+WorldSize SimWorldSize() { return tSim != nullptr ? tSim->worldSize : WorldSize{}; }
+int32_t SimWorldWidth() { return tSim != nullptr ? tSim->worldSize.width : 0; }
 
-CMobileObject* SimPlayerMobile() {
-  CGame* game = SimGame();
-  return game != nullptr ? game->PlayerMobile() : nullptr;
-}
-
-uint32_t SimMissionTick() {
-  CGame* game = SimGame();
-  return game != nullptr && game->mission != nullptr ? game->mission->tickCounter : 0;
-}
-
-bool SimNetworkGame() {
-  CGame* game = SimGame();
-  return game != nullptr && game->IsNetworkGame();
-}
-
-int32_t SimWorldWidth() {
-  ProcessState* process = ProcOrNull();
-  return process != nullptr ? process->world.width : 0;
-}
+uint8_t GameRandomByte() { return tSim != nullptr ? tSim->random->Byte() : 0; }
+uint16_t GameRandomWord() { return tSim != nullptr ? tSim->random->Word() : 0; }

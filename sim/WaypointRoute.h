@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 
 // What a route is set up from: the world file's waypoints, a launch's trip, a wander route.
 struct WaypointRouteRecord {

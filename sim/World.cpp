@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Game.h"
-#include "core/RandomTable.h"
-#include "graphics/Viewport.h"
+#include "core/base/RandomTable.h"
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
@@ -17,7 +15,6 @@
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
-#include "windows/PlayScreenLayout.h"
 
 namespace {
 
@@ -82,24 +79,9 @@ constexpr const char* kSeagullFile = "Sounds\\Seagull.wav";
 constexpr const char* kOceanLoopFile = "Sounds\\Ocean_Loop.wav";
 constexpr const char* kPortSoundFile = "Sounds\\Port_Sound.wav";
 constexpr const char* kNearShoreFile = "Sounds\\Near_Shore.wav";
-constexpr const char* kWindSoundFormat = "%sSounds\\Wind_Sound%d.wav";
+constexpr const char* kWindSoundFormat = "Sounds\\Wind_Sound%d.wav";
 constexpr int32_t kOceanVolume = -2000;
 constexpr int32_t kSeagullVolume = -1000;
-
-std::string DataFolder() {
-  const CGame* game = SimGame();
-  return game != nullptr ? game->DataFolder() : std::string();
-}
-
-const CLand* SimLand() {
-  const CGame* game = SimGame();
-  return game != nullptr ? game->land : nullptr;
-}
-
-CLand* SimMutableLand() {
-  CGame* game = SimGame();
-  return game != nullptr ? game->land : nullptr;
-}
 
 // Cosmetic chance: sounds and their timing never touch the game random table.
 uint32_t CosmeticRandom() {
@@ -110,10 +92,9 @@ uint32_t CosmeticRandom() {
 // Shot types 0..2 are gun shots; hooks fly with kind 3.
 bool IsGunShot(const CProjectile& projectile) { return projectile.GetKind() < CProjectile::kHookKind; }
 
-void PlayOnce(const std::string& path) {
-  CSound sound(path, false);
-  sound.PlaySoundOnce();
-}
+void PlayOnce(std::string_view file) { Host().PlaySound({file}); }
+
+void PlaySeagull() { Host().PlaySound({kSeagullFile, nullptr, kSeagullVolume}); }
 
 }  // namespace
 
@@ -126,41 +107,37 @@ CWorld::CWorld() : relations(kDefaultRelations) {}
 bool CWorld::Init() {
   relations = kDefaultRelations;
   const CLand* land = SimLand();
+  SimContext* sim = CurrentSim();
+  WorldSize kept = SimWorldSize();
   if (land != nullptr && land->GetWorldWidth() > 0 && land->GetWorldHeight() > 0) {
-    Proc().world = {land->GetWorldWidth(), land->GetWorldHeight()};
+    if (sim != nullptr) sim->worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
   } else {
     // Mended: a land that was not read gave a world of -1 x -1, and every wrap went wrong; the
     // size in place is kept instead.
-    plat::debugOutput("World: the land map has no size; the world keeps " + std::to_string(Proc().world.width) +
-                      " x " + std::to_string(Proc().world.height) + "\n");
+    plat::debugOutput("World: the land map has no size; the world keeps " + std::to_string(kept.width) + " x " +
+                      std::to_string(kept.height) + "\n");
   }
   windStrength = (GameRandomByte() & 7) + kStartStrengthBase;
   windDirection = GameRandomByte() & (kCompassPoints - 1);
-  icebergBand = static_cast<int32_t>(std::floor(Proc().world.height * kIcebergBandFraction + 0.5));
-  const std::string folder = DataFolder();
-  seagullSound.SetFile(folder + kSeagullFile, false);
-  oceanSound.SetFile(folder + kOceanLoopFile, false);
-  oceanSound.SetVolume(kOceanVolume);
-  return seagullSound.SetVolume(kSeagullVolume) != 0;
+  icebergBand = static_cast<int32_t>(std::floor(SimWorldSize().height * kIcebergBandFraction + 0.5));
+  return Host().SoundAvailable();
 }
 
-bool CWorld::StartAmbientSound() {
-  const CGame* game = SimGame();
-  if (game == nullptr || (game->options & GameOptions::kOceanSound) == 0 || oceanSound.IsPlaying()) return true;
-  return oceanSound.PlaySoundContinuously() != 0;
+bool CWorld::StartAmbientSound(bool oceanSoundOption) {
+  if (!oceanSoundOption || Host().IsSoundPlaying(kOceanLoopFile)) return true;
+  return Host().PlaySound({kOceanLoopFile, nullptr, kOceanVolume, true}) != 0;
 }
 
 // --- Tick ----------------------------------------------------------------------------------------
 
 void CWorld::Tick(uint32_t t, bool spawnsAllowed) {
-  const CGame* game = SimGame();
-  const CMobileObject* ship = game != nullptr ? game->PlayerMobile() : nullptr;
+  const CMobileObject* ship = SimPlayerMobile();
   if (ship != nullptr) {
     TickChartTrigger(t, *ship);
     if (!TickSeagull(t, *ship)) TickShoreSound(t, *ship);
     // The spawns follow the player's own ship, which differs from peer to peer, so they run only
     // in a single-player game (the only kind that allows them).
-    if (spawnsAllowed && !game->IsNetworkGame()) TickSpawns(t, *ship);
+    if (spawnsAllowed && !SimNetworkGame()) TickSpawns(t, *ship);
   }
   TickWind(t);
 }
@@ -182,11 +159,11 @@ bool CWorld::TickSeagull(uint32_t t, const CMobileObject& ship) {
                                          : kTiming.seagullRepeatBase + CosmeticRandom() % kTiming.seagullRepeatSpread;
   if (seagullWaiting == 1) {
     if (IsLandAhead(ship, kSeagullReach)) {
-      seagullSound.PlaySoundOnce();
+      PlaySeagull();
       seagullWaiting = 0;
     }
   } else {
-    seagullSound.PlaySoundOnce();
+    PlaySeagull();
     seagullWaiting = 1;
   }
   return true;
@@ -196,11 +173,9 @@ void CWorld::TickShoreSound(uint32_t t, const CMobileObject& ship) {
   if (t <= nextShoreTick) return;
   nextShoreTick += kTiming.shoreBase + CosmeticRandom() % kTiming.shoreSpread;
   if (!IsLandAhead(ship, kShoreReach)) return;
-  const CGame* game = SimGame();
   const CLand* land = SimLand();
-  const bool nearPort =
-      land != nullptr && game->mainViewport != nullptr && land->GetOnlyPortInView(*game->mainViewport) != nullptr;
-  PlayOnce(DataFolder() + (nearPort ? kPortSoundFile : kNearShoreFile));
+  const bool nearPort = land != nullptr && land->GetOnlyPortInRect(Host().MainViewRect()) != nullptr;
+  PlayOnce(nearPort ? kPortSoundFile : kNearShoreFile);
 }
 
 void CWorld::TickSpawns(uint32_t t, const CMobileObject& ship) {
@@ -219,7 +194,7 @@ void CWorld::TickSpawns(uint32_t t, const CMobileObject& ship) {
   }
   if (t > nextIcebergTick) {
     nextIcebergTick += kTiming.icebergBase + GameRandomWord() % kTiming.icebergSpread;
-    if (icebergCount < kMaxAmbientMobiles && std::abs(Proc().world.height - ship.GetPosition().y) < icebergBand) {
+    if (icebergCount < kMaxAmbientMobiles && std::abs(SimWorldSize().height - ship.GetPosition().y) < icebergBand) {
       ++icebergCount;  // kept quirk as for the whales
       if (container != nullptr) SpawnNearPlayer(*container, (t & 1) != 0 ? kClassIcebergLarge : kClassIcebergSmall);
     }
@@ -252,9 +227,9 @@ void CWorld::TickWind(uint32_t t) {
   if (!changed) return;
   // (strength - 1) / 3 truncates toward zero, as the game computed it: 0 for a calm too.
   const int32_t n = (windStrength - 1) / 3;
-  char path[512];
-  std::snprintf(path, sizeof path, kWindSoundFormat, DataFolder().c_str(), n);
-  PlayOnce(path);
+  char file[64];
+  std::snprintf(file, sizeof file, kWindSoundFormat, n);
+  PlayOnce(file);
 }
 
 bool CWorld::IsLandAhead(const CMobileObject& ship, double reach) const {
@@ -275,8 +250,9 @@ bool CWorld::IsSeaAt(const IntPoint& point, bool exact) const {
 }
 
 IntPoint CWorld::FindSeaNear(const IntPoint& centre, double radius) const {
-  const int32_t width = Proc().world.width;
-  const int32_t height = Proc().world.height;
+  const WorldSize size = SimWorldSize();
+  const int32_t width = size.width;
+  const int32_t height = size.height;
   // The bearing takes the next entry itself, outside the byte draw's first-draw rule.
   double bearing = static_cast<double>(static_cast<float>(GameRandomWord()) * kRandomWordScale) * kTwoPi;
   for (int tries = 1;; ++tries) {
@@ -308,52 +284,23 @@ void CWorld::ProjectileAtPoint(CProjectile* projectile, const IntPoint& point) {
     if (CMobileContainer* container = SimContainer()) container->HitTestMobiles(projectile, point);
     return;
   }
-  CLand* land = SimMutableLand();
+  CLand* land = SimLand();
   if (land != nullptr && IsGunShot(*projectile)) land->HitBuildingAt(projectile, point);
 }
 
 void CWorld::ProjectileEnds(CProjectile* projectile, const IntPoint& point) {
   if (projectile == nullptr) return;
   if (IsSeaAt(point, true)) {
-    // The sea adds its splash here once the sea renderer exists.
+    Host().AddEffect(SeaEffect::kSplash, point);
     return;
   }
-  // A gun shot that falls on land leaves the land's hit marker here once the land's drawing
-  // exists.
+  if (IsGunShot(*projectile)) Host().AddEffect(SeaEffect::kLandHitMarker, point);
 }
 
-bool CWorld::IsPastEastEdge(const plat::Rect& rect) const { return rect.right > Proc().world.width; }
+bool CWorld::IsPastEastEdge(const plat::Rect& rect) const { return rect.right > SimWorldWidth(); }
 
 bool CWorld::SplitAtWrap(plat::Rect& r0, plat::Rect& r1, plat::Rect& r2) {
-  const ProcessState* process = ProcOrNull();
-  const int32_t w = process != nullptr ? process->world.width : 0;
-  const int32_t h = process != nullptr ? process->world.height : 0;
-  bool changed = false;
-  if (r0.top < 0) {
-    r0.bottom -= r0.top;
-    r0.top = 0;
-    changed = true;
-  }
-  if (r0.bottom > h) {
-    r0.top -= r0.bottom - h;
-    r0.bottom = h;
-    changed = true;
-  }
-  if (r0.left < 0) {
-    r2 = {0, r0.top, r0.right - r0.left, r0.bottom};
-    r1 = {0, r0.top, r0.right, r0.bottom};
-    r0 = {r0.left + w, r0.top, w, r0.bottom};
-    return true;
-  }
-  if (r0.right <= w) {
-    r1 = {};
-    r2 = r0;
-    return changed;
-  }
-  r2 = {w - r0.right + r0.left, r0.top, w, r0.bottom};
-  r1 = {r0.left, r0.top, w, r0.bottom};
-  r0 = {0, r0.top, r0.right - w, r0.bottom};
-  return true;
+  return ::SplitAtWrap(r0, r1, r2, SimWorldSize());
 }
 
 // --- Relations -----------------------------------------------------------------------------------

@@ -4,8 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "audio/Sound.h"
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 
 class CMobileObject;
@@ -40,12 +39,12 @@ class CWorld {
 
   // --- Life cycle -----------------------------------------------------------------------------
   // Default relations; the world size from the land map, published for every wrap; the first
-  // wind (strength 2..9, any direction) from the game random table; the iceberg band; the two
-  // ambient sounds. The result is whether the seagull's sound could be loaded.
+  // wind (strength 2..9, any direction) from the game random table; the iceberg band. The
+  // result is whether the ambient sounds can be heard.
   bool Init();
   // Starts the ocean loop when the ocean-sound option is on and it is not playing; the play
   // result then, otherwise true.
-  bool StartAmbientSound();
+  bool StartAmbientSound(bool oceanSoundOption);
   // One game tick t (the mission's tick counter). With a player's ship: the chart trigger, the
   // seagull or shore sound and, when spawnsAllowed, whales and icebergs near the ship. The wind
   // changes also without one.
@@ -68,10 +67,7 @@ class CWorld {
   void ProjectileEnds(CProjectile* projectile, const IntPoint& point);
   // True when the rectangle's right edge lies beyond the world's width.
   bool IsPastEastEdge(const plat::Rect& rect) const;
-  // Splits a rectangle in world units (r0) at the east-west wrap with the world's width W and
-  // height H: moved inside vertically; one that starts west of 0 or ends east of W becomes r0
-  // (the part at the east end, or past W the wrapped part at the west end), r1 (the other part)
-  // and r2 (the whole moved inside the world). True when it was moved or split.
+  // Splits a rectangle at the east-west wrap of the running world (see the geometry helpers).
   static bool SplitAtWrap(plat::Rect& r0, plat::Rect& r1, plat::Rect& r2);
 
   // --- Relations ------------------------------------------------------------------------------
@@ -93,8 +89,6 @@ class CWorld {
   uint32_t nextWhaleTick = 8400;
   uint32_t nextIcebergTick = 1920;
   uint32_t nextWindTick = 960;
-  CSound seagullSound;
-  CSound oceanSound;
   uint8_t whaleCount = 0;
   uint8_t icebergCount = 0;
   int32_t icebergBand = 0;  // icebergs appear only this near the southern edge

@@ -1,4 +1,4 @@
-// The play screen's shared geometry, view anchors and compass, and the windows' hover-tip record.
+// The play screen's shared geometry, view anchors, and the windows' hover-tip record.
 #include "windows/PlayScreenLayout.h"
 
 #include <algorithm>
@@ -17,25 +17,7 @@ constexpr int32_t kTipMouseGap = 8;
 // Long enough for any tip; keeps the arithmetic inside 32 bits.
 int32_t TipLength(size_t n) { return static_cast<int32_t>(std::min<size_t>(n, 1u << 20)); }
 
-std::array<C2dVector, kCompassPoints> BuildCompassTable() {
-  std::array<C2dVector, kCompassPoints> table;
-  for (int k = 0; k < kCompassPoints; ++k) {
-    const double angle = static_cast<double>(k) * 22.5 * kDegreesToRadians;
-    table[k] = {std::sin(angle), -std::cos(angle)};
-  }
-  table[0] = {0.0, -1.0};
-  table[4] = {1.0, 0.0};
-  table[8] = {0.0, 1.0};
-  table[12] = {-1.0, 0.0};
-  return table;
-}
-
 }  // namespace
-
-const std::array<C2dVector, kCompassPoints>& CompassTable() {
-  static const std::array<C2dVector, kCompassPoints> table = BuildCompassTable();
-  return table;
-}
 
 PlayScreenArea PlayScreenAreaAt(plat::Point screen) {
   if (screen.x >= SeaViewRect.left) return PlayScreenArea::kSeaView;

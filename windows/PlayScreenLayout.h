@@ -1,11 +1,11 @@
-// The play screen's shared geometry, view anchors and compass, and the windows' hover-tip record.
+// The play screen's shared geometry, view anchors, and the windows' hover-tip record.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 
 // --- Sea view ----------------------------------------------------------------------------------
@@ -93,11 +93,7 @@ inline constexpr std::array<plat::Point, 9> ViewAnchorTable = {{
 }};
 // clang-format on
 
-inline constexpr int kCompassPoints = 16;
-// Unit vectors of the 16 compass points, 0 north and clockwise, with screen y pointing down:
-// entry k = (sin(k x 22.5 degrees), -cos(k x 22.5 degrees)). North, east, south and west are
-// stored exactly; the other twelve are computed once, on first use.
-const std::array<C2dVector, kCompassPoints>& CompassTable();
+// The compass table lives with the other geometry helpers (core/base/Geometry.h).
 
 // --- Who gets the mouse, and hover tips --------------------------------------------------------
 

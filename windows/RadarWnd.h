@@ -5,6 +5,8 @@
 
 class CRadarWnd {
  public:
+  explicit CRadarWnd(const ViewportHost* views) : view(views) {}
+
   // The radar's own view, which follows a mobile like the sea view's.
   CViewport view;
 };

@@ -13,6 +13,7 @@
 #include "frontend/GameMenuWnd.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "platform/Files.h"
+#include "platform/Keys.h"
 #include "platform/System.h"
 #include "resources/Resources.h"
 #include "tests/harness/GameHarness.h"
@@ -93,7 +94,7 @@ TEST(StartUp, OpensTheTitledFrameWithTheSplashCentred) {
   EXPECT_EQ(h.display().caption(), "Saltreach");
   ASSERT_NE(h.frame(), nullptr);
   EXPECT_EQ(h.frame()->clientRect(), (plat::Rect{0, 0, 640, 480}));
-  CVeyraSplashWnd* splash = h.process().currentSplash;
+  plat::Window* splash = h.process().currentSplash;
   ASSERT_NE(splash, nullptr);
   plat::Rect r = splash->rect();
   EXPECT_EQ(r.left + r.right, 640);
@@ -110,9 +111,9 @@ TEST(StartUp, TheSplashClosesAfterFourSecondsAndTheFrontEndOpensOnce) {
   h.Advance(20);
   EXPECT_EQ(h.process().currentSplash, nullptr);
   ASSERT_NE(h.game().FrontEnd(), nullptr);
-  EXPECT_EQ(h.game().state, kStateFrontEnd);
+  EXPECT_EQ(h.game().flow.state, kStateFrontEnd);
   EXPECT_EQ(h.process().rendering.load(), 1);
-  CGameMenuWnd* front = h.game().FrontEnd();
+  plat::Window* front = h.game().FrontEnd();
   h.Advance(10000);
   EXPECT_EQ(h.game().FrontEnd(), front);
   EXPECT_EQ(h.system().focus(), front);
@@ -237,6 +238,37 @@ TEST(Commands, TheAboutCommandShowsAModalBoxThatOkCloses) {
   EXPECT_TRUE(frameDisabled) << "the frame is disabled while the box is up";
   EXPECT_TRUE(h.frame()->isEnabled());
   EXPECT_FALSE(h.Finished());
+  h.system().setDispatchObserver(nullptr);
+}
+
+TEST(Commands, TheAboutBoxTakesItsOwnKeysBeforeTheFramesAccelerators) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  h.Advance(5000);
+  bool pressed = false;
+  int waited = 0;
+  std::vector<uint32_t> commands;
+  h.system().setDispatchObserver([&](const plat::Message& m) {
+    if (m.id == plat::msg::Command) commands.push_back(m.w);
+    CAboutDlg* about = nullptr;
+    for (plat::Window* child : h.frame()->children())
+      if (child->title() == "About Veyra") about = static_cast<CAboutDlg*>(child);
+    if (about == nullptr) return;
+    if (!pressed) {
+      pressed = true;
+      // Enter is also an accelerator of the frame; with the box up it is the box's.
+      h.system().inputKey(plat::vk::Return, true);
+    } else if (++waited == 50) {
+      // The box did not take its key: close it by its button, so that the test ends.
+      plat::Rect ok = about->OkButtonRect();
+      h.system().inputMouseButton(0, true, about->clientToScreen({ok.left + 5, ok.top + 5}));
+    }
+  });
+  h.system().post({h.frame()->handle(), plat::msg::Command, res::kCommandAppAbout, 0});
+  h.Step();
+  EXPECT_TRUE(pressed);
+  EXPECT_LT(waited, 50) << "Enter closed the box";
+  EXPECT_EQ(commands, (std::vector<uint32_t>{res::kCommandAppAbout})) << "and sent the frame no command";
   h.system().setDispatchObserver(nullptr);
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Baggage.h"
 #include "core/Game.h"
 #include "core/ProcessState.h"
+#include "core/base/Baggage.h"
 #include "graphics/Dib.h"
 #include "platform/Files.h"
 #include "platform/System.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CyclicRedundancyCheck.h"
+#include "core/base/CyclicRedundancyCheck.h"
 
 namespace {
 

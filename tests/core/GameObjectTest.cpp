@@ -6,9 +6,11 @@
 
 #include "core/Game.h"
 #include "core/MessageRouter.h"
+#include "frontend/GameWindows.h"
 #include "graphics/Viewport.h"
 #include "platform/System.h"
 #include "sim/CrewWithGuns.h"
+#include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileShip.h"
@@ -20,12 +22,16 @@
 
 namespace {
 
+// A game made the way every game is: its per-game objects and play windows from CreateWorld.
 struct GameFixture : ::testing::Test {
   harness::GameHarness h;
   CGame& game = h.game();
-  CMobileContainer container;
-  void SetUp() override { game.mobiles = &container; }
-  void TearDown() override { game.mobiles = nullptr; }
+  CMobileContainer& container = MakeWorld();
+
+  CMobileContainer& MakeWorld() {
+    game.CreateWorld();
+    return *game.Mobiles();
+  }
 
   template <class T>
   T* Add(int32_t classCode, const std::string& name = "Nameless", const std::string& shipName = "") {
@@ -55,7 +61,7 @@ TEST_F(GameFixture, LookUpsByIdAndByName) {
   CMobileWithSails* nautilus = Add<CMobileWithSails>(kClassMerchantLarge, "Captain Nemo", "Nautilus");
   EXPECT_EQ(game.FindShipByName("Nautilus"), nautilus) << "ships are found by their ship's name";
   EXPECT_EQ(game.FindShipByName("Nemo"), nullptr) << "not by their captain's";
-  game.mobiles = nullptr;
+  game.DestroyWorld();
   EXPECT_EQ(game.GetMobileById(0), nullptr) << "no container, no mobiles";
 }
 
@@ -66,11 +72,11 @@ TEST_F(GameFixture, PlayerSlotIndexesFromMessagesAreRangeChecked) {
   game.SetPlayerSlotShipChoice(200, 0x34);
   game.SetPlayerSlotMobileId(8, 3);
   for (int i = 0; i < kPlayerSlots; ++i) EXPECT_EQ(game.GetPlayerSlot(i)->inUse, 0);
-  EXPECT_EQ(game.localPlayer, 0u);
+  EXPECT_EQ(game.players.local, 0u);
 }
 
 TEST_F(GameFixture, TheLocalSlotTakesTheCaptainsNameAndResetKeepsNamesAndStatistics) {
-  game.captainName = "Captain Wren";
+  game.settings.captainName = "Captain Wren";
   game.SetPlayerSlot(5, 42, true, 0x35);
   PlayerSlot* slot = game.GetPlayerSlot(5);
   EXPECT_EQ(slot->inUse, 1);
@@ -92,16 +98,16 @@ TEST_F(GameFixture, TheLocalSlotTakesTheCaptainsNameAndResetKeepsNamesAndStatist
 TEST_F(GameFixture, NetworkSettingsFromTheLocalPlayerChangeNothing) {
   game.SetPlayerSlot(0, 1, true, 0);
   game.ApplyMultiplayerSettings(0, 7, 1, 2, 4);
-  EXPECT_EQ(game.mapNumber, 1);
-  EXPECT_EQ(game.rules, 0u);
+  EXPECT_EQ(game.session.mapNumber, 1);
+  EXPECT_EQ(game.Rules().removalRules, 0u);
   game.ApplyMultiplayerSettings(1, 7, 1, 2, 4);
-  EXPECT_EQ(game.mapNumber, 7);
-  EXPECT_EQ(game.rules, 1u);
-  EXPECT_EQ(game.timeLimit, 2);
-  EXPECT_EQ(game.playerCount, 4);
+  EXPECT_EQ(game.session.mapNumber, 7);
+  EXPECT_EQ(game.Rules().removalRules, 1u);
+  EXPECT_EQ(game.session.timeLimit, 2);
+  EXPECT_EQ(game.session.playerCount, 4);
   game.ResetPlayerSlots();
   game.ApplyMultiplayerSettings(kNoLocalIndex, 3, 0, 0, 2);
-  EXPECT_EQ(game.mapNumber, 7) << "255 is the local player while its slot is not in use";
+  EXPECT_EQ(game.session.mapNumber, 7) << "255 is the local player while its slot is not in use";
 }
 
 TEST_F(GameFixture, PlayerShipPointersFollowTheKindOfMobile) {
@@ -125,14 +131,11 @@ TEST_F(GameFixture, PlayerShipPointersFollowTheKindOfMobile) {
 }
 
 TEST_F(GameFixture, TrackingMovesToTheNextLivePlayerWhenATrackedShipSinks) {
-  game.networkGame = 1;
-  CViewport mainView, secondView;
-  CRadarWnd radar;
-  CHighSeaWnd seaView;
-  game.mainViewport = &mainView;
-  game.secondViewport = &secondView;
-  game.radarWnd = &radar;
-  game.highSeaWnd = &seaView;
+  game.Rules().networkGame = true;
+  CViewport& mainView = *game.MainViewport();
+  CViewport& secondView = *game.SecondViewport();
+  CRadarWnd& radar = *h.windows().Radar();
+  CHighSeaWnd& seaView = *h.windows().SeaView();
   CMobileShip* ships[kPlayerSlots] = {};
   for (int slot : {1, 4, 6}) {
     ships[slot] = Add<CMobileShip>(kClass18Gunner, "Player " + std::to_string(slot));
@@ -151,19 +154,17 @@ TEST_F(GameFixture, TrackingMovesToTheNextLivePlayerWhenATrackedShipSinks) {
     EXPECT_EQ(radar.view.trackedId, ships[c.next]->GetId());
     EXPECT_EQ(seaView.messageText, "Now tracking player Player " + std::to_string(c.next));
   }
-  game.mainViewport = game.secondViewport = nullptr;
-  game.radarWnd = nullptr;
-  game.highSeaWnd = nullptr;
 }
 
 TEST_F(GameFixture, OutsideANetworkGameViewsStopFollowingARemovedMobile) {
-  game.networkGame = 0;
+  game.Rules().networkGame = false;
   CMobileShip* followed = Add<CMobileShip>(kClass12Gunner);
   CMobileShip* other = Add<CMobileShip>(kClass12Gunner);
-  CViewport mainView, secondView;
-  game.mainViewport = &mainView;
-  game.secondViewport = &secondView;
-  mainView.enabled = secondView.enabled = 1;
+  CViewport& mainView = *game.MainViewport();
+  CViewport& secondView = *game.SecondViewport();
+  CViewport& radarView = *h.windows().RadarView();
+  mainView.enabled = secondView.enabled = radarView.enabled = 1;
+  radarView.trackedId = followed->GetId();
   mainView.trackedId = followed->GetId();
   secondView.trackedId = other->GetId();
   game.OnMobileRemoved(followed);
@@ -171,7 +172,8 @@ TEST_F(GameFixture, OutsideANetworkGameViewsStopFollowingARemovedMobile) {
   EXPECT_EQ(mainView.trackedId, kNoMobile);
   EXPECT_EQ(secondView.enabled, 1);
   EXPECT_EQ(secondView.trackedId, other->GetId());
-  game.mainViewport = game.secondViewport = nullptr;
+  EXPECT_EQ(radarView.enabled, 0) << "the radar's own view lets go too";
+  EXPECT_EQ(radarView.trackedId, kNoMobile);
 }
 
 TEST_F(GameFixture, ReplacingTheRouterDeletesTheOldOne) {
@@ -211,15 +213,7 @@ TEST_F(GameFixture, CutGrapplingLineNeedsAPlayerSailShip) {
 namespace {
 
 struct CommandFixture : GameFixture {
-  CShipControlWnd panel;
-  void SetUp() override {
-    GameFixture::SetUp();
-    game.shipControlWnd = &panel;
-  }
-  void TearDown() override {
-    game.shipControlWnd = nullptr;
-    GameFixture::TearDown();
-  }
+  CShipControlState& fireControl = game.FireControl();
   CMobileShip* Warship(bool ai) {
     auto* ship = new CMobileShip("Captain Vane", "Heron", container.NewId(), kClass38Gunner, 0, 0, ai, 0);
     container.AddMobile(ship);
@@ -231,19 +225,19 @@ struct CommandFixture : GameFixture {
 TEST_F(CommandFixture, AFireOrderNeedsARunningGameAndStoresTheSelection) {
   CMobileShip* ship = Warship(true);
   ASSERT_NE(dynamic_cast<CCrewWithGuns*>(ship->GetCrew()), nullptr) << "a warship's crew mans guns";
-  game.networkGame = 0;
-  game.state = kStateFrontEnd;
+  game.Rules().networkGame = false;
+  game.flow.state = kStateFrontEnd;
   game.ApplyGunFire(ship->GetId(), 0x21, 0x43, 2, 1, 0, 1, 0, -1);
-  EXPECT_EQ(panel.state.cornerA, 0) << "no game is running";
-  game.state = kStateSeaView;
+  EXPECT_EQ(fireControl.cornerA, 0) << "no game is running";
+  game.flow.state = kStateSeaView;
   h.process().ticking = 1;
   game.ApplyGunFire(ship->GetId(), 0x21, 0x43, 2, 1, 3, 1, 0, -1);
-  EXPECT_EQ(panel.state.cornerA, 0x21);
-  EXPECT_EQ(panel.state.cornerB, 0x43);
-  EXPECT_TRUE(panel.state.portCarronades && panel.state.starboardCarronades) << "chaser selection 3";
-  EXPECT_EQ(panel.state.selectionMode, 2u);
+  EXPECT_EQ(fireControl.cornerA, 0x21);
+  EXPECT_EQ(fireControl.cornerB, 0x43);
+  EXPECT_TRUE(fireControl.portCarronades && fireControl.starboardCarronades) << "chaser selection 3";
+  EXPECT_EQ(fireControl.selectionMode, 2u);
   game.ApplyGunFire(kNoMobile, 0x55, 0, 0, 0, 0, 0, 0, -1);
-  EXPECT_EQ(panel.state.cornerA, 0x21) << "an id that names no ship changes nothing";
+  EXPECT_EQ(fireControl.cornerA, 0x21) << "an id that names no ship changes nothing";
   h.process().ticking = 0;
 }
 
@@ -252,20 +246,32 @@ TEST_F(CommandFixture, AShotTypeChangeIsAvailableToHumanCaptainsAndToShipsCarryi
   CMobileShip* ai = Warship(true);
   game.ApplyShotTypeChange(human->GetId(), 1, 2, 3, kShotChain);
   EXPECT_EQ(static_cast<CCrewWithGuns*>(human->GetCrew())->LastShotType(), kShotChain);
-  EXPECT_EQ(panel.state.selectionMode, 3u);
+  EXPECT_EQ(fireControl.selectionMode, 3u);
   game.ApplyShotTypeChange(ai->GetId(), 1, 2, 3, kShotChain);
   EXPECT_EQ(static_cast<CCrewWithGuns*>(ai->GetCrew())->LastShotType(), kShotBall) << "no chain shot aboard";
 }
 
 TEST_F(CommandFixture, TheTrackedSailingShipNeedsItsLaunchAway) {
-  CViewport view;
-  game.mainViewport = &view;
+  CViewport& view = *game.MainViewport();
   CMobileShip* ship = Warship(false);
   view.trackedId = ship->GetId();
-  EXPECT_EQ(game.GetTrackedSailingShip(), nullptr) << "its launch is aboard";
+  EXPECT_EQ(game.GetTrackedSailingShip(), nullptr) << "a ship without a launch";
+  ship->SetLaunch(std::make_unique<CLaunch>("Boat", container.NewId(), false, 0));
+  CLaunch& launch = *ship->GetLaunch();
+  EXPECT_EQ(launch.GetMotherShip(), ship);
+  struct Case {
+    uint32_t state;
+    bool tracked;
+  } cases[] = {{kLaunchAboard, false},  {kLaunchToPort, true},   {kLaunchDocked, true},
+               {kLaunchReturning, true}, {kLaunchToMeeting, true}, {kLaunchLifeboat, true}};
+  for (const Case& c : cases) {
+    launch.SetLaunchState(c.state);
+    EXPECT_EQ(game.GetTrackedSailingShip(), c.tracked ? ship : nullptr) << "launch state " << c.state;
+  }
   view.trackedId = Add<CMobileObject>(kClassWhaleSmall)->GetId();
   EXPECT_EQ(game.GetTrackedSailingShip(), nullptr) << "a whale is no sailing ship";
-  game.mainViewport = nullptr;
+  view.trackedId = kNoMobile;
+  EXPECT_EQ(game.GetTrackedSailingShip(), nullptr) << "the view follows nothing";
 }
 
 }  // namespace

@@ -4,18 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Geometry.h"
-#include "core/ProcessState.h"
+#include "core/base/Geometry.h"
+#include "sim/SimContext.h"
 
 namespace {
 
-class GeometryTest : public testing::Test {
- protected:
-  GeometryTest() { state.world.width = 4096; }
-
-  ProcessState state;
-  ScopedProcessState current{state};
-};
+constexpr int32_t kWidth = 4096;
 
 TEST(GeometryConstantsTest, MatchTheUsualDoubles) {
   EXPECT_EQ(kTwoPi, 2.0 * std::numbers::pi);
@@ -39,7 +33,7 @@ TEST(GeometryTurnTest, ShorterTurnDirection) {
   }
 }
 
-TEST_F(GeometryTest, WrappedDeltaTakesTheShortWayRound) {
+TEST(GeometryTest, WrappedDeltaTakesTheShortWayRound) {
   struct Case {
     double dx, dy, wantDx;
   };
@@ -48,13 +42,13 @@ TEST_F(GeometryTest, WrappedDeltaTakesTheShortWayRound) {
       {-2048, 1, -2048}, {-2049, 1, 2047}, {0, 0, 0},       {-3.25, 7, -3.25},
   };
   for (const Case& c : cases) {
-    const C2dVector v = GetWrappedDelta(c.dx, c.dy);
+    const C2dVector v = GetWrappedDelta(c.dx, c.dy, kWidth);
     EXPECT_EQ(v.x, c.wantDx) << "dx " << c.dx;
     EXPECT_EQ(v.y, c.dy) << "dx " << c.dx;
   }
 }
 
-TEST_F(GeometryTest, RoundedDistanceWrapsAndRoundsHalfUp) {
+TEST(GeometryTest, RoundedDistanceWrapsAndRoundsHalfUp) {
   struct Case {
     IntPoint a, b;
     int32_t distance;
@@ -70,18 +64,18 @@ TEST_F(GeometryTest, RoundedDistanceWrapsAndRoundsHalfUp) {
       {{0, 100}, {0, -100}, 200},  // y never wraps
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GetWrappedDistanceRounded(c.a, c.b), c.distance) << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y;
-    EXPECT_EQ(GetWrappedDistanceRounded(c.b, c.a), c.distance) << "reversed";
+    EXPECT_EQ(GetWrappedDistanceRounded(c.a, c.b, kWidth), c.distance) << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y;
+    EXPECT_EQ(GetWrappedDistanceRounded(c.b, c.a, kWidth), c.distance) << "reversed";
   }
 }
 
-TEST_F(GeometryTest, DoubleDistanceWrapsWithoutRounding) {
-  EXPECT_DOUBLE_EQ(GetWrappedDistance({10.5, 0}, {4090.25, 0}), 16.25);
-  EXPECT_DOUBLE_EQ(GetWrappedDistance({4094, 0}, {5, 3}), std::sqrt(58.0));
-  EXPECT_DOUBLE_EQ(GetWrappedDistance({0, 0}, {3, 4}), 5.0);
+TEST(GeometryTest, DoubleDistanceWrapsWithoutRounding) {
+  EXPECT_DOUBLE_EQ(GetWrappedDistance({10.5, 0}, {4090.25, 0}, kWidth), 16.25);
+  EXPECT_DOUBLE_EQ(GetWrappedDistance({4094, 0}, {5, 3}, kWidth), std::sqrt(58.0));
+  EXPECT_DOUBLE_EQ(GetWrappedDistance({0, 0}, {3, 4}, kWidth), 5.0);
 }
 
-TEST_F(GeometryTest, IntegerRangeComparesTheRoundedDistance) {
+TEST(GeometryTest, IntegerRangeComparesTheRoundedDistance) {
   struct Case {
     IntPoint a, b;
     uint32_t range;
@@ -99,12 +93,12 @@ TEST_F(GeometryTest, IntegerRangeComparesTheRoundedDistance) {
       {{5, 5}, {5, 5}, 1, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsWithinRange(c.a, c.b, c.range), c.within)
+    EXPECT_EQ(IsWithinRange(c.a, c.b, c.range, kWidth), c.within)
         << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y << " within " << c.range;
   }
 }
 
-TEST_F(GeometryTest, PointRangeComparesTheExactDistance) {
+TEST(GeometryTest, PointRangeComparesTheExactDistance) {
   struct Case {
     IntPoint a;
     DoublePoint b;
@@ -120,17 +114,44 @@ TEST_F(GeometryTest, PointRangeComparesTheExactDistance) {
       {{0, 0}, {10.5, 0.0}, 10, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsWithinRangeOfPoint(c.a, c.b, c.range), c.within)
+    EXPECT_EQ(IsWithinRangeOfPoint(c.a, c.b, c.range, kWidth), c.within)
         << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y << " within " << c.range;
   }
 }
 
-TEST_F(GeometryTest, WrappingFollowsTheCurrentGamesWorldWidth) {
-  ProcessState narrow;
-  narrow.world.width = 1000;
-  ScopedProcessState inner(narrow);
+TEST(GeometryTest, TheSimulationsFormsWrapAtTheRunningWorldsWidth) {
+  NullSimHost host;
+  CRandomTable random;
+  SimContext narrow(host, random);
+  narrow.worldSize = {1000, 1000};
+  ScopedSimContext current(narrow);
   EXPECT_EQ(GetWrappedDistanceRounded({10, 0}, {990, 0}), 20);
   EXPECT_EQ(GetWrappedDelta(600, 0).x, -400);
+  EXPECT_TRUE(IsWithinRange({995, 0}, {3, 0}, 9));
+  {
+    SimContext wide(host, random);
+    wide.worldSize = {kWidth, kWidth};
+    ScopedSimContext inner(wide);
+    EXPECT_EQ(GetWrappedDistanceRounded({10, 0}, {990, 0}), 980) << "the innermost world holds";
+  }
+  EXPECT_EQ(GetWrappedDistanceRounded({10, 0}, {990, 0}), 20) << "and the outer one again after it";
+}
+
+TEST(GeometryTest, TheCompassHasExactCardinalsAndComputedPointsBetween) {
+  const auto& table = CompassTable();
+  EXPECT_EQ(table[0], (C2dVector{0.0, -1.0}));
+  EXPECT_EQ(table[4], (C2dVector{1.0, 0.0})) << "stored, not sin(90 degrees)";
+  EXPECT_EQ(table[8], (C2dVector{0.0, 1.0}));
+  EXPECT_EQ(table[12], (C2dVector{-1.0, 0.0}));
+  for (int k = 0; k < kCompassPoints; ++k) {
+    if (k % 4 == 0) continue;
+    const double angle = static_cast<double>(k) * 22.5 * kDegreesToRadians;
+    EXPECT_EQ(table[k].x, std::sin(angle)) << k;
+    EXPECT_EQ(table[k].y, -std::cos(angle)) << k;
+  }
+  EXPECT_GT(table[2].x, 0.7);
+  EXPECT_LT(table[2].y, -0.7) << "north-east points right and up";
+  EXPECT_EQ(&CompassTable(), &table) << "built once";
 }
 
 TEST(GeometryLineTest, IntersectionOfTwoLines) {

@@ -7,13 +7,15 @@
 #include "core/Game.h"
 #include "core/MainFrame.h"
 #include "core/VeyraApp.h"
-#include "core/VeyraMessage.h"
+#include "core/base/VeyraMessage.h"
 #include "frontend/DialogBase.h"
 #include "frontend/GameMenuWnd.h"
 #include "platform/System.h"
 #include "platform/Timers.h"
 #include "resources/Resources.h"
+#include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
+#include "sim/MobileWithSails.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -23,7 +25,7 @@ struct FrameFixture : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(h.Start());
     h.Advance(5000);  // past the splash, into the front end
-    h.game().networkGame = 0;
+    h.game().Rules().networkGame = false;
   }
   CMainFrame& frame() { return *h.frame(); }
 };
@@ -40,7 +42,7 @@ TEST_F(FrameFixture, TenQueuedDrawsBehindATickGiveTheTickThenOneFrame) {
   h.Step();
   EXPECT_EQ(h.game().TicksProcessed(), ticks + 1);
   EXPECT_EQ(frame().FramesDrawn(), frames + 1);
-  EXPECT_EQ(h.game().tickDone, 0) << "the frame ran after the tick";
+  EXPECT_EQ(h.game().flow.tickDone, 0) << "the frame ran after the tick";
   EXPECT_EQ(dispatched, (std::vector<uint32_t>{CMD_TICK})) << "queued draws are folded, never dispatched";
 }
 
@@ -133,7 +135,7 @@ TEST_F(FrameFixture, TheGameTimerCommandPausesAndResumesThroughTheRouter) {
   CGame& game = h.game();
   CMobileObject launch(5, kClassLaunch, 0, 0, false);
   game.SetPlayerShipPointers(nullptr, nullptr, &launch);
-  game.state = kStateSeaView;
+  game.flow.state = kStateSeaView;
   game.CreateRouter(false);
   h.process().ticking = 1;
   h.process().rendering = 1;
@@ -169,10 +171,10 @@ TEST_F(FrameFixture, TheGameTimerCommandPausesAndResumesThroughTheRouter) {
   EXPECT_EQ(seen.size(), 2u) << "the yes/no dialog owns the pause while it is up";
   yesNo->destroyWindow();
   ASSERT_EQ(frame().yesNoDlg, nullptr);
-  game.networkGame = 1;
+  game.Rules().networkGame = true;
   command();
   EXPECT_EQ(seen.size(), 2u);
-  game.networkGame = 0;
+  game.Rules().networkGame = false;
   game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
   command();
   EXPECT_EQ(seen.size(), 2u);
@@ -182,7 +184,7 @@ TEST_F(FrameFixture, TheGameTimerCommandPausesAndResumesThroughTheRouter) {
 
 TEST_F(FrameFixture, ANetworkPauseFromAnotherPlayerIsIgnored) {
   CGame& game = h.game();
-  game.networkGame = 1;
+  game.Rules().networkGame = true;
   game.SetPlayerSlot(2, 77, true, 0x11);
   h.process().ticking = 1;
   h.Post(PAUSE_GAME, 3u << 16, 2);
@@ -194,7 +196,7 @@ TEST_F(FrameFixture, ANetworkPauseFromAnotherPlayerIsIgnored) {
 }
 
 TEST_F(FrameFixture, HoverCountRisesWhileTheCursorStandsStill) {
-  h.game().options |= GameOptions::kToolTips;
+  h.game().settings.options |= GameOptions::kToolTips;
   h.system().inputMouseMove({300, 200});
   h.Pump();
   frame().RenderFrame();  // the first frame at the new point resets the count
@@ -222,7 +224,7 @@ struct CountedDialog : CDialogBase {
 TEST_F(FrameFixture, ClosingTheFrameClosesItsDialogsAndClearsTheirSlots) {
   gDialogsDeleted = 0;
   CMainFrame& f = frame();
-  for (CDialogBase** slot : {&f.tradeWithPortDlg, &f.tradeWithShipDlg, &f.lootDlg, &f.yesNoDlg}) {
+  for (plat::Window** slot : {&f.tradeWithPortDlg, &f.tradeWithShipDlg, &f.lootDlg, &f.yesNoDlg}) {
     auto* dialog = new CountedDialog;
     ASSERT_TRUE(dialog->Create(158, &f, slot));
     *slot = dialog;
@@ -232,13 +234,13 @@ TEST_F(FrameFixture, ClosingTheFrameClosesItsDialogsAndClearsTheirSlots) {
   h.RequestClose();
   EXPECT_TRUE(h.Finished());
   EXPECT_EQ(gDialogsDeleted, 4) << "every dialog deletes itself with its window";
-  for (CDialogBase* slot : {f.tradeWithPortDlg, f.tradeWithShipDlg, f.lootDlg, f.yesNoDlg}) EXPECT_EQ(slot, nullptr);
+  for (plat::Window* slot : {f.tradeWithPortDlg, f.tradeWithShipDlg, f.lootDlg, f.yesNoDlg}) EXPECT_EQ(slot, nullptr);
 }
 
 TEST_F(FrameFixture, ClosingARunningNetworkGameAbandonsTheShipInstead) {
   CGame& game = h.game();
-  game.networkGame = 1;
-  game.state = kStateSeaView;
+  game.Rules().networkGame = true;
+  game.flow.state = kStateSeaView;
   game.CreateRouter(false);
   game.SetPlayerSlot(3, 1, true, 0);
   std::vector<plat::Message> seen;
@@ -257,12 +259,62 @@ TEST_F(FrameFixture, ClosingARunningNetworkGameAbandonsTheShipInstead) {
   EXPECT_TRUE(abandoned);
 }
 
+TEST_F(FrameFixture, InFullScreenTheFrameComingBackWithTheFrontEndNeitherMinimisesNorSwitchesModes) {
+  h.game().settings.options = GameOptions::kFullScreen;
+  ASSERT_NE(h.game().FrontEnd(), nullptr);
+  const size_t modes = h.display().modeChanges().size();
+  // The program becomes active: the frame hands the activation on to its front end.
+  h.system().inputActivation(true);
+  h.Pump();
+  EXPECT_FALSE(h.display().minimized());
+  EXPECT_EQ(h.display().modeChanges().size(), modes) << "the front end is one of the frame's own windows";
+  EXPECT_EQ(h.system().focus(), h.game().FrontEnd());
+  // Going away to another program minimises the frame; coming back restores the mode once.
+  h.system().inputActivation(false);
+  h.Pump();
+  EXPECT_TRUE(h.display().minimized());
+  h.system().inputActivation(true);
+  h.Pump();
+  EXPECT_FALSE(h.display().minimized());
+  ASSERT_EQ(h.display().modeChanges().size(), modes + 1);
+  EXPECT_EQ(h.display().modeChanges().back().width, 640);
+  EXPECT_EQ(h.display().modeChanges().back().bitsPerPixel, 16);
+}
+
+TEST_F(FrameFixture, KeyKReachesTheGameObjectThroughTheFramesCommandRoute) {
+  CGame& game = h.game();
+  game.CreateWorld();
+  game.CreateRouter(false);
+  auto* ship = new CMobileWithSails("Captain Reed", "Tern", game.Mobiles()->NewId(), kClassMerchantSmall, 1, 1, false, 0);
+  ASSERT_TRUE(game.Mobiles()->AddMobile(ship));
+  std::vector<plat::Message> seen;
+  h.system().setDispatchObserver([&](const plat::Message& m) { seen.push_back(m); });
+  auto cuts = [&] {
+    size_t n = 0;
+    for (const plat::Message& m : seen) n += m.id == CUT_GRAPPLING_LINE ? 1 : 0;
+    return n;
+  };
+  h.PressKey('K');
+  EXPECT_EQ(cuts(), 0u) << "without a player's sail ship the game does nothing";
+  game.SetPlayerShipPointers(nullptr, ship, nullptr);
+  h.PressKey('K');
+  ASSERT_EQ(cuts(), 1u) << "the accelerator's command went frame, application, game";
+  EXPECT_EQ(seen.back().w, static_cast<uint32_t>(ship->GetId()) << 16);
+  EXPECT_EQ(seen.back().l, 0x7FFFFFFFu);
+  frame().send(plat::msg::Command, res::kCommandCutGrapplingLine, 0);
+  h.Pump();
+  EXPECT_EQ(cuts(), 2u) << "the command itself, from a menu";
+  h.PressKey('Q');
+  EXPECT_EQ(cuts(), 2u) << "a key of no accelerator is no command";
+  h.system().setDispatchObserver(nullptr);
+}
+
 TEST_F(FrameFixture, RandomSeedFillsTheTableFromTheTableGenerator) {
   h.Post(RANDOM_SEED, 0, 1);
   h.Pump();
-  EXPECT_EQ(h.process().random.Cursor(), 0);
-  EXPECT_EQ(h.process().random.Entry(0), 41);
-  EXPECT_EQ(h.process().random.Entry(1), 18467);
+  EXPECT_EQ(h.game().Random().Cursor(), 0);
+  EXPECT_EQ(h.game().Random().Entry(0), 41);
+  EXPECT_EQ(h.game().Random().Entry(1), 18467);
 }
 
 }  // namespace

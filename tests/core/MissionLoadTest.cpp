@@ -8,6 +8,7 @@
 #include "core/Game.h"
 #include "core/Mission.h"
 #include "core/WorldFile.h"
+#include "frontend/GameWindows.h"
 #include "graphics/Viewport.h"
 #include "platform/CrtRandom.h"
 #include "platform/Files.h"
@@ -42,14 +43,14 @@ struct LoadFixture : ::testing::Test {
 
   void BeginGame(bool network) {
     game.DestroyFrontEnd();
-    game.networkGame = network ? 1 : 0;
+    game.Rules().networkGame = network ? 1 : 0;
     game.CreateWorld();
     game.CreateRouter(network);
   }
   bool LoadCampaign(uint32_t side, uint32_t mission) {
     BeginGame(false);
-    game.side = static_cast<int32_t>(side);
-    game.missionNumber = mission;
+    game.session.side = static_cast<int32_t>(side);
+    game.session.missionNumber = mission;
     return game.LoadMission(true, false, side, mission, mission, side);
   }
   // Player slots 0..players-1 in use, the local player in slot 0, each sailing a choice.
@@ -57,9 +58,9 @@ struct LoadFixture : ::testing::Test {
     BeginGame(true);
     for (uint32_t i = 0; i < players; ++i) {
       game.SetPlayerSlot(i, 100 + i, i == 0, static_cast<uint8_t>((3u << 4) | i));
-      game.playerSlots[i].name = "Player " + std::to_string(i);
+      game.players.slots[i].name = "Player " + std::to_string(i);
     }
-    game.mapNumber = static_cast<uint16_t>(map);
+    game.session.mapNumber = static_cast<uint16_t>(map);
     return game.LoadMission(true, true, players, map, map, players);
   }
   std::string DebugOutput() { return h.system().capturedDebugOutput(); }
@@ -71,12 +72,12 @@ TEST_F(LoadFixture, EveryCampaignMissionOfTheGeneratedWorldFileLoads) {
     for (uint32_t m = 1; m <= worldfile::kCampaignMissions[side]; ++m) {
       SCOPED_TRACE("side " + std::to_string(side) + " mission " + std::to_string(m));
       ASSERT_TRUE(LoadCampaign(side, m)) << DebugOutput();
-      EXPECT_EQ(game.state, kStateLoading);
-      EXPECT_EQ(game.loading, 0);
+      EXPECT_EQ(game.flow.state, kStateLoading);
+      EXPECT_EQ(game.flow.loading, 0);
       ASSERT_NE(game.PlayerMobile(), nullptr);
       EXPECT_EQ(game.PlayerMobile()->GetNation(), static_cast<int32_t>(side)) << "the player sails for the side";
-      EXPECT_TRUE(game.land->IsLoaded());
-      EXPECT_FALSE(game.mission->winList.empty());
+      EXPECT_TRUE(game.Land()->IsLoaded());
+      EXPECT_FALSE(game.Mission()->winList.empty());
       game.DestroyWorld();
     }
   }
@@ -88,7 +89,7 @@ TEST_F(LoadFixture, EveryMultiplayerMapLoadsForTwoAndForSixPlayers) {
       SCOPED_TRACE("map " + std::to_string(map) + ", " + std::to_string(players) + " players");
       ASSERT_TRUE(LoadMap(map, players)) << DebugOutput();
       for (uint32_t i = 0; i < players; ++i) {
-        const CMobileObject* ship = game.GetMobileById(game.playerSlots[i].mobileId);
+        const CMobileObject* ship = game.GetMobileById(game.players.slots[i].mobileId);
         ASSERT_NE(ship, nullptr);
         EXPECT_EQ(ship->GetId(), i) << "player i sails mobile i";
         EXPECT_FALSE(ship->IsAiControlled());
@@ -106,25 +107,25 @@ TEST_F(LoadFixture, EveryGeneratedMissionIsUndecidedAfterItsFirstTicks) {
   constexpr int kTicks = 16;
   auto runUndecided = [&](const std::string& what) {
     SCOPED_TRACE(what);
-    for (int t = 0; t < kTicks && game.state != kStateMissionOver; ++t) game.mission->MissionTick();
-    EXPECT_NE(game.state, kStateMissionOver) << (game.missionWon != 0 ? "won" : "lost") << " at tick "
-                                             << game.mission->tickCounter;
-    EXPECT_EQ(game.mission->tickCounter, static_cast<uint32_t>(kTicks));
+    for (int t = 0; t < kTicks && game.flow.state != kStateMissionOver; ++t) game.Mission()->MissionTick();
+    EXPECT_NE(game.flow.state, kStateMissionOver) << (game.flow.missionWon != 0 ? "won" : "lost") << " at tick "
+                                             << game.Mission()->tickCounter;
+    EXPECT_EQ(game.Mission()->tickCounter, static_cast<uint32_t>(kTicks));
     game.DestroyWorld();
   };
   for (uint32_t side = 0; side < 4; ++side) {
     for (uint32_t m = 1; m <= worldfile::kCampaignMissions[side]; ++m) {
       ASSERT_TRUE(LoadCampaign(side, m)) << DebugOutput();
-      game.state = kStateSeaView;  // the briefing is over
+      game.flow.state = kStateSeaView;  // the briefing is over
       runUndecided("side " + std::to_string(side) + " mission " + std::to_string(m));
     }
   }
-  game.rules = 1;
-  game.timeLimit = 1;
+  game.Rules().removalRules = 1;
+  game.session.timeLimit = 1;
   for (uint32_t map = 1; map <= 10; ++map) {
     for (uint32_t players : {2u, 6u}) {
       ASSERT_TRUE(LoadMap(map, players)) << DebugOutput();
-      game.state = kStateSeaView;
+      game.flow.state = kStateSeaView;
       runUndecided("map " + std::to_string(map) + ", " + std::to_string(players) + " players");
     }
   }
@@ -139,8 +140,8 @@ TEST_F(LoadFixture, DarnMission5ReadsSection28AndThenTheSharedSection) {
   const Section& own = sections[28];
   const Section& shared = sections[73];
   ASSERT_TRUE(LoadCampaign(1, 5)) << DebugOutput();
-  const CMission& m = *game.mission;
-  EXPECT_EQ(game.land->GetPortCount(), land.ports.size());
+  const CMission& m = *game.Mission();
+  EXPECT_EQ(game.Land()->GetPortCount(), land.ports.size());
   EXPECT_EQ(m.sectionText1, "Darn Campaign, Mission 5");
   EXPECT_EQ(m.sectionText2, own.text2);
   EXPECT_EQ(m.campaign, 1);
@@ -176,19 +177,19 @@ TEST_F(LoadFixture, DarnMission5ReadsSection28AndThenTheSharedSection) {
   EXPECT_EQ((IntPoint{m.helpList.front().x, m.helpList.front().y}), PointOf(own.ships[3].waypoints[0]));
 
   // The views follow the player's ship, sized for the sea view and the whole screen.
-  EXPECT_EQ(game.mainViewport->trackedId, 0);
-  EXPECT_EQ(game.mainViewport->sizeWidth, 512u);
-  EXPECT_EQ(game.secondViewport->sizeWidth, 640u);
-  EXPECT_EQ(game.mainViewport->followed, game.PlayerMobile()->GetPosition());
-  EXPECT_EQ(game.loadingProgress.front(), "Setting up your ship");
-  EXPECT_EQ(game.loadingProgress.size(), 4u) << "the loading screen keeps the last four steps";
+  EXPECT_EQ(game.MainViewport()->trackedId, 0);
+  EXPECT_EQ(game.MainViewport()->sizeWidth, 512u);
+  EXPECT_EQ(game.SecondViewport()->sizeWidth, 640u);
+  EXPECT_EQ(game.MainViewport()->followed, game.PlayerMobile()->GetPosition());
+  EXPECT_EQ(game.flow.loadingProgress.front(), "Setting up your ship");
+  EXPECT_EQ(game.flow.loadingProgress.size(), 4u) << "the loading screen keeps the last four steps";
 }
 
 TEST_F(LoadFixture, AMultiplayerMapMakesShipsForThePlayersOnlyWithTheGamesRules) {
-  game.rules = 1;
-  game.timeLimit = 2;
+  game.Rules().removalRules = 1;
+  game.session.timeLimit = 2;
   ASSERT_TRUE(LoadMap(4, 2)) << DebugOutput();
-  const CMission& m = *game.mission;
+  const CMission& m = *game.Mission();
   EXPECT_EQ(m.campaignMission, 0);
   ASSERT_EQ(m.loseList.size(), 2u);
   EXPECT_EQ(m.loseList[0].type, CMission::kTimeLimit);
@@ -204,33 +205,33 @@ TEST_F(LoadFixture, AMultiplayerMapMakesShipsForThePlayersOnlyWithTheGamesRules)
   const CMobileObject* firstAi = game.GetMobileById(2);
   ASSERT_NE(firstAi, nullptr);
   EXPECT_TRUE(firstAi->IsAiControlled());
-  EXPECT_EQ(game.playerSlots[1].mobileId, 1);
-  EXPECT_EQ(game.mainViewport->trackedId, 0) << "this peer's views follow its own ship only";
+  EXPECT_EQ(game.players.slots[1].mobileId, 1);
+  EXPECT_EQ(game.MainViewport()->trackedId, 0) << "this peer's views follow its own ship only";
 }
 
 TEST_F(LoadFixture, ALoadedMissionTicksItsPipelineInOrderAndATimeLimitedOneIsLostAtItsLimit) {
   // The third mission of a campaign has the sample's time limit; its win needs a cargo the
   // player does not carry.
   ASSERT_TRUE(LoadCampaign(0, 3)) << DebugOutput();
-  CMission& m = *game.mission;
+  CMission& m = *game.Mission();
   ASSERT_EQ(m.loseList.size(), 2u);
   EXPECT_EQ(m.loseList[0].type, CMission::kTimeLimit);
   EXPECT_EQ(m.loseList[0].parameter, sample::kSampleTimeLimit);
-  game.state = kStateSeaView;  // the briefing is over
+  game.flow.state = kStateSeaView;  // the briefing is over
   std::vector<CMission::Stage> stages;
   m.stageObserver = [&](CMission::Stage s) { stages.push_back(s); };
   game.ProcessTick(0);
   using S = CMission::Stage;
   EXPECT_EQ(stages, (std::vector<S>{S::kEvents, S::kCount, S::kEndTest, S::kWorld, S::kMobiles, S::kMainViewport, S::kLandPorts}));
   m.stageObserver = nullptr;
-  EXPECT_EQ(game.highSeaWnd->messageText, "Captain, the enemy was sighted to the east.") << "the help marker near the start";
+  EXPECT_EQ(h.windows().SeaView()->messageText, "Captain, the enemy was sighted to the east.") << "the help marker near the start";
   EXPECT_TRUE(m.helpList.empty());
-  while (game.state == kStateSeaView && m.tickCounter < sample::kSampleTimeLimit) game.ProcessTick(0);
-  EXPECT_EQ(game.state, kStateSeaView) << "tick " << m.tickCounter << " is not past the limit";
+  while (game.flow.state == kStateSeaView && m.tickCounter < sample::kSampleTimeLimit) game.ProcessTick(0);
+  EXPECT_EQ(game.flow.state, kStateSeaView) << "tick " << m.tickCounter << " is not past the limit";
   game.ProcessTick(0);
   EXPECT_EQ(m.tickCounter, sample::kSampleTimeLimit + 1);
-  EXPECT_EQ(game.state, kStateMissionOver);
-  EXPECT_EQ(game.missionWon, 0);
+  EXPECT_EQ(game.flow.state, kStateMissionOver);
+  EXPECT_EQ(game.flow.missionWon, 0);
   EXPECT_NE(game.PlayerMobile(), nullptr) << "lost by the clock, not by the ship";
 }
 
@@ -247,7 +248,7 @@ TEST_F(LoadFixture, TheSameSeedGivesTheSameInitialWindInASecondGame) {
     h.Post(RANDOM_SEED, 0, 1);
     h.Pump();
     ASSERT_TRUE(LoadMap(3, 2)) << DebugOutput();
-    starts.push_back({game.world->windStrength, game.world->windDirection, h.process().random.StateWord()});
+    starts.push_back({game.World()->windStrength, game.World()->windDirection, h.game().Random().StateWord()});
     game.DestroyWorld();
   }
   EXPECT_EQ(starts[1].windStrength, starts[0].windStrength);
@@ -341,15 +342,15 @@ TEST_P(LoadRefusal, NamesWhatWasWrongLeavesNothingAndGoesBackToTheFrontEnd) {
   const std::string out = DebugOutput();
   EXPECT_NE(out.find("Couldn't open/create mission file: "), std::string::npos) << out;
   EXPECT_NE(out.find(c.error), std::string::npos) << out;
-  EXPECT_EQ(game.state, kStateFrontEnd) << "not left on the loading screen";
+  EXPECT_EQ(game.flow.state, kStateFrontEnd) << "not left on the loading screen";
   EXPECT_NE(game.FrontEnd(), nullptr);
-  EXPECT_EQ(game.mission, nullptr);
-  EXPECT_EQ(game.mobiles, nullptr);
-  EXPECT_EQ(game.land, nullptr);
-  EXPECT_EQ(game.world, nullptr);
+  EXPECT_EQ(game.Mission(), nullptr);
+  EXPECT_EQ(game.Mobiles(), nullptr);
+  EXPECT_EQ(game.Land(), nullptr);
+  EXPECT_EQ(game.World(), nullptr);
   EXPECT_EQ(game.PlayerMobile(), nullptr);
-  EXPECT_EQ(game.mainViewport, nullptr);
-  EXPECT_NE(game.missionHalted, 0) << "no tick runs a mission";
+  EXPECT_EQ(game.MainViewport(), nullptr);
+  EXPECT_NE(game.flow.missionHalted, 0) << "no tick runs a mission";
 }
 
 std::vector<uint8_t> NoFile() { return {}; }
@@ -414,7 +415,7 @@ TEST_F(LoadFixture, APlayerWhoseSlotIsNotInUseHasNoShipAndTheMapIsRefused) {
   game.SetPlayerSlot(0, 100, true, 0x30);  // only slot 0 in use; the start names three players
   EXPECT_FALSE(game.LoadMission(true, true, 3, 3, 3, 3));
   EXPECT_NE(DebugOutput().find("section 72: ship 1 (\"Start 2\") cannot be created"), std::string::npos) << DebugOutput();
-  EXPECT_EQ(game.state, kStateFrontEnd);
+  EXPECT_EQ(game.flow.state, kStateFrontEnd);
 }
 
 TEST_F(LoadFixture, AMissingFileIsShownToThePlayerByItsPath) {
@@ -447,22 +448,22 @@ TEST(MissionLockStep, PeersWithDifferentLocalPlayersRunTheSameMap) {
     h.Advance(5000);
     CGame& game = h.game();
     plat::CrtRandom generator;
-    h.process().random.Seed(4321, generator);
+    h.game().Random().Seed(4321, generator);
     game.DestroyFrontEnd();
-    game.networkGame = 1;
-    game.rules = 1;
+    game.Rules().networkGame = true;
+    game.Rules().removalRules = 1;
     game.CreateWorld();
     game.CreateRouter(true);
     for (uint32_t i = 0; i < 3; ++i) {
       game.SetPlayerSlot(i, 100 + i, i == local, static_cast<uint8_t>(((2 + i) << 4) | i));
-      game.playerSlots[i].name = "Player " + std::to_string(i);
+      game.players.slots[i].name = "Player " + std::to_string(i);
     }
     ASSERT_TRUE(game.LoadMission(true, true, 3, 5, 5, 3)) << h.system().capturedDebugOutput();
     ASSERT_EQ(game.PlayerMobileId(), local);
     std::vector<uint32_t> checksums;
     // Past the first change of the wind, which draws from the game random table.
     for (int t = 0; t < 1000; ++t) {
-      game.mission->MissionTick();
+      game.Mission()->MissionTick();
       checksums.push_back(game.ComputeStateChecksum());
     }
     runs.push_back(checksums);

@@ -9,6 +9,7 @@
 #include "core/Game.h"
 #include "core/Mission.h"
 #include "core/ProcessState.h"
+#include "frontend/GameWindows.h"
 #include "graphics/Viewport.h"
 #include "platform/CrtRandom.h"
 #include "platform/Files.h"
@@ -46,42 +47,41 @@ struct MissionFixture : ::testing::Test {
   ScopedProcessState scope{process};
   plat::HeadlessBackend backend{plat::HeadlessOptions{}};
   plat::System system{backend};
-  CGame game;
+  CGameWindows windows;
+  CGame game{&windows};
 
   void SetUp() override {
     system.setDebugOutputToStderr(false);
     system.captureDebugOutput(true);
     plat::CrtRandom generator;
-    process.random.Seed(7, generator);
+    game.Random().Seed(7, generator);
     COutlineMgr::BuildOutlines();
-    game.networkGame = 0;
+    game.Rules().networkGame = false;
     game.CreateWorld();
     const std::vector<uint8_t> section = sample::EncodeLandSection(sample::MakeCampaignLand());
     plat::ByteReader in(section);
     std::string error;
-    ASSERT_TRUE(game.land->Load(in, error)) << error;
-    game.world->Init();
-    game.loading = 0;
-    game.state = kStateSeaView;
+    ASSERT_TRUE(game.LoadLandSection(in, error)) << error;
+    game.World()->Init();
+    game.flow.loading = 0;
+    game.flow.state = kStateSeaView;
   }
   void TearDown() override { game.DestroyWorld(); }
 
   // A new mission in the game's place (the one before is deleted).
   CMission& Campaign(int32_t c, uint32_t m) {
-    delete game.mission;
-    game.mission = new CMission();
-    EXPECT_TRUE(game.mission->StartCampaignMission(c, m));
-    return *game.mission;
+    CMission& mission = game.NewMission();
+    EXPECT_TRUE(mission.StartCampaignMission(c, m));
+    return mission;
   }
   CMission& Multiplayer() {
-    game.networkGame = 1;
-    delete game.mission;
-    game.mission = new CMission();
-    game.mission->StartMultiplayerMission();
-    return *game.mission;
+    game.Rules().networkGame = true;
+    CMission& mission = game.NewMission();
+    mission.StartMultiplayerMission();
+    return mission;
   }
   CMobileShip* Warship(int32_t nation, IntPoint at, bool ai = true, const std::string& name = "Test") {
-    CMobileShip* ship = CreateShip(*game.mobiles, "Captain Test", name, kClass38Gunner, nation, 1, 2, ai);
+    CMobileShip* ship = CreateShip(*game.Mobiles(), "Captain Test", name, kClass38Gunner, nation, 1, 2, ai);
     ship->SetPosition(at);
     ship->SetActiveByDistance(0);
     return ship;
@@ -91,13 +91,13 @@ struct MissionFixture : ::testing::Test {
     game.SetPlayerShipPointers(ship, nullptr, nullptr);
     return ship;
   }
-  IntPoint Dock(uint32_t port) const { return game.land->GetPort(port)->GetDockPoint(); }
+  IntPoint Dock(uint32_t port) const { return game.Land()->GetPort(port)->GetDockPoint(); }
   // The stages one mission tick ran.
   std::vector<Stage> Tick() {
     std::vector<Stage> stages;
-    game.mission->stageObserver = [&](Stage s) { stages.push_back(s); };
-    game.mission->MissionTick();
-    if (game.mission != nullptr) game.mission->stageObserver = nullptr;
+    game.Mission()->stageObserver = [&](Stage s) { stages.push_back(s); };
+    game.Mission()->MissionTick();
+    if (game.Mission() != nullptr) game.Mission()->stageObserver = nullptr;
     return stages;
   }
 };
@@ -118,17 +118,17 @@ TEST_F(MissionFixture, ACampaignStartsOnlyWithinItsMissionsAndSetsTheNightMissio
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.campaign) + "/" + std::to_string(c.mission));
     CMission m;
-    game.night = 0;
+    game.flow.night = 0;
     EXPECT_EQ(m.StartCampaignMission(c.campaign, c.mission), c.accepted);
     if (!c.accepted) continue;
-    EXPECT_EQ(game.night, c.night ? 1 : 0);
+    EXPECT_EQ(game.flow.night, c.night ? 1 : 0);
     EXPECT_EQ(m.missionIndex, c.mission - 1);
-    EXPECT_EQ(game.missionHalted, 0);
+    EXPECT_EQ(game.flow.missionHalted, 0);
   }
-  game.nightRequested = 1;
+  game.settings.nightRequested = 1;
   CMission day;
   day.StartCampaignMission(0, 1);
-  EXPECT_EQ(game.night, 1) << "the night-mission debug flag forces it";
+  EXPECT_EQ(game.flow.night, 1) << "the night-mission debug flag forces it";
 }
 
 TEST_F(MissionFixture, MoviesOpenTheOddCampaignMissionsAndCloseTheLastOnes) {
@@ -208,8 +208,8 @@ TEST_F(MissionFixture, EachObjectiveTypeTestsItsSubject) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(CMission::CMissionObjective(c.type, c.subject, c.parameter).TestObjective(m.tickCounter), c.holds) << c.what;
-  game.mobiles->DeleteMobile(far->GetId());
-  game.mobiles->DeleteMobile(ai->GetId());
+  game.Mobiles()->DeleteMobile(far->GetId());
+  game.Mobiles()->DeleteMobile(ai->GetId());
   EXPECT_TRUE(CMission::CMissionObjective(9, 0, 0).TestObjective(0)) << "one sailing ship left";
 }
 
@@ -229,9 +229,9 @@ TEST_F(MissionFixture, ACampaignMissionWithNothingToWinIsWonOnItsFirstTick) {
   ASSERT_TRUE(m.SetupMissionObjectives());
   EXPECT_EQ(m.loseList.size(), 1u) << "only the player's ship must stay";
   Tick();
-  EXPECT_EQ(game.state, kStateMissionOver);
-  EXPECT_EQ(game.missionWon, 1);
-  EXPECT_EQ(game.playerSlots[0].moneyEarned, 1000) << "the reward of the first Anglish mission";
+  EXPECT_EQ(game.flow.state, kStateMissionOver);
+  EXPECT_EQ(game.flow.missionWon, 1);
+  EXPECT_EQ(game.players.slots[0].moneyEarned, 1000) << "the reward of the first Anglish mission";
 }
 
 TEST_F(MissionFixture, AMultiplayerTimeLimitOf4800EndsTheGameWhenTheCountReaches4801) {
@@ -242,11 +242,11 @@ TEST_F(MissionFixture, AMultiplayerTimeLimitOf4800EndsTheGameWhenTheCountReaches
   EXPECT_FALSE(m.TestMissionEnd(result)) << "a multiplayer mission is never won";
   m.tickCounter = 4799;
   Tick();
-  EXPECT_EQ(game.state, kStateSeaView) << "tick 4800 is not past the limit";
+  EXPECT_EQ(game.flow.state, kStateSeaView) << "tick 4800 is not past the limit";
   const std::vector<Stage> last = Tick();
   EXPECT_EQ(m.tickCounter, 4801u);
-  EXPECT_EQ(game.state, kStateMissionOver);
-  EXPECT_EQ(game.missionWon, 0);
+  EXPECT_EQ(game.flow.state, kStateMissionOver);
+  EXPECT_EQ(game.flow.missionWon, 0);
   EXPECT_EQ(last, (std::vector<Stage>{Stage::kCount, Stage::kEndTest})) << "the last tick runs no pipeline";
 }
 
@@ -271,17 +271,17 @@ TEST_F(MissionFixture, TheTickRunsItsStagesInOrderAndOnlyThePipelineWhileLoading
   full.insert(full.end(), pipeline.begin(), pipeline.end());
   EXPECT_EQ(Tick(), full);
   EXPECT_EQ(m.tickCounter, 1u);
-  game.loading = 1;
+  game.flow.loading = 1;
   EXPECT_EQ(Tick(), pipeline) << "while a mission loads the clock stands still";
   EXPECT_EQ(m.tickCounter, 1u);
-  game.loading = 0;
+  game.flow.loading = 0;
   m.campaignMission = 0;
   EXPECT_EQ(Tick().front(), Stage::kCount) << "no scripted events outside a campaign";
-  // Stages whose object is gone do not run.
-  delete game.mainViewport;
-  game.mainViewport = nullptr;
-  const std::vector<Stage> stages = Tick();
-  EXPECT_EQ(std::count(stages.begin(), stages.end(), Stage::kMainViewport), 0);
+  // Stages whose object is gone do not run: a mission in a game whose objects were deleted.
+  game.DestroyWorld();
+  game.NewMission().StartMultiplayerMission();
+  game.flow.loading = 0;
+  EXPECT_EQ(Tick(), (std::vector<Stage>{Stage::kCount, Stage::kEndTest}));
 }
 
 TEST_F(MissionFixture, AWonCampaignMissionRecordsTheRewardAndTheShipsValueByTheCarryOverMask) {
@@ -296,18 +296,18 @@ TEST_F(MissionFixture, AWonCampaignMissionRecordsTheRewardAndTheShipsValueByTheC
   const Case cases[] = {{0, 1, 0, 1000, false}, {0, 2, 0, 1000, true}, {2, 1, 2, 2500, false}, {3, 2, 3, 2000, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.campaign) + "/" + std::to_string(c.mission));
-    game.state = kStateSeaView;
+    game.flow.state = kStateSeaView;
     Campaign(c.campaign, c.mission);
     CMobileShip* ship = Warship(c.nation, {3000, 600}, false);
     ship->AddCargoItem(24, 500.0f, 1, 4, false);
     game.SetPlayerShipPointers(ship, nullptr, nullptr);
     Tick();
-    ASSERT_EQ(game.state, kStateMissionOver);
-    EXPECT_EQ(game.playerSlots[0].moneyEarned, c.reward);
-    EXPECT_EQ(game.playerSlots[0].missionBonus, c.valueReported ? ship->GetValue() : 0u);
+    ASSERT_EQ(game.flow.state, kStateMissionOver);
+    EXPECT_EQ(game.players.slots[0].moneyEarned, c.reward);
+    EXPECT_EQ(game.players.slots[0].missionBonus, c.valueReported ? ship->GetValue() : 0u);
     EXPECT_GT(ship->GetValue(), 0u);
     game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
-    game.mobiles->DeleteMobile(ship->GetId());
+    game.Mobiles()->DeleteMobile(ship->GetId());
   }
 }
 
@@ -319,12 +319,12 @@ TEST_F(MissionFixture, AHelpMarkerCloserThan640IsShownOnceAndRemoved) {
   m.AddHelp(2000 + 639, 600, "Near");
   m.AddHelp(2000 + 640, 600, "Far");
   m.ProcessEvents(player);
-  EXPECT_EQ(game.highSeaWnd->messageText, "Near");
+  EXPECT_EQ(windows.SeaView()->messageText, "Near");
   ASSERT_EQ(m.helpList.size(), 1u);
   EXPECT_EQ(m.helpList.front().text, "Far");
-  game.highSeaWnd->messageText.clear();
+  windows.SeaView()->messageText.clear();
   m.ProcessEvents(player);
-  EXPECT_EQ(game.highSeaWnd->messageText, "") << "shown once";
+  EXPECT_EQ(windows.SeaView()->messageText, "") << "shown once";
   m.ProcessEvents(nullptr);
   EXPECT_EQ(m.helpList.size(), 1u) << "nothing happens without a player's ship";
 }
@@ -366,32 +366,32 @@ TEST_F(MissionFixture, TheMissionWorldChangesTheRelationsOfItsCampaignAndMission
       {3, 11, 7, 3, 2}, {3, 11, 3, 7, 2},
   };
   for (const Change& c : changes) {
-    game.world->relations = CWorld::DefaultRelations();
+    game.World()->relations = CWorld::DefaultRelations();
     Campaign(c.campaign, c.mission).SetUpMissionWorld();
-    EXPECT_EQ(game.world->GetRelation(c.row, c.column), c.value)
+    EXPECT_EQ(game.World()->GetRelation(c.row, c.column), c.value)
         << c.campaign << "/" << c.mission << " (" << c.row << ", " << c.column << ")";
   }
-  game.world->relations = CWorld::DefaultRelations();
+  game.World()->relations = CWorld::DefaultRelations();
   Campaign(2, 9).SetUpMissionWorld();
-  EXPECT_EQ(game.world->GetRelation(6, 2), CWorld::DefaultRelations()[6][2]) << "one way only";
+  EXPECT_EQ(game.World()->GetRelation(6, 2), CWorld::DefaultRelations()[6][2]) << "one way only";
   Campaign(0, 18).SetUpMissionWorld();
-  EXPECT_EQ(game.mission->tradingShipName, "Windsor Night");
+  EXPECT_EQ(game.Mission()->tradingShipName, "Windsor Night");
   Campaign(1, 16).SetUpMissionWorld();
-  EXPECT_EQ(game.land->GetPort(0)->GetNation(), 5) << "the Darn campaign hands port 0 to nation 5";
+  EXPECT_EQ(game.Land()->GetPort(0)->GetNation(), 5) << "the Darn campaign hands port 0 to nation 5";
   // Port 116 of the fifth Anglish mission is not in this land: nothing changes, nothing fails.
   Campaign(0, 5).SetUpMissionWorld();
   Multiplayer();
-  game.world->relations = CWorld::DefaultRelations();
-  game.mission->SetUpMissionWorld();
-  EXPECT_EQ(game.world->relations, CWorld::DefaultRelations()) << "a multiplayer mission keeps the defaults";
+  game.World()->relations = CWorld::DefaultRelations();
+  game.Mission()->SetUpMissionWorld();
+  EXPECT_EQ(game.World()->relations, CWorld::DefaultRelations()) << "a multiplayer mission keeps the defaults";
 }
 
 TEST_F(MissionFixture, ScriptsFindTheirShipsByNameAndSkipTheMissingOnes) {
   CMission& m = Campaign(0, 10);  // index 9: "Cricket" and six ships kept awake
   Player({2000, 600});
-  CMobileShip* cricket = CreateShip(*game.mobiles, "Captain Cricket", "Cricket", kClass18Gunner, 1, 1, 1, true);
+  CMobileShip* cricket = CreateShip(*game.Mobiles(), "Captain Cricket", "Cricket", kClass18Gunner, 1, 1, 1, true);
   cricket->SetRoute(Route({{2500, 600}, {2800, 600}, {3100, 700}}), true);
-  CMobileShip* avenger = CreateShip(*game.mobiles, "Captain Test", "Avenger", kClass74Gunner, 1, 1, 1, true);
+  CMobileShip* avenger = CreateShip(*game.Mobiles(), "Captain Test", "Avenger", kClass74Gunner, 1, 1, 1, true);
   ASSERT_TRUE(m.SetupMissionObjectives());
   ASSERT_EQ(m.winList.size(), 1u);
   EXPECT_EQ(m.winList[0].type, CMission::kShipGone);
@@ -401,7 +401,7 @@ TEST_F(MissionFixture, ScriptsFindTheirShipsByNameAndSkipTheMissingOnes) {
   EXPECT_NE(avenger->GetFlags() & mobileflag::kAlwaysAwake, 0);
 
   CMission& darn = Campaign(1, 4);  // index 3: "Graun" to port 106, with a late start
-  CMobileWithSails* graun = CreateSailingShip(*game.mobiles, "Captain Test", "Graun", kClassMerchantLarge, 1, 1, 1, true);
+  CMobileWithSails* graun = CreateSailingShip(*game.Mobiles(), "Captain Test", "Graun", kClassMerchantLarge, 1, 1, 1, true);
   graun->SetRoute(Route({{4000, 600}, {4400, 600}}), true);
   ASSERT_TRUE(darn.SetupMissionObjectives());
   ASSERT_EQ(darn.winList.size(), 1u);
@@ -435,7 +435,7 @@ TEST_F(MissionFixture, MissionShipKindsBecomeTheirClasses) {
   const int32_t classes[] = {kClassCanoe,     kClass10Gunner, kClass12Gunner,      kClass18Gunner,     kClass38Gunner,
                              kClass74Gunner,  kClass100Gunner, kClass120Gunner,    kClassMerchantSmall, kClassMerchantLarge};
   for (int32_t kind = 1; kind <= 10; ++kind) {
-    const uint16_t id = game.mobiles->GetIdCount();
+    const uint16_t id = game.Mobiles()->GetIdCount();
     ASSERT_TRUE(m.CreateMissionShip(9, kind, "Ship", "Captain", "", Route({{100 * kind, 900}}), 1, 1)) << kind;
     ASSERT_NE(game.GetMobileById(id), nullptr);
     EXPECT_EQ(game.GetMobileById(id)->GetClassCode(), classes[kind - 1]) << kind;
@@ -451,27 +451,27 @@ TEST_F(MissionFixture, AShipRecordOnAnotherMobilesStartRemovesItInsteadOfMakingA
   CMobileShip* player = Player({2000, 600});
   CMobileShip* other = Warship(1, {2400, 600});
   const uint16_t otherId = other->GetId();
-  const uint16_t next = game.mobiles->GetIdCount();
+  const uint16_t next = game.Mobiles()->GetIdCount();
   EXPECT_TRUE(m.CreateMissionShip(1, 5, "Twin", "Captain", "", Route({{2400, 600}}), 1, 1));
   EXPECT_EQ(game.GetMobileById(otherId), nullptr);
-  EXPECT_EQ(game.mobiles->GetIdCount(), next) << "nothing was created";
+  EXPECT_EQ(game.Mobiles()->GetIdCount(), next) << "nothing was created";
   EXPECT_EQ(m.reservedShipIds, 2u);
   // Mended: the player's ship goes the same way, and the game lets go of it.
-  game.mainViewport->enabled = 1;
-  game.mainViewport->trackedId = player->GetId();
+  game.MainViewport()->enabled = 1;
+  game.MainViewport()->trackedId = player->GetId();
   EXPECT_TRUE(m.CreateMissionShip(1, 5, "Twin", "Captain", "", Route({{2000, 600}}), 1, 1));
   EXPECT_EQ(game.PlayerMobile(), nullptr);
-  EXPECT_EQ(game.mainViewport->trackedId, kNoMobile);
+  EXPECT_EQ(game.MainViewport()->trackedId, kNoMobile);
 }
 
 TEST_F(MissionFixture, HelpRecordsAndNativeMerchantsKeepTheirIdsWithoutAShip) {
   CMission& m = Campaign(0, 1);
-  const uint16_t first = game.mobiles->GetIdCount();
+  const uint16_t first = game.Mobiles()->GetIdCount();
   EXPECT_TRUE(m.CreateMissionShip(0, 1, "Help", "a crewhelp record", "Turn to port!", Route({{640, 320}}), 0, 0));
   EXPECT_TRUE(m.CreateMissionShip(7, 9, "", "", "", Route({{700, 320}}), 0, 0));
   EXPECT_TRUE(m.CreateMissionShip(6, 10, "", "", "", Route({{760, 320}}), 0, 0));
   EXPECT_TRUE(m.CreateMissionShip(7, 1, "", "", "", Route({{820, 320}}), 0, 0)) << "a native canoe is made";
-  EXPECT_EQ(game.mobiles->GetIdCount(), first + 4);
+  EXPECT_EQ(game.Mobiles()->GetIdCount(), first + 4);
   for (uint16_t id = first; id < first + 3; ++id) EXPECT_EQ(game.GetMobileById(id), nullptr);
   ASSERT_NE(game.GetMobileById(static_cast<uint16_t>(first + 3)), nullptr);
   EXPECT_EQ(game.GetMobileById(static_cast<uint16_t>(first + 3))->GetClassCode(), kClassCanoe);
@@ -482,7 +482,7 @@ TEST_F(MissionFixture, HelpRecordsAndNativeMerchantsKeepTheirIdsWithoutAShip) {
 
 TEST_F(MissionFixture, MissionShipNamesSkillsAndEscorts) {
   CMission& m = Campaign(1, 1);
-  CRandomTable copy = process.random;
+  CRandomTable copy = game.Random();
   const int32_t drawn = copy.Byte() % 3;
   ASSERT_TRUE(m.CreateMissionShip(1, 5, "P Guardian", "Jean-Baptiste Rocque", "Escorts the convoy",
                                   Route({{1000, 600}}), 2, 0));
@@ -518,7 +518,7 @@ TEST_F(MissionFixture, ThePlayersShipChoiceGivesItsClassAndTheViewsFollowIt) {
   for (int32_t choice = 1; choice <= 10; ++choice) {
     SCOPED_TRACE(choice);
     CMission& m = Campaign(0, 1);
-    const uint16_t id = game.mobiles->GetIdCount();
+    const uint16_t id = game.Mobiles()->GetIdCount();
     ASSERT_TRUE(m.CreatePlayerShip(0, choice, "Resolute", "Captain Amos", Route({{600 + 100 * choice, 2000}})));
     CMobileObject* mobile = game.GetMobileById(id);
     ASSERT_NE(mobile, nullptr);
@@ -530,8 +530,8 @@ TEST_F(MissionFixture, ThePlayersShipChoiceGivesItsClassAndTheViewsFollowIt) {
     if (auto* ship = dynamic_cast<CMobileWithSails*>(mobile)) {
       EXPECT_EQ(ship->GetSails().GetSailSetting(), 0.0);
     }
-    EXPECT_EQ(game.mainViewport->trackedId, id);
-    EXPECT_EQ(game.secondViewport->trackedId, id);
+    EXPECT_EQ(game.MainViewport()->trackedId, id);
+    EXPECT_EQ(game.SecondViewport()->trackedId, id);
     EXPECT_EQ(mobile->GetPosition(), (IntPoint{600 + 100 * choice, 2000}));
   }
   CMission& m = Campaign(0, 1);
@@ -542,7 +542,7 @@ TEST_F(MissionFixture, AMultiplayerPlayersShipComesFromTheSlotOfTheNextId) {
   CMission& m = Multiplayer();
   game.SetPlayerSlot(0, 11, false, 0x52);  // nation 2, choice 8 - 5 = 3: the 12-gunner
   game.SetPlayerSlot(1, 12, true, 0x19);   // the local player: nation 9, choice 7, the 100-gunner
-  game.playerSlots[0].name = "Remote";
+  game.players.slots[0].name = "Remote";
   ASSERT_TRUE(m.CreatePlayerShip(0, 1, "ignored", "ignored", Route({{1000, 1000}})));
   auto* remote = dynamic_cast<CMobileShip*>(game.GetMobileById(0));
   ASSERT_NE(remote, nullptr);
@@ -550,22 +550,22 @@ TEST_F(MissionFixture, AMultiplayerPlayersShipComesFromTheSlotOfTheNextId) {
   EXPECT_EQ(remote->GetNation(), 2);
   EXPECT_EQ(remote->GetName(), "Remote");
   EXPECT_EQ(remote->GetShipName(), "I HAVE NO NAME YET");
-  EXPECT_EQ(game.playerSlots[0].mobileId, 0);
+  EXPECT_EQ(game.players.slots[0].mobileId, 0);
   EXPECT_EQ(game.PlayerMobile(), nullptr) << "another peer's ship is not ours to follow";
   ASSERT_TRUE(m.CreatePlayerShip(0, 1, "ignored", "ignored", Route({{1400, 1000}})));
   EXPECT_EQ(game.PlayerMobile(), game.GetMobileById(1));
   EXPECT_EQ(game.PlayerMobile()->GetClassCode(), kClass100Gunner);
-  EXPECT_EQ(game.mainViewport->trackedId, 1);
+  EXPECT_EQ(game.MainViewport()->trackedId, 1);
   // Slot 2 is not in use (info 0xFF: no ship choice), and ids from 8 on have no slot.
   EXPECT_FALSE(m.CreatePlayerShip(0, 1, "", "", Route({{1800, 1000}})));
-  while (game.mobiles->GetIdCount() < kPlayerSlots) game.mobiles->ReserveId();
+  while (game.Mobiles()->GetIdCount() < kPlayerSlots) game.Mobiles()->ReserveId();
   EXPECT_FALSE(m.CreatePlayerShip(0, 1, "", "", Route({{2200, 1000}})));
 }
 
 TEST_F(MissionFixture, SpecialItemsGoOnlyToTheMissionsShipsAndOnlyForTheTwelveItems) {
   CMission& m = Campaign(0, 1);
   m.ReserveShipIds(2);
-  CMobileShip* asleep = CreateShip(*game.mobiles, "Captain", "Far", kClass18Gunner, 1, 1, 1, true);
+  CMobileShip* asleep = CreateShip(*game.Mobiles(), "Captain", "Far", kClass18Gunner, 1, 1, 1, true);
   asleep->SetPosition({6000, 2000});
   CMobileShip* outside = Warship(1, {5000, 2000});
   ASSERT_EQ(outside->GetId(), 1);

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/ProcessState.h"
-#include "core/RandomTable.h"
+#include "core/base/RandomTable.h"
 #include "platform/CrtRandom.h"
+#include "sim/SimContext.h"
 
 namespace {
 
@@ -110,22 +110,25 @@ TEST_F(RandomTableTest, DrawsBeforeTheFirstSeedingAreHarmless) {
 }
 
 TEST(GameRandomTest, EachGameKeepsItsOwnTableAndFirstDrawRule) {
-  ProcessState first;
-  ProcessState second;
+  NullSimHost host;
+  CRandomTable firstTable;
+  CRandomTable secondTable;
   plat::CrtRandom generator;
-  first.random.Seed(1, generator);
-  second.random.Seed(1, generator);
+  firstTable.Seed(1, generator);
+  secondTable.Seed(1, generator);
+  SimContext first(host, firstTable);
+  SimContext second(host, secondTable);
   {
-    ScopedProcessState current(first);
+    ScopedSimContext current(first);
     EXPECT_EQ(GameRandomByte(), 0x29);
     EXPECT_EQ(GameRandomByte(), 0x48);
     EXPECT_EQ(GameRandomWord(), 6334);
   }
-  ScopedProcessState current(second);
+  ScopedSimContext current(second);
   EXPECT_EQ(GameRandomByte(), 0x29);
   EXPECT_EQ(GameRandomWord(), 18467);
-  EXPECT_EQ(first.random.StateWord(), 0x0802);
-  EXPECT_EQ(second.random.StateWord(), 0x0801);
+  EXPECT_EQ(firstTable.StateWord(), 0x0802);
+  EXPECT_EQ(secondTable.StateWord(), 0x0801);
 }
 
 TEST(GameRandomTest, WordScaleIsTheSinglePrecisionReciprocalOf32767) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageRouter.h"
-#include "core/VeyraMessage.h"
+#include "core/base/VeyraMessage.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -84,6 +84,43 @@ TEST(WordLayouts, EveryFieldSurvivesARoundTrip) {
   EXPECT_EQ(words::DecodeMultiSetup(words::EncodeMultiSetup(setup)), setup);
   words::InitMission init{24, 3, true, true};
   EXPECT_EQ(words::DecodeInitMission(words::EncodeInitMission(init)), init);
+}
+
+// Each record against a word built bit by bit from its layout, so that a field at the wrong bit
+// in both the encoder and the decoder cannot pass.
+TEST(WordLayouts, NetworkAndShotRecordsSitAtTheirBits) {
+  const uint32_t shotWord = 0x34u | 0x12u << 8 | 2u << 16 | 3u << 18;
+  EXPECT_EQ(words::DecodeShotType(shotWord), (words::ShotType{0x12, 0x34, 2, 3}));
+  EXPECT_EQ(words::EncodeShotType({0x12, 0x34, 2, 3}), shotWord);
+  EXPECT_EQ(words::EncodeShotType({0, 0, 1, 0}), 1u << 16) << "the mode alone";
+  EXPECT_EQ(words::EncodeShotType({0, 0, 0, 1}), 1u << 18) << "the shot type alone";
+
+  const uint32_t openedWord = 0x47u | 5u << 8 | 1u << 16;
+  EXPECT_EQ(words::DecodeConnOpened(openedWord), (words::ConnOpened{0x47, 5, true}));
+  EXPECT_EQ(words::EncodeConnOpened({0x47, 5, true}), openedWord);
+  EXPECT_EQ(words::DecodeConnOpened(0x0000FF07u), (words::ConnOpened{0x07, 0xFF, false})) << "info unknown: 0xFF";
+  EXPECT_EQ(words::DecodeConnOpened(0x00030000u).local, true) << "local means any bit from 16 on";
+
+  const uint32_t statusWord = 2u | 7u << 4;
+  EXPECT_EQ(words::DecodeConnectStatus(statusWord), (words::ConnectStatus{2, 7}));
+  EXPECT_EQ(words::EncodeConnectStatus({2, 7}), statusWord);
+  EXPECT_EQ(words::EncodeConnectStatus({0, 255}), 0xFF0u) << "the slot sits in bits 4-11";
+
+  const uint32_t closedWord = 1u << 7 | 6u << 8;
+  EXPECT_EQ(words::DecodeConnClosed(closedWord), (words::ConnClosed{true, 6}));
+  EXPECT_EQ(words::EncodeConnClosed({true, 6}), closedWord);
+  EXPECT_EQ(words::DecodeConnClosed(0x7Fu), (words::ConnClosed{false, 0})) << "bits 0-6 carry nothing";
+
+  const uint32_t setupWord = 10u | 3u << 8 | 2u << 10 | 6u << 12;
+  EXPECT_EQ(words::DecodeMultiSetup(setupWord), (words::MultiSetup{10, 3, 2, 6}));
+  EXPECT_EQ(words::EncodeMultiSetup({10, 3, 2, 6}), setupWord);
+  EXPECT_EQ(words::EncodeMultiSetup({0, 0, 0, 1}), 1u << 12) << "the ships start at bit 12";
+
+  const uint32_t initWord = 24u | 3u << 5 | 1u << 9 | 1u << 10;
+  EXPECT_EQ(words::DecodeInitMission(initWord), (words::InitMission{24, 3, true, true}));
+  EXPECT_EQ(words::EncodeInitMission({24, 3, true, true}), initWord);
+  EXPECT_EQ(words::EncodeInitMission({0, 15, false, false}), 15u << 5) << "the nation fills bits 5-8";
+  EXPECT_EQ(words::DecodeInitMission(1u << 10), (words::InitMission{0, 0, false, true}));
 }
 
 TEST(WordLayouts, MenOnJobKeepsPositionLengthAndJobApart) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Baggage.h"
 #include "core/ProcessState.h"
+#include "core/base/Baggage.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Baggage.h"
+#include "core/base/Baggage.h"
 #include "platform/Files.h"
 #include "sim/Land.h"
 #include "sim/Port.h"

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CGame& game = fuzz::Game();
   // The section is checked against the land's grid and ports only.
   FUZZ_CHECK(fuzz::LoadGameLandWithoutCoastPictures(CampaignLandSection(), network));
-  game.side = static_cast<int32_t>(side);
+  game.session.side = static_cast<int32_t>(side);
   CMission& mission = fuzz::NewMission(!network, side, 1);
 
   plat::ByteReader body(fuzz::Bytes(data, size));

@@ -7,9 +7,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/Baggage.h"
 #include "core/Game.h"
 #include "core/Mission.h"
+#include "core/base/Baggage.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "sim/Land.h"
@@ -88,20 +88,20 @@ std::string OpenImageArchiveHolding(std::span<const uint8_t> record) {
 void BeginGame(bool network, uint32_t players) {
   CGame& game = StartedProgram().game();
   game.DestroyFrontEnd();
-  game.networkGame = network ? 1 : 0;
+  game.Rules().networkGame = network;
   game.CreateWorld();
   game.CreateRouter(network);
   if (!network) return;
   for (uint32_t i = 0; i < players && i < kPlayerSlots; ++i) {
     game.SetPlayerSlot(i, 100 + i, i == 0, static_cast<uint8_t>((3u << 4) | (i % 12)));
-    game.playerSlots[i].name = "Player " + std::to_string(i);
+    game.players.slots[i].name = "Player " + std::to_string(i);
   }
 }
 
 void EndGame() { StartedProgram().game().DestroyWorld(); }
 
 CGame& Game() { return StartedProgram().game(); }
-CLand* GameLand() { return Game().land; }
+CLand* GameLand() { return Game().Land(); }
 
 bool LoadGameLandWithoutCoastPictures(std::span<const uint8_t> section, bool network) {
   CBaggageArchive& images = Program().process().archives.bag2;
@@ -115,18 +115,16 @@ bool LoadGameLandWithoutCoastPictures(std::span<const uint8_t> section, bool net
 
 bool NothingOfTheGameLeft() {
   const CGame& game = Game();
-  return game.state == kStateFrontEnd && game.FrontEnd() != nullptr && game.mission == nullptr &&
-         game.mobiles == nullptr && game.land == nullptr && game.world == nullptr && game.PlayerMobile() == nullptr &&
-         game.mainViewport == nullptr;
+  return game.flow.state == kStateFrontEnd && game.FrontEnd() != nullptr && game.Mission() == nullptr &&
+         game.Mobiles() == nullptr && game.Land() == nullptr && game.World() == nullptr && game.PlayerMobile() == nullptr &&
+         game.MainViewport() == nullptr;
 }
 
 CMission& NewMission(bool campaign, uint32_t side, uint32_t missionNumber) {
-  CGame& game = StartedProgram().game();
-  delete game.mission;
-  game.mission = new CMission();
-  if (campaign) game.mission->StartCampaignMission(static_cast<int32_t>(side), missionNumber);
-  else game.mission->StartMultiplayerMission();
-  return *game.mission;
+  CMission& mission = StartedProgram().game().NewMission();
+  if (campaign) mission.StartCampaignMission(static_cast<int32_t>(side), missionNumber);
+  else mission.StartMultiplayerMission();
+  return mission;
 }
 
 std::string WorldFileFolder() { return Program().baggageFolder() + "/Editor Files/"; }

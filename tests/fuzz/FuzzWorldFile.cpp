@@ -25,12 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (choice.network) {
     constexpr uint32_t kMap = 1;
     fuzz::WriteFile(fuzz::WorldFileFolder() + "dmatch01.vyd", file);
-    game.mapNumber = kMap;
+    game.session.mapNumber = kMap;
     loaded = game.LoadMission(true, true, choice.players, kMap, kMap, choice.players);
   } else {
     fuzz::WriteFile(fuzz::WorldFileFolder() + "veyra.vyd", file);
-    game.side = static_cast<int32_t>(choice.side);
-    game.missionNumber = choice.mission;
+    game.session.side = static_cast<int32_t>(choice.side);
+    game.session.missionNumber = choice.mission;
     loaded = game.LoadMission(true, false, choice.side, choice.mission, choice.mission, choice.side);
   }
   if (!loaded) {
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(game.PlayerMobile() != nullptr);
-  FUZZ_CHECK(game.land != nullptr && game.land->IsLoaded());
+  FUZZ_CHECK(game.Land() != nullptr && game.Land()->IsLoaded());
   fuzz::EndGame();
   return 0;
 }

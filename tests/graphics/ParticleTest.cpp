@@ -7,7 +7,7 @@
 
 #include "graphics/Particle.h"
 #include "platform/System.h"
-#include "tests/harness/GameHarness.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 
@@ -49,8 +49,10 @@ TEST(Particle, AnIntegerPointStartsAtTheSameDoubles) {
 }
 
 TEST(Particle, ALifetimeOfZeroLastsFiveMinutesAndACosmeticSpread) {
-  harness::GameHarness h;  // a window system, whose cosmetic generator gives the spread
-  const uint32_t tableState = h.system().tableRandom().state();
+  // A window system on the headless backend, whose cosmetic generator gives the spread.
+  plat::HeadlessBackend backend{plat::HeadlessOptions{}};
+  plat::System system{backend};
+  const uint32_t tableState = system.tableRandom().state();
   std::set<uint32_t> seen;
   for (int i = 0; i < 400; ++i) {
     CParticle p;
@@ -60,7 +62,7 @@ TEST(Particle, ALifetimeOfZeroLastsFiveMinutesAndACosmeticSpread) {
     seen.insert(p.lifetime);
   }
   EXPECT_GT(seen.size(), 32u) << "the spread is drawn";
-  EXPECT_EQ(h.system().tableRandom().state(), tableState) << "never from the lock-step generator";
+  EXPECT_EQ(system.tableRandom().state(), tableState) << "never from the lock-step generator";
 }
 
 }  // namespace

@@ -5,43 +5,44 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Game.h"
-#include "core/Mission.h"
 #include "graphics/Viewport.h"
-#include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
-#include "tests/harness/GameHarness.h"
 
 namespace {
 
 constexpr int32_t kWorldWidth = 4000;
 constexpr int32_t kWorldHeight = 3000;
 
+// What the views ask of the game, answered for one mobile in a 4000 x 3000 world.
+class FakeViews final : public ViewportHost {
+ public:
+  bool splitting = true;
+  WorldSize size{kWorldWidth, kWorldHeight};
+  CMobileObject* mobile = nullptr;
+
+  bool ViewsSplitAtWrap() const override { return splitting; }
+  WorldSize ViewedWorldSize() const override { return size; }
+  CMobileObject* FindViewedMobile(uint16_t id) const override {
+    return mobile != nullptr && mobile->GetId() == id ? mobile : nullptr;
+  }
+  bool ViewedMobilePosition(uint16_t id, IntPoint& at) const override {
+    const CMobileObject* m = FindViewedMobile(id);
+    if (m == nullptr) return false;
+    at = m->GetPosition();
+    return true;
+  }
+};
+
 // A running mission in a 4000 x 3000 world, with one ship to follow.
 struct ViewportFixture : ::testing::Test {
-  harness::GameHarness h;
-  CGame& game = h.game();
-  CMobileContainer container;
-  CMobileObject* ship = nullptr;
-  CViewport view;
-  // The viewport only asks whether a mission runs; it never looks inside one.
-  CMission mission;
+  CMobileObject shipObject{7, kClass38Gunner, 0, 0, false};
+  CMobileObject* ship = &shipObject;
+  FakeViews views;
+  CViewport view{&views};
 
   void SetUp() override {
-    game.mobiles = &container;
-    ship = new CMobileObject(container.NewId(), kClass38Gunner, 0, 0, false);
-    ASSERT_TRUE(container.AddMobile(ship));
     ship->SetPosition({1000, 800});
-    h.process().world = {kWorldWidth, kWorldHeight};
-    StartMission();
-  }
-  void TearDown() override {
-    game.mobiles = nullptr;
-    game.mission = nullptr;
-  }
-  void StartMission() {
-    game.loading = 0;
-    game.mission = &mission;
+    views.mobile = ship;
   }
   void Follow() {
     view.SetSize(512, 480, 1);
@@ -74,7 +75,7 @@ TEST_F(ViewportFollow, SizingCentresTheOffsetAndPlacesTheView) {
                {640, 480, 1, {-320, -240}, {0, 0, 640, 480}},
                {321, 240, 2, {-160, -120}, {0, 0, 642, 480}}};
   for (const Case& c : cases) {
-    CViewport v;
+    CViewport v(&views);
     EXPECT_TRUE(v.SetSize(c.w, c.h, c.zoom));
     EXPECT_EQ(v.offset, c.offset);
     EXPECT_EQ(v.viewRect, c.rect);
@@ -172,7 +173,7 @@ TEST_F(ViewportPan, DistancesAreRoundedUpTowardEastAndSouth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CViewport v;
+    CViewport v(&views);
     v.SetSize(512, 480, 1);
     v.enabled = 1;
     v.trackedId = ship->GetId();
@@ -259,7 +260,7 @@ TEST_F(ViewportWrap, ViewsAreClampedVerticallyAndSplitAtTheWrap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     plat::Rect view = c.in, wrap{1, 2, 3, 4}, whole;
-    EXPECT_EQ(SplitAtWrap(view, wrap, whole), c.result);
+    EXPECT_EQ(SplitAtWrap(view, wrap, whole, {kWorldWidth, kWorldHeight}), c.result);
     EXPECT_EQ(view, c.view);
     EXPECT_EQ(wrap, c.wrap);
     EXPECT_EQ(whole, c.whole);
@@ -283,26 +284,24 @@ TEST_F(ViewportWrap, AViewAcrossTheEdgeYieldsTwoRectanglesOfTheViewsWidth) {
   EXPECT_EQ(first, view.viewRect);
 }
 
-TEST_F(ViewportWrap, NoSplitWhileAMissionLoadsOrNoneRuns) {
+TEST_F(ViewportWrap, NoSplitWhileTheGameSaysTheViewsDoNotSplit) {
   Follow();
   ship->SetPosition({3900, 10});
-  struct Case {
-    const char* what;
-    uint8_t loading;
-    bool mission;
-  } cases[] = {{"loading", 1, true}, {"no mission", 0, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    game.loading = c.loading;
-    game.mission = c.mission ? &mission : nullptr;
-    view.wrapRect = {1, 2, 3, 4};
-    EXPECT_FALSE(view.SetPosition({3900, 10}));
-    EXPECT_EQ(view.viewRect, (plat::Rect{3644, -230, 4156, 250})) << "neither split nor clamped";
-    EXPECT_EQ(view.wrapRect, (plat::Rect{1, 2, 3, 4}));
-  }
-  StartMission();
+  views.splitting = false;
+  view.wrapRect = {1, 2, 3, 4};
+  EXPECT_FALSE(view.SetPosition({3900, 10}));
+  EXPECT_EQ(view.viewRect, (plat::Rect{3644, -230, 4156, 250})) << "neither split nor clamped";
+  EXPECT_EQ(view.wrapRect, (plat::Rect{1, 2, 3, 4}));
+  views.splitting = true;
   EXPECT_TRUE(view.SetPosition({3900, 10}));
   EXPECT_EQ(view.viewRect, (plat::Rect{0, 0, 156, 480}));
+  CViewport alone;
+  EXPECT_FALSE(alone.SetPosition({3900, 10})) << "a view without a game never splits";
+  alone.trackedId = ship->GetId();
+  alone.enabled = 1;
+  EXPECT_EQ(alone.GetTrackedObject(), nullptr);
+  EXPECT_TRUE(alone.Tick()) << "and follows nothing";
+  EXPECT_EQ(alone.followed, (IntPoint{3900, 10}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/Game.h"
 #include "core/MainFrame.h"
 #include "core/VeyraApp.h"
+#include "frontend/GameWindows.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -51,13 +52,15 @@ GameHarness::GameHarness(Options options) : options_(options) {
   system_ = std::make_unique<plat::System>(*backend_);
   system_->setDebugOutputToStderr(false);
   system_->captureDebugOutput(true);
-  game_ = std::make_unique<CGame>();
+  windows_ = std::make_unique<CGameWindows>();
+  game_ = std::make_unique<CGame>(windows_.get());
   app_ = std::make_unique<CVeyraApp>();
 }
 
 GameHarness::~GameHarness() {
   app_.reset();
   game_.reset();
+  windows_.reset();
   system_.reset();
   backend_.reset();
   scope_.reset();

@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 class CGame;
+class CGameWindows;
 class CMainFrame;
 class CVeyraApp;
 namespace plat {
@@ -49,6 +50,8 @@ class GameHarness {
   plat::System& system() { return *system_; }
   ProcessState& process() { return process_; }
   CGame& game() { return *game_; }
+  // The game's windows: the front end, the play screen's windows and the status line.
+  CGameWindows& windows() { return *windows_; }
   CVeyraApp& app() { return *app_; }
   CMainFrame* frame();
 
@@ -77,6 +80,7 @@ class GameHarness {
   std::unique_ptr<ScopedProcessState> scope_;
   std::unique_ptr<plat::HeadlessBackend> backend_;
   std::unique_ptr<plat::System> system_;
+  std::unique_ptr<CGameWindows> windows_;
   std::unique_ptr<CGame> game_;
   std::unique_ptr<CVeyraApp> app_;
   bool started_ = false;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/CyclicRedundancyCheck.h"
+#include "core/base/CyclicRedundancyCheck.h"
 #include "sim/ProjectileLauncher.h"
 #include "tests/sim/SimTestWorld.h"
 
@@ -46,16 +46,16 @@ void Pose(CMobileObject& m, double x, double y, double heading) {
 }
 
 void Occupy(CGame& game, int slot, uint16_t id) {
-  game.playerSlots[static_cast<size_t>(slot)].inUse = 1;
-  game.playerSlots[static_cast<size_t>(slot)].mobileId = id;
+  game.players.slots[static_cast<size_t>(slot)].inUse = 1;
+  game.players.slots[static_cast<size_t>(slot)].mobileId = id;
 }
 
 TEST(StateChecksum, TheByteSequenceOfAFixedState) {
   SimWorld w(7);
-  w.process.random.Byte();  // the first draw: the flag is set, the cursor stays
-  w.process.random.Word();
-  w.process.random.Word();
-  ASSERT_EQ(w.process.random.StateWord(), (1u << 11) | 2u);
+  w.game.Random().Byte();  // the first draw: the flag is set, the cursor stays
+  w.game.Random().Word();
+  w.game.Random().Word();
+  ASSERT_EQ(w.game.Random().StateWord(), (1u << 11) | 2u);
 
   // Slot 0: a gunned ship with two guns, two sails and a damaged hull.
   CMobileShip* gun = w.AddShip(kClass38Gunner, {1234, 2000}, 0.0, 0, false);
@@ -80,7 +80,7 @@ TEST(StateChecksum, TheByteSequenceOfAFixedState) {
   CMobileObject* whale = w.AddMobile(kClassWhaleLarge, {300, 400});
   Occupy(w.game, 2, whale->GetId());
   Occupy(w.game, 3, kNoMobile);  // a player without a ship yet
-  w.game.playerSlots[4].mobileId = merchant->GetId();  // not in use: adds nothing
+  w.game.players.slots[4].mobileId = merchant->GetId();  // not in use: adds nothing
   CMobileShip* sunk = w.AddShip(kClass38Gunner, {900, 900}, 0.0, 0, false);
   Occupy(w.game, 5, sunk->GetId());
   w.container->RemoveMobile(sunk->GetId());  // a player's ship that is gone adds nothing
@@ -124,19 +124,19 @@ TEST(StateChecksum, TheByteSequenceOfAFixedState) {
   expected.Word(10000);
   expected.Word(0);
 
-  ASSERT_EQ(w.process.random.StateWord(), (1u << 11) | 2u) << "setting up drew nothing";
+  ASSERT_EQ(w.game.Random().StateWord(), (1u << 11) | 2u) << "setting up drew nothing";
   EXPECT_EQ(w.game.ComputeStateChecksum(), ReferenceChecksum(expected.data));
 }
 
 TEST(StateChecksum, EmptySlotsAddNothingButTheRandomTableState) {
   SimWorld w(3);
   Bytes expected;
-  expected.Word(w.process.random.StateWord());
+  expected.Word(w.game.Random().StateWord());
   EXPECT_EQ(w.game.ComputeStateChecksum(), ReferenceChecksum(expected.data));
-  w.game.mobiles = nullptr;
+  w.AddMobile(kClassCanoe, {0, 0});
+  w.game.DestroyWorld();
   Occupy(w.game, 0, 0);
   EXPECT_EQ(w.game.ComputeStateChecksum(), ReferenceChecksum(expected.data)) << "no container: no mobiles";
-  w.game.mobiles = w.container.get();
 }
 
 TEST(StateChecksum, EveryItemIsRoundedHalfUpAndCutToItsWidth) {
@@ -156,7 +156,7 @@ TEST(StateChecksum, EveryItemIsRoundedHalfUpAndCutToItsWidth) {
     SCOPED_TRACE(c.x);
     Pose(*m, c.x, c.y, c.heading);
     Bytes expected;
-    expected.Word(w.process.random.StateWord());
+    expected.Word(w.game.Random().StateWord());
     expected.Dword(c.dx);
     expected.Dword(c.dy);
     expected.Word(c.wh);

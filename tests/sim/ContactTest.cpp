@@ -213,7 +213,7 @@ TEST_F(ContactFixture, ACanoeRaidKillsMenOnceAndTheCanoeLeaves) {
   const uint32_t men = ship->GetCrew()->GetMen();
   EXPECT_FALSE(c.CheckShipCollisions()) << "a raid is no ram";
   EXPECT_EQ(ship->GetCrew()->GetMen(), men - 3) << "no marines: three men lost, from the idle ones";
-  EXPECT_EQ(w.seaView.messageText, "Captain, the savages have boarded our ship and killed three men!");
+  EXPECT_EQ(w.StatusText(), "Captain, the savages have boarded our ship and killed three men!");
   EXPECT_NE(canoe->GetFlags() & mobileflag::kPendingRemoval, 0);
   c.CheckShipCollisions();
   EXPECT_EQ(ship->GetCrew()->GetMen(), men - 3) << "a canoe that is leaving raids no more";
@@ -232,7 +232,7 @@ TEST_F(ContactFixture, MarinesRepelARaidWithOneManLost) {
   const uint32_t men = ship->GetCrew()->GetMen();
   c.CheckShipCollisions();
   EXPECT_EQ(ship->GetCrew()->GetMen(), men - 1);
-  EXPECT_EQ(w.seaView.messageText, "") << "only the player's ship reports a raid";
+  EXPECT_EQ(w.StatusText(), "") << "only the player's ship reports a raid";
 }
 
 TEST_F(ContactFixture, BoatsOfAKindPassThroughEachOther) {
@@ -266,9 +266,8 @@ TEST_F(ContactFixture, ALifeboatPickedUpInThePassIsDeletedAndThePassGoesOn) {
   // Two more ships in contact further down the slots, to be resolved in the same pass.
   CMobileShip* c1 = w.AddShip(kClass38Gunner, {1300, 1000}, 0.0, 0, false);
   CMobileShip* c2 = w.AddShip(kClass38Gunner, {1300, 961}, 180.0, 0, false);
-  CViewport view;
+  CViewport& view = *w.game.MainViewport();
   view.trackedId = player->GetId();
-  w.game.mainViewport = &view;
   Activate(player);
   const uint32_t gold = player->GetCargo()->GetGold();
   EXPECT_TRUE(c.CheckShipCollisions());
@@ -281,10 +280,9 @@ TEST_F(ContactFixture, ALifeboatPickedUpInThePassIsDeletedAndThePassGoesOn) {
   }
   EXPECT_EQ(player->GetCargo()->GetGold(), gold + 150);
   EXPECT_TRUE(player->HasCargoItem(7));
-  EXPECT_EQ(w.seaView.messageText, "Sir, we picked up 150 Gold, 2 crates of Ammunition");
+  EXPECT_EQ(w.StatusText(), "Sir, we picked up 150 Gold, 2 crates of Ammunition");
   EXPECT_GT(Loss(*c1, 0), 0.0) << "the pass went on after the pick-up";
   EXPECT_GT(Loss(*c2, 0), 0.0);
-  w.game.mainViewport = nullptr;
 }
 
 TEST_F(ContactFixture, AShipsLaunchComesBackAboardAndAnOutboundOnePasses) {

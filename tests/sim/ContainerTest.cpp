@@ -238,10 +238,9 @@ TEST_F(ContainerFixture, RemovalTellsTheGameAndClearsThePlayersShip) {
   CMobileShip* player = Asleep(kClass38Gunner, {1000, 1000});
   CMobileShip* other = Asleep(kClass38Gunner, {1100, 1000});
   w.MakePlayer(player);
-  CViewport view;
+  CViewport& view = *w.game.MainViewport();
   view.enabled = 1;
   view.trackedId = player->GetId();
-  w.game.mainViewport = &view;
   ASSERT_TRUE(c.RebuildActiveSet());
   EXPECT_TRUE(c.RemoveMobile(player->GetId()));
   EXPECT_EQ(w.game.PlayerMobile(), nullptr);
@@ -254,7 +253,6 @@ TEST_F(ContainerFixture, RemovalTellsTheGameAndClearsThePlayersShip) {
   EXPECT_EQ(c.GetActiveMobile(1), nullptr);
   EXPECT_EQ(other->GetId(), 1) << "still alive";
   delete other;
-  w.game.mainViewport = nullptr;
 }
 
 TEST_F(ContainerFixture, AMobileFlaggedToGoIsRemovedUnupdatedAndTheSetIsResortedAtOnce) {
@@ -296,7 +294,7 @@ TEST_F(ContainerFixture, TwoRemovalsInOnePassLeaveNoStaleSlot) {
 
 TEST(NetworkActiveSet, SlotsFollowIdsAndStopAtTheFirstGap) {
   SimWorld w;
-  w.game.networkGame = 1;
+  w.game.Rules().networkGame = true;
   CMobileContainer& c = *w.container;
   for (int i = 0; i < 2; ++i) w.AddMobile(kClass38Gunner, {1000 + 100 * i, 1000});
   c.ReserveId();  // id 2 unused
@@ -312,7 +310,7 @@ TEST(NetworkActiveSet, SlotsFollowIdsAndStopAtTheFirstGap) {
 
 TEST(NetworkActiveSet, AtMostFortyEightSlotsAndTheNearIndexStaysInTheList) {
   SimWorld w;
-  w.game.networkGame = 1;
+  w.game.Rules().networkGame = true;
   CMobileContainer& c = *w.container;
   for (int i = 0; i < 60; ++i) w.AddMobile(kClass38Gunner, {100 + 100 * (i % 30), 1000 + 100 * (i / 30)});
   for (int i = 0; i < 15; ++i) c.ReserveId();  // the look-up table outgrows the entry list
@@ -326,39 +324,36 @@ TEST(NetworkActiveSet, AtMostFortyEightSlotsAndTheNearIndexStaysInTheList) {
 
 TEST(NetworkRemoval, WithoutAShipOfHisOwnTheLocalPlayerWatchesTheSinker) {
   SimWorld w;
-  w.game.networkGame = 1;
-  w.game.rules = 1;
+  w.game.Rules().networkGame = true;
+  w.game.Rules().removalRules = 1;
   CMobileContainer& c = *w.container;
   CMobileObject* sunk = w.AddMobile(kClass38Gunner, {1000, 1000});
   CMobileObject* sinker = w.AddMobile(kClass38Gunner, {1100, 1000});
   CMobileObject* unclaimed = w.AddMobile(kClass38Gunner, {1200, 1000});
   ASSERT_TRUE(c.RebuildActiveSet());
   sunk->GetHull()->lastHitter = sinker->GetId();
-  CViewport main, chart;
+  CViewport& main = *w.game.MainViewport();
+  CViewport& chart = *w.game.SecondViewport();
   main.trackedId = sunk->GetId();
   chart.trackedId = sunk->GetId();
-  w.game.mainViewport = &main;
-  w.game.secondViewport = &chart;
   ASSERT_EQ(w.game.PlayerMobile(), nullptr);
   EXPECT_TRUE(c.RemoveMobile(sunk->GetId()));
   EXPECT_EQ(c.GetMobile(0), nullptr);
   EXPECT_EQ(main.trackedId, sinker->GetId());
   EXPECT_EQ(chart.trackedId, sinker->GetId());
-  EXPECT_EQ(w.seaView.followedId, sinker->GetId());
+  EXPECT_EQ(w.windows.SeaView()->followedId, sinker->GetId());
   // A ship that nobody hit leaves the views where they are.
   const uint16_t unclaimedId = unclaimed->GetId();
   main.trackedId = unclaimedId;
   EXPECT_TRUE(c.RemoveMobile(unclaimedId));
   EXPECT_EQ(main.trackedId, unclaimedId);
-  EXPECT_EQ(w.seaView.followedId, sinker->GetId());
-  w.game.mainViewport = nullptr;
-  w.game.secondViewport = nullptr;
+  EXPECT_EQ(w.windows.SeaView()->followedId, sinker->GetId());
 }
 
 TEST(NetworkRemoval, WithoutRemovalRulesASunkShipIsRespawnedInstead) {
   SimWorld w;
-  w.game.networkGame = 1;
-  w.game.rules = 0;
+  w.game.Rules().networkGame = true;
+  w.game.Rules().removalRules = 0;
   CMobileContainer& c = *w.container;
   CMobileObject* ship = w.AddMobile(kClass38Gunner, {1000, 1000});
   ASSERT_TRUE(c.RebuildActiveSet());
@@ -371,7 +366,7 @@ TEST(NetworkRemoval, WithoutRemovalRulesASunkShipIsRespawnedInstead) {
 
 TEST(NetworkActiveSet, ALaunchJoinsTheFirstFreeSlotAtOnce) {
   SimWorld w;
-  w.game.networkGame = 1;
+  w.game.Rules().networkGame = true;
   CMobileContainer& c = *w.container;
   w.AddMobile(kClass38Gunner, {1000, 1000});
   w.AddMobile(kClass38Gunner, {1100, 1000});

@@ -299,7 +299,7 @@ Played Play(bool network, int localSlot) {
   Played run;
   run.result = Golden(network, localSlot).Run(kTicks, [&run](uint32_t tick, const SimWorld& w) {
     if (tick == 1) {
-      run.localPlayer = w.game.localPlayer;
+      run.localPlayer = w.game.players.local;
       run.localShip = w.game.PlayerMobileId();
     }
     run.activity.Observe(tick, w);

@@ -46,7 +46,6 @@ bool StripIsKey(const CImagelistDib& strip, uint32_t frame, uint32_t x, uint32_t
 
 struct LandMaskTest : ::testing::Test {
   void SetUp() override { ASSERT_TRUE(landtest::OpenLandPictures()); }
-  void TearDown() override { w.game.land = nullptr; }
   simtest::SimWorld w;
 };
 
@@ -74,9 +73,8 @@ TEST_F(LandMaskTest, EveryMaskBitIsTheKeyTestOfTheDrawingStripsPixel) {
 
 TEST_F(LandMaskTest, TheSeaTestIgnoresWhatTheViewLoadedTheNightAndTheArchiveAfterwards) {
   const sample::SampleLand d = sample::MakeCampaignLand();
-  auto land = landtest::Read(d);
+  CLand* land = w.ReadLand(sample::EncodeLandSection(d));
   ASSERT_NE(land, nullptr);
-  w.game.land = land.get();
   std::map<uint32_t, CImagelistDib> strips;
   for (uint32_t region : sample::SampleCoastRegions()) ASSERT_TRUE(BuildRegionStrip(region, strips[region]));
 
@@ -115,7 +113,7 @@ TEST_F(LandMaskTest, TheSeaTestIgnoresWhatTheViewLoadedTheNightAndTheArchiveAfte
 
   // A night view, pictures freed by the view, and an image archive that no longer holds them:
   // the answers stay.
-  w.game.night = 1;
+  w.game.flow.night = 1;
   strips.clear();
   ASSERT_TRUE(landtest::OpenPictureArchive({}));
   EXPECT_EQ(answers(), first);

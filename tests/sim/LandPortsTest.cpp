@@ -35,11 +35,9 @@ sample::SampleLand LandWithPorts(uint32_t n) {
 }
 
 struct LandPortsTest : ::testing::Test {
-  void TearDown() override { w.game.land = nullptr; }
-
   std::unique_ptr<CLand> Campaign() {
     auto land = landtest::Read(sample::MakeCampaignLand());
-    if (land != nullptr) w.process.world = {land->GetWorldWidth(), land->GetWorldHeight()};
+    if (land != nullptr) w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
     return land;
   }
   std::unique_ptr<CLand> WithPorts(uint32_t n, const PortDiscoveryOrigin* origin = nullptr, bool network = false) {
@@ -108,22 +106,24 @@ TEST_F(LandPortsTest, TheGamesCampaignMissionGivesTheDefaultsOnLoad) {
   w.mission->campaignMission = 1;
   w.mission->campaign = 1;
   w.mission->missionIndex = 0;
-  CLand viaGame;
   const std::vector<uint8_t> bytes = sample::EncodeLandSection(sample::MakeCampaignLand());
   plat::ByteReader in(bytes);
   std::string error;
-  ASSERT_TRUE(viaGame.Load(in, error)) << error;
-  EXPECT_EQ(viaGame.GetDiscoveryBits(), std::vector<uint8_t>{0x00});
+  ASSERT_TRUE(w.game.LoadLandSection(in, error)) << error;
+  EXPECT_EQ(w.game.Land()->GetDiscoveryBits(), std::vector<uint8_t>{0x00});
   w.mission->campaign = 0;
   plat::ByteReader again(bytes);
-  CLand anglish;
-  ASSERT_TRUE(anglish.Load(again, error)) << error;
-  EXPECT_EQ(anglish.GetDiscoveryBits(), std::vector<uint8_t>{0xff});
-  w.game.networkGame = 1;
+  ASSERT_TRUE(w.game.LoadLandSection(again, error)) << error;
+  EXPECT_EQ(w.game.Land()->GetDiscoveryBits(), std::vector<uint8_t>{0xff});
+  w.mission->campaignMission = 0;
+  plat::ByteReader fourth(bytes);
+  ASSERT_TRUE(w.game.LoadLandSection(fourth, error)) << error;
+  EXPECT_EQ(w.game.Land()->GetDiscoveryBits(), std::vector<uint8_t>{0x00}) << "a single-player map starts clear";
+  w.mission->campaignMission = 1;
+  w.game.Rules().networkGame = true;
   plat::ByteReader third(bytes);
-  CLand network;
-  ASSERT_TRUE(network.Load(third, error)) << error;
-  EXPECT_EQ(network.GetDiscoveryByteCount(), 0u);
+  ASSERT_TRUE(w.game.LoadLandSection(third, error)) << error;
+  EXPECT_EQ(w.game.Land()->GetDiscoveryByteCount(), 0u);
 }
 
 TEST_F(LandPortsTest, TheCarryOverBlockTravelsToTheNextMission) {
@@ -131,7 +131,7 @@ TEST_F(LandPortsTest, TheCarryOverBlockTravelsToTheNextMission) {
   auto won = WithPorts(20);
   ASSERT_NE(won, nullptr);
   won->LoadPortDiscovery({1, 0, ""});
-  w.process.world = {won->GetWorldWidth(), won->GetWorldHeight()};
+  w.game.Sim().worldSize = {won->GetWorldWidth(), won->GetWorldHeight()};
   ASSERT_NE(won->DiscoverPort(17, won->GetPort(17)->GetDockPoint(), 1), nullptr);
   const std::string path = folder + "/m0drn2.slt";
   ASSERT_TRUE(won->SavePortDiscovery(path));
@@ -190,9 +190,9 @@ TEST_F(LandPortsTest, ABlockThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(LandPortsTest, APortIsDiscoveredWhenAShipSailsWithinRangeOfItsDock) {
-  auto land = Campaign();
+  CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
   ASSERT_NE(land, nullptr);
-  w.game.land = land.get();
+  w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
   // Fennick's dock is the middle of its harbour's east edge; a ship sails at it from the east,
   // along a row of open sea.
   const IntPoint dock = land->GetPort(1)->GetDockPoint();
@@ -240,13 +240,10 @@ TEST_F(LandPortsTest, PortsAreFoundByTheirHarbourAndBuildingTiles) {
 TEST_F(LandPortsTest, OnlyAViewWithExactlyOneHarbourNamesAPort) {
   auto land = Campaign();
   ASSERT_NE(land, nullptr);
-  CViewport view;
-  view.viewRect = {2500, 1500, 2700, 1700};  // tiles 39..42 x 23..26: Hollin Quay's harbour
-  EXPECT_EQ(land->GetOnlyPortInView(view), land->GetPort(2));
-  view.viewRect = {2400, 1500, 2700, 2450};  // Hollin Quay's and Oarstead's
-  EXPECT_EQ(land->GetOnlyPortInView(view), nullptr);
-  view.viewRect = {0, 1500, 512, 1980};
-  EXPECT_EQ(land->GetOnlyPortInView(view), nullptr);
+  EXPECT_EQ(land->GetOnlyPortInRect({2500, 1500, 2700, 1700}), land->GetPort(2))
+      << "tiles 39..42 x 23..26: Hollin Quay's harbour";
+  EXPECT_EQ(land->GetOnlyPortInRect({2400, 1500, 2700, 2450}), nullptr) << "Hollin Quay's and Oarstead's";
+  EXPECT_EQ(land->GetOnlyPortInRect({0, 1500, 512, 1980}), nullptr);
   // The right and bottom edges are not in the view: a view ending at Hollin Quay's tile misses it.
   EXPECT_EQ(land->GetOnlyPortInRect({2000, 1000, 40 * 64, 24 * 64 + 1}), nullptr);
   EXPECT_EQ(land->GetOnlyPortInRect({2000, 1000, 40 * 64 + 1, 24 * 64 + 1}), land->GetPort(2));
@@ -270,12 +267,12 @@ TEST_F(LandPortsTest, ShotsOverLandReachOnlyStandingBuildings) {
 }
 
 TEST_F(LandPortsTest, EveryPortDrawsItsStockFromTheGameRandomTable) {
-  const uint16_t before = w.process.random.Cursor();
+  const uint16_t before = w.game.Random().Cursor();
   auto land = Campaign();
   ASSERT_NE(land, nullptr);
-  EXPECT_EQ(w.process.random.Cursor(), before + 6);
+  EXPECT_EQ(w.game.Random().Cursor(), before + 6);
   EXPECT_EQ(land->GetPort(0)->GetStockRoll(),
-            static_cast<float>(w.process.random.Entry(before + 1)) * kRandomWordScale);
+            static_cast<float>(w.game.Random().Entry(before + 1)) * kRandomWordScale);
 }
 
 }  // namespace

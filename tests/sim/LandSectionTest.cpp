@@ -56,7 +56,7 @@ TEST_F(LandSectionTest, TheCampaignLandReadsWholeAndStopsAtItsLastField) {
   CLand land;
   plat::ByteReader in(bytes);
   std::string error;
-  ASSERT_TRUE(land.Load(in, error)) << error;
+  ASSERT_TRUE(land.Load(in, error, false, nullptr)) << error;
   EXPECT_TRUE(land.IsLoaded());
   EXPECT_EQ(in.position(), sectionBytes);
   EXPECT_EQ(in.u32(), 0xDEADBEEFu);

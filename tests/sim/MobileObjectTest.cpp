@@ -51,18 +51,18 @@ TEST(MobileObject, ComponentsOfAnAiAndOfAHumanControlledObject) {
   EXPECT_NE(human->GetSupplyUsage(), nullptr);
   EXPECT_EQ(human->GetRudder()->GetLimit(), 48.0);
   EXPECT_EQ(human->GetHull()->hullLevel, 0);
-  w.game.networkGame = 1;
+  w.game.Rules().networkGame = true;
   CMobileShip* networked = w.AddShip(kClass38Gunner, {1400, 1000}, 0.0, 0, false);
   EXPECT_EQ(networked->GetHull()->hullLevel, 2);
 }
 
 TEST(MobileObject, TheTradeWillingDrawComesFromTheLockStepTable) {
   SimWorld w(9);
-  const uint16_t before = w.process.random.Cursor();
+  const uint16_t before = w.game.Random().Cursor();
   w.AddShip(kClass38Gunner, {1000, 1000}, 0.0, 0, true);
-  EXPECT_EQ(w.process.random.Cursor(), static_cast<uint16_t>(before + 1)) << "one word per AI wake";
+  EXPECT_EQ(w.game.Random().Cursor(), static_cast<uint16_t>(before + 1)) << "one word per AI wake";
   w.AddShip(kClass38Gunner, {1000, 1200}, 0.0, 0, false);
-  EXPECT_EQ(w.process.random.Cursor(), static_cast<uint16_t>(before + 1)) << "no draw for the player's kind";
+  EXPECT_EQ(w.game.Random().Cursor(), static_cast<uint16_t>(before + 1)) << "no draw for the player's kind";
   CMobileShip* merchant = nullptr;
   {
     auto* m = new CMobileShip("c", "s", w.container->NewId(), kClassMerchantSmall, 1, 2, true, 0);
@@ -72,7 +72,7 @@ TEST(MobileObject, TheTradeWillingDrawComesFromTheLockStepTable) {
     merchant = m;
   }
   EXPECT_FALSE(merchant->GetBehavior()->IsTradeWilling()) << "a routed merchant never trades";
-  EXPECT_EQ(w.process.random.Cursor(), static_cast<uint16_t>(before + 1));
+  EXPECT_EQ(w.game.Random().Cursor(), static_cast<uint16_t>(before + 1));
 }
 
 TEST(MobileObject, CaptainNamesAndRanks) {
@@ -124,7 +124,7 @@ TEST(MobileObject, HostilityByRelationTargetAndNetwork) {
   w.world->SetRelation(5, 3, 2);
   EXPECT_FALSE(southPirate->IsEnemy(*vandal));
   EXPECT_TRUE(vandal->IsEnemy(*southPirate));
-  w.game.networkGame = 1;
+  w.game.Rules().networkGame = true;
   EXPECT_TRUE(anglish->IsEnemy(*anglish)) << "everyone is an enemy in a network game";
 }
 
@@ -183,10 +183,10 @@ TEST(MobileObject, RoutesPlaceTheObjectAndKeepItAwake) {
 TEST(MobileObject, AWanderRouteLeadsToASeaPoint320UnitsAway) {
   SimWorld w;
   CMobileShip* ship = w.AddShip(kClass38Gunner, {4000, 4000}, 0.0);
-  const uint16_t cursor = w.process.random.Cursor();
+  const uint16_t cursor = w.game.Random().Cursor();
   ship->SetWanderRoute();
   ASSERT_NE(ship->GetRoute(), nullptr);
-  EXPECT_EQ(w.process.random.Cursor(), static_cast<uint16_t>(cursor + 1)) << "one bearing drawn";
+  EXPECT_EQ(w.game.Random().Cursor(), static_cast<uint16_t>(cursor + 1)) << "one bearing drawn";
   const IntPoint next = ship->GetNextWaypoint();
   EXPECT_NEAR(GetWrappedDistanceRounded(ship->GetPosition(), next), 320, 1);
   EXPECT_EQ(ship->GetRoute()->GetWait(0), 40);

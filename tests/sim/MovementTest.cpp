@@ -100,7 +100,7 @@ TEST_F(MovementFixture, TheFactorsWeighTheBaseAndTheCrewRatings) {
   EXPECT_NEAR(ship->GetManoeuvreFactor(), 0.9 * 0.55 + 0.1 * 0.65, 1e-7) << "each line lowers the base by 0.1";
   k.grappleCount = 8;
   EXPECT_EQ(ship->GetManoeuvreFactor(), kSimTolerance);
-  w.game.networkGame = 1;
+  w.game.Rules().networkGame = true;
   EXPECT_DOUBLE_EQ(ship->GetManoeuvreFactor(), 0.75) << "a network game takes nation 0's base alone";
 }
 
@@ -240,12 +240,12 @@ TEST_F(MovementFixture, ImpulsesAndTurretPullsAreCapped) {
 
 TEST_F(MovementFixture, TheOutboardMotorIsASinglePlayerCheat) {
   w.MakePlayer(ship);
-  w.game.cheatFlags = 0x10;
+  w.game.Rules().cheatFlags = 0x10;
   k.lastVelocity = C2dVector(0.2, 0.0);
   k.drive = C2dVector(1.0, 0.0);
   ship->Integrate(1.0);
   EXPECT_DOUBLE_EQ(k.step.x, 1.0) << "ten times, then cut to length 1";
-  w.game.networkGame = 1;
+  w.game.Rules().networkGame = true;
   ship->Integrate(1.0);
   EXPECT_DOUBLE_EQ(k.step.x, 0.2) << "a local cheat must not move one peer's ship alone";
 }

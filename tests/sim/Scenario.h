@@ -109,14 +109,12 @@ class ScenarioBuilder {
 
   ScenarioResult Run(uint32_t ticks, const Observer& observe = {}) const {
     SimWorld w(seed_);
-    w.game.networkGame = network_ ? 1 : 0;
+    w.game.Rules().networkGame = network_;
     ScenarioResult result;
     if (land_.has_value()) {
-      auto land = std::make_unique<CLand>();
       const std::vector<uint8_t> bytes = sample::EncodeLandSection(*land_);
       plat::ByteReader in(bytes);
-      if (!land->Load(in, result.error, network_, nullptr)) return result;
-      w.game.land = land.release();  // the game deletes its land with its world
+      if (!w.game.Land()->Load(in, result.error, network_, nullptr)) return result;
     }
     for (const ShipSpec& s : mobiles_) {
       CMobileObject* m = nullptr;
@@ -137,8 +135,8 @@ class ScenarioBuilder {
       }
       if (s.playerSlot == localSlot_) w.MakePlayer(m, static_cast<uint32_t>(localSlot_));
       if (s.playerSlot >= 0) {
-        w.game.playerSlots[static_cast<size_t>(s.playerSlot)].inUse = 1;
-        w.game.playerSlots[static_cast<size_t>(s.playerSlot)].mobileId = m->GetId();
+        w.game.players.slots[static_cast<size_t>(s.playerSlot)].inUse = 1;
+        w.game.players.slots[static_cast<size_t>(s.playerSlot)].mobileId = m->GetId();
       }
     }
     w.container->RebuildActiveSet();

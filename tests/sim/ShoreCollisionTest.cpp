@@ -38,7 +38,6 @@ const C2dVector kWater[8] = {{0, -1}, {kHalfRoot, -kHalfRoot}, {1, 0}, {kHalfRoo
                              {0, 1},  {-kHalfRoot, kHalfRoot}, {-1, 0}, {-kHalfRoot, -kHalfRoot}};
 
 double Dot(const C2dVector& a, const C2dVector& b) { return a.x * b.x + a.y * b.y; }
-double Length(const C2dVector& v) { return std::sqrt(Dot(v, v)); }
 
 struct ShoreCollisionTest : ::testing::Test {
   void SetUp() override {
@@ -57,11 +56,9 @@ struct ShoreCollisionTest : ::testing::Test {
     d.At(127, kSeamRow + 1) = lc::Coast(5, kShapeOfFacing[2], 1);
     d.At(0, kSeamRow + 2) = lc::Coast(5, kShapeOfFacing[6], 1);
     d.At(1, kSeamRow + 2) = lc::Land(5);
-    land = landtest::Read(d);
+    land = w.ReadLand(sample::EncodeLandSection(d));
     ASSERT_NE(land, nullptr);
-    w.game.land = land.get();
   }
-  void TearDown() override { w.game.land = nullptr; }
 
   // A ship at rest heading north whose bow point lies at the given world point.
   CMobileShip* ShipWithBowAt(DoublePoint bow, int32_t classCode = kClass38Gunner, bool ai = true) {
@@ -76,7 +73,7 @@ struct ShoreCollisionTest : ::testing::Test {
   }
 
   SimWorld w;
-  std::unique_ptr<CLand> land;
+  CLand* land = nullptr;
 };
 
 TEST_F(ShoreCollisionTest, TheFirstOutlinePointOnLandIsNamedFromOne) {
@@ -89,10 +86,14 @@ TEST_F(ShoreCollisionTest, TheFirstOutlinePointOnLandIsNamedFromOne) {
   const double reach = sternIn->GetHullPointExact(5).y - sternIn->GetPrecisePosition().y;
   SimWorld::Place(*sternIn, {1900, static_cast<int32_t>(std::lround(kShoreY - 1 - reach))});
   EXPECT_EQ(sternIn->FindOutlinePointOnLand(), 6);
-  // Without a world nothing is tested.
-  w.game.world = nullptr;
-  EXPECT_EQ(bowIn->FindOutlinePointOnLand(), 0);
-  w.game.world = w.world.get();
+  {
+    // Without a world nothing is tested.
+    NullSimHost host;
+    CRandomTable random;
+    SimContext bare(host, random);
+    ScopedSimContext scope(bare);
+    EXPECT_EQ(bowIn->FindOutlinePointOnLand(), 0);
+  }
 }
 
 TEST_F(ShoreCollisionTest, ABounceThrowsTheShipTowardTheWaterOfEachFacing) {

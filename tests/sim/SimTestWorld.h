@@ -1,5 +1,5 @@
-// A headless game for simulation tests and benchmarks: process state, window system, game
-// object, container, world and a started mission, with helpers to place mobiles.
+// The fixtures of simulation tests and benchmarks: a headless game made the game's way, and the
+// simulation alone with a recording host, with helpers to place mobiles.
 #pragma once
 
 #include <algorithm>
@@ -7,18 +7,25 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Game.h"
 #include "core/Mission.h"
 #include "core/ProcessState.h"
+#include "frontend/GameWindows.h"
 #include "platform/CrtRandom.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "sim/Land.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileShip.h"
+#include "sim/MobileWithSails.h"
 #include "sim/OutlineMgr.h"
+#include "sim/Projectile.h"
 #include "sim/World.h"
+#include "tests/sim/RecordingSimHost.h"
 #include "windows/HighSeaWnd.h"
 
 namespace simtest {
@@ -96,41 +103,18 @@ class CDrivenShip : public CMobileShip {
   }
 };
 
-// Constructs everything a tick reaches, in single-player mode; the destructor tears it down
-// in the reverse order.
-struct SimWorld {
-  static constexpr int32_t kWidth = 8192;
-  static constexpr int32_t kHeight = 8192;
+// Reads a land section into a land; null, with the error, when the land refuses it.
+inline CLand* ReadLandInto(CLand& land, const std::vector<uint8_t>& section, bool network, std::string* error) {
+  plat::ByteReader in(section);
+  std::string why;
+  if (land.Load(in, why, network, nullptr)) return &land;
+  if (error != nullptr) *error = why;
+  return nullptr;
+}
 
-  explicit SimWorld(uint32_t seed = 1) {
-    system.setDebugOutputToStderr(false);
-    system.captureDebugOutput(true);
-    process.world = {kWidth, kHeight};
-    plat::CrtRandom generator;
-    process.random.Seed(seed, generator);
-    COutlineMgr::BuildOutlines();
-    game.networkGame = 0;
-    game.loading = 0;
-    game.mobiles = container.get();
-    game.world = world.get();
-    game.highSeaWnd = &seaView;
-    game.mission = mission.get();
-    mission->StartMultiplayerMission();
-    game.state = kStateSeaView;
-  }
-
-  ~SimWorld() {
-    game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
-    game.mission = nullptr;
-    mission.reset();
-    game.mobiles = nullptr;
-    container.reset();
-    game.world = nullptr;
-    game.highSeaWnd = nullptr;
-  }
-
-  SimWorld(const SimWorld&) = delete;
-  SimWorld& operator=(const SimWorld&) = delete;
+// The helpers that place mobiles in a fixture's container.
+struct MobilePlacing {
+  CMobileContainer* container = nullptr;
 
   // Registers a mobile built by the caller; it is not woken.
   template <class T>
@@ -184,25 +168,117 @@ struct SimWorld {
     m.GetCommittedOutline()->CopyFrom(*m.GetTrialOutline());
   }
 
+};
+
+// A headless game made the way the game makes one (its per-game objects from CreateWorld), in
+// single-player mode, with a started mission and a world of 8192 x 8192 open sea. The game's
+// windows are there for the status line.
+struct SimWorld : MobilePlacing {
+  static constexpr int32_t kWidth = 8192;
+  static constexpr int32_t kHeight = 8192;
+
+  explicit SimWorld(uint32_t seed = 1) {
+    system.setDebugOutputToStderr(false);
+    system.captureDebugOutput(true);
+    COutlineMgr::BuildOutlines();
+    game.Rules().networkGame = false;
+    game.CreateWorld();
+    game.Sim().worldSize = {kWidth, kHeight};
+    plat::CrtRandom generator;
+    game.Random().Seed(seed, generator);
+    container = game.Mobiles();
+    world = game.World();
+    mission = &game.NewMission();
+    mission->StartMultiplayerMission();
+    game.flow.loading = 0;
+    game.flow.state = kStateSeaView;
+  }
+
+  SimWorld(const SimWorld&) = delete;
+  SimWorld& operator=(const SimWorld&) = delete;
+
+  // Reads a land section into the game's land, as a mission load does: no discovery origin.
+  // Null, with the error, when the land refuses it.
+  CLand* ReadLand(const std::vector<uint8_t>& section, std::string* error = nullptr) {
+    return ReadLandInto(*game.Land(), section, game.IsNetworkGame(), error);
+  }
+
+  // The status line's text, empty while none is shown.
+  const std::string& StatusText() const { return windows.SeaView()->messageText; }
+
   // Makes a mobile the local player's ship, in a player slot (0 unless said).
   void MakePlayer(CMobileObject* m, uint32_t slot = 0) {
     if (auto* gun = dynamic_cast<CMobileShip*>(m)) game.SetPlayerShipPointers(gun, nullptr, nullptr);
     else if (auto* sails = dynamic_cast<CMobileWithSails*>(m)) game.SetPlayerShipPointers(nullptr, sails, nullptr);
     else game.SetPlayerShipPointers(nullptr, nullptr, m);
-    game.localPlayer = slot;
-    game.playerSlots[slot].inUse = 1;
-    game.playerSlots[slot].mobileId = m->GetId();
+    game.players.local = slot;
+    game.players.slots[slot].inUse = 1;
+    game.players.slots[slot].mobileId = m->GetId();
   }
 
   ProcessState process;
   ScopedProcessState scope{process};
   plat::HeadlessBackend backend{plat::HeadlessOptions{}};
   plat::System system{backend};
-  CGame game;
-  CHighSeaWnd seaView;
-  std::unique_ptr<CMobileContainer> container = std::make_unique<CMobileContainer>();
-  std::unique_ptr<CWorld> world = std::make_unique<CWorld>();
-  std::unique_ptr<CMission> mission = std::make_unique<CMission>();
+  CGameWindows windows;
+  CGame game{&windows};
+  CWorld* world = nullptr;
+  CMission* mission = nullptr;
+};
+
+
+// The simulation alone: its per-game objects, a recording host and the random table, made the
+// thread's current simulation, in single-player mode on 8192 x 8192 units of open sea. No
+// game object and no window takes part.
+struct SimFixture : MobilePlacing {
+  static constexpr int32_t kWidth = 8192;
+  static constexpr int32_t kHeight = 8192;
+
+  explicit SimFixture(uint32_t seed = 1) {
+    system.setDebugOutputToStderr(false);
+    system.captureDebugOutput(true);
+    COutlineMgr::BuildOutlines();
+    plat::CrtRandom generator;
+    random.Seed(seed, generator);
+    sim.worldSize = {kWidth, kHeight};
+    sim.container = &mobiles;
+    sim.world = &theWorld;
+    sim.land = &theLand;
+    sim.projectiles = &theProjectiles;
+    container = &mobiles;
+    world = &theWorld;
+    land = &theLand;
+  }
+  ~SimFixture() { sim.player = {}; }
+
+  SimFixture(const SimFixture&) = delete;
+  SimFixture& operator=(const SimFixture&) = delete;
+
+  // Makes a mobile the local player's ship.
+  void MakePlayer(CMobileObject* m) {
+    if (auto* gun = dynamic_cast<CMobileShip*>(m)) sim.player = {gun, gun, gun};
+    else if (auto* sails = dynamic_cast<CMobileWithSails*>(m)) sim.player = {nullptr, sails, sails};
+    else sim.player = {nullptr, nullptr, m};
+  }
+
+  // Reads a land section into the land, as a mission load does: no discovery origin.
+  CLand* ReadLand(const std::vector<uint8_t>& section, std::string* error = nullptr) {
+    return ReadLandInto(theLand, section, sim.rules.networkGame, error);
+  }
+
+  plat::HeadlessBackend backend{plat::HeadlessOptions{}};
+  plat::System system{backend};
+  RecordingSimHost host;
+  CRandomTable random;
+  SimContext sim{host, random};
+  ScopedSimContext scope{sim};
+  // Declared in the order the game deletes them: the mobiles before the land and the world.
+  CWorld theWorld;
+  CLand theLand;
+  CMobileContainer mobiles;
+  CProjectileList theProjectiles;
+  CWorld* world = nullptr;
+  CLand* land = nullptr;
 };
 
 }  // namespace simtest

@@ -17,22 +17,21 @@ namespace {
 struct TickFixture : ::testing::Test {
   harness::GameHarness h;
   CGame& game = h.game();
-  std::unique_ptr<CMobileContainer> container;
-  std::unique_ptr<CMission> mission;
+  CMobileContainer* container = nullptr;
+  CMission* mission = nullptr;
   std::vector<plat::Message> reports;
 
   void SetUp() override {
     ASSERT_TRUE(h.Start());
     h.Advance(5000);  // into the front end
     game.CreateRouter(false);  // messages go to the main frame, where the test sees them
-    h.process().world = {4096, 4096};
-    container = std::make_unique<CMobileContainer>();
-    game.mobiles = container.get();
-    mission = std::make_unique<CMission>();
-    game.mission = mission.get();
+    game.CreateWorld();
+    game.Sim().worldSize = {4096, 4096};
+    container = game.Mobiles();
+    mission = &game.NewMission();
     mission->StartMultiplayerMission();
-    game.loading = 0;
-    game.state = kStateSeaView;
+    game.flow.loading = 0;
+    game.flow.state = kStateSeaView;
     h.system().setDispatchObserver([this](const plat::Message& m) {
       if (m.id == NET_TICK_PROCESSED) reports.push_back(m);
     });
@@ -40,36 +39,33 @@ struct TickFixture : ::testing::Test {
 
   void TearDown() override {
     h.system().setDispatchObserver(nullptr);
-    game.mission = nullptr;
-    mission.reset();
-    game.mobiles = nullptr;
-    container.reset();
+    game.DestroyWorld();
   }
 
   // One tick handled, with whatever it posted delivered.
   void Tick(uint32_t number) {
-    game.tickDone = 0;
+    game.flow.tickDone = 0;
     game.ProcessTick(number);
     h.Pump();
   }
 };
 
 TEST_F(TickFixture, ANetworkGameRunsOnlyTheNextNumberedTickAndReportsTheOneBefore) {
-  game.networkGame = 1;
+  game.Rules().networkGame = true;
   mission->tickCounter = 5;
   auto* ship = new simtest::CDrivenShip(container->NewId(), kClass38Gunner, 0, false, 1.0);
   ship->SetPosition({1000, 1000});
   container->AddMobile(ship);
   ship->SetActiveByDistance(0);
-  game.playerSlots[0].inUse = 1;
-  game.playerSlots[0].mobileId = ship->GetId();
+  game.players.slots[0].inUse = 1;
+  game.players.slots[0].mobileId = ship->GetId();
   ASSERT_TRUE(container->RebuildActiveSet());
   ship->GetKinematics()->lastDrive = C2dVector(0.0, -1.0);  // under way already
 
   const uint32_t before = game.ComputeStateChecksum();
   Tick(6);
   EXPECT_EQ(mission->tickCounter, 6u);
-  EXPECT_EQ(game.tickDone, 1);
+  EXPECT_EQ(game.flow.tickDone, 1);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].w, before) << "the state after tick 5, before tick 6 ran";
   EXPECT_EQ(reports[0].l, 5u);
@@ -80,7 +76,7 @@ TEST_F(TickFixture, ANetworkGameRunsOnlyTheNextNumberedTickAndReportsTheOneBefor
     SCOPED_TRACE(refused);
     Tick(refused);
     EXPECT_EQ(mission->tickCounter, 6u);
-    EXPECT_EQ(game.tickDone, 0) << "a refused tick does not even mark the frame";
+    EXPECT_EQ(game.flow.tickDone, 0) << "a refused tick does not even mark the frame";
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(ship->GetPosition(), at);
   }
@@ -91,11 +87,11 @@ TEST_F(TickFixture, ANetworkGameRunsOnlyTheNextNumberedTickAndReportsTheOneBefor
 }
 
 TEST_F(TickFixture, ASinglePlayerGameRunsEveryTickWithoutAChecksum) {
-  game.networkGame = 0;
+  game.Rules().networkGame = false;
   for (int i = 0; i < 3; ++i) Tick(0);
   EXPECT_EQ(mission->tickCounter, 3u);
   EXPECT_TRUE(reports.empty());
-  EXPECT_EQ(game.tickDone, 1);
+  EXPECT_EQ(game.flow.tickDone, 1);
 }
 
 TEST_F(TickFixture, StatesOutsideTheSeaOnlyMarkTheFrame) {
@@ -109,27 +105,27 @@ TEST_F(TickFixture, StatesOutsideTheSeaOnlyMarkTheFrame) {
   for (bool network : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.state << (network ? " network" : " single"));
-      game.networkGame = network ? 1 : 0;
-      game.state = c.state;
+      game.Rules().networkGame = network ? 1 : 0;
+      game.flow.state = c.state;
       const uint32_t count = mission->tickCounter;
       Tick(network ? count + 1 : 0);
       EXPECT_EQ(mission->tickCounter, count + (c.runs ? 1u : 0u));
-      EXPECT_EQ(game.tickDone, 1);
+      EXPECT_EQ(game.flow.tickDone, 1);
     }
   }
 }
 
 TEST_F(TickFixture, AHaltedMissionRunsNothingButMarksTheFrame) {
-  game.networkGame = 0;
-  game.missionHalted = 1;
+  game.Rules().networkGame = false;
+  game.flow.missionHalted = 1;
   Tick(0);
   EXPECT_EQ(mission->tickCounter, 0u);
-  EXPECT_EQ(game.tickDone, 1);
-  mission.reset();  // destroying a mission halts the game
-  game.mission = nullptr;
-  game.missionHalted = 0;
+  EXPECT_EQ(game.flow.tickDone, 1);
+  game.DestroyWorld();  // destroying a mission halts the game
+  game.CreateRouter(false);
+  game.flow.missionHalted = 0;
   Tick(0);
-  EXPECT_EQ(game.tickDone, 1) << "no mission: nothing to run";
+  EXPECT_EQ(game.flow.tickDone, 1) << "no mission: nothing to run";
   EXPECT_FALSE(game.IsMissionHalted());
   {
     CMission gone;
@@ -140,8 +136,8 @@ TEST_F(TickFixture, AHaltedMissionRunsNothingButMarksTheFrame) {
 }
 
 TEST_F(TickFixture, WhileAMissionLoadsTheClockStandsStillButThePipelineRuns) {
-  game.networkGame = 0;
-  game.loading = 1;
+  game.Rules().networkGame = false;
+  game.flow.loading = 1;
   auto* ship = new simtest::CDrivenShip(container->NewId(), kClass38Gunner, 0, false, 1.0);
   ship->SetPosition({1000, 1000});
   container->AddMobile(ship);

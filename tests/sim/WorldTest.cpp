@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RandomTable.h"
+#include "core/base/RandomTable.h"
 #include "graphics/Viewport.h"
 #include "platform/Files.h"
 #include "sim/Land.h"
@@ -22,6 +22,8 @@
 
 namespace {
 
+using simtest::RecordingSimHost;
+using simtest::SimFixture;
 using simtest::SimWorld;
 
 constexpr uint32_t kNever = 0xFFFFFFFFu;
@@ -59,7 +61,6 @@ struct WorldFixture : ::testing::Test {
     w.system.clearCapturedDebugOutput();
     world.nextWindTick = kNever;  // each test lets the wind blow when it wants it
   }
-  ~WorldFixture() override { w.game.land = nullptr; }
 
   // A land of 64 x 64 tiles (4096 units square): land in columns below landColumns, sea east of
   // them. The world takes its size from it.
@@ -70,10 +71,9 @@ struct WorldFixture : ::testing::Test {
     const std::vector<uint8_t> bytes = LandSection(64, 64, runs);
     plat::ByteReader in(bytes);
     std::string error;
-    land = std::make_unique<CLand>();
+    land = w.land;
     ASSERT_TRUE(land->ReadTileList(in, error)) << error;
-    w.game.land = land.get();
-    w.process.world = {4096, 4096};
+    w.sim.worldSize = {4096, 4096};
   }
 
   CMobileShip* PlayerShip(IntPoint at, double heading = 0.0) {
@@ -108,10 +108,10 @@ struct WorldFixture : ::testing::Test {
     return text;
   }
 
-  SimWorld w{7};
+  SimFixture w{7};
   CWorld& world = *w.world;
-  CRandomTable& random = w.process.random;
-  std::unique_ptr<CLand> land;
+  CRandomTable& random = w.random;
+  CLand* land = nullptr;
 };
 
 // --- Wind ------------------------------------------------------------------------------------
@@ -239,25 +239,26 @@ TEST_F(WorldFixture, TheWindVectorGrowsWithTheStrengthInThreeSteps) {
 
 TEST_F(WorldFixture, InitTakesTheWorldFromTheLandAndTheFirstWindFromTwoDraws) {
   UseLand(0);
-  w.process.world = {1, 1};
+  w.sim.worldSize = {1, 1};
   world.SetRelation(0, 1, 0);
   CRandomTable replay = random;
-  EXPECT_FALSE(world.Init()) << "no sound device: the seagull cannot be loaded";
-  EXPECT_EQ(w.process.world.width, 4096);
-  EXPECT_EQ(w.process.world.height, 4096);
+  EXPECT_FALSE(world.Init()) << "no sound device: the ambient sounds cannot be heard";
+  EXPECT_EQ(w.sim.worldSize.width, 4096);
+  EXPECT_EQ(w.sim.worldSize.height, 4096);
   EXPECT_EQ(world.windStrength, (replay.Byte() & 7) + 2) << "strength first";
   EXPECT_EQ(world.windDirection, replay.Byte() & 15);
   EXPECT_EQ(random.StateWord(), replay.StateWord());
   EXPECT_EQ(world.icebergBand, 614);  // floor(4096 x 0.15 + 0.5)
   EXPECT_EQ(world.GetRelation(0, 1), CWorld::kHostile) << "the default relations again";
-  EXPECT_EQ(world.seagullSound.fileName(), "Sounds\\Seagull.wav");
-  EXPECT_EQ(world.oceanSound.fileName(), "Sounds\\Ocean_Loop.wav");
+  w.host.soundAvailable = true;
+  EXPECT_TRUE(world.Init()) << "with a sound device they can";
+  EXPECT_TRUE(w.host.sounds.empty()) << "setting up plays nothing";
 }
 
 TEST_F(WorldFixture, InitWithoutALandSizeKeepsTheWorldsSize) {
-  w.process.world = {8192, 4000};
+  w.sim.worldSize = {8192, 4000};
   world.Init();
-  EXPECT_EQ(w.process.world.width, 8192);
+  EXPECT_EQ(w.sim.worldSize.width, 8192);
   EXPECT_EQ(world.icebergBand, 600);
   EXPECT_NE(DebugOutput().find("World: the land map has no size"), std::string::npos);
   EXPECT_GE(world.windStrength, 2);
@@ -318,9 +319,9 @@ TEST(WorldSpawnTest, WhalesAndIcebergsComeOnTheirTicksByTheTicksParity) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SimWorld fresh(7);
+    SimFixture fresh(7);
     CWorld& world = *fresh.world;
-    fresh.process.world = {8192, 4000};
+    fresh.sim.worldSize = {8192, 4000};
     world.Init();  // iceberg band 600
     world.nextWindTick = kNever;
     fresh.MakePlayer(fresh.AddShip(kClass38Gunner, {4000, c.shipY}, 0.0));
@@ -329,7 +330,7 @@ TEST(WorldSpawnTest, WhalesAndIcebergsComeOnTheirTicksByTheTicksParity) {
     const uint16_t firstNewId = fresh.container->GetIdCount();
     world.Tick(c.due, true);
     EXPECT_EQ(fresh.container->GetIdCount(), firstNewId) << "not before the timer has run out";
-    CRandomTable replay = fresh.process.random;
+    CRandomTable replay = fresh.random;
     world.Tick(c.due + 1, true);
     const uint16_t timer = replay.Word();
     EXPECT_EQ(c.whale ? world.nextWhaleTick : world.nextIcebergTick,
@@ -338,7 +339,7 @@ TEST(WorldSpawnTest, WhalesAndIcebergsComeOnTheirTicksByTheTicksParity) {
     if (c.expectedClass < 0) {
       EXPECT_EQ(spawned, nullptr);
       EXPECT_EQ(world.icebergCount, 0);
-      EXPECT_EQ(fresh.process.random.Cursor(), replay.Cursor()) << "only the timer drew";
+      EXPECT_EQ(fresh.random.Cursor(), replay.Cursor()) << "only the timer drew";
       continue;
     }
     ASSERT_NE(spawned, nullptr);
@@ -352,15 +353,14 @@ TEST(WorldSpawnTest, WhalesAndIcebergsComeOnTheirTicksByTheTicksParity) {
     if (at.y >= 4000) at.y = 4000 - 240;
     EXPECT_EQ(spawned->GetPosition(), at);
     const double heading = EntryHeading(replay.Word());
-    EXPECT_EQ(fresh.process.random.Cursor(), replay.Cursor()) << "timer, place, heading";
+    EXPECT_EQ(fresh.random.Cursor(), replay.Cursor()) << "timer, place, heading";
     ASSERT_TRUE(spawned->SetActiveByDistance(0));
     EXPECT_DOUBLE_EQ(spawned->GetAttitude()->heading, heading) << "its start heading";
-    fresh.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
   }
 }
 
 TEST_F(WorldFixture, OneTickDrawsWhaleIcebergAndWindInTheirOrder) {
-  w.process.world = {8192, 4000};
+  w.sim.worldSize = {8192, 4000};
   world.Init();
   PlayerShip({4000, 3900});
   world.nextWhaleTick = world.nextIcebergTick = world.nextWindTick = 10000;
@@ -437,20 +437,19 @@ TEST(WorldSpawnTest, NoSpawnAndNoDrawWhenSpawnsAreOffInANetworkGameOrWithoutAShi
       {"spawns off", false, false, true}, {"network game", true, true, true}, {"no player's ship", true, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SimWorld fresh(3);
-    fresh.game.networkGame = c.network ? 1 : 0;
+    SimFixture fresh(3);
+    fresh.sim.rules.networkGame = c.network;
     CWorld& world = *fresh.world;
     if (c.ship) fresh.MakePlayer(fresh.AddShip(kClass38Gunner, {4000, 8000}, 0.0));
     world.nextWindTick = kNever;
     world.nextWhaleTick = world.nextIcebergTick = 100;
-    const uint16_t state = fresh.process.random.StateWord();
+    const uint16_t state = fresh.random.StateWord();
     const uint16_t ids = fresh.container->GetIdCount();
     world.Tick(101, c.allowed);
-    EXPECT_EQ(fresh.process.random.StateWord(), state);
+    EXPECT_EQ(fresh.random.StateWord(), state);
     EXPECT_EQ(fresh.container->GetIdCount(), ids);
     EXPECT_EQ(world.nextWhaleTick, 100u);
     EXPECT_EQ(world.nextIcebergTick, 100u);
-    fresh.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
   }
 }
 
@@ -466,7 +465,7 @@ TEST_F(WorldFixture, WithoutAPlayersShipOnlyTheWindChanges) {
 // --- Chart trigger and ambient sounds --------------------------------------------------------
 
 TEST_F(WorldFixture, TheChartIsAskedToRedrawEvery16TicksOnceTheShipMoved65Units) {
-  w.process.world = {4096, 4096};
+  w.sim.worldSize = {4096, 4096};
   CMobileShip* ship = PlayerShip({1000, 1000});
   struct Step {
     uint32_t tick;
@@ -529,11 +528,18 @@ TEST_F(WorldFixture, TheGullCriesWhenLandIsAheadThenAgainAfterAWhile) {
   EXPECT_EQ(world.nextSeagullTick, look - 1 + 16) << "looking every 8 ticks";
 }
 
-TEST_F(WorldFixture, TheOceanLoopStartsOnlyWithItsOption) {
-  w.game.options = 0;
-  EXPECT_TRUE(world.StartAmbientSound());
-  w.game.options = GameOptions::kOceanSound;
-  EXPECT_TRUE(world.StartAmbientSound()) << "the silent sound manager plays it as a success";
+TEST_F(WorldFixture, TheOceanLoopStartsOnlyWithItsOptionAndOnlyOnce) {
+  EXPECT_TRUE(world.StartAmbientSound(false));
+  EXPECT_TRUE(w.host.sounds.empty()) << "the option is off";
+  EXPECT_TRUE(world.StartAmbientSound(true));
+  ASSERT_EQ(w.host.sounds.size(), 1u);
+  const RecordingSimHost::Sound& loop = w.host.sounds[0];
+  EXPECT_EQ(loop.file, "Sounds\\Ocean_Loop.wav");
+  EXPECT_TRUE(loop.loop);
+  EXPECT_FALSE(loop.placed);
+  EXPECT_EQ(loop.volume, -2000);
+  EXPECT_TRUE(world.StartAmbientSound(true));
+  EXPECT_EQ(w.host.sounds.size(), 1u) << "a loop that is playing is not started again";
 }
 
 // --- The sea-point search --------------------------------------------------------------------
@@ -577,7 +583,7 @@ TEST_F(WorldFixture, TheSeaSearchTurnsPastLandAndGivesUpWhenThereIsNone) {
   EXPECT_EQ(random.Cursor(), (cursor + 1) % CRandomTable::kSize) << "one draw, however long the search";
   EXPECT_EQ(DebugOutput(), "Land everywhere around.. unable to find location on sea tile");
   EXPECT_FALSE(world.IsSeaAt({10, 10}, true));
-  w.game.land = nullptr;
+  w.sim.land = nullptr;
   EXPECT_TRUE(world.IsSeaAt({10, 10}, true)) << "without a land every point is sea";
 }
 
@@ -623,7 +629,7 @@ TEST_F(WorldFixture, AProjectileOverSeaAsksTheActiveMobilesAndOverLandDoesNot) {
 // --- The wrap split --------------------------------------------------------------------------
 
 TEST_F(WorldFixture, ARectangleSplitsAtTheEastWestSeam) {
-  w.process.world = {4000, 3000};
+  w.sim.worldSize = {4000, 3000};
   const plat::Rect kEmpty{};
   struct Case {
     const char* what;
@@ -651,7 +657,7 @@ TEST_F(WorldFixture, ARectangleSplitsAtTheEastWestSeam) {
     EXPECT_EQ(r1, c.r1);
     EXPECT_EQ(r2, c.r2);
     plat::Rect view = c.in, wrap{1, 2, 3, 4}, whole;
-    EXPECT_EQ(SplitAtWrap(view, wrap, whole), c.result) << "the view's split is the world's";
+    EXPECT_EQ(SplitAtWrap(view, wrap, whole, w.sim.worldSize), c.result) << "the world's split is the geometry's";
     EXPECT_EQ(view, c.r0);
     EXPECT_EQ(wrap, c.r1);
     EXPECT_EQ(whole, c.r2);

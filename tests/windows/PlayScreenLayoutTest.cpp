@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 #include "windows/PlayScreenLayout.h"
 
 namespace {
@@ -52,23 +52,6 @@ TEST(PlayScreenLayout, ViewAnchorsPlaceTheShipOnAThreeByThreeGrid) {
   const plat::Point expected[9] = {{-128, -120}, {-256, -120}, {-384, -120}, {-128, -256}, {-256, -240},
                                    {-384, -256}, {-128, -360}, {-256, -360}, {-384, -360}};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(ViewAnchorTable[i], expected[i]) << i;
-}
-
-TEST(PlayScreenLayout, TheCompassHasExactCardinalsAndComputedPointsBetween) {
-  const auto& table = CompassTable();
-  EXPECT_EQ(table[0], (C2dVector{0.0, -1.0}));
-  EXPECT_EQ(table[4], (C2dVector{1.0, 0.0})) << "stored, not sin(90 degrees)";
-  EXPECT_EQ(table[8], (C2dVector{0.0, 1.0}));
-  EXPECT_EQ(table[12], (C2dVector{-1.0, 0.0}));
-  for (int k = 0; k < kCompassPoints; ++k) {
-    if (k % 4 == 0) continue;
-    const double angle = static_cast<double>(k) * 22.5 * kDegreesToRadians;
-    EXPECT_EQ(table[k].x, std::sin(angle)) << k;
-    EXPECT_EQ(table[k].y, -std::cos(angle)) << k;
-  }
-  EXPECT_GT(table[2].x, 0.7);
-  EXPECT_LT(table[2].y, -0.7) << "north-east points right and up";
-  EXPECT_EQ(&CompassTable(), &table) << "built once";
 }
 
 TEST(PlayScreenLayout, TheMouseGoesToTheWindowUnderIt) {

@@ -36,10 +36,6 @@ class CRandomTable {
   bool firstDrawDone_ = false;
 };
 
-// Draws from the calling thread's game.
-uint8_t GameRandomByte();
-uint16_t GameRandomWord();
-
 // The fraction entry x (1/32767) that callers of the word draw use, kept as this exact
 // single-precision value.
 constexpr float kRandomWordScale = 3.0518509447574615e-05f;

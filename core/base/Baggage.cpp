@@ -1,10 +1,9 @@
 // The two data archives, Bag1 (text tables) and Bag2 (images): directory, lookup and reads.
-#include "core/Baggage.h"
+#include "core/base/Baggage.h"
 
 #include <limits>
 #include <utility>
 
-#include "core/ProcessState.h"
 #include "platform/System.h"
 
 namespace {
@@ -177,27 +176,40 @@ bool CBaggageArchive::ReadMember(std::string_view name, std::vector<uint8_t>& ou
   return true;
 }
 
+namespace {
+thread_local BaggageArchives* tArchives = nullptr;
+}  // namespace
+
+BaggageArchives* CurrentArchives() { return tArchives; }
+
+ScopedArchives::ScopedArchives(BaggageArchives& archives) : previous_(tArchives) { tArchives = &archives; }
+ScopedArchives::~ScopedArchives() { tArchives = previous_; }
+
 bool OpenBag2Archive(const std::string& dataFolderWithTrailingSeparator) {
-  BaggageArchives& archives = Proc().archives;
-  if (!OpenAndReport(archives.bag2, dataFolderWithTrailingSeparator + "Bag2.slt",
+  if (tArchives == nullptr) return false;
+  if (!OpenAndReport(tArchives->bag2, dataFolderWithTrailingSeparator + "Bag2.slt",
                      CBaggageArchive::LengthCheck::kDirectoryEndsAtDataStart))
     return false;
-  archives.bag2Folder = dataFolderWithTrailingSeparator;
+  tArchives->bag2Folder = dataFolderWithTrailingSeparator;
   return true;
 }
 
 bool OpenBaggage(const std::string& dataFolder) {
-  return OpenAndReport(Proc().archives.bag1, dataFolder + "Bag1.slt", CBaggageArchive::LengthCheck::kNone);
+  if (tArchives == nullptr) return false;
+  return OpenAndReport(tArchives->bag1, dataFolder + "Bag1.slt", CBaggageArchive::LengthCheck::kNone);
 }
 
+bool IsBag1Open() { return tArchives != nullptr && tArchives->bag1.IsOpen(); }
+bool IsBag2Open() { return tArchives != nullptr && tArchives->bag2.IsOpen(); }
+
 plat::File* FindBaggageFile(const std::string& memberName) {
-  plat::File* file = Proc().archives.bag1.Seek(memberName);
+  plat::File* file = tArchives != nullptr ? tArchives->bag1.Seek(memberName) : nullptr;
   if (file == nullptr) ReportNotFound(memberName);
   return file;
 }
 
 int64_t GetBaggageFileSize(const std::string& memberName) {
-  const CStructStorageHeaderEntry* entry = Proc().archives.bag1.Find(memberName);
+  const CStructStorageHeaderEntry* entry = tArchives != nullptr ? tArchives->bag1.Find(memberName) : nullptr;
   if (entry == nullptr) {
     ReportNotFound(memberName);
     return 0;
@@ -207,9 +219,9 @@ int64_t GetBaggageFileSize(const std::string& memberName) {
 }
 
 std::optional<std::string> Bag2MemberName(std::string_view path) {
-  const BaggageArchives& archives = Proc().archives;
-  const std::string& folder = archives.bag2Folder;
-  if (!archives.bag2.IsOpen() || folder.empty() || path.size() < folder.size()) return std::nullopt;
+  if (tArchives == nullptr) return std::nullopt;
+  const std::string& folder = tArchives->bag2Folder;
+  if (!tArchives->bag2.IsOpen() || folder.empty() || path.size() < folder.size()) return std::nullopt;
   for (size_t i = 0; i < folder.size(); ++i) {
     const bool bothSeparators = (path[i] == '/' || path[i] == '\\') && (folder[i] == '/' || folder[i] == '\\');
     if (!bothSeparators && LowerAscii(path[i]) != LowerAscii(folder[i])) return std::nullopt;
@@ -217,6 +229,10 @@ std::optional<std::string> Bag2MemberName(std::string_view path) {
   return std::string(path.substr(folder.size()));
 }
 
+bool ReadBag1Member(const std::string& name, std::vector<uint8_t>& out) {
+  return tArchives != nullptr && tArchives->bag1.ReadMember(name, out);
+}
+
 bool ReadBag2Member(const std::string& name, std::vector<uint8_t>& out) {
-  return Proc().archives.bag2.ReadMember(name, out);
+  return tArchives != nullptr && tArchives->bag2.ReadMember(name, out);
 }

@@ -1,7 +1,8 @@
 // The lock-step random table: 2048 values from one seed that every peer draws in the same order.
-#include "core/RandomTable.h"
+#include "core/base/RandomTable.h"
 
-#include "core/ProcessState.h"
+#include <cstddef>
+
 
 void CRandomTable::Seed(uint32_t seed, plat::CrtRandom& generator) {
   generator.seed(seed);
@@ -40,6 +41,3 @@ uint16_t CRandomTable::Entry(int index) const {
   if (index < 0 || index >= kSize) return 0;
   return entries_[static_cast<size_t>(index)];
 }
-
-uint8_t GameRandomByte() { return Proc().random.Byte(); }
-uint16_t GameRandomWord() { return Proc().random.Word(); }

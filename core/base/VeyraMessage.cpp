@@ -1,5 +1,5 @@
 // Game messages: the packing of their two words.
-#include "core/VeyraMessage.h"
+#include "core/base/VeyraMessage.h"
 
 namespace words {
 namespace {

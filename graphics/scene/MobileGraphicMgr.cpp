@@ -1,5 +1,5 @@
 // The manager of the mobiles' 3-D images: which mobiles near the view have one.
-#include "graphics/MobileGraphicMgr.h"
+#include "graphics/scene/MobileGraphicMgr.h"
 
 #include "sim/MobileObject.h"
 

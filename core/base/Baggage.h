@@ -66,8 +66,25 @@ struct BaggageArchives {
   std::string bag2Folder;
 };
 
-// The functions below work on the calling thread's game. A data folder ends in its separator
-// (the game passes "...\Baggage\"); the archive's file name is appended to it as it is.
+// The program's two archives, opened once at start-up. Each thread that runs a program of its
+// own (a peer of a network test) makes its own current for its life; without one the
+// functions below find nothing.
+BaggageArchives* CurrentArchives();
+
+class ScopedArchives {
+ public:
+  explicit ScopedArchives(BaggageArchives& archives);
+  ~ScopedArchives();
+  ScopedArchives(const ScopedArchives&) = delete;
+  ScopedArchives& operator=(const ScopedArchives&) = delete;
+
+ private:
+  BaggageArchives* previous_;
+};
+
+// The functions below work on the calling thread's archives. A data folder ends in its
+// separator (the game passes "...\Baggage\"); the archive's file name is appended to it as it
+// is.
 
 // Opens folder + "Bag2.slt"; false when it is missing or its directory is bad. A refusal is
 // described on the debugger output.
@@ -84,6 +101,10 @@ int64_t GetBaggageFileSize(const std::string& memberName);
 // that folder matched ignoring ASCII case and with '/' and '\' alike; the rest is kept as it
 // stands. Nothing when no image archive is open or the path lies outside its folder.
 std::optional<std::string> Bag2MemberName(std::string_view path);
+bool IsBag1Open();
+bool IsBag2Open();
+// Reads a whole Bag1 member (a text table); false when it is missing or short, without a word.
+bool ReadBag1Member(const std::string& name, std::vector<uint8_t>& out);
 // Reads a whole Bag2 member (an image record); false when it is missing or short. Writes
 // nothing to the debugger output: the image loader reports the full path itself.
 bool ReadBag2Member(const std::string& name, std::vector<uint8_t>& out);

@@ -1,26 +1,22 @@
 // Angle constants, the 2-D vector and the wrapped-distance, range and line helpers of the world.
-#include "core/Geometry.h"
+#include "core/base/Geometry.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "core/ProcessState.h"
-
 namespace {
-
-int64_t WorldWidth() { return Proc().world.width; }
 
 // The east-west gap between two integer x values, the short way round. The half width is an
 // integer division, as the game has it.
-int64_t WrappedGap(int32_t x1, int32_t x2) {
-  const int64_t width = WorldWidth();
+int64_t WrappedGap(int32_t x1, int32_t x2, int32_t worldWidth) {
+  const int64_t width = worldWidth;
   int64_t d = std::llabs(static_cast<int64_t>(x2) - x1);
   if (d > width / 2) d = width - d;
   return d;
 }
 
-double WrappedGap(double dx) {
-  const double width = static_cast<double>(WorldWidth());
+double WrappedGap(double dx, int32_t worldWidth) {
+  const double width = static_cast<double>(worldWidth);
   double d = std::fabs(dx);
   if (d > width / 2.0) d = width - d;
   return d;
@@ -30,7 +26,18 @@ double WrappedGap(double dx) {
 // game can meet is exact in a double, so the root is the same as from 32-bit sums.
 double RootOfSquares(int64_t a, int64_t b) { return std::sqrt(static_cast<double>(a * a + b * b)); }
 
-double Length(const C2dVector& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+std::array<C2dVector, kCompassPoints> BuildCompassTable() {
+  std::array<C2dVector, kCompassPoints> table;
+  for (int k = 0; k < kCompassPoints; ++k) {
+    const double angle = static_cast<double>(k) * 22.5 * kDegreesToRadians;
+    table[k] = {std::sin(angle), -std::cos(angle)};
+  }
+  table[0] = {0.0, -1.0};
+  table[4] = {1.0, 0.0};
+  table[8] = {0.0, 1.0};
+  table[12] = {-1.0, 0.0};
+  return table;
+}
 
 // The line through a and b as n . x = c with a unit normal n.
 struct NormalLine {
@@ -46,6 +53,13 @@ NormalLine ToNormalForm(const DoublePoint& a, const DoublePoint& b) {
 
 }  // namespace
 
+double Length(const C2dVector& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+const std::array<C2dVector, kCompassPoints>& CompassTable() {
+  static const std::array<C2dVector, kCompassPoints> table = BuildCompassTable();
+  return table;
+}
+
 void C2dVector::NormalizeAndScale(double factor) {
   const double length = Length(*this);
   if (length != 0.0) {
@@ -58,39 +72,70 @@ void C2dVector::NormalizeAndScale(double factor) {
 
 bool IsCounterClockwiseTurn(double a, double b) { return (a > b) != (std::fabs(a - b) >= 180.0); }
 
-C2dVector GetWrappedDelta(double dx, double dy) {
-  const double width = static_cast<double>(WorldWidth());
+C2dVector GetWrappedDelta(double dx, double dy, int32_t worldWidth) {
+  const double width = static_cast<double>(worldWidth);
   const double half = width / 2.0;
   if (dx > half) return {dx - width, dy};
   if (dx < -half) return {dx + width, dy};
   return {dx, dy};
 }
 
-int32_t GetWrappedDistanceRounded(const IntPoint& a, const IntPoint& b) {
-  const int64_t d = WrappedGap(a.x, b.x);
+int32_t GetWrappedDistanceRounded(const IntPoint& a, const IntPoint& b, int32_t worldWidth) {
+  const int64_t d = WrappedGap(a.x, b.x, worldWidth);
   const int64_t dy = static_cast<int64_t>(b.y) - a.y;
   return static_cast<int32_t>(std::floor(RootOfSquares(d, dy) + 0.5));
 }
 
-double GetWrappedDistance(const DoublePoint& a, const DoublePoint& b) {
-  const double d = WrappedGap(b.x - a.x);
+double GetWrappedDistance(const DoublePoint& a, const DoublePoint& b, int32_t worldWidth) {
+  const double d = WrappedGap(b.x - a.x, worldWidth);
   const double dy = b.y - a.y;
   return std::sqrt(d * d + dy * dy);
 }
 
-bool IsWithinRange(const IntPoint& a, const IntPoint& b, uint32_t r) {
+bool IsWithinRange(const IntPoint& a, const IntPoint& b, uint32_t r, int32_t worldWidth) {
   const int64_t range = r;
   if (std::llabs(static_cast<int64_t>(b.y) - a.y) > range) return false;
-  if (WrappedGap(a.x, b.x) > range) return false;
-  return GetWrappedDistanceRounded(a, b) < range;
+  if (WrappedGap(a.x, b.x, worldWidth) > range) return false;
+  return GetWrappedDistanceRounded(a, b, worldWidth) < range;
 }
 
-bool IsWithinRangeOfPoint(const IntPoint& a, const DoublePoint& b, double r) {
+bool IsWithinRangeOfPoint(const IntPoint& a, const DoublePoint& b, double r, int32_t worldWidth) {
   const double dy = b.y - static_cast<double>(a.y);
   if (std::fabs(dy) > r) return false;
-  const double d = WrappedGap(b.x - static_cast<double>(a.x));
+  const double d = WrappedGap(b.x - static_cast<double>(a.x), worldWidth);
   if (d > r) return false;
   return std::sqrt(d * d + dy * dy) < r;
+}
+
+bool SplitAtWrap(plat::Rect& r0, plat::Rect& r1, plat::Rect& r2, const WorldSize& world) {
+  const int32_t w = world.width;
+  const int32_t h = world.height;
+  bool changed = false;
+  if (r0.top < 0) {
+    r0.bottom -= r0.top;
+    r0.top = 0;
+    changed = true;
+  }
+  if (r0.bottom > h) {
+    r0.top -= r0.bottom - h;
+    r0.bottom = h;
+    changed = true;
+  }
+  if (r0.left < 0) {
+    r2 = {0, r0.top, r0.right - r0.left, r0.bottom};
+    r1 = {0, r0.top, r0.right, r0.bottom};
+    r0 = {r0.left + w, r0.top, w, r0.bottom};
+    return true;
+  }
+  if (r0.right <= w) {
+    r1 = {};
+    r2 = r0;
+    return changed;
+  }
+  r2 = {w - r0.right + r0.left, r0.top, w, r0.bottom};
+  r1 = {r0.left, r0.top, w, r0.bottom};
+  r0 = {0, r0.top, r0.right - w, r0.bottom};
+  return true;
 }
 
 DoublePoint IntersectLines(const DoublePoint& p1, const DoublePoint& p2, const DoublePoint& q1, const DoublePoint& q2) {

@@ -1,5 +1,5 @@
 // The ship control panel's fire-control state: the gun selection that orders carry and expand.
-#include "windows/ShipControlState.h"
+#include "sim/ShipControlState.h"
 
 void CShipControlState::SetGunSelection(uint8_t a, uint8_t b, uint8_t carronadeSides, uint8_t fore, uint8_t aft,
                                         CMobileObject* /*ship*/) {

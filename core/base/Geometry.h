@@ -1,7 +1,10 @@
 // Angle constants, the 2-D vector and the wrapped-distance, range and line helpers of the world.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "platform/Geometry.h"
 
 // Each constant is built the way the game always built it (degrees to radians as pi times the
 // double nearest 1/180, not pi / 180), because peers must agree to the last bit.
@@ -45,17 +48,39 @@ struct C2dVector {
 // they are equal.
 bool IsCounterClockwiseTurn(double a, double b);
 
-// Everything below wraps x at the current game's world width W; y never wraps.
+// The size of a game's world in world units: x wraps at the width, y is clamped to the height.
+struct WorldSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// Everything below wraps x at the world width W it is given; y never wraps. The simulation
+// has forms of these that take the running game's width (sim/SimContext.h).
 
 // (dx, dy) with dx moved by W into [-W/2, W/2].
-C2dVector GetWrappedDelta(double dx, double dy);
+C2dVector GetWrappedDelta(double dx, double dy, int32_t worldWidth);
 // The wrapped distance rounded to the nearest integer: floor(distance + 0.5).
-int32_t GetWrappedDistanceRounded(const IntPoint& a, const IntPoint& b);
-double GetWrappedDistance(const DoublePoint& a, const DoublePoint& b);
+int32_t GetWrappedDistanceRounded(const IntPoint& a, const IntPoint& b, int32_t worldWidth);
+double GetWrappedDistance(const DoublePoint& a, const DoublePoint& b, int32_t worldWidth);
 // True when the rounded wrapped distance is below r, so a distance of 9.6 is not within 10.
-bool IsWithinRange(const IntPoint& a, const IntPoint& b, uint32_t r);
+bool IsWithinRange(const IntPoint& a, const IntPoint& b, uint32_t r, int32_t worldWidth);
 // True when the unrounded wrapped distance is below r.
-bool IsWithinRangeOfPoint(const IntPoint& a, const DoublePoint& b, double r);
+bool IsWithinRangeOfPoint(const IntPoint& a, const DoublePoint& b, double r, int32_t worldWidth);
+
+// Splits a rectangle in world units (r0) at the east-west wrap of a world: moved inside
+// vertically; one that starts west of 0 or ends east of W becomes r0 (the part at the east
+// end, or past W the wrapped part at the west end), r1 (the other part) and r2 (the whole moved
+// inside the world). True when it was moved or split.
+bool SplitAtWrap(plat::Rect& r0, plat::Rect& r1, plat::Rect& r2, const WorldSize& world);
+
+// The length of a vector.
+double Length(const C2dVector& v);
+
+inline constexpr int kCompassPoints = 16;
+// Unit vectors of the 16 compass points, 0 north and clockwise, with screen y pointing down:
+// entry k = (sin(k x 22.5 degrees), -cos(k x 22.5 degrees)). North, east, south and west are
+// stored exactly; the other twelve are computed once, on first use.
+const std::array<C2dVector, kCompassPoints>& CompassTable();
 
 // Where the line through p1 and p2 crosses the line through q1 and q2. Parallel or degenerate
 // lines give infinities or not-a-number values; callers avoid them.

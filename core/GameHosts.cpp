@@ -1,0 +1,94 @@
+// The game's side of the simulation's and the views' interfaces.
+#include "core/GameHosts.h"
+
+#include "core/Game.h"
+#include "core/GameUi.h"
+#include "core/Mission.h"
+#include "graphics/scene/MobileGraphicMgr.h"
+#include "platform/System.h"
+#include "sim/MobileObject.h"
+
+// --- The simulation's host -----------------------------------------------------------------------
+
+uint32_t CGameSimHost::MissionTick() const {
+  const CMission* mission = game_.Mission();
+  return mission != nullptr ? mission->tickCounter : 0;
+}
+
+uint16_t CGameSimHost::ViewedMobileId() const {
+  const CViewport* view = game_.MainViewport();
+  return view != nullptr ? view->trackedId : kNoMobile;
+}
+
+plat::Rect CGameSimHost::MainViewRect() const {
+  const CViewport* view = game_.MainViewport();
+  return view != nullptr ? view->viewRect : plat::Rect{};
+}
+
+bool CGameSimHost::SoundAvailable() const { return CSound::SoundAvailable(); }
+
+bool CGameSimHost::IsSoundPlaying(std::string_view file) const {
+  const auto found = sounds_.find(game_.DataFolder() + std::string(file));
+  return found != sounds_.end() && found->second->IsPlaying();
+}
+
+CSound& CGameSimHost::SoundOf(std::string_view file) {
+  const std::string path = game_.DataFolder() + std::string(file);
+  auto found = sounds_.find(path);
+  if (found == sounds_.end()) found = sounds_.emplace(path, std::make_unique<CSound>(path, false)).first;
+  return *found->second;
+}
+
+int CGameSimHost::PlaySound(const SoundCue& cue) {
+  CSound& sound = SoundOf(cue.file);
+  if (cue.volume != 0) sound.SetVolume(cue.volume);
+  if (cue.loop) return sound.PlaySoundContinuously();
+  return cue.at != nullptr ? sound.PlayPositionalSound(&cue.at->x, &cue.at->y) : sound.PlaySoundOnce();
+}
+
+int CGameSimHost::PlayOneOf(std::span<const char* const> files, const DoublePoint* at) {
+  if (files.empty()) return 0;
+  // Which of them plays is cosmetic: the cosmetic generator picks, never the game table.
+  size_t pick = 0;
+  if (files.size() > 1) {
+    plat::System* system = plat::System::currentOrNull();
+    pick = system != nullptr ? static_cast<size_t>(system->cosmeticRandom().next()) % files.size() : 0;
+  }
+  return PlaySound({files[pick], at});
+}
+
+void CGameSimHost::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {
+  game_.ShowStatusMessage(text, baseTicks);
+}
+
+// The sea view's effects join here with the sea view window.
+void CGameSimHost::AddEffect(SeaEffect /*effect*/, const IntPoint& /*at*/) {}
+
+bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
+
+void CGameSimHost::FollowMobile(uint16_t id) {
+  if (CViewport* view = game_.MainViewport()) view->trackedId = id;
+  if (CViewport* view = game_.SecondViewport()) view->trackedId = id;
+  if (GameUi* ui = game_.Ui()) ui->SetSeaViewFollowedId(id);
+}
+
+void CGameSimHost::ReleaseImage(CMobileObject& mobile) {
+  if (CMobileGraphicMgr* graphics = game_.MobileGraphics()) graphics->RemoveImage(&mobile);
+}
+
+void CGameSimHost::MobileRemoved(CMobileObject& mobile) { game_.OnMobileRemoved(&mobile); }
+
+// --- The views' host -----------------------------------------------------------------------------
+
+bool CGameViewHost::ViewsSplitAtWrap() const { return game_.IsMissionRunning(); }
+
+WorldSize CGameViewHost::ViewedWorldSize() const { return game_.Sim().worldSize; }
+
+CMobileObject* CGameViewHost::FindViewedMobile(uint16_t id) const { return game_.GetMobileById(id); }
+
+bool CGameViewHost::ViewedMobilePosition(uint16_t id, IntPoint& at) const {
+  const CMobileObject* mobile = game_.GetMobileById(id);
+  if (mobile == nullptr) return false;
+  at = mobile->GetPosition();
+  return true;
+}

@@ -1,0 +1,55 @@
+// The game's side of the simulation's and the views' interfaces.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "audio/Sound.h"
+#include "graphics/Viewport.h"
+#include "sim/SimHost.h"
+
+class CGame;
+
+// Answers the simulation from the game and carries out what it tells: sounds through the sound
+// manager, messages on the status line, images through the mobile graphics, views through the
+// game's viewports and windows.
+class CGameSimHost final : public SimHost {
+ public:
+  explicit CGameSimHost(CGame& game) : game_(game) {}
+
+  uint32_t MissionTick() const override;
+  uint16_t ViewedMobileId() const override;
+  plat::Rect MainViewRect() const override;
+  bool SoundAvailable() const override;
+  bool IsSoundPlaying(std::string_view file) const override;
+  int PlaySound(const SoundCue& cue) override;
+  int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) override;
+  void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
+  void AddEffect(SeaEffect effect, const IntPoint& at) override;
+  bool PostGameMessage(const CVeyraMessage& message) override;
+  void FollowMobile(uint16_t id) override;
+  void ReleaseImage(CMobileObject& mobile) override;
+  void MobileRemoved(CMobileObject& mobile) override;
+
+ private:
+  // The sound of a file below the data folder, loaded once and kept by its full path.
+  CSound& SoundOf(std::string_view file);
+
+  CGame& game_;
+  std::map<std::string, std::unique_ptr<CSound>, std::less<>> sounds_;
+};
+
+// Answers the views from the game: the mission's state, the world's size and the mobiles.
+class CGameViewHost final : public ViewportHost {
+ public:
+  explicit CGameViewHost(CGame& game) : game_(game) {}
+
+  bool ViewsSplitAtWrap() const override;
+  WorldSize ViewedWorldSize() const override;
+  CMobileObject* FindViewedMobile(uint16_t id) const override;
+  bool ViewedMobilePosition(uint16_t id, IntPoint& at) const override;
+
+ private:
+  CGame& game_;
+};

@@ -1,0 +1,54 @@
+// What the game asks of the windows above it: the splash, the front end, the play screen's
+// windows, the status line and the network handler.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CMessageRouter;
+class CViewport;
+class ViewportHost;
+namespace plat {
+class Window;
+}
+
+// The game layer lies below its windows, so it reaches them only through this interface; the
+// front end's library implements it, and a game without one (a test of the game alone) runs
+// without windows. It is made before the game and outlives it. Nothing here may change the simulation: the game calls it for what the
+// player sees.
+class GameUi {
+ public:
+  virtual ~GameUi() = default;
+
+  // --- Start-up ---------------------------------------------------------------------------
+  // Opens the start-up splash over the frame, showing the picture; the window, which the
+  // process state keeps until it closes, or null when the picture cannot be loaded.
+  virtual plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) = 0;
+  virtual void ShowAbout(plat::Window* frame) = 0;
+
+  // --- The front end ----------------------------------------------------------------------
+  // Opens the front end over the frame; null when it cannot be made.
+  virtual plat::Window* OpenFrontEnd(plat::Window* frame, bool multiplayerStart) = 0;
+  virtual plat::Window* FrontEnd() const = 0;
+  virtual void DrawFrontEndFrame() = 0;
+  virtual void DestroyFrontEnd() = 0;
+
+  // --- The play screen's windows, made and deleted with each game -------------------------
+  // The radar's own view answers to the game's view host.
+  virtual void CreatePlayWindows(const ViewportHost& views) = 0;
+  virtual void DestroyPlayWindows() = 0;
+  // The radar's own view, while the play windows exist.
+  virtual CViewport* RadarView() = 0;
+  // Shows a text on the sea view's status line for (length / 40) x 32 + base ticks.
+  virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
+  // The mobile the sea view's own displays follow.
+  virtual void SetSeaViewFollowedId(uint16_t id) = 0;
+
+  // --- The network ------------------------------------------------------------------------
+  // The network handler that takes the plain router's place, made under the frame.
+  virtual std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) = 0;
+  // The name of a player of the network game chosen in the front end's list; false when the
+  // router lists no such player.
+  virtual bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) = 0;
+};

@@ -1,0 +1,91 @@
+// The windows the game opens through its user interface.
+#include "frontend/GameWindows.h"
+
+#include "frontend/AboutDlg.h"
+#include "frontend/GameMenuWnd.h"
+#include "frontend/VeyraSplashWnd.h"
+#include "net/NetHandler.h"
+#include "platform/Window.h"
+#include "windows/HighSeaWnd.h"
+#include "windows/RadarWnd.h"
+#include "windows/ShipControlWnd.h"
+
+CGameWindows::CGameWindows() = default;
+
+CGameWindows::~CGameWindows() {
+  DestroyPlayWindows();
+  DestroyFrontEnd();
+}
+
+plat::Window* CGameWindows::OpenStartUpSplash(plat::Window* frame, const std::string& picture) {
+  auto splash = std::make_unique<CVeyraSplashWnd>(true);
+  if (!splash->Open(frame, picture)) return nullptr;
+  // The splash deletes itself when it closes.
+  return splash.release();
+}
+
+void CGameWindows::ShowAbout(plat::Window* frame) {
+  CAboutDlg about;
+  about.DoModal(frame);
+}
+
+plat::Window* CGameWindows::OpenFrontEnd(plat::Window* frame, bool multiplayerStart) {
+  if (frontEnd_ != nullptr) return nullptr;
+  frontEnd_ = std::make_unique<CGameMenuWnd>(multiplayerStart);
+  if (!frontEnd_->create(frame, {0, 0, 640, 480}, plat::style::Child | plat::style::Visible | plat::style::Maximize,
+                         "SLT - Front End", 0)) {
+    frontEnd_.reset();
+    return nullptr;
+  }
+  return frontEnd_.get();
+}
+
+plat::Window* CGameWindows::FrontEnd() const { return frontEnd_.get(); }
+
+void CGameWindows::DrawFrontEndFrame() {
+  if (frontEnd_ != nullptr) frontEnd_->OnFrame(false);
+}
+
+void CGameWindows::DestroyFrontEnd() { frontEnd_.reset(); }
+
+void CGameWindows::CreatePlayWindows(const ViewportHost& views) {
+  radar_ = std::make_unique<CRadarWnd>(&views);
+  shipControl_ = std::make_unique<CShipControlWnd>();
+  // (the resource window)
+  seaView_ = std::make_unique<CHighSeaWnd>();
+  // (the world window)
+}
+
+void CGameWindows::DestroyPlayWindows() {
+  seaView_.reset();
+  shipControl_.reset();
+  // (the resource window)
+  radar_.reset();
+  // (the world window)
+}
+
+CViewport* CGameWindows::RadarView() { return radar_ != nullptr ? &radar_->view : nullptr; }
+
+void CGameWindows::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {
+  if (seaView_ != nullptr) seaView_->SetMessage(text, baseTicks);
+}
+
+void CGameWindows::SetSeaViewFollowedId(uint16_t id) {
+  if (seaView_ != nullptr) seaView_->followedId = id;
+}
+
+std::unique_ptr<CMessageRouter> CGameWindows::CreateNetworkRouter(plat::Window* frame) {
+  return std::make_unique<CNetHandler>(frame);
+}
+
+bool CGameWindows::FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) {
+  if (!router.IsNetworkHandler() || frontEnd_ == nullptr) return false;
+  const auto* players = static_cast<CNetHandler&>(router).EnumPlayers(frontEnd_->sessionIndex);
+  if (players == nullptr) return false;
+  for (auto it = players->rbegin(); it != players->rend(); ++it) {
+    if (it->playerId != playerId) continue;
+    name = it->name;
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,48 @@
+// The windows the game opens through its user interface: the splash, the front end, the play
+// screen's windows, and the network handler.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/GameUi.h"
+
+class CGameMenuWnd;
+class CHighSeaWnd;
+class CRadarWnd;
+class CShipControlWnd;
+
+// Made before the game object and handed to it; outlives it.
+class CGameWindows final : public GameUi {
+ public:
+  CGameWindows();
+  ~CGameWindows() override;
+  CGameWindows(const CGameWindows&) = delete;
+  CGameWindows& operator=(const CGameWindows&) = delete;
+
+  plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override;
+  void ShowAbout(plat::Window* frame) override;
+  plat::Window* OpenFrontEnd(plat::Window* frame, bool multiplayerStart) override;
+  plat::Window* FrontEnd() const override;
+  void DrawFrontEndFrame() override;
+  void DestroyFrontEnd() override;
+  void CreatePlayWindows(const ViewportHost& views) override;
+  void DestroyPlayWindows() override;
+  CViewport* RadarView() override;
+  void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
+  void SetSeaViewFollowedId(uint16_t id) override;
+  std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;
+  bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override;
+
+  // The windows themselves, null while closed.
+  CGameMenuWnd* FrontEndWindow() const { return frontEnd_.get(); }
+  CHighSeaWnd* SeaView() const { return seaView_.get(); }
+  CRadarWnd* Radar() const { return radar_.get(); }
+  CShipControlWnd* ShipControl() const { return shipControl_.get(); }
+
+ private:
+  std::unique_ptr<CGameMenuWnd> frontEnd_;
+  std::unique_ptr<CRadarWnd> radar_;
+  std::unique_ptr<CShipControlWnd> shipControl_;
+  std::unique_ptr<CHighSeaWnd> seaView_;
+};

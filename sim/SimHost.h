@@ -1,0 +1,84 @@
+// The simulation's one door to the running game and the windows: what it asks and what it tells.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/base/Geometry.h"
+#include "platform/Geometry.h"
+
+class CMobileObject;
+class CVeyraMessage;
+
+// A sound the simulation asks for: a file below the data folder ("Sounds\Seagull.wav"), at a
+// world position or not placed, at a volume in hundredths of a decibel (0 as recorded), once
+// or looping.
+struct SoundCue {
+  std::string_view file;
+  const DoublePoint* at = nullptr;
+  int32_t volume = 0;
+  bool loop = false;
+};
+
+// The sea view's effects that the simulation starts.
+enum class SeaEffect : uint8_t {
+  kSplash,         // a projectile's flight ends over sea
+  kLandHitMarker,  // a gun shot falls on land
+};
+
+// The game layer implements this; tests use a recording stand-in. Lock-step: nothing called
+// through it may change simulation state, and no answer it gives may steer the simulation, so
+// that every peer computes the same whatever its view, its windows and its sound device do.
+// The answers are for sounds, messages and views only.
+class SimHost {
+ public:
+  virtual ~SimHost() = default;
+
+  // --- What the simulation asks -----------------------------------------------------------
+  // The running mission's tick counter; 0 without a mission.
+  virtual uint32_t MissionTick() const = 0;
+  // The mobile the local main view follows; 0xFFFF when it follows none.
+  virtual uint16_t ViewedMobileId() const = 0;
+  // The world rectangle the local main view shows; empty without one.
+  virtual plat::Rect MainViewRect() const = 0;
+  // Whether sounds can be heard at all (a sound device and the sound option).
+  virtual bool SoundAvailable() const = 0;
+  virtual bool IsSoundPlaying(std::string_view file) const = 0;
+
+  // --- What the simulation tells ----------------------------------------------------------
+  // Plays a sound; the sound manager's answer (1 when it played or had nothing to play).
+  virtual int PlaySound(const SoundCue& cue) = 0;
+  // Plays one of the files, picked at random by the cosmetic generator.
+  virtual int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) = 0;
+  // Shows a text on the sea view's status line for a time that grows with its length.
+  virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
+  virtual void AddEffect(SeaEffect effect, const IntPoint& at) = 0;
+  // Hands a command to the game's router, like every command of the game.
+  virtual bool PostGameMessage(const CVeyraMessage& message) = 0;
+  // The local views follow another mobile (a sunk ship's sinker).
+  virtual void FollowMobile(uint16_t id) = 0;
+  // A mobile leaves the sea (removed, asleep or hoisted aboard): its picture goes.
+  virtual void ReleaseImage(CMobileObject& mobile) = 0;
+  // A mobile is removed from the game: the views stop following it.
+  virtual void MobileRemoved(CMobileObject& mobile) = 0;
+};
+
+// A host that hears nothing and answers "none": the simulation runs on it where no game is.
+class NullSimHost final : public SimHost {
+ public:
+  uint32_t MissionTick() const override { return 0; }
+  uint16_t ViewedMobileId() const override { return 0xFFFF; }
+  plat::Rect MainViewRect() const override { return {}; }
+  bool SoundAvailable() const override { return false; }
+  bool IsSoundPlaying(std::string_view) const override { return false; }
+  int PlaySound(const SoundCue&) override { return 1; }
+  int PlayOneOf(std::span<const char* const>, const DoublePoint*) override { return 1; }
+  void ShowStatusMessage(const std::string&, uint16_t) override {}
+  void AddEffect(SeaEffect, const IntPoint&) override {}
+  bool PostGameMessage(const CVeyraMessage&) override { return false; }
+  void FollowMobile(uint16_t) override {}
+  void ReleaseImage(CMobileObject&) override {}
+  void MobileRemoved(CMobileObject&) override {}
+};

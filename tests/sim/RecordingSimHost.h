@@ -1,0 +1,75 @@
+// A stand-in for the game above the simulation: it records what the simulation tells it and
+// answers what a test sets.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/VeyraMessage.h"
+#include "sim/MobileObject.h"
+#include "sim/SimHost.h"
+
+namespace simtest {
+
+class RecordingSimHost final : public SimHost {
+ public:
+  struct Sound {
+    std::string file;
+    bool placed = false;
+    DoublePoint at;
+    int32_t volume = 0;
+    bool loop = false;
+  };
+
+  // --- What the test sets ---
+  uint32_t missionTick = 0;
+  uint16_t viewedId = kNoMobile;
+  plat::Rect viewRect;
+  bool soundAvailable = false;
+
+  // --- What the simulation told ---
+  std::vector<Sound> sounds;
+  std::vector<std::pair<std::string, uint16_t>> messages;
+  std::vector<std::pair<SeaEffect, IntPoint>> effects;
+  std::vector<uint32_t> postedTypes;
+  std::vector<uint16_t> followed;
+  std::vector<uint16_t> released;
+  std::vector<uint16_t> removed;
+  std::set<std::string> looping;
+
+  uint32_t MissionTick() const override { return missionTick; }
+  uint16_t ViewedMobileId() const override { return viewedId; }
+  plat::Rect MainViewRect() const override { return viewRect; }
+  bool SoundAvailable() const override { return soundAvailable; }
+  bool IsSoundPlaying(std::string_view file) const override { return looping.count(std::string(file)) != 0; }
+  int PlaySound(const SoundCue& cue) override {
+    sounds.push_back({std::string(cue.file), cue.at != nullptr, cue.at != nullptr ? *cue.at : DoublePoint{}, cue.volume,
+                      cue.loop});
+    if (cue.loop) looping.insert(std::string(cue.file));
+    return 1;
+  }
+  int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) override {
+    return files.empty() ? 0 : PlaySound({files.front(), at});
+  }
+  void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override { messages.emplace_back(text, baseTicks); }
+  void AddEffect(SeaEffect effect, const IntPoint& at) override { effects.emplace_back(effect, at); }
+  bool PostGameMessage(const CVeyraMessage& message) override {
+    postedTypes.push_back(message.GetMessageType());
+    return true;
+  }
+  void FollowMobile(uint16_t id) override { followed.push_back(id); }
+  void ReleaseImage(CMobileObject& mobile) override { released.push_back(mobile.GetId()); }
+  void MobileRemoved(CMobileObject& mobile) override { removed.push_back(mobile.GetId()); }
+
+  // The files played so far, in order.
+  std::vector<std::string> SoundFiles() const {
+    std::vector<std::string> files;
+    for (const Sound& s : sounds) files.push_back(s.file);
+    return files;
+  }
+};
+
+}  // namespace simtest
