@@ -67,20 +67,23 @@ void System::noticeTermination() {
   postQuit(terminationExitCode());
 }
 
-bool System::peek(Message& out) {
+bool System::next(Message& out, bool remove) {
   backend_.pumpEvents(*this);
   noticeTermination();
   {
     std::lock_guard lock(queueMutex_);
     if (!queue_.empty()) {
       out = queue_.front();
+      if (remove) queue_.pop_front();
       return true;
     }
     if (quitPosted_) {
+      if (remove) quitPosted_ = false;
       out = Message{kNoWindow, msg::Quit, static_cast<uint32_t>(exitCode_), 0};
       return true;
     }
   }
+  // A window waiting to be painted makes a paint message, which is never queued.
   if (Window* w = findInvalid()) {
     out = Message{w->handle(), msg::Paint, 0, 0};
     return true;
@@ -88,28 +91,9 @@ bool System::peek(Message& out) {
   return false;
 }
 
-bool System::get(Message& out) {
-  backend_.pumpEvents(*this);
-  noticeTermination();
-  {
-    std::lock_guard lock(queueMutex_);
-    if (!queue_.empty()) {
-      out = queue_.front();
-      queue_.pop_front();
-      return true;
-    }
-    if (quitPosted_) {
-      quitPosted_ = false;
-      out = Message{kNoWindow, msg::Quit, static_cast<uint32_t>(exitCode_), 0};
-      return true;
-    }
-  }
-  if (Window* w = findInvalid()) {
-    out = Message{w->handle(), msg::Paint, 0, 0};
-    return true;
-  }
-  return false;
-}
+bool System::peek(Message& out) { return next(out, false); }
+
+bool System::get(Message& out) { return next(out, true); }
 
 intptr_t System::dispatch(const Message& message) {
   Window* window = find(message.window);

@@ -134,6 +134,8 @@ class System {
   bool killWindowTimer(WindowHandle window, uint32_t id);
 
  private:
+  // The next message for peek (remove false) and get (remove true).
+  bool next(Message& out, bool remove);
   friend class Window;
   WindowHandle registerWindow(Window* window);
   void unregisterWindow(Window* window);
