@@ -426,18 +426,73 @@ TEST(ContainerTables, MassAndHullStrength) {
   EXPECT_EQ(CMobileContainer::GetClassMass(-1), 1) << "never a division by zero";
 }
 
-TEST_F(ContainerFixture, EffectIdsPlayTheirSoundOrNothing) {
-  EXPECT_EQ(c.PlayEffect(17, {0, 0}), 0) << "groups are empty until the container is initialised";
-  EXPECT_FALSE(c.Initialize()) << "the sample data has no sailing tables";
+TEST(ContainerEffects, EachEffectIdPlaysItsFileAtItsPlaceThroughTheHost) {
+  simtest::SimFixture f;
+  CMobileContainer& c = f.mobiles;
+  const DoublePoint at{120.5, 340.25};
+  EXPECT_EQ(c.PlayEffect(17, at), 0) << "groups play nothing until the container is initialised";
+  EXPECT_FALSE(c.Initialize()) << "no text archive: no sailing tables";
   ASSERT_NE(c.GetEntries(), nullptr);
-  for (uint32_t id : {5u, 13u, 20u, 1000u}) EXPECT_EQ(c.PlayEffect(id, {0, 0}), 0) << id;
-  for (uint32_t id : {0u, 1u, 16u, 17u, 18u, 19u}) EXPECT_EQ(c.PlayEffect(id, {0, 0}), 1) << id;
-  EXPECT_EQ(c.PlayGunEffect(11, 0.5, true, {0, 0}), 1);
-  EXPECT_EQ(c.PlayGunEffect(10, 0.5, true, {0, 0}), 0);
+  for (uint32_t id : {5u, 13u, 20u, 1000u}) EXPECT_EQ(c.PlayEffect(id, at), 0) << id;
+  EXPECT_TRUE(f.host.sounds.empty()) << "ids without a sound ask for none";
+  struct Case {
+    uint32_t id;
+    const char* file;  // a group plays one of its files; the recording host takes the first
+  } cases[] = {{0, "Sounds\\Cannon_Fire_Hitting_Ship2.wav"}, {1, "Sounds\\Cannon_Fire_Hitting_Ship3.wav"},
+               {16, "Sounds\\Land_Collision4.wav"},         {17, "Sounds\\Ship_Collision1.wav"},
+               {18, "Sounds\\Musket_Fire1.wav"},            {19, "Sounds\\Ship_Sinking1.wav"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.id);
+    f.host.sounds.clear();
+    EXPECT_EQ(c.PlayEffect(k.id, at), 1);
+    ASSERT_EQ(f.host.sounds.size(), 1u);
+    EXPECT_EQ(f.host.sounds[0].file, k.file);
+    EXPECT_TRUE(f.host.sounds[0].placed);
+    EXPECT_EQ(f.host.sounds[0].at, at);
+  }
+  f.host.sounds.clear();
+  EXPECT_EQ(c.PlayGunEffect(11, 0.5, true, at), 1);
+  EXPECT_EQ(c.PlayGunEffect(11, 0.9, false, at), 1);
+  EXPECT_EQ(c.PlayGunEffect(10, 0.5, true, at), 0);
+  ASSERT_EQ(f.host.sounds.size(), 2u);
+  EXPECT_EQ(f.host.sounds[0].file, "Sounds\\Cannon_eff_med0.wav");
+  EXPECT_FALSE(f.host.sounds[0].placed) << "unplaced when asked so";
+  EXPECT_EQ(f.host.sounds[1].file, "Sounds\\Cannon_eff_high0.wav");
+  EXPECT_TRUE(f.host.sounds[1].placed);
   EXPECT_EQ(c.PlayEffectUnplaced(1), 1);
   EXPECT_EQ(c.PlayEffectUnplaced(2), 0);
+  EXPECT_EQ(f.host.sounds.back().file, "Sounds\\Cannon_Fire_Hitting_Ship3.wav");
   EXPECT_FLOAT_EQ(c.GetBaseFactor(7, kClass38Gunner, 1), 0.75f);
   EXPECT_FLOAT_EQ(c.GetBaseFactor(0, kClass38Gunner, 3), 1.1920929e-7f);
+}
+
+TEST(ContainerEffects, ARemovalTellsTheHostAndASunkShipsViewFollowsItsSinker) {
+  simtest::SimFixture f;
+  CMobileContainer& c = f.mobiles;
+  CMobileObject* player = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0, 0, false);
+  f.MakePlayer(player);
+  CMobileObject* sunk = f.AddShip(kClass38Gunner, {1100, 1000}, 0.0);
+  CMobileObject* sinker = f.AddShip(kClass38Gunner, {1200, 1000}, 0.0);
+  ASSERT_TRUE(c.RebuildActiveSet());
+  const uint16_t playerId = player->GetId(), sunkId = sunk->GetId();
+  sunk->GetHull()->lastHitter = sinker->GetId();
+  sunk->SetFlags(mobileflag::kPendingRemoval);
+  c.UpdateMobiles();
+  EXPECT_EQ(f.host.released, (std::vector<uint16_t>{sunkId})) << "its picture goes first";
+  EXPECT_EQ(f.host.removed, (std::vector<uint16_t>{sunkId}));
+  EXPECT_TRUE(f.host.followed.empty()) << "single player: the views let go, they follow no sinker";
+  EXPECT_TRUE(c.RemoveMobile(playerId));
+  EXPECT_EQ(f.host.removed.back(), playerId);
+  EXPECT_EQ(f.sim.player.mobile, nullptr) << "the player's ship is let go with it";
+
+  // A network game with removal rules, whose local player has lost his ship and watches another.
+  f.sim.rules = {true, 1, 0};
+  CMobileObject* watched = f.AddShip(kClass38Gunner, {1300, 1000}, 0.0);
+  watched->GetHull()->lastHitter = sinker->GetId();
+  f.host.viewedId = watched->GetId();
+  EXPECT_TRUE(c.RemoveMobile(watched->GetId()));
+  EXPECT_EQ(f.host.followed, (std::vector<uint16_t>{sinker->GetId()}));
+  EXPECT_EQ(f.host.removed.back(), playerId) << "nobody's ship: no notice";
 }
 
 }  // namespace
