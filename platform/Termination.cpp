@@ -39,9 +39,11 @@ struct Wakes {
   uint64_t next = 1;
 };
 
+// Never destroyed: a System that is itself a static object may let go of its wake-up after
+// every other static of the program is gone.
 Wakes& wakes() {
-  static Wakes instance;
-  return instance;
+  static Wakes* instance = new Wakes;
+  return *instance;
 }
 
 void wakeAll() {
@@ -56,9 +58,10 @@ struct Writes {
   int inProgress = 0;
 };
 
+// Never destroyed, for the same reason: a write may end during the program's exit.
 Writes& writes() {
-  static Writes instance;
-  return instance;
+  static Writes* instance = new Writes;
+  return *instance;
 }
 
 [[noreturn]] void endNow() {
