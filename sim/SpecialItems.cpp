@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr uint32_t kNoItem = 0xFFFFFFFFu;
+constexpr uint32_t kNoItem = kNoSpecialItemKind;
 
-constexpr std::array<MissionSpecialItem, 16> kMissionSpecialItems = {{
+constexpr std::array<MissionSpecialItem, kMissionSpecialItems> kItems = {{
     {"Crucial Anglish Supplies", 31, 1000.0f, 1, 1},
     {"Darn Gold Horde", 32, 10000.0f, 1, 1},
     {"The Anglish Traitor", 33, 2000.0f, 1, 1},
@@ -30,6 +30,6 @@ constexpr std::array<MissionSpecialItem, 16> kMissionSpecialItems = {{
 
 const MissionSpecialItem* GetMissionSpecialItem(int32_t number) {
   if (number < 1) return nullptr;
-  const size_t index = number > 16 ? 15 : static_cast<size_t>(number - 1);
-  return &kMissionSpecialItems[index];
+  const size_t index = number > kMissionSpecialItems ? kItems.size() - 1 : static_cast<size_t>(number - 1);
+  return &kItems[index];
 }

@@ -11,6 +11,8 @@
 #include "core/WorldFile.h"
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
+#include "sim/Cargo.h"
+#include "sim/SpecialItems.h"
 #include "tests/fuzz/FuzzInputs.h"
 #include "tools/sample/ArchiveWriter.h"
 #include "tools/sample/SampleBaggage.h"
@@ -236,6 +238,38 @@ void AddTextSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
              "; a comment\r\n# another\r\n[Defaults]\r\n  Captain = Line one\\nline two\\\\ \r\norphan\r\n[Empty]\r\n");
 }
 
+// Cargo records as the writer makes them: an empty hold, a warship's stores, a merchant's goods
+// with a special item, and a hold at a record's limits.
+void AddCargoSeeds(Corpus& corpus) {
+  struct Hold {
+    const char* name;
+    uint32_t gold;
+    std::vector<CSupplyBox> boxes;
+  };
+  const Hold holds[] = {
+      {"empty-hold", 0, {}},
+      {"warship-stores", 1500,
+       {CSupplyBox(0, 1.0f, 100, 2), CSupplyBox(2, 1.5f, 100, 6), CSupplyBox(7, 20.0f, 200, 12),
+        CSupplyBox(6, 18.0f, 200, 4), CSupplyBox(12, 40.0f, 1, 3), CSupplyBox(14, 45.0f, 1, 5)}},
+      {"merchant-goods", 12345,
+       {CSupplyBox(19, 80.0f, 50, 10), CSupplyBox(21, 95.5f, 50, 8), CSupplyBox(24, 150.0f, 20, 7),
+        CSupplyBox(27, 500.0f, 1, 1), CSupplyBox(30, 3.0f, 1, 2), GetMissionSpecialItem(3)->Box()}},
+      {"record-limits", 0xFFFFFFFFu, {CSupplyBox(29, 4294967040.0f, 255, 255), CSupplyBox(42, 0.0f, 0, 1)}},
+  };
+  for (const Hold& hold : holds) {
+    CCargo cargo(0);
+    cargo.SetGold(hold.gold);
+    for (const CSupplyBox& box : hold.boxes) cargo.AddItem(box);
+    plat::ByteWriter out;
+    std::string error;
+    if (!cargo.Write(out, &error)) {
+      std::fprintf(stderr, "make_fuzz_seeds: %s\n", error.c_str());
+      std::abort();
+    }
+    corpus.Add("FuzzCargoRecord", hold.name, out.data());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,5 +283,6 @@ int main(int argc, char** argv) {
   AddPictureSeeds(corpus, contents);
   AddWorldFileSeeds(corpus);
   AddTextSeeds(corpus, contents);
+  AddCargoSeeds(corpus);
   return corpus.Write(argv[1]) ? 0 : 1;
 }
