@@ -1,6 +1,35 @@
 // The closed list of up to ten world points an AI mobile sails along, with a wait at each.
 #include "sim/WaypointRoute.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+#include "sim/SimContext.h"
+#include "sim/World.h"
+
+namespace {
+
+constexpr plat::ColorRef kFirstPointColour = plat::rgb(141, 162, 245);
+constexpr plat::ColorRef kLastPointColour = plat::rgb(249, 111, 91);
+constexpr int32_t kMarkSize = 5;
+
+// Far enough off any picture that a mark round it stays far off too.
+constexpr int64_t kFarOff = int64_t{1} << 30;
+
+// A point relative to the origin; a hostile world file's points come no further than far off.
+int32_t Relative(int32_t v, int32_t origin) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(v) - origin, -kFarOff, kFarOff));
+}
+
+void Mark(plat::DeviceContext& dc, const plat::Point& p, plat::ColorRef colour) {
+  const int32_t half = kMarkSize / 2;
+  dc.fillSolidRect({p.x - half, p.y - half, p.x - half + kMarkSize, p.y - half + kMarkSize}, colour);
+}
+
+}  // namespace
+
 bool CWaypointRoute::Assign(const WaypointRouteRecord& source, bool floorWaits) {
   if (source.count > WaypointRouteRecord::kMaxPoints) return false;
   count_ = source.count;
@@ -23,5 +52,74 @@ bool CWaypointRoute::SetWait(uint16_t wait, int32_t index) {
   }
   if (index >= count_) return false;
   waits_[static_cast<size_t>(index)] = wait;
+  return true;
+}
+
+double CWaypointRoute::GetBearingToNext(const DoublePoint& position) const {
+  const IntPoint* next = GetNextPoint();
+  if (next == nullptr) return 0.0;
+  // Mended: the difference is taken across the seam as distances are, so a ship near the
+  // east-west edge does not steer the long way round the world.
+  const C2dVector d = GetWrappedDelta(next->x - position.x, next->y - position.y);
+  double bearing = std::atan2(d.y, d.x) * kRadiansToDegrees + 90.0;
+  if (bearing < 0.0) bearing += 360.0;
+  return bearing;
+}
+
+bool CWaypointRoute::FindRelocation(const IntPoint& centre, IntPoint& found) {
+  const CWorld* world = SimWorld();
+  if (world == nullptr) return false;
+  found = world->FindSeaNear(centre, kRelocationRadius);
+  return found.x >= 0 && found.y >= 0;
+}
+
+bool CWaypointRoute::CheckArrival(const DoublePoint& position, bool noRelocate) {
+  IntPoint* next = PointAt(nextIndex_);
+  if (next == nullptr) return false;
+  if (!(GetWrappedDistance(position, {static_cast<double>(next->x), static_cast<double>(next->y)}) < kArrivalDistance))
+    return false;
+  IntPoint found;
+  if (!noRelocate && FindRelocation(*next, found)) {
+    *next = found;
+    return true;
+  }
+  Advance();
+  return true;
+}
+
+void CWaypointRoute::Advance() {
+  currentIndex_ = nextIndex_;
+  ++nextIndex_;
+  if (nextIndex_ >= count_) nextIndex_ = 0;
+}
+
+bool CWaypointRoute::RelocateNext(const IntPoint& position) {
+  IntPoint* next = PointAt(nextIndex_);
+  IntPoint found;
+  if (next == nullptr || !FindRelocation(position, found)) return false;
+  *next = found;
+  return true;
+}
+
+bool CWaypointRoute::SetNextPoint(const IntPoint& point) {
+  IntPoint* next = PointAt(nextIndex_);
+  if (next == nullptr) return false;
+  *next = point;
+  return true;
+}
+
+bool CWaypointRoute::Draw(plat::DeviceContext& dc, const IntPoint& origin) const {
+  if (count_ < 2) return true;
+  std::vector<plat::Point> line;
+  for (int i = 0; i < count_; ++i) {
+    const IntPoint& p = points_[static_cast<size_t>(i)];
+    line.push_back({Relative(p.x, origin.x), Relative(p.y, origin.y)});
+  }
+  if (!dc.polyline(line)) return false;
+  // Filling a solid rectangle leaves its colour as the background colour.
+  const plat::ColorRef background = dc.bkColor();
+  Mark(dc, line.front(), kFirstPointColour);
+  Mark(dc, line.back(), kLastPointColour);
+  dc.setBkColor(background);
   return true;
 }

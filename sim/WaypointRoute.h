@@ -7,6 +7,10 @@
 
 #include "core/base/Geometry.h"
 
+namespace plat {
+class DeviceContext;
+}
+
 // What a route is set up from: the world file's waypoints, a launch's trip, a wander route.
 struct WaypointRouteRecord {
   static constexpr int kMaxPoints = 10;
@@ -17,10 +21,15 @@ struct WaypointRouteRecord {
 };
 
 // Held by value: a route copies the record's points instead of taking over pointers to them,
-// so no point can be freed twice or outlive its route.
+// so no point can be freed twice or outlive its route. After its last point the route goes on
+// with point 0.
 class CWaypointRoute {
  public:
   static constexpr uint16_t kWaitFloor = 32;
+  // A mobile closer than this to the next point has arrived there.
+  static constexpr double kArrivalDistance = 12.0;
+  // How far from a point a wandering mobile's next point is looked for.
+  static constexpr double kRelocationRadius = 640.0;
 
   CWaypointRoute() = default;
 
@@ -35,11 +44,36 @@ class CWaypointRoute {
   uint16_t GetCurrentWait() const { return currentIndex_ < count_ ? waits_[currentIndex_] : 0; }
   // A negative index sets the last point's wait.
   bool SetWait(uint16_t wait, int32_t index);
+
+  // The compass bearing (0 north, clockwise, 0..360) from a position to the next point, across
+  // the east-west seam when that way is shorter; 0 without a next point.
+  double GetBearingToNext(const DoublePoint& position) const;
+  // Whether the position is within 12 units of the next point. On arrival the route moves on
+  // to its following point; unless noRelocate, a sea point 640 units from the reached point
+  // takes its place instead (and the indices stay) when the world finds one.
+  bool CheckArrival(const DoublePoint& position, bool noRelocate);
+  // The next point becomes the current one, and the following one (point 0 after the last)
+  // the next.
+  void Advance();
+  // Moves the next point to a sea point 640 units from the position; false (nothing changed)
+  // without a next point or a world, or when the world finds no sea there.
+  bool RelocateNext(const IntPoint& position);
+  // False without a next point.
+  bool SetNextPoint(const IntPoint& point);
+  // Draws the points relative to the origin as one line with the context's pen, then marks the
+  // first and last points; nothing with fewer than two points. False when the line fails.
+  bool Draw(plat::DeviceContext& dc, const IntPoint& origin) const;
+
   uint8_t GetCount() const { return count_; }
   uint16_t GetWait(int index) const { return index >= 0 && index < count_ ? waits_[static_cast<std::size_t>(index)] : 0; }
+  uint16_t GetCurrentIndex() const { return currentIndex_; }
+  uint16_t GetNextIndex() const { return nextIndex_; }
 
  private:
   const IntPoint* PointAt(uint16_t index) const { return index < count_ ? &points_[index] : nullptr; }
+  IntPoint* PointAt(uint16_t index) { return index < count_ ? &points_[index] : nullptr; }
+  // A sea point 640 units from the centre, drawn by the world from the game's random table.
+  static bool FindRelocation(const IntPoint& centre, IntPoint& found);
 
   uint8_t count_ = 0;
   std::array<IntPoint, WaypointRouteRecord::kMaxPoints> points_{};
