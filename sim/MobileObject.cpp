@@ -28,8 +28,6 @@ namespace {
 
 // The AI's search range, by the reach nibble.
 constexpr std::array<int32_t, 5> kReachRanges = {256, 640, 736, 960, 1280};
-// The rudder limit factor of an AI object, by AI level.
-constexpr std::array<double, 7> kRudderLevels = {0.95, 1.0, 1.05, 1.1, 1.15, 1.05, 1.2};
 // The hull level of a starting condition.
 constexpr std::array<int32_t, 8> kHullLevels = {0, 0, 1, 3, 4, 1, 4, 0};
 // The crew skill of a human-controlled object.
@@ -171,8 +169,7 @@ bool CMobileObject::CreateComponents(int32_t mode) {
   const bool ai = IsAiControlled();
   const int32_t level = GetLevel();
   cargo_ = std::make_unique<CCargo>(static_cast<uint8_t>(GetCargoCapacity(static_cast<uint32_t>(classCode_))));
-  const bool knownLevel = level >= 0 && static_cast<size_t>(level) < kRudderLevels.size();
-  rudder_ = std::make_unique<CRudder>(ai && knownLevel ? kRudderLevels[static_cast<size_t>(level)] : 1.0);
+  rudder_ = std::make_unique<CRudder>(ai ? CRudder::LimitFactorOfLevel(level) : 1.0);
   kinematics_ = std::make_unique<KinematicsRecord>();
   tickCount_ = 0;
   kinematics_->lastScrapeTick = 64;

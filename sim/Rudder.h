@@ -7,12 +7,16 @@ class CRudder {
  public:
   static constexpr double kFullLimit = 48.0;
 
+  // The limit factor of an AI-controlled mobile of an AI level; a level above the table's
+  // (the world file's nibble reaches 15) takes the last entry. Every other mobile takes 1.0.
+  static double LimitFactorOfLevel(int32_t level);
+
   // The limit is limitFactor x 48 degrees.
   explicit CRudder(double limitFactor);
   virtual ~CRudder() = default;
 
   // Stores the angle unchanged, without the limit (the helm's centring, the launch).
-  void SetAngle(double angle) { angle_ = angle; }
+  void SetAngle(double angle);
   // Angle + delta, clamped to the limit.
   void AddAngle(double delta);
   // A whole-degree angle, clamped to the limit.
