@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/MastSail.h"
+#include "sim/RigLayouts.h"
 #include "tests/sim/SimTestWorld.h"
 
 namespace {
@@ -184,6 +185,151 @@ TEST(MastSail, RepairClimbsOneCapAStep) {
     sails.Repair(1.0);
     EXPECT_EQ(sails.GetCondition(0), expected);
   }
+}
+
+// --- Rig layouts ---------------------------------------------------------------------------
+
+constexpr uint8_t E = 255;
+
+// The ship panel's centre-column plans, row by row, in the panel's own row kinds (0 carronade,
+// 1 fore chaser, 2 aft chaser, 3 grappling, 4 filler, 5 launch, 6 sail mast, 7 wheel, 8 shot
+// type, 9 firing pattern, 10 captain's menu, 255 empty gun place).
+constexpr std::array<std::array<uint8_t, kRigEntries>, kRigLayoutCount> kPanelPlans = {{
+    {1, 1, 0, 4, 0, 5, 8, 9, 4, 3, 3, 6, 6, 6, 0, 0, 10, 10, 4, 7, 0, 2},
+    {1, 1, 0, 4, 0, 5, 8, 9, 4, 3, 3, 6, 6, 6, 0, 0, 10, 10, 4, 7, 0, 2},
+    {1, 0, 4, 0, 5, 8, 9, 4, 3, 3, 6, 6, 6, 0, 0, 10, 10, 4, 0, 7, 0, 2},
+    {1, 0, 4, 0, 5, 8, 9, 4, 3, 3, 0, 6, 6, 6, 0, 10, 10, 4, 0, 7, 0, 2},
+    {1, 0, 4, 0, 5, 8, 9, 0, 3, 3, 0, 6, 6, 6, 0, 10, 10, 4, 0, 7, 0, 2},
+    {1, 0, 0, 0, 5, 8, 9, 0, 3, 3, 0, 6, 6, 6, 0, 10, 10, 0, 0, 7, 0, 2},
+    {1, 0, 4, 5, 0, 0, 8, 9, 4, 3, 3, 6, 6, 6, 4, 0, 0, 10, 10, 7, 2, 2},
+    {1, 0, 0, 5, 0, 4, 0, 8, 9, 3, 3, 6, 6, 6, 0, 0, 4, 10, 10, 7, 2, 2},
+    {1, 0, 0, 5, 0, 0, 0, 8, 9, 3, 3, 6, 6, 6, 4, 0, 0, 10, 10, 7, 2, 2},
+    {1, 0, 0, 5, 0, 0, 0, 8, 9, 3, 3, 6, 6, 6, 0, 0, 0, 10, 10, 7, 2, 2},
+    {1, 0, 0, 8, 9, 4, 0, 0, 5, 3, 3, 0, 4, 6, 6, 6, 4, 10, 10, 7, 2, 2},
+    {1, 0, 0, 8, 9, 0, 5, 3, 3, 0, 4, 0, 6, 6, 6, 0, 0, 10, 10, 7, 2, 2},
+    {1, 0, 0, 8, 9, 0, 0, 0, 5, 3, 3, 0, 6, 6, 6, 0, 0, 10, 10, 7, 2, 2},
+    {1, 0, 8, 9, 0, 4, 0, 5, 0, 6, 6, 6, 4, 3, 3, 0, 4, 10, 10, 7, 2, 2},
+    {1, 0, 8, 9, 0, 4, 0, 5, 0, 6, 6, 6, 0, 3, 3, 0, 4, 10, 10, 7, 2, 2},
+    {E, 0, 4, 0, 0, 5, E, 0, 4, 0, 6, 6, 6, 0, 4, 0, 10, 10, 4, 7, 0, E},
+    {E, 0, 4, 0, 0, 5, E, 0, 0, E, 6, 6, 6, 0, 4, 0, 10, 10, 4, 7, 0, E},
+    {E, 0, E, 0, 0, 5, E, 0, 4, 0, 6, 6, 6, 0, E, 0, 10, 10, 4, 7, 0, E},
+    {E, 0, E, 0, 0, 4, E, 5, 0, 0, 4, 6, 6, 6, 0, 0, 4, 10, 10, 7, 0, E},
+    {E, 0, E, 0, 0, 4, E, 5, 0, 0, E, 6, 6, 6, 0, 0, 4, 10, 10, 7, 0, E},
+    {E, 0, E, 0, 0, 0, E, 5, 0, 0, 4, 6, 6, 6, E, 0, E, 10, 10, 7, 0, E},
+    {E, 0, E, 0, 0, E, E, 5, 0, 0, E, 6, 6, 6, 0, 0, E, 10, 10, 7, 0, E},
+    {E, E, E, E, E, E, E, E, E, 6, 6, 6, 10, 10, 7, E, E, E, E, E, E, E},
+}};
+
+// The panel's plan numbers by nation for class codes 0..8.
+constexpr std::array<std::array<uint8_t, 9>, kRigNations> kPanelIndex = {{
+    {0, 1, 2, 3, 6, 10, 13, 15, 18},
+    {0, 1, 2, 3, 6, 10, 14, 16, 18},
+    {0, 1, 2, 3, 6, 10, 13, 15, 18},
+    {0, 1, 2, 3, 6, 10, 14, 16, 18},
+    {0, 1, 2, 3, 8, 11, 13, 15, 18},
+    {0, 1, 2, 4, 8, 11, 13, 15, 20},
+    {0, 1, 2, 5, 9, 12, 13, 15, 21},
+    {0, 1, 2, 5, 9, 12, 13, 15, 21},
+    {0, 1, 2, 4, 7, 10, 13, 17, 19},
+    {0, 1, 2, 3, 6, 10, 14, 16, 18},
+    {0, 1, 2, 3, 6, 10, 13, 15, 18},
+    {0, 1, 2, 3, 8, 11, 13, 15, 18},
+    {0, 1, 2, 3, 6, 10, 13, 15, 18},
+    {0, 1, 2, 3, 6, 10, 13, 15, 18},
+}};
+
+constexpr int kFirstMerchantLayout = 15;
+
+TEST(RigLayouts, EveryNationAndClassHasThePlanOfItsShipPanel) {
+  for (int32_t nation = 0; nation < kRigNations; ++nation) {
+    for (int32_t classCode = 0; classCode < kRigClasses; ++classCode) {
+      SCOPED_TRACE(testing::Message() << "nation " << nation << ", class " << classCode);
+      // The launch's class has the plan of every class without guns.
+      const int expected = classCode < 9 ? kPanelIndex[static_cast<size_t>(nation)][static_cast<size_t>(classCode)] : 22;
+      EXPECT_EQ(GetRigLayoutNumber(nation, classCode), expected);
+      EXPECT_EQ(FindRigLayout(nation, classCode), &GetRigLayout(expected));
+    }
+  }
+  for (const auto& [nation, classCode] : std::vector<std::pair<int32_t, int32_t>>{{-1, 0}, {14, 0}, {0, -1}, {0, 10}, {3, 14}}) {
+    EXPECT_EQ(GetRigLayoutNumber(nation, classCode), -1);
+    EXPECT_EQ(FindRigLayout(nation, classCode), nullptr);
+  }
+  for (int n = 0; n < kRigLayoutCount; ++n) {
+    const RigLayout& layout = GetRigLayout(n);
+    for (int i = 0; i < kRigEntries; ++i)
+      EXPECT_EQ(PanelRowKindOf(layout[static_cast<size_t>(i)].kind), kPanelPlans[static_cast<size_t>(n)][static_cast<size_t>(i)])
+          << "layout " << n << ", place " << i;
+  }
+}
+
+// What the guns rely on: each kind's fitted places fit its slot pairs, the types and hull
+// groups of the gun slots, sizes that the damage table has, one grappling icon of two places.
+TEST(RigLayouts, GunPlacesFitTheirSlotsAndEveryPlanHasThreeMasts) {
+  for (int n = 0; n < kRigLayoutCount; ++n) {
+    SCOPED_TRACE(testing::Message() << "layout " << n);
+    const RigLayout& layout = GetRigLayout(n);
+    const bool warship = n < kFirstMerchantLayout;
+    std::array<int, 3> fitted{};
+    std::vector<int> grappling;
+    for (int i = 0; i < kRigEntries; ++i) {
+      const RigEntry& e = layout[static_cast<size_t>(i)];
+      if (e.kind == kRigGrappling) {
+        grappling.push_back(i);
+        EXPECT_LT(e.size, 4u);
+        EXPECT_EQ(e.gunType, 4u);
+        EXPECT_EQ(e.group % 2, 1u);
+      }
+      if (e.kind > kRigAftChaser) continue;
+      const uint32_t expectedType[3] = {1, 2, 3};
+      EXPECT_EQ(e.gunType, expectedType[e.kind]);
+      EXPECT_EQ(e.shotType, 0u);
+      // Carronades sit on a port section (their twins on the next); chasers at bow and stern.
+      const bool groupFits = e.kind == kRigCarronade ? e.group == 1 || e.group == 3 || e.group == 5
+                                                     : e.group == (e.kind == kRigForeChaser ? 0u : 7u);
+      EXPECT_TRUE(groupFits) << "place " << i << ", group " << e.group;
+      if (e.size == RigEntry::kRigNoGun) continue;
+      EXPECT_TRUE(warship);
+      ++fitted[e.kind];
+      // Carronades come in sizes 2 and 3, chasers in 0..2.
+      const bool sizeFits = e.kind == kRigCarronade ? e.size == 2 || e.size == 3 : e.size <= 2;
+      EXPECT_TRUE(sizeFits) << "place " << i << ", size " << e.size;
+    }
+    EXPECT_LE(fitted[kRigCarronade], 8);
+    EXPECT_LE(fitted[kRigForeChaser], 2);
+    EXPECT_LE(fitted[kRigAftChaser], 2);
+    if (warship) {
+      ASSERT_EQ(grappling.size(), 2u);
+      EXPECT_EQ(grappling[1], grappling[0] + 1);
+      EXPECT_EQ(FindGrapplingEntry(layout), &layout[static_cast<size_t>(grappling[0])]);
+    } else {
+      EXPECT_TRUE(grappling.empty());
+      EXPECT_EQ(FindGrapplingEntry(layout), nullptr);
+    }
+    const RigMasts masts = CollectMasts(layout);
+    ASSERT_EQ(masts.count, 3u);
+    for (uint32_t m = 0; m < masts.count; ++m) {
+      const uint32_t place = masts.groups[m] / 2 - 63;
+      ASSERT_LT(place, static_cast<uint32_t>(kRigEntries));
+      EXPECT_EQ(layout[place].kind, kRigMast);
+      if (m > 0) {
+        EXPECT_GT(masts.groups[m], masts.groups[m - 1]);
+      }
+    }
+  }
+}
+
+TEST(RigLayouts, FourMastPlacesGiveThreeSails) {
+  RigLayout layout{};
+  for (int i : {2, 5, 8, 11}) layout[static_cast<size_t>(i)].kind = kRigMast;
+  const RigMasts masts = CollectMasts(layout);
+  ASSERT_EQ(masts.count, 3u);
+  EXPECT_EQ(masts.groups, (std::array<uint32_t, 3>{130, 136, 142}));
+  CMastSail sails;
+  const uint32_t groups[4] = {130, 136, 142, 148};
+  const uint32_t strengths[4] = {100, 140, 100, 90};
+  sails.SetUp(4, groups, strengths);
+  EXPECT_EQ(sails.GetSailCount(), 3u);
+  EXPECT_EQ(sails.GetMastGroup(2), 142u);
 }
 
 }  // namespace
