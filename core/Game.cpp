@@ -164,6 +164,10 @@ void CGame::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {
   if (ui_ != nullptr) ui_->ShowStatusMessage(text, baseTicks);
 }
 
+void CGame::ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) {
+  if (ui_ != nullptr) ui_->ShowStatusMessageWhenIdle(text, baseTicks);
+}
+
 // --- Player slots --------------------------------------------------------------------------
 
 uint8_t CGame::LocalPlayerIndex() const {

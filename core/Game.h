@@ -187,6 +187,8 @@ class CGame {
 
   // Shows a text on the sea view's status line, when the play windows exist.
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks);
+  // The same, only while the status line is idle.
+  void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks);
 
   // --- Player slots -----------------------------------------------------------------------
   void SetPlayerSlot(uint32_t slot, uint32_t playerId, bool local, uint8_t playerInfo);

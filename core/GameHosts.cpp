@@ -61,6 +61,10 @@ void CGameSimHost::ShowStatusMessage(const std::string& text, uint16_t baseTicks
   game_.ShowStatusMessage(text, baseTicks);
 }
 
+void CGameSimHost::ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) {
+  game_.ShowStatusMessageWhenIdle(text, baseTicks);
+}
+
 // The sea view's effects join here with the sea view window.
 void CGameSimHost::AddEffect(SeaEffect /*effect*/, const IntPoint& /*at*/) {}
 

@@ -42,6 +42,8 @@ class GameUi {
   virtual CViewport* RadarView() = 0;
   // Shows a text on the sea view's status line for (length / 40) x 32 + base ticks.
   virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
+  // The same, only while the status line is idle (no text, or its time is up).
+  virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
   // The mobile the sea view's own displays follow.
   virtual void SetSeaViewFollowedId(uint16_t id) = 0;
 

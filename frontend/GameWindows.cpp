@@ -70,6 +70,10 @@ void CGameWindows::ShowStatusMessage(const std::string& text, uint16_t baseTicks
   if (seaView_ != nullptr) seaView_->SetMessage(text, baseTicks);
 }
 
+void CGameWindows::ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) {
+  if (seaView_ != nullptr && seaView_->IsIdle()) seaView_->SetMessage(text, baseTicks);
+}
+
 void CGameWindows::SetSeaViewFollowedId(uint16_t id) {
   if (seaView_ != nullptr) seaView_->followedId = id;
 }

@@ -54,6 +54,9 @@ class SimHost {
   virtual int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) = 0;
   // Shows a text on the sea view's status line for a time that grows with its length.
   virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
+  // The same, only when the status line is idle (no text, or its time is up); otherwise the
+  // text shown stays and this one is dropped.
+  virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
   virtual void AddEffect(SeaEffect effect, const IntPoint& at) = 0;
   // Hands a command to the game's router, like every command of the game.
   virtual bool PostGameMessage(const CVeyraMessage& message) = 0;
@@ -76,6 +79,7 @@ class NullSimHost final : public SimHost {
   int PlaySound(const SoundCue&) override { return 1; }
   int PlayOneOf(std::span<const char* const>, const DoublePoint*) override { return 1; }
   void ShowStatusMessage(const std::string&, uint16_t) override {}
+  void ShowStatusMessageWhenIdle(const std::string&, uint16_t) override {}
   void AddEffect(SeaEffect, const IntPoint&) override {}
   bool PostGameMessage(const CVeyraMessage&) override { return false; }
   void FollowMobile(uint16_t) override {}

@@ -29,6 +29,8 @@ class RecordingSimHost final : public SimHost {
   uint16_t viewedId = kNoMobile;
   plat::Rect viewRect;
   bool soundAvailable = false;
+  // A status line still showing a text drops the texts that wait for it to be idle.
+  bool statusLineBusy = false;
 
   // --- What the simulation told ---
   std::vector<Sound> sounds;
@@ -55,6 +57,9 @@ class RecordingSimHost final : public SimHost {
     return files.empty() ? 0 : PlaySound({files.front(), at});
   }
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override { messages.emplace_back(text, baseTicks); }
+  void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override {
+    if (!statusLineBusy) ShowStatusMessage(text, baseTicks);
+  }
   void AddEffect(SeaEffect effect, const IntPoint& at) override { effects.emplace_back(effect, at); }
   bool PostGameMessage(const CVeyraMessage& message) override {
     postedTypes.push_back(message.GetMessageType());
