@@ -62,6 +62,7 @@ struct TrailRecord {
 // Fifteen single-precision accumulators of a human-controlled object's supply use.
 struct SupplyUsage {
   static constexpr int kWood = 12;
+  static constexpr int kCanvas = 13;
 
   std::array<float, 15> values{};
 };

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "sim/GrapplingTurret.h"
 #include "sim/MastSail.h"
 #include "sim/MobileObject.h"
+#include "sim/RigLayouts.h"
 
 class CCargo;
 class CLaunch;
@@ -38,7 +40,29 @@ class CMobileWithSails : public CMobileObject {
   CMastSail& GetSails() { return sails_; }
   const CMastSail& GetSails() const { return sails_; }
 
+  // --- The rig ---------------------------------------------------------------------------------
+  // Fits the sails and the grappling turret from the rig layout of the ship's nation and class
+  // and marks the ship fitted out; an AI-controlled ship also gets the record of its guns'
+  // elevations for its behaviour. False (nothing fitted) for a class or nation without a layout.
+  bool FitOut(int32_t level, std::unique_ptr<FitOutRecord>& record) override;
+  bool IsFittedOut() const { return isFittedOut_ != 0; }
+  // Makes the turret of a grappling place; false when none could be made or set up.
+  bool AttachGrapplingTurret(const RigEntry& entry);
+  CGrapplingTurret* GetGrapplingTurret() const { return grapplingTurret_.get(); }
+  // 0xFFFF without a turret, 0 idle, 1 and 2 line states (2 reeling in).
+  uint16_t GetGrapplingLineState() const { return grapplingLineState_; }
+  // The crew's sail repair; a ship not AI-controlled uses a unit of canvas for every 4.0 of it.
+  // Always true.
+  bool RepairSailsAtSea(double amount);
+  // The ship yard's repair of kind 0 (hull) or 1 (sails) for 1..4 quarters bought; false (and
+  // nothing repaired) for any other kind or number of quarters.
+  bool Repair(int32_t kind, double amount, int32_t quarters);
+
  protected:
+  // The rig part of every sailing ship's fit-out: the turret of the first grappling place and
+  // the sails of the masts.
+  void FitRig(const RigLayout& layout);
+
   // Items 3 and 4 of the checksum, for the gunned ship to add after its own.
   void AddSailStateToChecksum(CCyclicRedundancyCheck& checksum) const;
 
@@ -47,4 +71,7 @@ class CMobileWithSails : public CMobileObject {
   std::string description_;
   CMastSail sails_;
   std::unique_ptr<CLaunch> launch_;
+  std::unique_ptr<CGrapplingTurret> grapplingTurret_;
+  uint8_t isFittedOut_ = 0;
+  uint16_t grapplingLineState_ = 0xFFFF;
 };

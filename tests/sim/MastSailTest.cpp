@@ -5,9 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
+#include "sim/Cargo.h"
 #include "sim/MastSail.h"
+#include "sim/MobileWithSails.h"
 #include "sim/RigLayouts.h"
 #include "tests/sim/SimTestWorld.h"
 
@@ -330,6 +333,249 @@ TEST(RigLayouts, FourMastPlacesGiveThreeSails) {
   sails.SetUp(4, groups, strengths);
   EXPECT_EQ(sails.GetSailCount(), 3u);
   EXPECT_EQ(sails.GetMastGroup(2), 142u);
+}
+
+// --- The fit-out ---------------------------------------------------------------------------
+
+CMobileWithSails* AddSailingShip(SimFixture& f, int32_t classCode, int32_t nation, bool ai, IntPoint at = {1000, 1000}) {
+  CMobileWithSails* ship = classCode <= kClass10Gunner
+                               ? new CMobileShip("Captain Test", "Test", f.container->NewId(), classCode, 1, 2, ai, nation)
+                               : new CMobileWithSails("Captain Test", "Test", f.container->NewId(), classCode, 1, 2, ai, nation);
+  f.Register(ship, at);
+  ship->SetActiveByDistance(0);
+  return ship;
+}
+
+TEST(SailingShipFitOut, FitsTheSailsAndOneTurretFromItsLayout) {
+  struct Case {
+    int32_t classCode;
+    int32_t nation;
+    bool ai;
+    std::array<uint32_t, 3> groups;  // (mast place + 63) x 2
+    std::array<uint32_t, 3> strengths;
+    bool turret;
+    uint32_t turretSize;
+  };
+  const Case cases[] = {
+      {kClass120Gunner, 5, true, {148, 150, 152}, {160, 240, 160}, true, 2},     // layout 0: masts 11..13
+      {kClass38Gunner, 0, false, {148, 150, 152}, {100, 140, 100}, true, 1},     // layout 3: masts 11..13
+      {kClass10Gunner, 1, true, {144, 146, 148}, {40, 60, 40}, true, 1},         // layout 14: masts 9..11
+      {kClassMerchantLarge, 0, false, {146, 148, 150}, {120, 160, 120}, false, 0},  // layout 15: 10..12
+      {kClassMerchantSmall, 6, true, {148, 150, 152}, {40, 60, 40}, false, 0},   // layout 21: 11..13
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "class " << c.classCode << ", nation " << c.nation);
+    SimFixture f;
+    CMobileWithSails* ship = AddSailingShip(f, c.classCode, c.nation, c.ai);
+    ASSERT_FALSE(ship->IsFittedOut());
+    ASSERT_EQ(ship->GetGrapplingLineState(), 0xFFFF);
+    std::unique_ptr<FitOutRecord> record;
+    ASSERT_TRUE(ship->FitOut(0, record));
+    EXPECT_TRUE(ship->IsFittedOut());
+    const CMastSail& sails = ship->GetSails();
+    ASSERT_EQ(sails.GetSailCount(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(sails.GetMastGroup(i), c.groups[static_cast<size_t>(i)]);
+      EXPECT_EQ(sails.GetStrength(i), c.strengths[static_cast<size_t>(i)]);
+      EXPECT_EQ(sails.GetCondition(i), 1.0);
+    }
+    EXPECT_EQ(sails.GetSailSetting(), 0.0);
+    EXPECT_EQ(sails.GetTrimAngle(), 0.0);
+    if (c.turret) {
+      ASSERT_NE(ship->GetGrapplingTurret(), nullptr);
+      EXPECT_EQ(ship->GetGrapplingTurret()->GetSize(), c.turretSize);
+      EXPECT_EQ(ship->GetGrapplingTurret()->GetGroup(), 3u);
+      EXPECT_EQ(ship->GetGrapplingLineState(), 0);
+    } else {
+      EXPECT_EQ(ship->GetGrapplingTurret(), nullptr);
+      EXPECT_EQ(ship->GetGrapplingLineState(), 0xFFFF);
+    }
+    // Only the AI takes a record; without guns its elevations are 0.
+    if (c.ai) {
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(*record, (FitOutRecord{0.0, 0.0, 0.0}));
+    } else {
+      EXPECT_EQ(record, nullptr);
+    }
+  }
+}
+
+TEST(SailingShipFitOut, FailsWithoutALayoutAndRefitsAnew) {
+  SimFixture f;
+  for (const auto& [classCode, nation] : std::vector<std::pair<int32_t, int32_t>>{{kClassCanoe, 0}, {kClassMerchantLarge, 14}}) {
+    auto* ship = f.Register(new CMobileWithSails("c", "s", f.container->NewId(), classCode, 1, 2, true, nation), IntPoint{500, 500});
+    std::unique_ptr<FitOutRecord> record = std::make_unique<FitOutRecord>();
+    EXPECT_FALSE(ship->FitOut(0, record));
+    EXPECT_TRUE(ship->IsFittedOut());
+    EXPECT_EQ(record, nullptr);
+    EXPECT_EQ(ship->GetSails().GetSailCount(), 0u);
+    EXPECT_EQ(ship->GetGrapplingTurret(), nullptr);
+  }
+
+  CMobileWithSails* ship = AddSailingShip(f, kClass18Gunner, 2, false);
+  std::unique_ptr<FitOutRecord> record;
+  ASSERT_TRUE(ship->FitOut(0, record));
+  ship->GetSails().SetCondition(0, 0.25);
+  ship->GetSails().SetSailSetting(0.5);
+  ship->GetSails().SetRiggingLevel(3);
+  ASSERT_TRUE(ship->FitOut(0, record));
+  EXPECT_EQ(ship->GetSails().GetCondition(0), 1.0);
+  EXPECT_EQ(ship->GetSails().GetSailSetting(), 0.0);
+  EXPECT_EQ(ship->GetSails().GetRiggingLevel(), 0u);
+  EXPECT_NE(ship->GetGrapplingTurret(), nullptr);
+}
+
+TEST(SailingShipFitOut, ATurretNeedsATurretSize) {
+  SimFixture f;
+  CMobileWithSails* ship = AddSailingShip(f, kClassMerchantSmall, 0, true);
+  RigEntry entry;
+  entry.kind = kRigGrappling;
+  entry.size = 4;
+  EXPECT_FALSE(ship->AttachGrapplingTurret(entry));
+  EXPECT_EQ(ship->GetGrapplingTurret(), nullptr);
+  EXPECT_EQ(ship->GetGrapplingLineState(), 0xFFFF);
+  entry.size = 0;
+  entry.group = 5;
+  EXPECT_TRUE(ship->AttachGrapplingTurret(entry));
+  EXPECT_EQ(ship->GetGrapplingTurret()->GetGroup(), 5u);
+  EXPECT_EQ(ship->GetGrapplingLineState(), 0);
+}
+
+TEST(MastSail, SettingConditionsAndTheirMeanStayWithinZeroAndOne) {
+  SimFixture f;
+  CMobileWithSails* ship = AddSailingShip(f, kClassMerchantLarge, 0, false);
+  CMastSail& sails = ship->GetSails();
+  // A furling order of n thirteenths reads back as n sail steps.
+  for (int steps = 0; steps <= 13; ++steps) {
+    sails.SetSailSetting(steps / 13.0);
+    EXPECT_EQ(ship->GetSailSteps(), steps);
+  }
+  for (const auto& [set, read] : std::vector<std::pair<double, double>>{
+           {1.5, 1.0}, {-0.2, 0.0}, {0.5, 0.5}, {std::numeric_limits<double>::quiet_NaN(), 0.0}}) {
+    sails.SetSailSetting(set);
+    EXPECT_EQ(sails.GetSailSetting(), read) << set;
+  }
+
+  EXPECT_EQ(sails.GetMeanCondition(), 1.0);  // no sails yet
+  std::unique_ptr<FitOutRecord> record;
+  ship->FitOut(0, record);
+  sails.SetCondition(0, 0.5);
+  sails.SetCondition(1, 1.7);
+  sails.SetCondition(2, -0.5);
+  sails.SetCondition(3, 0.1);  // no such sail
+  ExpectConditions(sails, {0.5, 1.0, 0.0});
+  EXPECT_DOUBLE_EQ(sails.GetMeanCondition(), 0.5);
+  CMastSail two = Sails({1.0, 0.5});
+  EXPECT_DOUBLE_EQ(two.GetMeanCondition(), 0.75);  // the third, absent sail does not count
+}
+
+// --- Repairs with canvas and in the ship yard ----------------------------------------------
+
+TEST(SailRepairAtSea, AUnitOfCanvasServesFourAndTheLastOneIsReported) {
+  struct Case {
+    const char* what;
+    bool ai;
+    bool player;
+    bool busy;
+    uint16_t canvasLeft;
+    size_t messages;
+  };
+  const Case cases[] = {
+      {"the player's ship", false, true, false, 0, 1},
+      {"a busy status line keeps its text", false, true, true, 0, 0},
+      {"another captain's ship", false, false, false, 0, 0},
+      {"an AI ship uses no canvas", true, false, false, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimFixture f;
+    CMobileWithSails* ship = AddSailingShip(f, kClassMerchantLarge, 0, c.ai);
+    std::unique_ptr<FitOutRecord> record;
+    ship->FitOut(0, record);
+    ship->AddCargoItem(13, 400.0f, 100, 2, false);
+    if (c.player) f.MakePlayer(ship);
+    f.host.statusLineBusy = c.busy;
+    // 2.5 a step: the use passes 4.0 on the second step and again on the fourth.
+    for (int step = 0; step < 4; ++step) {
+      for (int i = 0; i < 3; ++i) ship->GetSails().SetCondition(i, 0.3);
+      EXPECT_TRUE(ship->RepairSailsAtSea(2.5));
+      EXPECT_EQ(ship->GetSails().GetCondition(0), 0.75);
+      if (step == 1 && !c.ai) {
+        EXPECT_EQ(ship->GetCargo()->GetList(2).GetTotalUnits(), 1u);
+      }
+    }
+    EXPECT_EQ(ship->GetCargo()->GetList(2).GetTotalUnits(), c.canvasLeft);
+    if (!c.ai) {
+      EXPECT_FLOAT_EQ(ship->GetSupplyUsage()->values[SupplyUsage::kCanvas], 2.0f);
+    }
+    ASSERT_EQ(f.host.messages.size(), c.messages);
+    if (c.messages != 0) {
+      EXPECT_EQ(f.host.messages[0].first, "Ran out of canvas for sail repair");
+      EXPECT_EQ(f.host.messages[0].second, 32);
+    }
+  }
+}
+
+TEST(SailRepairAtSea, SoundSailsUseNoCanvas) {
+  SimFixture f;
+  CMobileWithSails* ship = AddSailingShip(f, kClassMerchantSmall, 0, false);
+  std::unique_ptr<FitOutRecord> record;
+  ship->FitOut(0, record);
+  ship->AddCargoItem(13, 400.0f, 100, 1, false);
+  for (int step = 0; step < 3; ++step) EXPECT_TRUE(ship->RepairSailsAtSea(3.0));
+  EXPECT_EQ(ship->GetSupplyUsage()->values[SupplyUsage::kCanvas], 0.0f);
+  EXPECT_EQ(ship->GetCargo()->GetList(2).GetTotalUnits(), 1u);
+}
+
+// Through the game: the warning waits for the sea view's status line to be idle.
+TEST(SailRepairAtSea, TheWarningWaitsForAnIdleStatusLine) {
+  simtest::SimWorld w;
+  CMobileShip* ship = w.AddShip(kClass18Gunner, {1000, 1000}, 0.0, 0, false);
+  std::unique_ptr<FitOutRecord> record;
+  ship->FitOut(0, record);
+  w.MakePlayer(ship);
+  // A crate of canvas and a torn sail mended by 4.5: the crate goes on each call.
+  const auto runOutOfCanvas = [&] {
+    ship->AddCargoItem(13, 400.0f, 100, 1, false);
+    ship->GetSails().SetCondition(0, 0.0);
+    ship->RepairSailsAtSea(4.5);
+    EXPECT_FALSE(ship->HasCargoItem(13));
+  };
+  w.game.ShowStatusMessage("Land ho!", 32);
+  runOutOfCanvas();
+  EXPECT_EQ(w.StatusText(), "Land ho!");
+  w.windows.SeaView()->messageTicksLeft = 0;  // its time is up
+  runOutOfCanvas();
+  EXPECT_EQ(w.StatusText(), "Ran out of canvas for sail repair");
+}
+
+TEST(ShipYardRepair, OffersItsBudgetAftToForeAndSternToBow) {
+  SimFixture f;
+  CMobileWithSails* ship = AddSailingShip(f, kClass12Gunner, 0, false);
+  std::unique_ptr<FitOutRecord> record;
+  ship->FitOut(0, record);
+  CMastSail& sails = ship->GetSails();
+  sails.SetCondition(0, 0.2);
+  sails.SetCondition(1, 0.5);
+  sails.SetCondition(2, 0.9);
+  // 2 quarters of 0.4: 0.2 a sail, 0.6 offered; the mizzen takes 0.1, the main 0.5.
+  EXPECT_TRUE(ship->Repair(1, 0.4, 2));
+  ExpectConditions(sails, {0.2, 1.0, 1.0});
+
+  auto& hull = ship->GetHull()->sections;
+  hull = {0.0, 1.0, 1.0, 1.0, 1.0, 0.9, 1.0, 0.5};
+  // 4 quarters of 0.1: 0.8 offered; the stern takes 0.5, section 5 0.1, the bow the rest.
+  EXPECT_TRUE(ship->Repair(0, 0.1, 4));
+  for (size_t s = 1; s < hull.size(); ++s) EXPECT_DOUBLE_EQ(hull[s], 1.0) << s;
+  EXPECT_NEAR(hull[0], 0.2, 1e-12);
+
+  hull[3] = 0.5;
+  sails.SetCondition(0, 0.5);
+  for (const auto& [kind, quarters] : std::vector<std::pair<int32_t, int32_t>>{{2, 1}, {-1, 1}, {1, 0}, {0, 5}, {1, -2}})
+    EXPECT_FALSE(ship->Repair(kind, 0.5, quarters)) << kind << ", " << quarters;
+  EXPECT_FALSE(ship->Repair(1, -0.5, 2));
+  EXPECT_EQ(hull[3], 0.5);
+  EXPECT_EQ(sails.GetCondition(0), 0.5);
 }
 
 }  // namespace
