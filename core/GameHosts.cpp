@@ -82,6 +82,13 @@ void CGameSimHost::ReleaseImage(CMobileObject& mobile) {
 
 void CGameSimHost::MobileRemoved(CMobileObject& mobile) { game_.OnMobileRemoved(&mobile); }
 
+void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
+  if (game_.players.local >= game_.players.slots.size()) return;
+  PlayerSlot& slot = game_.players.slots[game_.players.local];
+  slot.ownCrewKilled = static_cast<uint16_t>(slot.ownCrewKilled + ownLost);
+  slot.hostileCrewKilled += hostileKilled;
+}
+
 // --- The views' host -----------------------------------------------------------------------------
 
 bool CGameViewHost::ViewsSplitAtWrap() const { return game_.IsMissionRunning(); }

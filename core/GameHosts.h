@@ -32,6 +32,7 @@ class CGameSimHost final : public SimHost {
   void FollowMobile(uint16_t id) override;
   void ReleaseImage(CMobileObject& mobile) override;
   void MobileRemoved(CMobileObject& mobile) override;
+  void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override;
 
  private:
   // The sound of a file below the data folder, loaded once and kept by its full path.

@@ -54,6 +54,11 @@ constexpr std::array<std::array<int, 7>, 8> kSectionNeighbours = {{
     {6, 5, 4, 3, 2, 1, 0},
 }};
 
+// The hull repair's wood: a unit of the supplies' hull-repair kits for every 8.0 mended.
+constexpr float kWoodPerUnit = 8.0f;
+constexpr int kSuppliesList = 2;
+constexpr uint32_t kWoodKind = 14;
+
 // Hull points of an object without an outline: 64 units north of it for the bow, south else.
 constexpr double kNoOutlineOffset = 64.0;
 
@@ -246,6 +251,29 @@ bool CMobileObject::DamageSection(int32_t section, uint16_t damage, const Double
   }
   s[hit] = 0.0;
   return false;
+}
+
+bool CMobileObject::RepairHullWithWood(double amount) {
+  if (hull_ == nullptr || !(amount > 0.0)) return true;
+  for (double& section : hull_->sections) {
+    // A section climbs one band a repair at most: to 0.25, 0.75, 0.95, then whole.
+    const double cap = section < 0.25 ? 0.25 : (section < 0.5 ? 0.75 : (section < 0.9 ? 0.95 : 1.0));
+    if (!(section < cap)) continue;
+    double used = amount;
+    section += amount;
+    if (section > cap) {
+      used -= section - cap;
+      section = cap;
+    }
+    if (IsAiControlled() || supplyUsage_ == nullptr) continue;
+    float& wood = supplyUsage_->values[SupplyUsage::kWood];
+    wood += static_cast<float>(used);
+    if (wood <= kWoodPerUnit) continue;
+    wood -= kWoodPerUnit;
+    // The warning that the last wood has gone joins here with the status line's idle test.
+    if (cargo_ != nullptr) cargo_->UseOne(kSuppliesList, kWoodKind);
+  }
+  return true;
 }
 
 // --- Waking and components -----------------------------------------------------------------------

@@ -202,6 +202,9 @@ class CMobileObject {
   // The response to a ram: the other becomes the last hitter, the section takes the damage, the
   // turn impulse and the new velocity apply.
   void ApplyCollision(uint16_t otherId, double turn, const C2dVector& velocity, uint16_t damage, int32_t section);
+  // The crew's hull repair: each section gains the amount up to the cap of its band (0.25, 0.75,
+  // 0.95, 1.0); a human-controlled object uses a unit of wood for every 8.0 mended. Always true.
+  bool RepairHullWithWood(double amount);
   // --- Shore and land -------------------------------------------------------------------------
   // The probes of a class's update: bow, shoulders, stern, each scaled out from the precise
   // position by the probe factor; the first probe on land pushes and answers true.

@@ -21,6 +21,9 @@ class CMobileShip : public CMobileWithSails {
   // arrive with the cargo, so a ship carries none yet.
   bool HasShotOfType(int32_t shotType) const;
 
+  // Stand-in until Gunned ship lands: the guns' repair at sea comes with their readiness.
+  bool RepairGunsAtSea(double /*amount*/) { return true; }
+
   CProjectileLaunchers& GetGuns() { return guns_; }
   const CProjectileLaunchers& GetGuns() const { return guns_; }
 

@@ -1,10 +1,12 @@
 // A sailing ship: warships and merchants, with their name, sails and cargo-taking.
 #include "sim/MobileWithSails.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/CyclicRedundancyCheck.h"
 #include "sim/Cargo.h"
+#include "sim/CrewWithSails.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/SimContext.h"
@@ -59,3 +61,10 @@ void CMobileWithSails::TakeCargo(CCargo& other, std::string* report) {
 }
 
 bool CMobileWithSails::FireGrapplingHook(int32_t /*side*/) { return false; }
+
+// Stand-in until Sailing ship lands.
+bool CMobileWithSails::CreateComponents(int32_t mode) {
+  if (crew_ == nullptr) crew_ = std::make_unique<CCrewWithSails>(this, GetCrewCapacityOfClass(GetClassCode()), 4);
+  return CMobileObject::CreateComponents(mode);
+}
+

@@ -57,6 +57,9 @@ class CMobileWithSails : public CMobileObject {
   // The ship yard's repair of kind 0 (hull) or 1 (sails) for 1..4 quarters bought; false (and
   // nothing repaired) for any other kind or number of quarters.
   bool Repair(int32_t kind, double amount, int32_t quarters);
+  // Stand-in until Sailing ship lands.
+  bool CreateComponents(int32_t mode) override;
+  uint32_t GetLuxuryLevel() const { return 0; }
 
  protected:
   // The rig part of every sailing ship's fit-out: the turret of the first grappling place and

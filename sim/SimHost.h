@@ -66,6 +66,9 @@ class SimHost {
   virtual void ReleaseImage(CMobileObject& mobile) = 0;
   // A mobile is removed from the game: the views stop following it.
   virtual void MobileRemoved(CMobileObject& mobile) = 0;
+  // The single-player debriefing's tally: men lost from the player's own crew, and men of
+  // hostile ships killed by the player's ship.
+  virtual void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) = 0;
 };
 
 // A host that hears nothing and answers "none": the simulation runs on it where no game is.
@@ -85,4 +88,5 @@ class NullSimHost final : public SimHost {
   void FollowMobile(uint16_t) override {}
   void ReleaseImage(CMobileObject&) override {}
   void MobileRemoved(CMobileObject&) override {}
+  void AddCrewLosses(uint32_t, uint32_t) override {}
 };

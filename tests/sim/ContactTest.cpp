@@ -224,7 +224,7 @@ TEST_F(ContactFixture, ACanoeRaidKillsMenOnceAndTheCanoeLeaves) {
 
 TEST_F(ContactFixture, MarinesRepelARaidWithOneManLost) {
   CMobileShip* player = w.AddShip(kClass38Gunner, {1200, 1200}, 0.0, 0, false);
-  CMobileShip* ship = w.AddShip(kClass38Gunner, {1000, 1000}, 0.0, 0, true);  // marines 0.5
+  CMobileShip* ship = w.AddShip(kClass38Gunner, {1000, 1000}, 0.0, 0, true);  // marines 0.2
   CMobileObject* canoe = w.AddMobile(kClassCanoe, {993, 1000});
   ASSERT_TRUE(canoe->SetActiveByDistance(0));
   SimWorld::Turn(*canoe, 0.0);

@@ -21,6 +21,9 @@ struct MovementFixture : ::testing::Test {
   CMobileShip* ship = w.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
   KinematicsRecord& k = *ship->GetKinematics();
   AttitudeRecord& a = *ship->GetAttitude();
+
+  // These pin the movement alone: the captain holds the wheel, so the helmsman moves no rudder.
+  MovementFixture() { ship->GetCrew()->SetManualHelm(true); }
 };
 
 TEST_F(MovementFixture, ATurnIsLimitedToTwoDegreesAStepAndWrapsTheHeading) {

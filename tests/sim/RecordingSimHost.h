@@ -41,6 +41,8 @@ class RecordingSimHost final : public SimHost {
   std::vector<uint16_t> released;
   std::vector<uint16_t> removed;
   std::set<std::string> looping;
+  uint32_t crewLost = 0;
+  uint32_t crewKilled = 0;
 
   uint32_t MissionTick() const override { return missionTick; }
   uint16_t ViewedMobileId() const override { return viewedId; }
@@ -68,6 +70,10 @@ class RecordingSimHost final : public SimHost {
   void FollowMobile(uint16_t id) override { followed.push_back(id); }
   void ReleaseImage(CMobileObject& mobile) override { released.push_back(mobile.GetId()); }
   void MobileRemoved(CMobileObject& mobile) override { removed.push_back(mobile.GetId()); }
+  void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override {
+    crewLost += ownLost;
+    crewKilled += hostileKilled;
+  }
 
   // The files played so far, in order.
   std::vector<std::string> SoundFiles() const {

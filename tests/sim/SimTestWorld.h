@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "sim/CrewMobileObject.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
@@ -55,6 +56,8 @@ class CDrivenShip : public CMobileShip {
       : CMobileShip("Captain Test", "Test", id, classCode, 1, 2, ai, nation), speed_(speed) {}
 
   bool Update(int32_t flag) override {
+    // The test ship steers itself: it holds the wheel, as a captain at the helm does.
+    if (CCrewMobileObject* crew = GetCrew()) crew->SetManualHelm(true);
     KinematicsRecord* k = GetKinematics();
     const AttitudeRecord* a = GetAttitude();
     if (k != nullptr && a != nullptr) {
