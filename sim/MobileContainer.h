@@ -118,6 +118,9 @@ class CMobileContainer {
   // container turns ship orders into game messages once its command map exists; until then it
   // takes none.
   bool OnCommand(uint32_t id);
+  // Posts the repair emphasis (the crew's repair priority) for a ship; without one, for the
+  // player's ship when the main view follows it. 0x80000000 travels as 0.
+  void SendRepairEmphasis(uint32_t value, CMobileObject* ship);
 
   // --- Queries --------------------------------------------------------------------------------
   // Entries among the first 48 whose mobile is a sailing ship.

@@ -695,6 +695,11 @@ TEST_F(CrewFixture, AnyArgumentIsSafeAndWhatMakesNoSenseIsIgnored) {
   crew.SetMarinesLevel(0xFFFFFFFFu);
   crew.SetSailorsLevel(0xFFFFFFFFu);
   crew.Tick();
+  ship->GetCrewConditions()->UpdateRatings();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_GE(ship->GetCrewConditions()->GetTarget(i), 0.0f);
+    EXPECT_LE(ship->GetCrewConditions()->GetTarget(i), 1.0f);
+  }
   EXPECT_TRUE(crew.CasualtyHit(-5, std::numeric_limits<int32_t>::min(), nullptr));
   EXPECT_TRUE(crew.CasualtyHit(99, std::numeric_limits<int32_t>::max(), nullptr));
 }

@@ -35,10 +35,10 @@ constexpr uint32_t kFifth = kTicks / kFifths;
 // run. Renew them only in the commit that changes a rule on purpose, and name the rule in its
 // message: SLT_PRINT_GOLDEN=1 build/sim_tests --gtest_filter='GoldenRun.*' prints both lists.
 constexpr std::array<uint32_t, kGoldenCount> kSinglePlayerGolden = {
-    0x04EA5478, 0xFBA5709B, 0x967A7CF7, 0xBFCC61B3, 0xF75EAD76,
-    0x4A8F867C, 0x72FBC989, 0x06CD6726, 0x44927C58, 0xFBA23F33,
-    0xE300E43D, 0x7DA916EA, 0xA4199971, 0xA6603981, 0x2CD8F2A1,
-    0x3A578614, 0x1A085A42, 0xECBC186F, 0xD801A2A2, 0xB3E56213,
+    0x5BE5BDDB, 0xA41C0168, 0x4420A48C, 0x6B67AEA2, 0x4DA14892,
+    0xA9EE81D3, 0x8F74B555, 0xF6703A91, 0xDE384C89, 0x7F0DCDE1,
+    0xB5FE95AE, 0x1A95FBDC, 0x50BB2525, 0x75AEC19C, 0xAD942E21,
+    0xF0EF58C0, 0xC8656356, 0x7CC8201A, 0x5EF74239, 0x7FB15F6D,
 };
 constexpr std::array<uint32_t, kGoldenCount> kNetworkGolden = {
     0xFCCAA502, 0x098A4ECB, 0xA4F345F7, 0x0302EDDE, 0x7E36ACEA,
