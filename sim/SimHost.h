@@ -31,7 +31,8 @@ enum class SeaEffect : uint8_t {
 // The game layer implements this; tests use a recording stand-in. Lock-step: nothing called
 // through it may change simulation state, and no answer it gives may steer the simulation, so
 // that every peer computes the same whatever its view, its windows and its sound device do.
-// The answers are for sounds, messages and views only.
+// The answers are for sounds, messages and views only, except the running mission's own facts
+// (its tick, which campaign mission it is), which every peer shares.
 class SimHost {
  public:
   virtual ~SimHost() = default;
@@ -46,6 +47,12 @@ class SimHost {
   // Whether sounds can be heard at all (a sound device and the sound option).
   virtual bool SoundAvailable() const = 0;
   virtual bool IsSoundPlaying(std::string_view file) const = 0;
+  // Whether the status line shows nothing (no text, or its time ran out); true without one.
+  // Some warnings wait for it rather than replace a message still shown.
+  virtual bool StatusLineIdle() const = 0;
+  // The running campaign mission's index counted from 0; -1 when the running mission is no
+  // campaign mission, or none runs.
+  virtual int32_t RunningCampaignMission() const = 0;
 
   // --- What the simulation tells ----------------------------------------------------------
   // Plays a sound; the sound manager's answer (1 when it played or had nothing to play).
@@ -79,6 +86,8 @@ class NullSimHost final : public SimHost {
   plat::Rect MainViewRect() const override { return {}; }
   bool SoundAvailable() const override { return false; }
   bool IsSoundPlaying(std::string_view) const override { return false; }
+  bool StatusLineIdle() const override { return true; }
+  int32_t RunningCampaignMission() const override { return -1; }
   int PlaySound(const SoundCue&) override { return 1; }
   int PlayOneOf(std::span<const char* const>, const DoublePoint*) override { return 1; }
   void ShowStatusMessage(const std::string&, uint16_t) override {}

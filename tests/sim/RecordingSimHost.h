@@ -31,12 +31,15 @@ class RecordingSimHost final : public SimHost {
   bool soundAvailable = false;
   // A status line still showing a text drops the texts that wait for it to be idle.
   bool statusLineBusy = false;
+  bool statusLineIdle = true;
+  int32_t campaignMission = -1;  // the running campaign mission's index; -1 none
 
   // --- What the simulation told ---
   std::vector<Sound> sounds;
   std::vector<std::pair<std::string, uint16_t>> messages;
   std::vector<std::pair<SeaEffect, IntPoint>> effects;
   std::vector<uint32_t> postedTypes;
+  std::vector<MessageWords> postedWords;  // the words of each posted message, in order
   std::vector<uint16_t> followed;
   std::vector<uint16_t> released;
   std::vector<uint16_t> removed;
@@ -49,6 +52,8 @@ class RecordingSimHost final : public SimHost {
   plat::Rect MainViewRect() const override { return viewRect; }
   bool SoundAvailable() const override { return soundAvailable; }
   bool IsSoundPlaying(std::string_view file) const override { return looping.count(std::string(file)) != 0; }
+  bool StatusLineIdle() const override { return statusLineIdle; }
+  int32_t RunningCampaignMission() const override { return campaignMission; }
   int PlaySound(const SoundCue& cue) override {
     sounds.push_back({std::string(cue.file), cue.at != nullptr, cue.at != nullptr ? *cue.at : DoublePoint{}, cue.volume,
                       cue.loop});
@@ -65,6 +70,7 @@ class RecordingSimHost final : public SimHost {
   void AddEffect(SeaEffect effect, const IntPoint& at) override { effects.emplace_back(effect, at); }
   bool PostGameMessage(const CVeyraMessage& message) override {
     postedTypes.push_back(message.GetMessageType());
+    postedWords.push_back(message.Words());
     return true;
   }
   void FollowMobile(uint16_t id) override { followed.push_back(id); }
