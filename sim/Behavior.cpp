@@ -55,3 +55,15 @@ int32_t CBehavior::GetEngagementState(const CMobileObject* mobile) {
   const int32_t distance = GetWrappedDistanceRounded(mobile->GetPosition(), target->GetPosition());
   return distance >= 0 && static_cast<uint32_t>(distance) <= engageRange_ ? 4 : 3;
 }
+
+// Stand-in until AI behaviour: modes, actions and target choice lands.
+bool CBehavior::SetFiringRanges(const double elevation[3]) {
+  constexpr double kBaseRanges[3] = {100.0, 60.0, 100.0};
+  bool allReach = true;
+  for (int i = 0; i < 3; ++i) {
+    firingRanges_[i] = elevation[i] * 20.0 + kBaseRanges[i];
+    if (!(firingRanges_[i] > 50.0)) allReach = false;
+  }
+  return allReach;
+}
+// End of stand-in.

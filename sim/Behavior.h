@@ -48,6 +48,13 @@ class CBehavior {
   uint16_t GetRetargetPeriod() const { return retargetPeriod_; }
   bool IsTradeWilling() const { return tradeWilling_ != 0; }
 
+  // Stand-in until AI behaviour: modes, actions and target choice lands.
+  // The ranges of the fit-out's three elevations (rig guns, side guns, chasers) over the base
+  // ranges of ball, grape and ball; true when all three exceed 50.
+  bool SetFiringRanges(const double elevation[3]);
+  double GetFiringRange(int i) const { return i >= 0 && i < 3 ? firingRanges_[i] : 0.0; }
+  // End of stand-in.
+
  private:
   int32_t modeCode_;
   int32_t waypointWait_ = 0;
@@ -60,4 +67,7 @@ class CBehavior {
   uint32_t mode_ = Ambient;
   uint32_t action_ = Target;
   uint16_t targetId_ = 0xFFFF;
+  // Stand-in until AI behaviour: modes, actions and target choice lands.
+  double firingRanges_[3] = {0.0, 0.0, 0.0};
+  // End of stand-in.
 };
