@@ -166,6 +166,8 @@ class CMobileContainer {
   int32_t GetLastNearIndex() const { return entries_ != nullptr ? entries_->GetLastNearIndex() : 0; }
 
   uint8_t landCollisionDamage = 1;
+  // The number the next cashcow ship of this game takes; a game's container starts at 1.
+  uint8_t nextCashcowNumber = 1;
   WindModTable windMods{};
   int32_t shotTypeCycle = 0;
 

@@ -543,13 +543,17 @@ TEST_F(MissionFixture, AMultiplayerPlayersShipComesFromTheSlotOfTheNextId) {
   game.SetPlayerSlot(0, 11, false, 0x52);  // nation 2, choice 8 - 5 = 3: the 12-gunner
   game.SetPlayerSlot(1, 12, true, 0x19);   // the local player: nation 9, choice 7, the 100-gunner
   game.players.slots[0].name = "Remote";
+  // The unnamed ship takes a stand-by name from the game's table, the same on every peer.
+  CRandomTable copy = game.Random();
+  const char* const standBy[] = {"Valdo", "Numero", "Huevo", "Gorda", "Mackinaw", "Borscha"};
+  const std::string named = standBy[copy.Word() % 6];
   ASSERT_TRUE(m.CreatePlayerShip(0, 1, "ignored", "ignored", Route({{1000, 1000}})));
   auto* remote = dynamic_cast<CMobileShip*>(game.GetMobileById(0));
   ASSERT_NE(remote, nullptr);
   EXPECT_EQ(remote->GetClassCode(), kClass12Gunner);
   EXPECT_EQ(remote->GetNation(), 2);
   EXPECT_EQ(remote->GetName(), "Remote");
-  EXPECT_EQ(remote->GetShipName(), "I HAVE NO NAME YET");
+  EXPECT_EQ(remote->GetShipName(), named);
   EXPECT_EQ(game.players.slots[0].mobileId, 0);
   EXPECT_EQ(game.PlayerMobile(), nullptr) << "another peer's ship is not ours to follow";
   ASSERT_TRUE(m.CreatePlayerShip(0, 1, "ignored", "ignored", Route({{1400, 1000}})));

@@ -86,9 +86,11 @@ TEST(StateChecksum, TheByteSequenceOfAFixedState) {
   w.container->RemoveMobile(sunk->GetId());  // a player's ship that is gone adds nothing
   CMobileShip* unarmed = w.AddShip(kClass10Gunner, {700, 800}, 0.0, 0, false);
   Occupy(w.game, 6, unarmed->GetId());
+  // Each of the four players' ships drew its hold's five stocks and its heading.
+  ASSERT_EQ(w.game.Random().StateWord(), (1u << 11) | 26u);
 
   Bytes expected;
-  expected.Word((1u << 11) | 2u);
+  expected.Word((1u << 11) | 26u);
   // The gunned ship: shots, mean gun damage (0 and 0.5: 0.25), sails (mean 0.75, set 0.5), base.
   expected.Dword(123456789);
   expected.Word(2500);
@@ -124,7 +126,7 @@ TEST(StateChecksum, TheByteSequenceOfAFixedState) {
   expected.Word(10000);
   expected.Word(0);
 
-  ASSERT_EQ(w.game.Random().StateWord(), (1u << 11) | 2u) << "setting up drew nothing";
+  ASSERT_EQ(w.game.Random().StateWord(), (1u << 11) | 26u) << "setting the state up drew nothing more";
   EXPECT_EQ(w.game.ComputeStateChecksum(), ReferenceChecksum(expected.data));
 }
 

@@ -18,8 +18,8 @@ struct ContainerFixture : ::testing::Test {
   CMobileContainer& c = *w.container;
 
   // A ship registered asleep, as the factories leave it.
-  CMobileShip* Asleep(int32_t classCode, IntPoint at, uint32_t reach = 1, int32_t nation = 0) {
-    return w.Register(new CMobileShip("Captain Test", "Test", c.NewId(), classCode, reach, 2, true, nation), at);
+  CMobileShip* Asleep(int32_t classCode, IntPoint at, uint32_t reach = 1, int32_t nation = 0, uint8_t level = 2) {
+    return w.Register(new CMobileShip("Captain Test", "Test", c.NewId(), classCode, reach, level, true, nation), at);
   }
 
   std::vector<uint16_t> ActiveIds() const {
@@ -162,7 +162,8 @@ TEST(WakeRange, FollowsReachAndClass) {
 }
 
 TEST_F(ContainerFixture, SleepFreesTheComponentsAndWakingMakesThemAnew) {
-  CMobileShip* ship = Asleep(kClass38Gunner, {1000, 1000});
+  // AI level 4 never starts battered, so a fresh hull is whole.
+  CMobileShip* ship = Asleep(kClass38Gunner, {1000, 1000}, 1, 0, 4);
   ASSERT_TRUE(ship->SetActiveByDistance(0));
   ship->GetHull()->sections[3] = 0.25;
   ship->GetHull()->hits = 4;

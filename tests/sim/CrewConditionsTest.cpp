@@ -21,10 +21,14 @@ using simtest::SimFixture;
 struct ConditionsFixture : ::testing::Test {
   SimFixture f;
 
+  // A merchant as fresh as its yard left it: an AI ship's starting condition may have battered
+  // its hull and worn its sails on waking, which these tests set themselves.
   CMobileWithSails* Merchant(bool ai) {
     auto* ship = new CMobileWithSails("Captain Test", "Test", f.container->NewId(), kClassMerchantLarge, 1, 2, ai, 0);
     f.Register(ship, {1500, 1500});
     ship->SetActiveByDistance(0);
+    for (double& s : ship->GetHull()->sections) s = 1.0;
+    for (int i = 0; i < static_cast<int>(ship->GetSails().GetSailCount()); ++i) ship->GetSails().SetCondition(i, 1.0);
     return ship;
   }
   // Works the targets out: the mission tick is a multiple of eight.

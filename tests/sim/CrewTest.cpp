@@ -36,14 +36,19 @@ struct CrewFixture : ::testing::Test {
   SimFixture f;
 
   // A 38-gunner (crew capacity 250) heading north.
+  // Each ship's hold starts empty here, whatever stock its wake brought, so that the tests
+  // give it the supplies they need.
   CMobileShip* Warship(bool ai, int32_t nation = 0, int32_t classCode = kClass38Gunner) {
-    return f.AddShip(classCode, {1000, 1000}, 0.0, nation, ai);
+    CMobileShip* ship = f.AddShip(classCode, {1000, 1000}, 0.0, nation, ai);
+    ship->GetCargo()->Empty();
+    return ship;
   }
   // A large merchant (crew capacity 150) heading north.
   CMobileWithSails* Merchant(bool ai, int32_t nation = 0) {
     auto* ship = new CMobileWithSails("Captain Test", "Test", f.container->NewId(), kClassMerchantLarge, 1, 2, ai, nation);
     f.Register(ship, {1500, 1500});
     ship->SetActiveByDistance(0);
+    ship->GetCargo()->Empty();
     simtest::SimWorld::Turn(*ship, 0.0);
     return ship;
   }

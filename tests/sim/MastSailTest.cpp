@@ -337,12 +337,17 @@ TEST(RigLayouts, FourMastPlacesGiveThreeSails) {
 
 // --- The fit-out ---------------------------------------------------------------------------
 
-CMobileWithSails* AddSailingShip(SimFixture& f, int32_t classCode, int32_t nation, bool ai, IntPoint at = {1000, 1000}) {
+// A sailing ship of the fixture. Awake, its hold is emptied of the stock its wake brought, so
+// that each test fills it as it needs; asleep, it is neither fitted out nor stocked.
+CMobileWithSails* AddSailingShip(SimFixture& f, int32_t classCode, int32_t nation, bool ai, IntPoint at = {1000, 1000},
+                                 bool awake = true) {
   CMobileWithSails* ship = classCode <= kClass10Gunner
                                ? new CMobileShip("Captain Test", "Test", f.container->NewId(), classCode, 1, 2, ai, nation)
                                : new CMobileWithSails("Captain Test", "Test", f.container->NewId(), classCode, 1, 2, ai, nation);
   f.Register(ship, at);
+  if (!awake) return ship;
   ship->SetActiveByDistance(0);
+  if (CCargo* cargo = ship->GetCargo()) cargo->Empty();
   return ship;
 }
 
@@ -366,7 +371,7 @@ TEST(SailingShipFitOut, FitsTheSailsAndOneTurretFromItsLayout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "class " << c.classCode << ", nation " << c.nation);
     SimFixture f;
-    CMobileWithSails* ship = AddSailingShip(f, c.classCode, c.nation, c.ai);
+    CMobileWithSails* ship = AddSailingShip(f, c.classCode, c.nation, c.ai, {1000, 1000}, false);
     ASSERT_FALSE(ship->IsFittedOut());
     ASSERT_EQ(ship->GetGrapplingLineState(), 0xFFFF);
     std::unique_ptr<FitOutRecord> record;
@@ -531,6 +536,7 @@ TEST(SailRepairAtSea, SoundSailsUseNoCanvas) {
 TEST(SailRepairAtSea, TheWarningWaitsForAnIdleStatusLine) {
   simtest::SimWorld w;
   CMobileShip* ship = w.AddShip(kClass18Gunner, {1000, 1000}, 0.0, 0, false);
+  ship->GetCargo()->Empty();  // the canvas its stock brought
   std::unique_ptr<FitOutRecord> record;
   ship->FitOut(0, record);
   w.MakePlayer(ship);

@@ -57,20 +57,16 @@ TEST(MobileObject, ComponentsOfAnAiAndOfAHumanControlledObject) {
 }
 
 TEST(MobileObject, TheTradeWillingDrawComesFromTheLockStepTable) {
+  // Plain mobiles of the ship classes: a sailing ship draws its condition, gold and hold too.
   SimWorld w(9);
   const uint16_t before = w.game.Random().Cursor();
-  w.AddShip(kClass38Gunner, {1000, 1000}, 0.0, 0, true);
+  w.AddMobile(kClass38Gunner, {1000, 1000}, true)->SetActiveByDistance(0);
   EXPECT_EQ(w.game.Random().Cursor(), static_cast<uint16_t>(before + 1)) << "one word per AI wake";
-  w.AddShip(kClass38Gunner, {1000, 1200}, 0.0, 0, false);
+  w.AddMobile(kClass38Gunner, {1000, 1200}, false)->SetActiveByDistance(0);
   EXPECT_EQ(w.game.Random().Cursor(), static_cast<uint16_t>(before + 1)) << "no draw for the player's kind";
-  CMobileShip* merchant = nullptr;
-  {
-    auto* m = new CMobileShip("c", "s", w.container->NewId(), kClassMerchantSmall, 1, 2, true, 0);
-    w.Register(m, {1000, 1400});
-    m->SetFlags(mobileflag::kAlwaysAwake);
-    m->SetActiveByDistance(0);
-    merchant = m;
-  }
+  CMobileObject* merchant = w.AddMobile(kClassMerchantSmall, {1000, 1400}, true);
+  merchant->SetFlags(mobileflag::kAlwaysAwake);
+  merchant->SetActiveByDistance(0);
   EXPECT_FALSE(merchant->GetBehavior()->IsTradeWilling()) << "a routed merchant never trades";
   EXPECT_EQ(w.game.Random().Cursor(), static_cast<uint16_t>(before + 1));
 }

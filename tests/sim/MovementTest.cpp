@@ -76,7 +76,7 @@ TEST_F(MovementFixture, IntegrationWrapsEastWestButNotNorthSouth) {
 TEST_F(MovementFixture, TheVelocityIsCappedByTheDriveAndTheCommitRoundsHalvesUp) {
   k.lastDrive = C2dVector(3.0, 4.0);
   k.drive = C2dVector(0.6, 0.8);
-  ship->Integrate(1.0);
+  ship->CMobileObject::Integrate(1.0);  // the base step, without the sailing ship's own drive
   EXPECT_DOUBLE_EQ(std::hypot(k.velocity.x, k.velocity.y), 1.0);
   EXPECT_DOUBLE_EQ(k.velocity.x, 0.6);
   struct Case {
@@ -137,6 +137,7 @@ TEST_F(MovementFixture, BoatsTurnDirectlyByTheirRudder) {
 
 TEST_F(MovementFixture, RudderHeelApproachesItsTargetByAnEighthOfADegree) {
   ship->GetRudder()->SetAngle(ship->GetRudder()->GetLimit() / 2.0);  // half the limit: 6.25 degrees
+  ship->GetSails().SetSailSetting(1.0);  // under full sail a ship heels as every mobile does
   ship->Update(1);
   EXPECT_FLOAT_EQ(a.targetHeel, 6.25f);
   EXPECT_FLOAT_EQ(a.meanHeel, 0.125f);

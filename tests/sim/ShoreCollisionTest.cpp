@@ -60,9 +60,11 @@ struct ShoreCollisionTest : ::testing::Test {
     ASSERT_NE(land, nullptr);
   }
 
-  // A ship at rest heading north whose bow point lies at the given world point.
+  // A ship at rest heading north whose bow point lies at the given world point, its hull whole
+  // (an AI ship may start battered).
   CMobileShip* ShipWithBowAt(DoublePoint bow, int32_t classCode = kClass38Gunner, bool ai = true) {
     CMobileShip* ship = w.AddShip(classCode, {0, 0}, 0.0, 0, ai);
+    ship->GetHull()->sections.fill(1.0);
     const double reach = ship->GetPrecisePosition().y - ship->GetHullPointExact(0).y;
     const IntPoint at{static_cast<int32_t>(std::lround(bow.x)), static_cast<int32_t>(std::lround(bow.y + reach))};
     SimWorld::Place(*ship, at);

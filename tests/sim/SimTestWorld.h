@@ -32,12 +32,14 @@
 namespace simtest {
 
 // A gunned ship that sails itself: each update sets its drive along its heading at a fixed
-// speed, then turns and integrates as every class's movement code does. It stands in for the
-// sailing physics in tests of the container and of lock-step. Its helm, like a helmsman's, is
-// set again on every update, so that it outlasts a sleep (which takes the rudder away): a held
-// rudder angle, a held course (optionally along a lane: the line of that course through a
-// point), or a circuit round a centre. Pushed off its lane or circuit, the ship heads back onto
-// it. With a land probe it looks ahead for land before it integrates, as a class's update does.
+// speed, then turns and integrates with the base steps, as every class's movement code does.
+// It stands in for the sailing physics in tests of the container and of lock-step, so it skips
+// the sailing ship's own update (supplies, the sailing drive, its look for land) for the
+// base's. Its helm, like a helmsman's, is set again on every update, so that it outlasts a
+// sleep (which takes the rudder away): a held rudder angle, a held course (optionally along a
+// lane: the line of that course through a point), or a circuit round a centre. Pushed off its
+// lane or circuit, the ship heads back onto it. With a land probe it looks ahead for land
+// before it integrates, as a class's update does.
 class CDrivenShip : public CMobileShip {
  public:
   static constexpr double kMostRudder = 30.0;  // the most rudder a course or circuit puts on
@@ -66,10 +68,10 @@ class CDrivenShip : public CMobileShip {
       if (heldCourse_ >= 0.0 || circuit_.sense != 0) SetRudder(CourseRudder(*a));
       else if (heldRudder_ != 0) SetRudder(heldRudder_);
       if (landProbe_ > 0.0) IsLandAhead(landProbe_);
-      ComputeTurnRate();
-      Integrate(1.0);
+      CMobileObject::ComputeTurnRate();
+      CMobileObject::Integrate(1.0);
     }
-    return CMobileShip::Update(flag);
+    return CMobileObject::Update(flag);
   }
 
   double speed_;
