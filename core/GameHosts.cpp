@@ -32,11 +32,6 @@ bool CGameSimHost::IsSoundPlaying(std::string_view file) const {
   return found != sounds_.end() && found->second->IsPlaying();
 }
 
-bool CGameSimHost::StatusLineIdle() const {
-  const GameUi* ui = game_.Ui();
-  return ui == nullptr || ui->StatusLineIdle();
-}
-
 int32_t CGameSimHost::RunningCampaignMission() const {
   const CMission* mission = game_.Mission();
   return mission != nullptr && mission->campaignMission != 0 ? static_cast<int32_t>(mission->missionIndex) : -1;

@@ -23,7 +23,6 @@ class CGameSimHost final : public SimHost {
   plat::Rect MainViewRect() const override;
   bool SoundAvailable() const override;
   bool IsSoundPlaying(std::string_view file) const override;
-  bool StatusLineIdle() const override;
   int32_t RunningCampaignMission() const override;
   int PlaySound(const SoundCue& cue) override;
   int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) override;

@@ -44,8 +44,6 @@ class GameUi {
   virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
   // The same, only while the status line is idle (no text, or its time is up).
   virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
-  // The status line shows nothing (no text, or its time ran out); true without a sea view.
-  virtual bool StatusLineIdle() const = 0;
   // The mobile the sea view's own displays follow.
   virtual void SetSeaViewFollowedId(uint16_t id) = 0;
 

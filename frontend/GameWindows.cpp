@@ -74,10 +74,6 @@ void CGameWindows::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
   if (seaView_ != nullptr && seaView_->IsIdle()) seaView_->SetMessage(text, baseTicks);
 }
 
-bool CGameWindows::StatusLineIdle() const {
-  return seaView_ == nullptr || seaView_->messageText.empty() || seaView_->messageTicksLeft == 0;
-}
-
 void CGameWindows::SetSeaViewFollowedId(uint16_t id) {
   if (seaView_ != nullptr) seaView_->followedId = id;
 }

@@ -31,7 +31,6 @@ class CGameWindows final : public GameUi {
   CViewport* RadarView() override;
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
-  bool StatusLineIdle() const override;
   void SetSeaViewFollowedId(uint16_t id) override;
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;
   bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override;

@@ -460,8 +460,7 @@ bool CMobileWithSails::StarveOneMan() {
 }
 
 void CMobileWithSails::WarnWhenIdle(const std::string& text) const {
-  if (SimPlayerMobile() != this || !Host().StatusLineIdle()) return;
-  Host().ShowStatusMessage(text, kStatusBase);
+  if (SimPlayerMobile() == this) Host().ShowStatusMessageWhenIdle(text, kStatusBase);
 }
 
 void CMobileWithSails::StockHold(int32_t classCode) {

@@ -47,9 +47,6 @@ class SimHost {
   // Whether sounds can be heard at all (a sound device and the sound option).
   virtual bool SoundAvailable() const = 0;
   virtual bool IsSoundPlaying(std::string_view file) const = 0;
-  // Whether the status line shows nothing (no text, or its time ran out); true without one.
-  // Some warnings wait for it rather than replace a message still shown.
-  virtual bool StatusLineIdle() const = 0;
   // The running campaign mission's index counted from 0; -1 when the running mission is no
   // campaign mission, or none runs.
   virtual int32_t RunningCampaignMission() const = 0;
@@ -86,7 +83,6 @@ class NullSimHost final : public SimHost {
   plat::Rect MainViewRect() const override { return {}; }
   bool SoundAvailable() const override { return false; }
   bool IsSoundPlaying(std::string_view) const override { return false; }
-  bool StatusLineIdle() const override { return true; }
   int32_t RunningCampaignMission() const override { return -1; }
   int PlaySound(const SoundCue&) override { return 1; }
   int PlayOneOf(std::span<const char* const>, const DoublePoint*) override { return 1; }

@@ -31,7 +31,6 @@ class RecordingSimHost final : public SimHost {
   bool soundAvailable = false;
   // A status line still showing a text drops the texts that wait for it to be idle.
   bool statusLineBusy = false;
-  bool statusLineIdle = true;
   int32_t campaignMission = -1;  // the running campaign mission's index; -1 none
 
   // --- What the simulation told ---
@@ -52,7 +51,6 @@ class RecordingSimHost final : public SimHost {
   plat::Rect MainViewRect() const override { return viewRect; }
   bool SoundAvailable() const override { return soundAvailable; }
   bool IsSoundPlaying(std::string_view file) const override { return looping.count(std::string(file)) != 0; }
-  bool StatusLineIdle() const override { return statusLineIdle; }
   int32_t RunningCampaignMission() const override { return campaignMission; }
   int PlaySound(const SoundCue& cue) override {
     sounds.push_back({std::string(cue.file), cue.at != nullptr, cue.at != nullptr ? *cue.at : DoublePoint{}, cue.volume,

@@ -405,7 +405,7 @@ TEST_F(SailingShip, WarningsWaitForAnIdleStatusLineAndAreThePlayersOnly) {
     for (bool player : {false, true}) {
       SCOPED_TRACE(testing::Message() << (idle ? "idle" : "busy") << (player ? ", the player's" : ", another"));
       f.host.messages.clear();
-      f.host.statusLineIdle = idle;
+      f.host.statusLineBusy = !idle;
       CrewedShip* ship = Ship(kClassMerchantSmall, false);
       if (player) f.MakePlayer(ship);
       ship->GetCargo()->Empty();
@@ -579,14 +579,16 @@ TEST_F(SailingShip, TheValueCountsEachUpgradeLevelBelowFiveAtItsPrice) {
 
 // --- The game's answers --------------------------------------------------------------------------
 
-TEST(SailingShipInTheGame, TheStatusLineIsIdleWithoutTextOrTimeAndTheMissionSaysWhichCampaignMission) {
+TEST(SailingShipInTheGame, WarningsWaitForTheStatusLineAndTheMissionSaysWhichCampaignMission) {
   SimWorld w;
   SimHost& host = *w.game.Sim().host;
-  EXPECT_TRUE(host.StatusLineIdle());
-  w.game.ShowStatusMessage("Sail ho!", 32);
-  EXPECT_FALSE(host.StatusLineIdle());
+  host.ShowStatusMessageWhenIdle("Sail ho!", 32);
+  EXPECT_EQ(w.StatusText(), "Sail ho!") << "an idle line takes it";
+  host.ShowStatusMessageWhenIdle("Land ho!", 32);
+  EXPECT_EQ(w.StatusText(), "Sail ho!") << "a line still showing keeps its text";
   w.windows.SeaView()->messageTicksLeft = 0;
-  EXPECT_TRUE(host.StatusLineIdle()) << "its time ran out";
+  host.ShowStatusMessageWhenIdle("Land ho!", 32);
+  EXPECT_EQ(w.StatusText(), "Land ho!") << "its time ran out";
   EXPECT_EQ(host.RunningCampaignMission(), -1) << "a multiplayer mission";
   ASSERT_TRUE(w.mission->StartCampaignMission(1, 5));
   EXPECT_EQ(host.RunningCampaignMission(), 4);
@@ -598,7 +600,7 @@ TEST(SailingShipInTheGame, TheStatusLineIsIdleWithoutTextOrTimeAndTheMissionSays
   w.MakePlayer(ship);
   ship->GetSupplyUsage()->values[2] = 1.0f;
   ship->IssueRations(-1);
-  EXPECT_EQ(w.StatusText(), "Sail ho!");
+  EXPECT_EQ(w.StatusText(), "Land ho!");
   w.windows.SeaView()->messageTicksLeft = 0;
   ship->GetSupplyUsage()->values[2] = 1.0f;
   ship->IssueRations(-1);
