@@ -11,6 +11,7 @@
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
+#include "sim/MobileWithSails.h"
 #include "sim/World.h"
 
 namespace {
@@ -41,10 +42,6 @@ constexpr std::array<std::array<uint16_t, 25>, 2> kMissionRewards = {{
     {2500, 2000, 3000, 3500, 4000, 3500, 4000, 3500, 4000, 4500, 5000, 10000, 5000,
      5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 0, 0},
 }};
-
-// Per side: bit i + 1 set means the ship's value is reported after mission index i. The same
-// masks tell the next mission's set-up to restock the hold.
-constexpr std::array<uint32_t, 4> kCarryOverMasks = {0xC67255, 0x789255, 0x9D5, 0xEA5};
 
 // Campaign movies: the first mission's movie of each campaign, and the closing movie.
 constexpr std::array<int32_t, 4> kFirstMissionMovie = {2, 15, 28, 35};
@@ -221,7 +218,7 @@ void CMission::RecordCampaignWin(CMobileObject& player) {
   const size_t row = nation == 2 || nation == 3 ? 1 : 0;
   PlayerSlot& slot = game->players.slots[0];
   slot.moneyEarned = missionIndex < kMissionRewards[row].size() ? kMissionRewards[row][missionIndex] : 0;
-  const bool reported = missionIndex + 1 < 32 && (kCarryOverMasks[side] >> (missionIndex + 1) & 1u) != 0;
+  const bool reported = missionIndex + 1 < 32 && (kCampaignMasks[side] >> (missionIndex + 1) & 1u) != 0;
   slot.missionBonus = reported ? static_cast<uint16_t>(player.GetValue()) : 0;
   // The carry-over file for the next mission (the land's discovered ports, then the player's
   // ship record with slot 0's ships sunk) is written here once the captain roster names it.

@@ -47,7 +47,6 @@ constexpr uint32_t kAiGoldRange = 380;
 constexpr uint32_t kAiGoldBase = 20;
 
 // Which campaign missions restock a player's hold, by nation 0..3 (bit n: mission index n).
-constexpr std::array<uint32_t, 4> kRestockMasks = {0xC67255, 0x789255, 0x9D5, 0xEA5};
 constexpr const char* kAlwaysRestockedCaptain = "Deck Hand";
 
 // The supply-use accumulators: rations per man and tick, starvation per man and tick, the
@@ -159,7 +158,7 @@ size_t ClampedIndex(int32_t value, size_t n) {
 bool RestocksHold(int32_t nation, const std::string& captainName) {
   const int32_t mission = Host().RunningCampaignMission();
   if (mission < 0) return true;
-  const uint32_t mask = kRestockMasks[nation >= 0 && nation < 4 ? static_cast<size_t>(nation) : 0];
+  const uint32_t mask = kCampaignMasks[nation >= 0 && nation < 4 ? static_cast<size_t>(nation) : 0];
   if (mission < 32 && ((mask >> mission) & 1u) != 0) return true;
   return EqualsIgnoringCase(captainName, kAlwaysRestockedCaptain);
 }

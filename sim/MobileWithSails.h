@@ -15,6 +15,10 @@ class CCargo;
 class CLaunch;
 class CSupplyBoxList;
 
+// By campaign side (nations 0..3): bit n set means the player's hold is restocked at the start
+// of campaign mission n (counted from 0), and the ship's value is reported after mission n - 1.
+inline constexpr std::array<uint32_t, 4> kCampaignMasks = {0xC67255, 0x789255, 0x9D5, 0xEA5};
+
 class CMobileWithSails : public CMobileObject {
  public:
   static constexpr int kUpgrades = 8;
