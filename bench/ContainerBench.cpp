@@ -1,53 +1,183 @@
-// One tick of the mobile container: 48 active ships within contact range of each other among 200
-// registered mobiles, against the 62 ms tick budget.
+// The game's tick (the mission's whole pipeline) with 48 active ships among 200 registered
+// mobiles, against the 62 ms tick budget: a melee that rams on most ticks, and a squadron in
+// company that never touches.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <vector>
 
 #include "tests/sim/SimTestWorld.h"
 
 namespace {
 
-constexpr int kActive = 48;
+constexpr int kActive = CMobileContainer::kActiveSlots;
 constexpr int kRegistered = 200;
 constexpr double kTickBudgetSeconds = 0.062;
+// Ticks per repetition, fixed so that every repetition measures the same stretch of the battle.
+constexpr int kTicks = 2000;
+constexpr int kRepetitions = 9;
+// The melee's block: its north-west ship, and the spacing of its columns and rows. It sails north
+// from low in the world, so that it stays inside it for a whole repetition (1.8 units a tick at
+// most); the sleepers lie far from it and from the squadron.
+constexpr IntPoint kMeleeStart{3900, 7000};
+constexpr int kMeleeColumns = 30;
+constexpr int kMeleeRows = 75;
+// Degrees of convergence per column's width off the centre line.
+constexpr double kConvergence = 3.0;
+// Every this many ticks the melee's helms are re-aimed.
+constexpr int kSteerPeriod = 16;
 
-// 48 self-sailing 120-gunners in a block, all heading north at one speed: neighbours lie within
-// each other's broad range (68 units) 30 units abeam and 75 ahead; with packed set, every ship
-// overlaps its neighbour abeam, so every pass finds contacts and the passes repeat.
-void BuildFleet(simtest::SimWorld& w, bool packed) {
-  const int columns = 8;
-  const int dx = packed ? 20 : 30;
-  for (int i = 0; i < kActive; ++i) {
-    const IntPoint at{2000 + dx * (i % columns), 2000 + 75 * (i / columns)};
-    auto* ship = w.AddDrivenShip(kClass120Gunner, at, 0.0, 0.3, 0, false);
-    if (i == 0) w.MakePlayer(ship);
-  }
-  // The rest of the registered mobiles lie far away and sleep; every fourth tick re-sorts them.
-  for (int i = kActive; i < kRegistered; ++i) w.AddMobile(kClass38Gunner, {6000 + 10 * (i % 50), 6000 + 40 * (i / 50)});
-  w.container->RebuildActiveSet();
+// The heading (degrees, 0 north, clockwise) of a melee ship that lies offset units east of the
+// block's centre line: north, turned towards the line.
+double ConvergingHeading(double offset) {
+  const double heading = -offset / kMeleeColumns * kConvergence;
+  return heading < 0.0 ? heading + 360.0 : heading;
 }
 
-void ContainerTick(benchmark::State& state, bool packed) {
-  simtest::SimWorld w;
-  BuildFleet(w, packed);
-  const auto start = std::chrono::steady_clock::now();
+// The rest of the registered mobiles: 38-gunners far away, asleep. Every fourth tick re-sorts them.
+void AddSleepers(simtest::SimWorld& w) {
+  for (int i = kActive; i < kRegistered; ++i) w.AddMobile(kClass38Gunner, {6000 + 10 * (i % 50), 6500 + 40 * (i / 50)});
+}
+
+// What the set-up asks of a run, and what it saw.
+struct TickRun {
+  std::vector<simtest::CDrivenShip*> ships;
+  int ticks = 0;
+  int ticksWithContact = 0;
+  double seconds = 0.0;
+};
+
+// The ships' last hitters, cleared before a tick: a ram sets the hitter of every ship it damages,
+// and a ram between hulls of one class damages at least the ship whose point went in.
+void ClearHitters(const TickRun& run) {
+  for (simtest::CDrivenShip* ship : run.ships)
+    if (HullRecord* hull = ship->GetHull()) hull->lastHitter = kNoMobile;
+}
+
+bool AnyHit(const TickRun& run) {
+  for (const simtest::CDrivenShip* ship : run.ships)
+    if (const HullRecord* hull = ship->GetHull(); hull != nullptr && hull->lastHitter != kNoMobile) return true;
+  return false;
+}
+
+int CountActiveShips(const simtest::SimWorld& w, const TickRun& run) {
+  int count = 0;
+  for (int slot = 0; slot < kActive; ++slot) {
+    const CMobileObject* m = w.container->GetActiveMobile(slot);
+    for (const simtest::CDrivenShip* ship : run.ships) count += m == ship && ship->HasComponents() ? 1 : 0;
+  }
+  return count;
+}
+
+// Times each tick alone (the harness's checks between ticks are not the tick's), counts the
+// ticks with a contact, and reports microseconds per tick and the share of the budget.
+template <class BetweenTicks>
+void RunTicks(benchmark::State& state, simtest::SimWorld& w, TickRun& run, BetweenTicks between) {
   for (auto _ : state) {
+    ClearHitters(run);
+    const auto start = std::chrono::steady_clock::now();
     w.mission->MissionTick();
     benchmark::ClobberMemory();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    run.seconds += seconds;
+    ++run.ticks;
+    if (AnyHit(run)) ++run.ticksWithContact;
+    between(run.ticks);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double perTick = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
-  // Plain numbers: microseconds of one tick, and that tick's share of the 62 ms budget.
+  const double perTick = run.ticks > 0 ? run.seconds / run.ticks : 0.0;
   state.counters["us_per_tick"] = perTick * 1e6;
   state.counters["budget_ratio"] = perTick / kTickBudgetSeconds;
+}
+
+// 48 self-sailing 120-gunners of two hostile nations (alternate columns), in a block of eight
+// columns 30 units apart (a hull's beam is 22.5) and six rows 75 apart (a hull is 68 long), every
+// other column one unit astern of its neighbours so that no two hulls lie exactly level. The
+// columns converge: each heads 3 degrees towards the block's centre line per column it is off
+// it, and every sixteenth tick the harness re-aims each helm at the block's present centre line,
+// so the melee keeps pressing in instead of dispersing.
+void BM_ContainerTick_Melee(benchmark::State& state) {
+  simtest::SimWorld w;
+  TickRun run;
+  const int columns = 8;
+  for (int i = 0; i < kActive; ++i) {
+    const int row = i / columns;
+    const int column = i % columns;
+    const IntPoint at{kMeleeStart.x + kMeleeColumns * column, kMeleeStart.y + kMeleeRows * row + column % 2};
+    run.ships.push_back(w.AddDrivenShip(kClass120Gunner, at, ConvergingHeading(at.x - kMeleeStart.x - 105.0), 0.3,
+                                        column % 2, false));
+  }
+  w.MakePlayer(run.ships[0]);
+  AddSleepers(w);
+  w.container->RebuildActiveSet();
+  if (CountActiveShips(w, run) != kActive) {
+    state.SkipWithError("the melee's 48 ships are not all active");
+    return;
+  }
+
+  RunTicks(state, w, run, [&](int tick) {
+    if (tick % kSteerPeriod != 0) return;
+    double centreLine = 0.0;
+    for (const simtest::CDrivenShip* ship : run.ships) centreLine += ship->GetPrecisePosition().x;
+    centreLine /= kActive;
+    for (simtest::CDrivenShip* ship : run.ships)
+      simtest::SimWorld::Turn(*ship, ConvergingHeading(ship->GetPrecisePosition().x - centreLine));
+  });
+  const double fraction = run.ticks > 0 ? static_cast<double>(run.ticksWithContact) / run.ticks : 0.0;
+  state.counters["contact_fraction"] = fraction;
+  if (fraction < 0.5) state.SkipWithError("contacts happened on fewer than half the ticks: no melee measured");
+  else if (CountActiveShips(w, run) != kActive) state.SkipWithError("a ship of the melee left the active set");
   w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
 }
 
-void BM_ContainerTick_InContactRange(benchmark::State& state) { ContainerTick(state, false); }
-void BM_ContainerTick_Overlapping(benchmark::State& state) { ContainerTick(state, true); }
+// 48 self-sailing 120-gunners in company, heading east in six columns of eight: 34 units apart
+// abeam and 90 apart fore and aft, so that every ship lies within the contact test's range of
+// its neighbours and none ever touches.
+void BM_ContainerTick_SailingInCompany(benchmark::State& state) {
+  simtest::SimWorld w;
+  TickRun run;
+  for (int i = 0; i < kActive; ++i) {
+    const IntPoint at{1000 + 90 * (i / 6), 2000 + 34 * (i % 6)};
+    run.ships.push_back(w.AddDrivenShip(kClass120Gunner, at, 90.0, 0.3, 0, false));
+  }
+  w.MakePlayer(run.ships[0]);
+  AddSleepers(w);
+  w.container->RebuildActiveSet();
+  // In company: every ship has a neighbour within the contact test's range of it (the longer
+  // side of its outline's bounds), so the exact test runs for their pairs.
+  int inCompany = 0;
+  for (const simtest::CDrivenShip* ship : run.ships) {
+    const OutlineSize size = ship->GetOutlineSize();
+    const uint32_t range = static_cast<uint32_t>(std::max(size.width, size.height));
+    bool near = false;
+    for (const simtest::CDrivenShip* other : run.ships)
+      near = near || (other != ship && IsWithinRange(ship->GetPosition(), other->GetPosition(), range));
+    inCompany += near ? 1 : 0;
+  }
+  if (CountActiveShips(w, run) != kActive || inCompany != kActive) {
+    state.SkipWithError("the squadron is not 48 active ships sailing in company");
+    return;
+  }
+
+  RunTicks(state, w, run, [](int) {});
+  if (run.ticksWithContact != 0) state.SkipWithError("ships of the squadron touched");
+  else if (CountActiveShips(w, run) != kActive) state.SkipWithError("a ship of the squadron left the active set");
+  w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
+}
 
 }  // namespace
 
-BENCHMARK(BM_ContainerTick_InContactRange)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ContainerTick_Overlapping)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContainerTick_Melee)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kTicks)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ContainerTick_SailingInCompany)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kTicks)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
