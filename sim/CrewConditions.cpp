@@ -38,7 +38,7 @@ float Clamp01(double v) { return static_cast<float>(v < 0.0 ? 0.0 : (v > 1.0 ? 1
 
 void CCrewConditions::Bind(CMobileObject* mobile) {
   mobile_ = mobile;
-  sailingShip_ = dynamic_cast<CMobileWithSails*>(mobile);
+  sailingShip_ = mobile != nullptr ? mobile->AsSailingShip() : nullptr;
 }
 
 float CCrewConditions::RatingFromCrewShare(double share) {

@@ -27,6 +27,8 @@ class CLaunch : public CMobileObject {
  public:
   CLaunch(const std::string& name, uint16_t id, bool aiControlled, int32_t nation);
 
+  CLaunch* AsLaunch() override { return this; }
+
   // Sets the mother ship only when none is set.
   void SetMotherShip(CMobileWithSails* ship);
   CMobileWithSails* GetMotherShip() const { return motherShip_; }

@@ -168,11 +168,6 @@ CMobileObject* CMobileContainer::GetShip(uint32_t id) const {
   return mobile != nullptr && mobile->IsShip() ? mobile : nullptr;
 }
 
-CMobileObject* CMobileContainer::GetActiveMobile(int slot) const {
-  const CMobileArrayEntry* entry = GetActiveEntry(slot);
-  return entry != nullptr ? entry->mobile : nullptr;
-}
-
 int32_t CMobileContainer::FindEntryIndex(uint32_t id) const {
   if (entries_ == nullptr) return -1;
   const uint16_t wanted = static_cast<uint16_t>(id & 0xFFFFu);

@@ -161,7 +161,11 @@ class CMobileContainer {
   CMobileArrayEntry* GetActiveEntry(int slot) const {
     return slot >= 0 && slot < kActiveSlots ? active_[static_cast<std::size_t>(slot)] : nullptr;
   }
-  CMobileObject* GetActiveMobile(int slot) const;
+  // Inline: the contact pass asks for two slots per pair, over a thousand pairs a pass.
+  CMobileObject* GetActiveMobile(int slot) const {
+    const CMobileArrayEntry* entry = GetActiveEntry(slot);
+    return entry != nullptr ? entry->mobile : nullptr;
+  }
   const CMobileArray* GetEntries() const { return entries_.get(); }
   int32_t GetLastNearIndex() const { return entries_ != nullptr ? entries_->GetLastNearIndex() : 0; }
 

@@ -302,7 +302,7 @@ bool CMobileContainer::HandleBoatContact(CMobileObject* a, CMobileObject* b, int
   if (!launchA && !launchB) return false;
   CMobileObject* boat = launchA ? a : b;
   CMobileObject* other = launchA ? b : a;
-  auto* launch = dynamic_cast<CLaunch*>(boat);
+  CLaunch* launch = boat->AsLaunch();
   if (launch != nullptr && launch->IsOutboundFrom(other)) return true;
 
   // The other mobile picks the launch up, cargo and all.
@@ -314,7 +314,7 @@ bool CMobileContainer::HandleBoatContact(CMobileObject* a, CMobileObject* b, int
       cargo->AddGold(launch->tradeGold, nullptr);
       launch->tradeGold = 0;
     }
-    auto* ship = other->IsShip() ? dynamic_cast<CMobileWithSails*>(other) : nullptr;
+    CMobileWithSails* ship = other->IsShip() ? other->AsSailingShip() : nullptr;
     if (ship != nullptr) {
       ship->TakeCargo(*cargo, report);
     } else if (CCargo* own = other->GetCargo()) {

@@ -148,13 +148,13 @@ void CMobileObject::Respawn(const IntPoint& point) {
 void CMobileObject::Destroy(int32_t /*reason*/) { SetFlags(mobileflag::kPendingRemoval); }
 
 uint8_t CMobileObject::GetSailSteps() const {
-  if (const auto* ship = IsShip() ? dynamic_cast<const CMobileWithSails*>(this) : nullptr)
+  if (const CMobileWithSails* ship = IsShip() ? AsSailingShip() : nullptr)
     return static_cast<uint8_t>(std::floor(ship->GetSails().GetSailSetting() * 13.0));
   return 13;
 }
 
 double CMobileObject::GetSailSetting() const {
-  if (const auto* ship = IsShip() ? dynamic_cast<const CMobileWithSails*>(this) : nullptr)
+  if (const CMobileWithSails* ship = IsShip() ? AsSailingShip() : nullptr)
     return ship->GetSails().GetSailSetting();
   return 1.0;
 }

@@ -15,7 +15,9 @@ class CCargo;
 class CCrewConditions;
 class CCrewMobileObject;
 class CCyclicRedundancyCheck;
+class CLaunch;
 class CMobileImage;
+class CMobileWithSails;
 class COutlineMgr;
 class CProjectile;
 class CRudder;
@@ -150,6 +152,12 @@ class CMobileObject {
   bool HasComponents() const { return (flags_ & mobileflag::kComponents) != 0; }
   // Classes 0 to 8 are sailing ships.
   bool IsShip() const { return classCode_ >= 0 && classCode_ <= kClassMerchantSmall; }
+  // The object as a sailing ship or a launch, null when it is none: the passes ask every tick,
+  // and a dynamic_cast would search the class tree, comparing type names. The class code does
+  // not tell: a plain object may carry a ship's code.
+  virtual CMobileWithSails* AsSailingShip() { return nullptr; }
+  virtual const CMobileWithSails* AsSailingShip() const { return nullptr; }
+  virtual CLaunch* AsLaunch() { return nullptr; }
   int32_t GetLevel() const { return levelByte_ & 0x0F; }
   int32_t GetReach() const { return levelByte_ >> 4; }
   uint16_t GetWakeRange() const { return wakeRange_; }

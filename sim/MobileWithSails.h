@@ -39,6 +39,8 @@ class CMobileWithSails : public CMobileObject {
   uint32_t GetValue() const override;
   // Mean sail condition and sail setting ahead of the base's items.
   void AddStateToChecksum(CCyclicRedundancyCheck& checksum) const override;
+  CMobileWithSails* AsSailingShip() override { return this; }
+  const CMobileWithSails* AsSailingShip() const override { return this; }
   // Supplies (the single-player human ship), the sailing drive, the look for land, the base.
   bool Update(int32_t flag) override;
   // The base step, then the wake trail of a human-controlled ship.

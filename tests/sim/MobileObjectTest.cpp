@@ -263,6 +263,11 @@ TEST(MobileObject, SailValuesComeFromTheSailsOfSailingShipsOnly) {
   CMobileObject whale(0, kClassWhaleLarge, 1, 1, true);
   EXPECT_EQ(whale.GetSailSteps(), 13);
   EXPECT_EQ(whale.GetSailSetting(), 1.0);
+  CMobileObject plain(1, kClass38Gunner, 1, 1, true);
+  EXPECT_EQ(plain.GetSailSteps(), 13) << "a ship's class code on an object without sails";
+  EXPECT_EQ(plain.GetSailSetting(), 1.0);
+  EXPECT_EQ(plain.AsSailingShip(), nullptr);
+  EXPECT_EQ(ship->AsSailingShip(), ship);
 }
 
 TEST(MobileObject, TheStateReportNamesPositionHeadingAndHull) {
