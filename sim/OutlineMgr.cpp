@@ -1,6 +1,7 @@
 // Hull outlines: each mobile's footprint turned to its heading, with its hull and section polygons.
 #include "sim/OutlineMgr.h"
 
+#include <bit>
 #include <cmath>
 
 #include "sim/MobileObject.h"
@@ -61,6 +62,8 @@ int32_t COutlineMgr::GetNationBase(int32_t nation) {
 
 bool COutlineMgr::SetOwner(CMobileObject* owner) {
   owner_ = owner;
+  turnedFrom_ = {};
+  placedAt_ = {};
   return owner != nullptr;
 }
 
@@ -72,13 +75,21 @@ int32_t COutlineMgr::GetOutlineKey() const {
 }
 
 void COutlineMgr::SetHeading(double heading) {
-  const COutline* outline = FindOutline(GetOutlineKey());
+  // The outline table never changes, so the key, the class and the heading decide the points.
+  const TurnedFrom from{true, GetOutlineKey(), owner_ != nullptr ? owner_->GetClassCode() : 0,
+                        std::bit_cast<uint64_t>(heading)};
+  if (turnedFrom_.valid && turnedFrom_.outlineKey == from.outlineKey && turnedFrom_.classCode == from.classCode &&
+      turnedFrom_.heading == from.heading)
+    return;
+  const COutline* outline = FindOutline(from.outlineKey);
   // A nation without an outline of its own for a class sails nation 0's.
   if (outline == nullptr && owner_ != nullptr) outline = FindOutline(GetNationBase(0) + owner_->GetClassCode());
-  if (outline == nullptr) return;
+  if (outline == nullptr) return;  // the points stay as they were, and so does what they came from
   C3dMatrix turn;
   turn.Rotate(0.0, 0.0, -heading);
   for (size_t i = 0; i < kPointCount; ++i) points_[i] = TransformVector(outline->points[i], turn);
+  turnedFrom_ = from;
+  placedAt_ = {};
 }
 
 void COutlineMgr::ShiftForHeel(double value) {
@@ -86,6 +97,8 @@ void COutlineMgr::ShiftForHeel(double value) {
   C3dMatrix shift;
   shift.Translate(0.0, -kHeelShift * value, 0.0);
   for (C3dVector& p : points_) p = TransformVector(p, shift);
+  turnedFrom_ = {};
+  placedAt_ = {};
 }
 
 bool COutlineMgr::Update() {
@@ -102,6 +115,9 @@ void COutlineMgr::PlaceInWorld() {
     const AttitudeRecord* attitude = owner_->GetAttitude();
     c = attitude != nullptr ? DoublePoint{attitude->newX, attitude->newY} : owner_->GetPrecisePosition();
   }
+  const PlacedAt at{true, std::bit_cast<uint64_t>(c.x), std::bit_cast<uint64_t>(c.y)};
+  if (placedAt_.valid && placedAt_.x == at.x && placedAt_.y == at.y) return;
+  placedAt_ = at;
   auto world = [&](int k) {
     const C3dVector& p = points_[static_cast<size_t>(k)];
     return DoublePoint{c.x + static_cast<double>(p.x), c.y - static_cast<double>(p.y)};
@@ -138,6 +154,8 @@ void COutlineMgr::CopyFrom(const COutlineMgr& other) {
   for (size_t s = 0; s < kSectionCount; ++s)
     for (uint32_t j = 0; j < 4; ++j) sections_[s].SetPoint(j, other.sections_[s].GetPoint(j));
   bounds_ = other.bounds_;
+  turnedFrom_ = other.turnedFrom_;
+  placedAt_ = other.placedAt_;
 }
 
 int COutlineMgr::FindSectionContaining(const DoublePoint& p) const {

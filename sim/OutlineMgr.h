@@ -49,7 +49,8 @@ class COutlineMgr {
 
   // Stores the owner; true when it is not null.
   virtual bool SetOwner(CMobileObject* owner);
-  // Turns the owner's outline to a heading in degrees (still relative to the mobile).
+  // Turns the owner's outline to a heading in degrees (still relative to the mobile). Keeps
+  // the turned points when they were last turned from the same outline to the same heading.
   virtual void SetHeading(double heading);
   // Moves the turned points towards the stern by 23.5 x value, for a heeling hull.
   virtual void ShiftForHeel(double value);
@@ -60,9 +61,10 @@ class COutlineMgr {
   // without an owner.
   bool Update();
   // Places the turned points at the owner's predicted position: section and hull polygons and
-  // the integer bounds.
+  // the integer bounds. Keeps them when the same turned points were last placed at the same
+  // position.
   void PlaceInWorld();
-  // Copies points, polygons and bounds; the owner stays.
+  // Copies points, polygons and bounds, and what they were made from; the owner stays.
   void CopyFrom(const COutlineMgr& other);
 
   const CPolygon2D& GetHullPolygon() const { return hull_; }
@@ -75,7 +77,30 @@ class COutlineMgr {
   CMobileObject* GetOwner() const { return owner_; }
 
  private:
+  // What the turned points were last made from. The contact passes update every outline on
+  // every repeat, and most mobiles have neither turned nor moved since their last update: the
+  // same operations on the same inputs give the same bits, so the points are kept instead of
+  // turned again. The heading is compared as bits, the strictest equality (it tells 0.0 from
+  // -0.0, and finds a NaN equal to itself, as the maths does). Valid only when SetHeading made
+  // the points; anything else that writes them (the heel shift, a new owner) clears it, and a
+  // copy takes the source's.
+  struct TurnedFrom {
+    bool valid = false;
+    int32_t outlineKey = 0;
+    int32_t classCode = 0;  // picks nation 0's outline when the key has none
+    uint64_t heading = 0;
+  };
+  // Where the polygons and bounds were last placed, as bits; valid only while the turned points
+  // are those they were placed from: every write of the points clears it.
+  struct PlacedAt {
+    bool valid = false;
+    uint64_t x = 0;
+    uint64_t y = 0;
+  };
+
   CMobileObject* owner_ = nullptr;
+  TurnedFrom turnedFrom_;
+  PlacedAt placedAt_;
   std::array<C3dVector, kPointCount> points_{C3dVector(0, 0, 0), C3dVector(0, 0, 0), C3dVector(0, 0, 0),
                                              C3dVector(0, 0, 0), C3dVector(0, 0, 0), C3dVector(0, 0, 0),
                                              C3dVector(0, 0, 0), C3dVector(0, 0, 0), C3dVector(0, 0, 0),

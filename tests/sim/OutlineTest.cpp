@@ -2,6 +2,9 @@
 // and hull polygons and the bounds, against points computed by hand.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <functional>
+
 #include "sim/OutlineMgr.h"
 #include "tests/sim/SimTestWorld.h"
 
@@ -172,6 +175,62 @@ TEST_F(OutlineFixture, HeelShiftMovesTheHullAsternAndCopiesKeepEverything) {
   EXPECT_EQ(copy.GetBounds(), o.GetBounds());
   for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(copy.GetHullPolygon().GetPoint(i), o.GetHullPolygon().GetPoint(i));
   EXPECT_EQ(copy.GetSectionPolygon(7).GetPoint(1), o.GetHullPolygon().GetPoint(5));
+}
+
+// Every bit of two outlines: turned points, polygons and bounds.
+void ExpectSameBits(const COutlineMgr& a, const COutlineMgr& b) {
+  auto same = [](double x, double y) { return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y); };
+  for (int i = 0; i < COutlineMgr::kPointCount; ++i) {
+    const C3dVector& p = a.GetTurnedPoint(i);
+    const C3dVector& q = b.GetTurnedPoint(i);
+    EXPECT_TRUE(same(p.x, q.x) && same(p.y, q.y) && same(p.z, q.z)) << "turned point " << i;
+  }
+  for (uint32_t i = 0; i < COutlineMgr::kHullPointCount; ++i) {
+    const DoublePoint& p = a.GetHullPolygon().GetPoint(i);
+    const DoublePoint& q = b.GetHullPolygon().GetPoint(i);
+    EXPECT_TRUE(same(p.x, q.x) && same(p.y, q.y)) << "hull point " << i;
+  }
+  for (int s = 0; s < COutlineMgr::kSectionCount; ++s)
+    for (uint32_t j = 0; j < 4; ++j) {
+      const DoublePoint& p = a.GetSectionPolygon(s).GetPoint(j);
+      const DoublePoint& q = b.GetSectionPolygon(s).GetPoint(j);
+      EXPECT_TRUE(same(p.x, q.x) && same(p.y, q.y)) << "section " << s << " point " << j;
+    }
+  EXPECT_EQ(a.GetBounds(), b.GetBounds());
+}
+
+// An outline that keeps its last points when its inputs have not changed must hold, after any
+// change, exactly what an outline made afresh holds.
+TEST_F(OutlineFixture, AnUpdateHoldsWhatAFreshOutlineMakesAfterAnyChange) {
+  CMobileShip* ship = w.AddShip(kClass120Gunner, {1000, 1000}, 30.0);
+  CMobileShip* other = w.AddShip(kClass38Gunner, {1400, 1200}, 200.0, 1);
+  AttitudeRecord& a = *ship->GetAttitude();
+  COutlineMgr& o = *ship->GetTrialOutline();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing", [] {}},
+      {"heading", [&] { a.heading = 33.25; }},
+      {"position", [&] { a.newX += 0.5; }},
+      {"heading and position", [&] { a.heading = 181.0; a.newY -= 7.0; }},
+      {"a heading of 0", [&] { a.heading = 0.0; }},
+      {"a heading of -0", [&] { a.heading = -0.0; }},
+      {"the heel shift", [&] { o.ShiftForHeel(0.5); }},
+      {"the heel shift, placed", [&] { o.ShiftForHeel(0.5); o.PlaceInWorld(); }},
+      {"the nation's outline", [&] { ship->SetNation(1); }},
+      {"a copy of another ship's outline", [&] { o.CopyFrom(*other->GetTrialOutline()); }},
+      {"back where the copy was placed", [&] { a.newX = 1400.0; a.newY = 1200.0; o.CopyFrom(*other->GetTrialOutline()); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    o.Update();
+    COutlineMgr fresh;
+    fresh.SetOwner(ship);
+    fresh.Update();
+    ExpectSameBits(o, fresh);
+  }
 }
 
 }  // namespace
