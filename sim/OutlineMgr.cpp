@@ -150,9 +150,10 @@ void COutlineMgr::PlaceInWorld() {
 
 void COutlineMgr::CopyFrom(const COutlineMgr& other) {
   points_ = other.points_;
-  for (uint32_t i = 0; i < other.hull_.GetCount(); ++i) hull_.SetPoint(i, other.hull_.GetPoint(i));
-  for (size_t s = 0; s < kSectionCount; ++s)
-    for (uint32_t j = 0; j < 4; ++j) sections_[s].SetPoint(j, other.sections_[s].GetPoint(j));
+  // Whole polygons, so that the bounds they found come along (every outline's polygons have the
+  // same counts).
+  hull_ = other.hull_;
+  sections_ = other.sections_;
   bounds_ = other.bounds_;
   turnedFrom_ = other.turnedFrom_;
   placedAt_ = other.placedAt_;

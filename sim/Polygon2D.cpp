@@ -13,14 +13,18 @@ bool CPolygon2D::BoundsContain(const DoublePoint& p, PolygonBounds& box) const {
     box = {};
     return false;
   }
-  box = {points_[0].x, points_[0].y, points_[0].x, points_[0].y};
-  for (uint32_t i = 1; i < count_; ++i) {
-    const DoublePoint& q = points_[i];
-    if (q.x < box.minX) box.minX = q.x;
-    if (q.x > box.maxX) box.maxX = q.x;
-    if (q.y < box.minY) box.minY = q.y;
-    if (q.y > box.maxY) box.maxY = q.y;
+  if (!boxValid_) {
+    box_ = {points_[0].x, points_[0].y, points_[0].x, points_[0].y};
+    for (uint32_t i = 1; i < count_; ++i) {
+      const DoublePoint& q = points_[i];
+      if (q.x < box_.minX) box_.minX = q.x;
+      if (q.x > box_.maxX) box_.maxX = q.x;
+      if (q.y < box_.minY) box_.minY = q.y;
+      if (q.y > box_.maxY) box_.maxY = q.y;
+    }
+    boxValid_ = true;
   }
+  box = box_;
   return p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY;
 }
 

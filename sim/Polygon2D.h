@@ -23,7 +23,10 @@ class CPolygon2D {
 
   uint32_t GetCount() const { return count_; }
   const DoublePoint& GetPoint(uint32_t i) const { return points_[i % kMaxPoints]; }
-  void SetPoint(uint32_t i, const DoublePoint& p) { points_[i % kMaxPoints] = p; }
+  void SetPoint(uint32_t i, const DoublePoint& p) {
+    points_[i % kMaxPoints] = p;
+    boxValid_ = false;
+  }
 
   // Point in polygon by a 150-unit ray to the east. Kept quirk: both edges meeting at a vertex on
   // the ray count, so a point on the bottom edge, or level with a vertex, can read as outside.
@@ -42,4 +45,9 @@ class CPolygon2D {
  private:
   uint32_t count_;
   std::array<DoublePoint, kMaxPoints> points_{};
+  // The extremes of the points in use, found by the first bounds test after a point was set and
+  // kept until the next is: a contact test asks a hull for them up to twenty times. Every set
+  // clears them. (A polygon belongs to one game's mobile, so no two threads read one at once.)
+  mutable PolygonBounds box_{};
+  mutable bool boxValid_ = false;
 };

@@ -73,6 +73,24 @@ TEST(Polygon, BoundsIncludeTheirEdges) {
   EXPECT_FALSE(empty.ContainsPoint({0, 0}));
 }
 
+TEST(Polygon, BoundsFollowEveryPointSet) {
+  CPolygon2D square = Square();
+  PolygonBounds box;
+  EXPECT_FALSE(square.ContainsPoint({15, 5}));
+  square.SetPoint(1, {20, 0});
+  square.SetPoint(2, {20, 10});
+  EXPECT_TRUE(square.ContainsPoint({15, 5})) << "the box grew with the points";
+  EXPECT_TRUE(square.BoundsContain({20, 10}, box));
+  EXPECT_EQ(box.maxX, 20.0);
+  square.SetPoint(1, {5, 0});
+  square.SetPoint(2, {5, 10});
+  EXPECT_FALSE(square.BoundsContain({15, 5}, box)) << "and shrank with them";
+  EXPECT_EQ(box.maxX, 5.0);
+  const CPolygon2D copy = square;
+  EXPECT_FALSE(copy.ContainsPoint({15, 5}));
+  EXPECT_TRUE(copy.ContainsPoint({3, 5}));
+}
+
 TEST(Polygon, AConcaveOutlineExcludesItsNotch) {
   CPolygon2D notch(6);
   const DoublePoint points[] = {{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}, {0, 0.5}};
