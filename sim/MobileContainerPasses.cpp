@@ -47,6 +47,12 @@ double TurnImpulse(const CMobileObject& ship, const DoublePoint& contact, double
   return -ratio * std::tan(theta);
 }
 
+// The bounds are truncated towards zero, so they are taken as closed: rectangles that share an
+// edge may still hold hulls that overlap by less than a unit.
+bool BoundsMeet(const plat::Rect& ra, const plat::Rect& rb) {
+  return ra.left <= rb.right && rb.left <= ra.right && ra.top <= rb.bottom && rb.top <= ra.bottom;
+}
+
 int OutlineExtent(const CMobileObject& m) {
   const COutlineMgr* outline = m.GetCommittedOutline();
   if (outline == nullptr) return 1;
@@ -149,6 +155,12 @@ bool CMobileContainer::CollidePair(int slotA, int slotB) {
   CMobileObject* b = GetActiveMobile(slotB);
   if (a == nullptr || b == nullptr || a == b) return false;
   if ((a->GetFlags() & mobileflag::kCollides) == 0 || (b->GetFlags() & mobileflag::kCollides) == 0) return false;
+  // The cheap test first: hulls whose trial bounds do not meet cannot touch, and most pairs end
+  // here. The exact test makes it too, after the range test; no test before the response
+  // changes anything, so their order changes no result.
+  const COutlineMgr* trialA = a->GetTrialOutline();
+  const COutlineMgr* trialB = b->GetTrialOutline();
+  if (trialA == nullptr || trialB == nullptr || !BoundsMeet(trialA->GetBounds(), trialB->GetBounds())) return false;
   // Mended: the broad test took the larger bounding-rectangle height, which for hulls heading
   // east or west is only their beam, so end-on contacts were never tested. It takes the larger
   // side of either rectangle instead, which covers both hulls at any heading.
@@ -157,7 +169,7 @@ bool CMobileContainer::CollidePair(int slotA, int slotB) {
   const int range = extentA > extentB ? extentA : extentB;
   if (range <= 0 || !IsWithinRange(a->GetPosition(), b->GetPosition(), static_cast<uint32_t>(range))) return false;
   int point = 0;
-  switch (FindOutlineContact(a->GetTrialOutline(), b->GetTrialOutline(), point)) {
+  switch (FindOutlineContact(trialA, trialB, point)) {
     case 1: return ApplyRam(a, b, point);
     case 2: return ApplyRam(b, a, point);
     default: return false;
@@ -165,12 +177,7 @@ bool CMobileContainer::CollidePair(int slotA, int slotB) {
 }
 
 int CMobileContainer::FindOutlineContact(const COutlineMgr* a, const COutlineMgr* b, int& pointIndex) const {
-  if (a == nullptr || b == nullptr) return 0;
-  // The bounds are truncated towards zero, so they are taken as closed: rectangles that share an
-  // edge may still hold hulls that overlap by less than a unit.
-  const plat::Rect& ra = a->GetBounds();
-  const plat::Rect& rb = b->GetBounds();
-  if (ra.left > rb.right || rb.left > ra.right || ra.top > rb.bottom || rb.top > ra.bottom) return 0;
+  if (a == nullptr || b == nullptr || !BoundsMeet(a->GetBounds(), b->GetBounds())) return 0;
   const CPolygon2D& hullA = a->GetHullPolygon();
   const CPolygon2D& hullB = b->GetHullPolygon();
   for (uint32_t i = 0; i < hullA.GetCount(); ++i) {
