@@ -1,4 +1,5 @@
 // The container's per-tick update: the update pass, the contact passes and the movement pass.
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -139,12 +140,34 @@ bool CMobileContainer::CheckLandCollisions(bool refresh) {
 }
 
 bool CMobileContainer::CheckShipCollisions() {
+  // What the pair test reads first, for every slot: its mobile, and the trial bounds of a mobile
+  // that collides and has a trial outline (null for any other). Only a pair test can change
+  // them, and it may change any (move, remove or put to sleep a mobile), so they are read
+  // again after each; a pair they reject is one the pair test would reject.
+  struct Slot {
+    const CMobileObject* mobile;
+    const plat::Rect* bounds;
+  };
+  std::array<Slot, kActiveSlots> slots;
+  auto read = [&] {
+    for (int slot = 0; slot < kActiveSlots; ++slot) {
+      const CMobileObject* m = GetActiveMobile(slot);
+      const bool collides = m != nullptr && (m->GetFlags() & mobileflag::kCollides) != 0;
+      const COutlineMgr* trial = collides ? m->GetTrialOutline() : nullptr;
+      slots[static_cast<size_t>(slot)] = {m, trial != nullptr ? &trial->GetBounds() : nullptr};
+    }
+  };
+  read();
   bool collided = false;
   for (int i = 0; i < kActiveSlots - 1; ++i) {
     for (int j = i + 1; j < kActiveSlots; ++j) {
+      const Slot& a = slots[static_cast<size_t>(i)];
+      const Slot& b = slots[static_cast<size_t>(j)];
       // A contact may take slot i's mobile out of the container (a launch picked up).
-      if (GetActiveMobile(i) == nullptr) break;
+      if (a.mobile == nullptr) break;
+      if (a.bounds == nullptr || b.bounds == nullptr || !BoundsMeet(*a.bounds, *b.bounds)) continue;
       if (CollidePair(i, j)) collided = true;
+      read();
     }
   }
   return collided;
