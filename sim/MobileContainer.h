@@ -102,6 +102,8 @@ class CMobileContainer {
   static bool IsMusketTick(uint32_t tick) { return (tick & ((tick & 7u) + 2u)) == 0; }
   // Contact test and response for the mobiles of two active slots.
   bool CollidePair(int slotA, int slotB);
+  // The contact test alone, which changes nothing; it answers as FindOutlineContact.
+  int FindPairContact(int slotA, int slotB, int& pointIndex) const;
   // 0 no contact; 1 point index of A's hull lies in B's; 2 point index of B's lies in A's.
   int FindOutlineContact(const COutlineMgr* a, const COutlineMgr* b, int& pointIndex) const;
   // The section code of A's contact point and the index of B's section polygon that holds it
@@ -182,6 +184,8 @@ class CMobileContainer {
   // Null slot, null look-up, entry out of the list; deletes the entry, and the mobile when
   // deleteMobile is set.
   void RemoveEntry(int32_t index, uint16_t id, bool deleteMobile);
+  // The response to a contact that FindPairContact found; true when it rammed.
+  bool RespondToContact(int slotA, int slotB, int contact, int pointIndex);
   // The update pass; true when a mobile flagged to go was removed.
   bool UpdatePass(uint32_t tick);
   void MovementPass();

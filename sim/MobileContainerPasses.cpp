@@ -140,10 +140,10 @@ bool CMobileContainer::CheckLandCollisions(bool refresh) {
 }
 
 bool CMobileContainer::CheckShipCollisions() {
-  // What the pair test reads first, for every slot: its mobile, and the trial bounds of a mobile
-  // that collides and has a trial outline (null for any other). Only a pair test can change
-  // them, and it may change any (move, remove or put to sleep a mobile), so they are read
-  // again after each; a pair they reject is one the pair test would reject.
+  // What the contact test reads first, for every slot: its mobile, and the trial bounds of a
+  // mobile that collides and has a trial outline (null for any other); a pair they reject is one
+  // the test would reject. Only a contact's response can change them, and it may change any
+  // (move, remove or put to sleep a mobile), so they are read again after each.
   struct Slot {
     const CMobileObject* mobile;
     const plat::Rect* bounds;
@@ -166,7 +166,10 @@ bool CMobileContainer::CheckShipCollisions() {
       // A contact may take slot i's mobile out of the container (a launch picked up).
       if (a.mobile == nullptr) break;
       if (a.bounds == nullptr || b.bounds == nullptr || !BoundsMeet(*a.bounds, *b.bounds)) continue;
-      if (CollidePair(i, j)) collided = true;
+      int point = 0;
+      const int contact = FindPairContact(i, j, point);
+      if (contact == 0) continue;
+      if (RespondToContact(i, j, contact, point)) collided = true;
       read();
     }
   }
@@ -174,29 +177,36 @@ bool CMobileContainer::CheckShipCollisions() {
 }
 
 bool CMobileContainer::CollidePair(int slotA, int slotB) {
+  int point = 0;
+  const int contact = FindPairContact(slotA, slotB, point);
+  return contact != 0 && RespondToContact(slotA, slotB, contact, point);
+}
+
+bool CMobileContainer::RespondToContact(int slotA, int slotB, int contact, int pointIndex) {
   CMobileObject* a = GetActiveMobile(slotA);
   CMobileObject* b = GetActiveMobile(slotB);
-  if (a == nullptr || b == nullptr || a == b) return false;
-  if ((a->GetFlags() & mobileflag::kCollides) == 0 || (b->GetFlags() & mobileflag::kCollides) == 0) return false;
+  return contact == 1 ? ApplyRam(a, b, pointIndex) : ApplyRam(b, a, pointIndex);
+}
+
+int CMobileContainer::FindPairContact(int slotA, int slotB, int& pointIndex) const {
+  const CMobileObject* a = GetActiveMobile(slotA);
+  const CMobileObject* b = GetActiveMobile(slotB);
+  if (a == nullptr || b == nullptr || a == b) return 0;
+  if ((a->GetFlags() & mobileflag::kCollides) == 0 || (b->GetFlags() & mobileflag::kCollides) == 0) return 0;
   // The cheap test first: hulls whose trial bounds do not meet cannot touch, and most pairs end
-  // here. The exact test makes it too, after the range test; no test before the response
-  // changes anything, so their order changes no result.
+  // here. The exact test makes it too, after the range test; none of the tests changes
+  // anything, so their order changes no result.
   const COutlineMgr* trialA = a->GetTrialOutline();
   const COutlineMgr* trialB = b->GetTrialOutline();
-  if (trialA == nullptr || trialB == nullptr || !BoundsMeet(trialA->GetBounds(), trialB->GetBounds())) return false;
+  if (trialA == nullptr || trialB == nullptr || !BoundsMeet(trialA->GetBounds(), trialB->GetBounds())) return 0;
   // Mended: the broad test took the larger bounding-rectangle height, which for hulls heading
   // east or west is only their beam, so end-on contacts were never tested. It takes the larger
   // side of either rectangle instead, which covers both hulls at any heading.
   const int extentA = OutlineExtent(*a);
   const int extentB = OutlineExtent(*b);
   const int range = extentA > extentB ? extentA : extentB;
-  if (range <= 0 || !IsWithinRange(a->GetPosition(), b->GetPosition(), static_cast<uint32_t>(range))) return false;
-  int point = 0;
-  switch (FindOutlineContact(trialA, trialB, point)) {
-    case 1: return ApplyRam(a, b, point);
-    case 2: return ApplyRam(b, a, point);
-    default: return false;
-  }
+  if (range <= 0 || !IsWithinRange(a->GetPosition(), b->GetPosition(), static_cast<uint32_t>(range))) return 0;
+  return FindOutlineContact(trialA, trialB, pointIndex);
 }
 
 int CMobileContainer::FindOutlineContact(const COutlineMgr* a, const COutlineMgr* b, int& pointIndex) const {
