@@ -50,4 +50,7 @@ class CPolygon2D {
   // clears them. (A polygon belongs to one game's mobile, so no two threads read one at once.)
   mutable PolygonBounds box_{};
   mutable bool boxValid_ = false;
+  // Found with the extremes: every point lies within 1e15 of zero (so the ray test may pass
+  // over the edges that lie wholly above or below it).
+  mutable bool moderate_ = false;
 };

@@ -91,6 +91,44 @@ TEST(Polygon, BoundsFollowEveryPointSet) {
   EXPECT_TRUE(copy.ContainsPoint({3, 5}));
 }
 
+// The rule itself: a point in the box is inside when the 150-unit ray to the east crosses an
+// odd number of edges, by the segment test, vertices level with the point included.
+bool InsideByTheRule(const CPolygon2D& polygon, const DoublePoint& p) {
+  PolygonBounds box;
+  if (!polygon.BoundsContain(p, box)) return false;
+  uint32_t crossings = 0;
+  for (uint32_t i = 0; i < polygon.GetCount(); ++i)
+    crossings += CPolygon2D::SegmentsIntersect(p, {p.x + 150.0, p.y}, polygon.GetPoint(i),
+                                               polygon.GetPoint((i + 1) % polygon.GetCount()))
+                     ? 1
+                     : 0;
+  return (crossings & 1u) != 0;
+}
+
+TEST(Polygon, ThePointTestKeepsTheRayRuleAtEveryVertexAndEdge) {
+  // Hulls on a coarse grid, so that points often lie level with vertices and on edges; one of
+  // them far beyond any world, where no edge may be passed over unseen.
+  uint32_t seed = 12345;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+  };
+  int inside = 0;
+  for (int shape = 0; shape < 200; ++shape) {
+    const double scale = shape == 0 ? 1e300 : 1.0;
+    CPolygon2D polygon(4 + static_cast<uint32_t>(shape % 7));
+    for (uint32_t i = 0; i < polygon.GetCount(); ++i) polygon.SetPoint(i, {next(9) * scale, next(9) * scale});
+    for (int x = -1; x <= 9; ++x)
+      for (int y = -1; y <= 9; ++y) {
+        const DoublePoint p{x * scale, y * scale};
+        const bool expected = InsideByTheRule(polygon, p);
+        ASSERT_EQ(polygon.ContainsPoint(p), expected) << "shape " << shape << " at " << x << ", " << y;
+        inside += expected ? 1 : 0;
+      }
+  }
+  EXPECT_GT(inside, 1000) << "the shapes hold points";
+}
+
 TEST(Polygon, AConcaveOutlineExcludesItsNotch) {
   CPolygon2D notch(6);
   const DoublePoint points[] = {{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}, {0, 0.5}};
