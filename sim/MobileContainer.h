@@ -94,7 +94,7 @@ class CMobileContainer {
   void ResolveCollisions();
   // One land pass, slots 47 down to 0; with refresh every mobile first recomputes its trial
   // position. True when any mobile touched land.
-  bool CheckLandCollisions(bool refresh);
+  bool CheckLandCollisions(bool refresh) { return LandPass(refresh, 0); }
   // One ship-pair pass; true when any pair collided.
   bool CheckShipCollisions();
   // The ticks on which a hostile ship alongside fires muskets: t & ((t & 7) + 2) is 0, which
@@ -184,6 +184,11 @@ class CMobileContainer {
   // Null slot, null look-up, entry out of the list; deletes the entry, and the mobile when
   // deleteMobile is set.
   void RemoveEntry(int32_t index, uint16_t id, bool deleteMobile);
+  // The land pass of a round of contact passes (0 for none). The sea test reads the land's
+  // tiles and coast masks, which only a load writes, never the passes; so within a round a trial
+  // outline whose polygons have not moved since its last test gives the same answer, and the
+  // pass recalls it from the outline instead of testing again.
+  bool LandPass(bool refresh, uint64_t round);
   // The response to a contact that FindPairContact found; true when it rammed.
   bool RespondToContact(int slotA, int slotB, int contact, int pointIndex);
   // The update pass; true when a mobile flagged to go was removed.

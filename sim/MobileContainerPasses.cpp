@@ -1,5 +1,6 @@
 // The container's per-tick update: the update pass, the contact passes and the movement pass.
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -112,11 +113,15 @@ void CMobileContainer::MovementPass() {
 }
 
 void CMobileContainer::ResolveCollisions() {
+  // Every round of contact passes in the process has a number of its own, so that no outline
+  // can recall an answer from another round, another container or another game.
+  static std::atomic<uint64_t> rounds{0};
+  const uint64_t round = ++rounds;
   CProjectileList* projectiles = SimProjectiles();
   if (projectiles != nullptr) projectiles->UpdateGrapplingLines();
-  // All three passes run every time; any one that moved something calls for another round.
+  // All three passes run every time; any one that moved something calls for another repeat.
   auto pass = [&](bool refresh) {
-    bool moved = CheckLandCollisions(refresh);
+    bool moved = LandPass(refresh, round);
     if (projectiles != nullptr && projectiles->ApplyGrapplingLines()) moved = true;
     if (CheckShipCollisions()) moved = true;
     return moved;
@@ -125,13 +130,18 @@ void CMobileContainer::ResolveCollisions() {
   for (int repeat = 0; moved && repeat < kMaxContactRepeats; ++repeat) moved = pass(true);
 }
 
-bool CMobileContainer::CheckLandCollisions(bool refresh) {
+bool CMobileContainer::LandPass(bool refresh, uint64_t round) {
   bool contact = false;
   for (int slot = kActiveSlots - 1; slot >= 0; --slot) {
     CMobileObject* mobile = GetActiveMobile(slot);
     if (mobile == nullptr || (mobile->GetFlags() & mobileflag::kCollides) == 0) continue;
     if (refresh) mobile->RedoStep();
-    const int32_t point = mobile->FindOutlinePointOnLand();
+    COutlineMgr* trial = round != 0 ? mobile->GetTrialOutline() : nullptr;
+    int32_t point = 0;
+    if (trial == nullptr || !trial->RecallLandAnswer(round, point)) {
+      point = mobile->FindOutlinePointOnLand();
+      if (trial != nullptr) trial->NoteLandAnswer(round, point);
+    }
     if (point == 0) continue;
     mobile->BounceOffLand(point - 1);
     contact = true;

@@ -64,6 +64,7 @@ bool COutlineMgr::SetOwner(CMobileObject* owner) {
   owner_ = owner;
   turnedFrom_ = {};
   placedAt_ = {};
+  landAnswer_ = {};
   return owner != nullptr;
 }
 
@@ -118,6 +119,7 @@ void COutlineMgr::PlaceInWorld() {
   const PlacedAt at{true, std::bit_cast<uint64_t>(c.x), std::bit_cast<uint64_t>(c.y)};
   if (placedAt_.valid && placedAt_.x == at.x && placedAt_.y == at.y) return;
   placedAt_ = at;
+  landAnswer_ = {};
   auto world = [&](int k) {
     const C3dVector& p = points_[static_cast<size_t>(k)];
     return DoublePoint{c.x + static_cast<double>(p.x), c.y - static_cast<double>(p.y)};
@@ -157,6 +159,7 @@ void COutlineMgr::CopyFrom(const COutlineMgr& other) {
   bounds_ = other.bounds_;
   turnedFrom_ = other.turnedFrom_;
   placedAt_ = other.placedAt_;
+  landAnswer_ = {};
 }
 
 int COutlineMgr::FindSectionContaining(const DoublePoint& p) const {

@@ -67,6 +67,16 @@ class COutlineMgr {
   // Copies points, polygons and bounds, and what they were made from; the owner stays.
   void CopyFrom(const COutlineMgr& other);
 
+  // The land pass's answer for these polygons (the first hull point on land, 1-based, or 0),
+  // noted with the round of contact passes that found it; any change of the polygons drops it.
+  void NoteLandAnswer(uint64_t round, int32_t point) { landAnswer_ = {true, round, point}; }
+  // True, with the answer, when one was noted in this round and the polygons have not changed.
+  bool RecallLandAnswer(uint64_t round, int32_t& point) const {
+    if (!landAnswer_.valid || landAnswer_.round != round) return false;
+    point = landAnswer_.point;
+    return true;
+  }
+
   const CPolygon2D& GetHullPolygon() const { return hull_; }
   // Section 0..7; an index outside wraps, callers pass 0..7.
   const CPolygon2D& GetSectionPolygon(int i) const { return sections_[static_cast<std::size_t>(i) % kSectionCount]; }
@@ -98,9 +108,16 @@ class COutlineMgr {
     uint64_t y = 0;
   };
 
+  struct LandAnswer {
+    bool valid = false;
+    uint64_t round = 0;
+    int32_t point = 0;
+  };
+
   CMobileObject* owner_ = nullptr;
   TurnedFrom turnedFrom_;
   PlacedAt placedAt_;
+  LandAnswer landAnswer_;
   std::array<C3dVector, kPointCount> points_{C3dVector(0, 0, 0), C3dVector(0, 0, 0), C3dVector(0, 0, 0),
                                              C3dVector(0, 0, 0), C3dVector(0, 0, 0), C3dVector(0, 0, 0),
                                              C3dVector(0, 0, 0), C3dVector(0, 0, 0), C3dVector(0, 0, 0),

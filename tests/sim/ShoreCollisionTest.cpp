@@ -334,4 +334,24 @@ TEST_F(ShoreCollisionTest, AShipSailingIntoTheShoreIsHeldOffItAndGroundsItsBow) 
   EXPECT_TRUE(grounded) << "the bow grounded at speed";
 }
 
+// The land pass keeps its answers only within one round of contact passes: land that comes
+// under a ship at rest between two ticks is found on the next.
+TEST_F(ShoreCollisionTest, LandThatComesUnderAShipAtRestIsFoundOnTheNextTick) {
+  const IntPoint at{1900, 3500};
+  CMobileShip* ship = w.AddShip(kClass38Gunner, at, 0.0);
+  w.MakePlayer(ship);
+  w.container->RebuildActiveSet();
+  w.container->UpdateMobiles();
+  ASSERT_EQ(ship->GetPosition(), at) << "at rest, its outline stays where it was";
+  ASSERT_EQ(Length(ship->GetKinematics()->step), 0.0);
+
+  sample::SampleLand d = sample::SampleLand::Sea(128, 128);
+  d.At(static_cast<uint32_t>(at.x / 64), static_cast<uint32_t>(at.y / 64)) = lc::Land(5);
+  ASSERT_NE(w.ReadLand(sample::EncodeLandSection(d)), nullptr);
+  EXPECT_TRUE(w.container->CheckLandCollisions(false)) << "a land pass of its own tests afresh";
+  w.container->UpdateMobiles();
+  EXPECT_NE(ship->GetPosition(), at) << "the tick's land pass bounced it off";
+  w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
+}
+
 }  // namespace
