@@ -20,21 +20,22 @@ bool CPolygon2D::BoundsContain(const DoublePoint& p, PolygonBounds& box) const {
     box = {};
     return false;
   }
-  if (!boxValid_) {
-    box_ = {points_[0].x, points_[0].y, points_[0].x, points_[0].y};
-    moderate_ = Moderate(points_[0]);
-    for (uint32_t i = 1; i < count_; ++i) {
-      const DoublePoint& q = points_[i];
-      moderate_ = moderate_ && Moderate(q);
-      if (q.x < box_.minX) box_.minX = q.x;
-      if (q.x > box_.maxX) box_.maxX = q.x;
-      if (q.y < box_.minY) box_.minY = q.y;
-      if (q.y > box_.maxY) box_.maxY = q.y;
-    }
-    boxValid_ = true;
+  box = Box();
+  return InBox(box, p);
+}
+
+void CPolygon2D::FindBox() const {
+  box_ = {points_[0].x, points_[0].y, points_[0].x, points_[0].y};
+  moderate_ = Moderate(points_[0]);
+  for (uint32_t i = 1; i < count_; ++i) {
+    const DoublePoint& q = points_[i];
+    moderate_ = moderate_ && Moderate(q);
+    if (q.x < box_.minX) box_.minX = q.x;
+    if (q.x > box_.maxX) box_.maxX = q.x;
+    if (q.y < box_.minY) box_.minY = q.y;
+    if (q.y > box_.maxY) box_.maxY = q.y;
   }
-  box = box_;
-  return p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY;
+  boxValid_ = true;
 }
 
 int CPolygon2D::Ccw(const DoublePoint& p0, const DoublePoint& p1, const DoublePoint& p2) {
@@ -52,9 +53,7 @@ bool CPolygon2D::SegmentsIntersect(const DoublePoint& a1, const DoublePoint& a2,
   return Ccw(a1, a2, b2) * Ccw(a1, a2, b1) <= 0 && Ccw(b1, b2, a2) * Ccw(b1, b2, a1) <= 0;
 }
 
-bool CPolygon2D::ContainsPoint(const DoublePoint& p) const {
-  PolygonBounds box;
-  if (!BoundsContain(p, box)) return false;
+bool CPolygon2D::RayCrossesOddly(const DoublePoint& p) const {
   const DoublePoint q{p.x + kRayLength, p.y};
   // An edge with both ends strictly above the ray, or both strictly below it, does not cross it:
   // with the ray's length above zero and its rise exactly zero, the orientation test gives both

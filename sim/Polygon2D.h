@@ -30,7 +30,10 @@ class CPolygon2D {
 
   // Point in polygon by a 150-unit ray to the east. Kept quirk: both edges meeting at a vertex on
   // the ray count, so a point on the bottom edge, or level with a vertex, can read as outside.
-  bool ContainsPoint(const DoublePoint& p) const;
+  // Inline up to the bounds test, which most points of a contact test fail.
+  bool ContainsPoint(const DoublePoint& p) const {
+    return count_ != 0 && InBox(Box(), p) && RayCrossesOddly(p);
+  }
   // Fills box with the extremes of the points in use and tells whether p lies in it, edges
   // included.
   bool BoundsContain(const DoublePoint& p, PolygonBounds& box) const;
@@ -43,6 +46,18 @@ class CPolygon2D {
                                 const DoublePoint& b2);
 
  private:
+  static bool InBox(const PolygonBounds& box, const DoublePoint& p) {
+    return p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY;
+  }
+  // The extremes of the points in use, of a polygon with points.
+  const PolygonBounds& Box() const {
+    if (!boxValid_) FindBox();
+    return box_;
+  }
+  void FindBox() const;
+  // The ray rule's count of crossings is odd.
+  bool RayCrossesOddly(const DoublePoint& p) const;
+
   uint32_t count_;
   std::array<DoublePoint, kMaxPoints> points_{};
   // The extremes of the points in use, found by the first bounds test after a point was set and
