@@ -296,3 +296,25 @@ TEST(Trail, APointEverySixtyFourUnitsAndOneLostEveryFourStillUpdates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two roundings of the simulation against the library's floor and ceil, on halves, just
+// either side of them, zeros and large values.
+TEST(SimRounding, HalfAwayAndToPositionAgreeWithTheirDefinitions) {
+  const double values[] = {0.0,  -0.0, 0.5,  -0.5, 1.5,   -1.5,  2.5,        -2.5,       0.49999999999999994,
+                           -0.49999999999999994, 1e-300, -1e-300, 2147483646.5, -2147483647.5, 3.7, -3.7,
+                           1048576.25, -1048576.75};
+  for (double v : values) {
+    EXPECT_EQ(RoundHalfAway(v), static_cast<int32_t>(v < 0.0 ? std::ceil(v - 0.5) : std::floor(v + 0.5))) << v;
+    if (v < 2147483647.0) {
+      EXPECT_EQ(RoundToPosition(v), static_cast<int32_t>(std::floor(v + 0.5))) << v;
+    }
+  }
+  EXPECT_EQ(RoundHalfAway(2.5), 3);
+  EXPECT_EQ(RoundHalfAway(-2.5), -3);
+  EXPECT_EQ(RoundToPosition(-0.5), 0);
+  EXPECT_EQ(RoundToPosition(10.5), 11);
+}
+
+}  // namespace
