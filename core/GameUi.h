@@ -46,6 +46,11 @@ class GameUi {
   virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
   // The mobile the sea view's own displays follow.
   virtual void SetSeaViewFollowedId(uint16_t id) = 0;
+  // The sea view's crew slider of a job shows a position.
+  virtual void SetCrewSlider(uint32_t job, uint32_t position) = 0;
+  // The player's grappling line as the sea view shows it (2 while it reels in); 0 without one.
+  virtual uint16_t SeaViewReelState() const = 0;
+  virtual void SetSeaViewReelState(uint16_t state) = 0;
 
   // --- The network ------------------------------------------------------------------------
   // The network handler that takes the plain router's place, made under the frame.

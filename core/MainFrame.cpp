@@ -32,6 +32,18 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnRandomSeed>(RANDOM_SEED),
       plat::on<&CMainFrame::OnPauseGame>(PAUSE_GAME),
       plat::on<&CMainFrame::OnResumeGame>(RESUME_GAME),
+      plat::on<&CMainFrame::OnRequestNewFurling>(REQ_NEW_FURLING),
+      plat::on<&CMainFrame::OnRequestGunFire>(REQ_GUNFIRE),
+      plat::on<&CMainFrame::OnRequestNewHeading>(REQ_NEW_HEADING),
+      plat::on<&CMainFrame::OnSetRudder>(SET_RUDDER),
+      plat::on<&CMainFrame::OnChangeShotType>(CHANGE_SHOT_TYPE),
+      plat::on<&CMainFrame::OnChangeMenOnJob>(CHANGE_MEN_ON_JOB),
+      plat::on<&CMainFrame::OnRepairCrewEmphasis>(REPAIR_CREW_EMPHASIS),
+      plat::on<&CMainFrame::OnCutGrapplingLine>(CUT_GRAPPLING_LINE),
+      plat::on<&CMainFrame::OnGrapplingLineReelState>(GRAPPLING_LINE_REEL_STATE),
+      plat::on<&CMainFrame::OnStartBoarding>(START_BOARDING),
+      plat::on<&CMainFrame::OnScuttleEnemyShip>(SCUTTLE_ENEMY_SHIP),
+      plat::on<&CMainFrame::OnAbandonShip>(ABANDON_SHIP),
   };
   static const plat::MessageMap kMap{nullptr, kEntries};
   return &kMap;

@@ -53,6 +53,11 @@ class CMainFrame : public plat::Window {
   plat::Window* shipYardDlg = nullptr;
   plat::Window* cargoDlg = nullptr;
   plat::Window* yesNoDlg = nullptr;
+  // The end of a game by its abandoned ship (also called with both words 0 to end a game):
+  // single player back to the front end; in a network game another player's ship leaves, or
+  // the local player's game ends.
+  void AbandonShip(uint32_t first, uint32_t second);
+
   // Whether a window is one of the frame's own dialogs.
   bool IsOwnDialog(plat::WindowHandle window) const;
   // Whether a window lies inside the frame: a child, or a child's child.
@@ -81,6 +86,19 @@ class CMainFrame : public plat::Window {
   intptr_t OnPauseGame(uint32_t w, uint32_t l);
   intptr_t OnResumeGame(uint32_t w, uint32_t l);
   intptr_t OnRandomSeed(uint32_t w, uint32_t l);
+  // The ship commands: the first word names the mobile (id << 16), the second is the order.
+  intptr_t OnRequestNewFurling(uint32_t first, uint32_t level);
+  intptr_t OnRequestGunFire(uint32_t first, uint32_t second);
+  intptr_t OnRequestNewHeading(uint32_t first, uint32_t second);
+  intptr_t OnSetRudder(uint32_t first, uint32_t second);
+  intptr_t OnChangeShotType(uint32_t first, uint32_t second);
+  intptr_t OnChangeMenOnJob(uint32_t first, uint32_t second);
+  intptr_t OnRepairCrewEmphasis(uint32_t first, uint32_t priority);
+  intptr_t OnCutGrapplingLine(uint32_t first, uint32_t second);
+  intptr_t OnGrapplingLineReelState(uint32_t first, uint32_t state);
+  intptr_t OnStartBoarding(uint32_t first, uint32_t second);
+  intptr_t OnScuttleEnemyShip(uint32_t first, uint32_t second);
+  intptr_t OnAbandonShip(uint32_t first, uint32_t second);
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;

@@ -27,6 +27,8 @@ class CMessageRouter : public plat::Window {
   // The end of the program: the network handler leaves its session; a plain router has
   // nothing to end.
   virtual void Shutdown() {}
+  // Leaves the network game the handler plays; a plain router plays none.
+  virtual bool CloseSession() { return false; }
 
   // The name-table entry of the last user-interface code (true) or the last other code.
   std::string GetMessageCodeName(bool userInterfaceCode) const;

@@ -78,6 +78,16 @@ void CGameWindows::SetSeaViewFollowedId(uint16_t id) {
   if (seaView_ != nullptr) seaView_->followedId = id;
 }
 
+void CGameWindows::SetCrewSlider(uint32_t job, uint32_t position) {
+  if (seaView_ != nullptr && job < seaView_->crewSliders.size()) seaView_->crewSliders[job] = position;
+}
+
+uint16_t CGameWindows::SeaViewReelState() const { return seaView_ != nullptr ? seaView_->reelState : 0; }
+
+void CGameWindows::SetSeaViewReelState(uint16_t state) {
+  if (seaView_ != nullptr) seaView_->reelState = state;
+}
+
 std::unique_ptr<CMessageRouter> CGameWindows::CreateNetworkRouter(plat::Window* frame) {
   return std::make_unique<CNetHandler>(frame);
 }

@@ -32,6 +32,9 @@ class CGameWindows final : public GameUi {
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
   void SetSeaViewFollowedId(uint16_t id) override;
+  void SetCrewSlider(uint32_t job, uint32_t position) override;
+  uint16_t SeaViewReelState() const override;
+  void SetSeaViewReelState(uint16_t state) override;
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;
   bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override;
 

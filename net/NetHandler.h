@@ -25,7 +25,7 @@ class CNetHandler : public CMessageRouter {
   bool IsNetworkHandler() const override { return true; }
 
   void Shutdown() override;
-  bool CloseSession();
+  bool CloseSession() override;
   // The players of a listed session, or null.
   const std::vector<CPlayerNode>* EnumPlayers(int sessionIndex);
 

@@ -98,8 +98,12 @@ class CMobileWithSails : public CMobileObject {
   // Fires the grappling hook toward a side; false when none flew. Hooks and lines arrive with
   // the grappling code.
   virtual bool FireGrapplingHook(int32_t side);
-  // 0xFFFF without a turret, 0 idle, 1 and 2 line states (2 reeling in).
+  // kNoGrapplingLine without a turret, 0 idle, 1 and 2 line states (2 reeling in).
+  static constexpr uint16_t kNoGrapplingLine = 0xFFFF;
   uint16_t GetGrapplingLineState() const { return grapplingLineState_; }
+  // Sets the line state 0..2 (2 reels the line in); false, nothing changed, for another state or
+  // a ship without a turret. The reel's sound and pull come with the grappling hooks and lines.
+  bool SetGrapplingLineState(uint32_t state);
   bool IsTradeStopped() const { return isTradeStopped_ != 0; }
   void SetTradeStopped(bool stopped) { isTradeStopped_ = stopped ? 1 : 0; }
   // The ship's own launch, made with the ship. The ship owns it; while the launch is away the
@@ -164,7 +168,7 @@ class CMobileWithSails : public CMobileObject {
   std::array<uint8_t, kUpgrades> upgradeLevels_{};
   uint8_t isFittedOut_ = 0;
   uint8_t isTradeStopped_ = 0;
-  uint16_t grapplingLineState_ = 0xFFFF;
+  uint16_t grapplingLineState_ = kNoGrapplingLine;
   std::string shipName_;
   std::string description_;
   uint8_t cashcowNumber_ = 0;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class CMobileObject;
+
 class CProjectile {
  public:
   static constexpr uint32_t kHookKind = 3;
@@ -34,6 +36,9 @@ class CProjectileList {
   void Append(std::unique_ptr<CProjectile> projectile) { items_.push_back(std::move(projectile)); }
   size_t GetCount() const { return items_.size(); }
 
+  // Takes the first hook in flight or fast (kind 3), from the head, whose owner is the ship out
+  // of the list and deletes it; false when that ship has none.
+  bool CutGrapplingLine(const CMobileObject& ship);
   // The container's grapple pull: every hook with a line pulls its ships.
   void UpdateGrapplingLines();
   // The line constraint of the contact passes; true when any line moved a ship.

@@ -1,6 +1,7 @@
 // The sea view window: the status line on which every subsystem shows game events.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,4 +16,8 @@ class CHighSeaWnd {
   std::string messageText;      // empty while idle
   uint16_t messageTicksLeft = 0;  // 0 while idle
   uint16_t followedId = 0xFFFF;
+  // The crew sliders' positions, by job (the sliders themselves come with the task bar).
+  std::array<uint32_t, 5> crewSliders{};
+  // The player's grappling line as the sea view shows it: 0 idle, 1 and 2 (reeling in).
+  uint16_t reelState = 0;
 };

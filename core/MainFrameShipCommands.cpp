@@ -1,0 +1,197 @@
+// The main frame's handlers of ship commands: each decodes a game message, looks its mobile up
+// and hands the order to the simulation.
+#include <cmath>
+
+#include "core/Game.h"
+#include "core/GameUi.h"
+#include "core/MainFrame.h"
+#include "core/MessageRouter.h"
+#include "core/ProcessState.h"
+#include "core/base/VeyraMessage.h"
+#include "platform/System.h"
+#include "sim/CrewMobileObject.h"
+#include "sim/CrewWithSails.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileObject.h"
+#include "sim/MobileWithSails.h"
+#include "sim/Projectile.h"
+
+// Every field that arrives in a command is checked here: a command out of its range is dropped
+// and leaves the ship as it was, for it may come from another peer.
+
+namespace {
+
+constexpr uint32_t kMostFurlingLevel = 13;
+constexpr uint32_t kDegrees = 360;
+constexpr uint32_t kMostRepairPriority = 3;
+constexpr uint32_t kJobs = 5;
+constexpr uint32_t kReelingIn = 2;
+constexpr uint32_t kReelStopped = 1;
+
+CGame* TheGame() { return Proc().game; }
+
+CMobileObject* MobileOf(uint32_t firstWord) {
+  CGame* game = TheGame();
+  return game != nullptr ? game->GetMobileById(MobileIdOf(firstWord)) : nullptr;
+}
+
+CMobileObject* ShipOf(uint32_t firstWord) {
+  CGame* game = TheGame();
+  return game != nullptr ? game->GetShipById(MobileIdOf(firstWord)) : nullptr;
+}
+
+}  // namespace
+
+namespace shipcommands {
+
+bool IsFurlingLevel(uint32_t level) { return level <= kMostFurlingLevel; }
+bool IsHeading(uint32_t degrees) { return degrees < kDegrees; }
+bool IsRepairPriority(uint32_t priority) { return priority <= kMostRepairPriority; }
+bool IsMenOnJob(const words::MenOnJob& order) {
+  return order.job < kJobs && order.length != 0 && order.position <= order.length;
+}
+
+}  // namespace shipcommands
+
+intptr_t CMainFrame::OnRequestNewFurling(uint32_t first, uint32_t level) {
+  CMobileObject* mobile = MobileOf(first);
+  if (mobile == nullptr || !shipcommands::IsFurlingLevel(level)) return 0;
+  if (auto* crew = dynamic_cast<CCrewWithSails*>(mobile->GetCrew())) {
+    crew->SetFurlingLevel(static_cast<int32_t>(level));
+    return 0;
+  }
+  // A launch's speed steps join here with the launch's trips.
+  return 0;
+}
+
+intptr_t CMainFrame::OnRequestGunFire(uint32_t first, uint32_t second) {
+  CGame* game = TheGame();
+  if (game == nullptr) return 0;
+  const words::GunFire fire = words::DecodeGunFire(second);
+  game->ApplyGunFire(MobileIdOf(first), fire.selectionA, second, fire.mode, fire.pattern, fire.chaser,
+                     fire.extraGun1 ? 1 : 0, fire.extraGun2 ? 1 : 0, fire.grappleSide);
+  return 0;
+}
+
+intptr_t CMainFrame::OnRequestNewHeading(uint32_t first, uint32_t second) {
+  CMobileObject* mobile = MobileOf(first);
+  const words::Heading order = words::DecodeHeading(second);
+  if (mobile == nullptr || mobile->GetCrew() == nullptr || !shipcommands::IsHeading(order.degrees)) return 0;
+  mobile->GetCrew()->SetHelmOrder(static_cast<double>(order.degrees), order.toPort ? -1 : 1, order.extra);
+  return 0;
+}
+
+intptr_t CMainFrame::OnSetRudder(uint32_t first, uint32_t second) {
+  CMobileObject* mobile = MobileOf(first);
+  if (mobile == nullptr) return 0;
+  mobile->SetRudder(static_cast<int16_t>(static_cast<int32_t>(second & 0xFF) - 128));
+  CCrewMobileObject* crew = mobile->GetCrew();
+  if (crew == nullptr) return 0;
+  // Both tests run, and the second wins: 0x300 leaves manual helm off.
+  if ((second & words::kRudderManualOn) != 0) crew->SetManualHelm(true);
+  if (second >= words::kRudderManualOff) crew->SetManualHelm(false);
+  // The helmsman holds the course the rudder leaves.
+  const AttitudeRecord* attitude = mobile->GetAttitude();
+  crew->SetHelmOrder(attitude != nullptr ? attitude->stepStartHeading : 0.0, 0, false);
+  return 0;
+}
+
+intptr_t CMainFrame::OnChangeShotType(uint32_t first, uint32_t second) {
+  CGame* game = TheGame();
+  if (game == nullptr) return 0;
+  const words::ShotType order = words::DecodeShotType(second);
+  game->ApplyShotTypeChange(MobileIdOf(first), order.selectionA, second, order.mode, order.shotType);
+  return 0;
+}
+
+intptr_t CMainFrame::OnChangeMenOnJob(uint32_t first, uint32_t second) {
+  CGame* game = TheGame();
+  CMobileObject* mobile = MobileOf(first);
+  const words::MenOnJob order = words::DecodeMenOnJob(second);
+  if (game == nullptr || mobile == nullptr || !shipcommands::IsMenOnJob(order)) return 0;
+  if (mobile == game->PlayerMobile() && game->Ui() != nullptr) game->Ui()->SetCrewSlider(order.job, order.position);
+  if (CCrewMobileObject* crew = mobile->GetCrew())
+    crew->SetJobTarget(static_cast<int32_t>(order.job), static_cast<double>(order.position) / order.length);
+  return 0;
+}
+
+intptr_t CMainFrame::OnRepairCrewEmphasis(uint32_t first, uint32_t priority) {
+  CMobileObject* mobile = MobileOf(first);
+  if (mobile == nullptr || mobile->GetCrew() == nullptr || !shipcommands::IsRepairPriority(priority)) return 0;
+  mobile->GetCrew()->SetRepairPriority(priority);
+  return 0;
+}
+
+intptr_t CMainFrame::OnCutGrapplingLine(uint32_t first, uint32_t) {
+  CGame* game = TheGame();
+  CProjectileList* projectiles = game != nullptr ? game->Projectiles() : nullptr;
+  if (projectiles == nullptr) return 0;
+  if (const CMobileObject* ship = ShipOf(first)) projectiles->CutGrapplingLine(*ship);
+  return 0;
+}
+
+intptr_t CMainFrame::OnGrapplingLineReelState(uint32_t first, uint32_t state) {
+  if (auto* ship = dynamic_cast<CMobileWithSails*>(ShipOf(first))) ship->SetGrapplingLineState(state);
+  return 0;
+}
+
+intptr_t CMainFrame::OnStartBoarding(uint32_t first, uint32_t second) {
+  CGame* game = TheGame();
+  CMobileObject* ship = ShipOf(first);
+  if (game == nullptr || ship == nullptr) return 0;
+  const bool playersShip = ship == game->PlayerSailShip();
+  // A reel-in shown on the sea view ends: the line goes slack for every peer.
+  GameUi* ui = game->Ui();
+  if (ui != nullptr && ui->SeaViewReelState() == kReelingIn) {
+    if (playersShip) ui->SetSeaViewReelState(kReelStopped);
+    game->PostGameMessage(CVM_GrapplingLineChangeReelingState(ship->GetId(), kReelStopped));
+  }
+  const CCrewMobileObject* crew = ship->GetCrew();
+  if (crew != nullptr && crew->GetMenOnJob(kJobMarines) != 0) {
+    // The target is looked up here; the boarding itself joins with the boarding of ships.
+    [[maybe_unused]] CMobileObject* target = game->GetMobileById(static_cast<uint16_t>(second & 0xFFFFu));
+    return 0;
+  }
+  if (playersShip) game->ShowStatusMessage("Captain, we need men assigned to marines if we are to board.", 32);
+  return 0;
+}
+
+intptr_t CMainFrame::OnScuttleEnemyShip(uint32_t first, uint32_t second) {
+  CGame* game = TheGame();
+  CMobileObject* target = game != nullptr ? game->GetMobileById(static_cast<uint16_t>(second & 0xFFFFu)) : nullptr;
+  if (target != nullptr) target->Destroy(static_cast<int32_t>(MobileIdOf(first)));
+  return 0;
+}
+
+intptr_t CMainFrame::OnAbandonShip(uint32_t first, uint32_t second) {
+  AbandonShip(first, second);
+  return 0;
+}
+
+void CMainFrame::AbandonShip(uint32_t first, [[maybe_unused]] uint32_t second) {
+  CGame* game = TheGame();
+  if (game == nullptr) return;
+  auto closeYesNo = [this] {
+    if (plat::Window* dialog = yesNoDlg) {
+      yesNoDlg = nullptr;
+      dialog->destroyWindow();
+    }
+  };
+  if (!game->IsNetworkGame()) {
+    closeYesNo();
+    game->ReturnToFrontEnd();
+    return;
+  }
+  const uint16_t named = MobileIdOf(first);
+  if (named != game->LocalPlayerIndex() && named != 0) {
+    // Another player's ship: in a network game a player's ship has the id of the player's slot.
+    CMobileContainer* mobiles = game->Mobiles();
+    CMobileObject* ship = mobiles != nullptr ? mobiles->GetMobile(named) : nullptr;
+    if (ship != nullptr && mobiles->UnregisterMobile(named)) delete ship;
+    return;
+  }
+  OnPauseGame(first, words::kPauseTicking);
+  closeYesNo();
+  game->EndMission(true);
+  if (CMessageRouter* router = game->GetRouter(); router != nullptr && router->IsNetworkHandler()) router->CloseSession();
+}
