@@ -1,11 +1,14 @@
 // The golden lock-step run: a scenario that keeps the simulation busy for 5000 ticks (rams and
 // scrapes all through, shore bounces and groundings, far ships that wake and fall asleep,
-// whales and icebergs), played in single player and on two peers whose local players differ.
+// whales and icebergs, and sailing ships of full crews pressing together under a changing
+// wind), played in single player and on two peers whose local players differ.
 // The test watches that all of it happens, that the peers agree on every tick, and that every
 // 250th checksum matches a short golden list, which catches a rule changed by accident.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,16 +38,16 @@ constexpr uint32_t kFifth = kTicks / kFifths;
 // run. Renew them only in the commit that changes a rule on purpose, and name the rule in its
 // message: SLT_PRINT_GOLDEN=1 build/sim_tests --gtest_filter='GoldenRun.*' prints both lists.
 constexpr std::array<uint32_t, kGoldenCount> kSinglePlayerGolden = {
-    0x987A94D9, 0x5DF2E338, 0xA9BB9DE0, 0x48B11F07, 0x76CAC634,
-    0x1906CD67, 0x6F3898B9, 0x32BCC50F, 0x15044C24, 0x4D66B1DF,
-    0x8D1E0B71, 0xB29C832B, 0x0028B9CF, 0x41B182EE, 0x2BC9E8C4,
-    0x87F21F6C, 0x9B901BE7, 0x2F84D99E, 0xA4845A55, 0x860CEE5B,
+    0x9B0541B4, 0x2D38C133, 0x6C48197B, 0x49043E13, 0xF15B8764,
+    0xA85DC005, 0x8EE5AEA2, 0x20D1A1A1, 0x61D53E22, 0xCD71CA61,
+    0x60A0C5DE, 0x893D387D, 0x3A6336F5, 0x40569DC9, 0xC4D95FA2,
+    0x81D4B390, 0x94F2DA00, 0xB1B6EFD9, 0xF9F6655B, 0x7DAC1663,
 };
 constexpr std::array<uint32_t, kGoldenCount> kNetworkGolden = {
-    0xEC5E7B72, 0xF42CD17F, 0x310657B2, 0xBE5D0EC4, 0xEDFF0C75,
-    0x150B4224, 0x15875B3A, 0xF6C3F88C, 0x1AFDD770, 0x15C6527E,
-    0x921BF9A1, 0x7205347C, 0xA15FD3C7, 0x57ACBB91, 0x1717886C,
-    0x567A8349, 0x972D1D4A, 0xFBE83CB3, 0x1D1B35EE, 0xD709F295,
+    0xAA643995, 0x9130470E, 0x430933DB, 0xE868739B, 0xA6A02333,
+    0xEC118A0C, 0x35157249, 0x26826A73, 0xC87581D2, 0x561C4FA2,
+    0xE13B7BE0, 0x200068A1, 0x70F6A2D8, 0xE07E5ABB, 0x1B2F7DBA,
+    0x98A4BA2A, 0x4357E22A, 0x2AB32E45, 0xF3519F4F, 0x03E8367A,
 };
 
 bool PrintingGolden() {
@@ -69,9 +72,13 @@ enum : uint16_t {
   kIcebergSmall,
   kWhaleSmall,
   kIcebergLarge,
-  kFirstDuel,  // six pairs on circuits that set sail between ticks 1 and 4000 (slots 6 and 7)
+  kFirstDuel,  // six pairs on circuits that set sail between ticks 1 and 4000 (slot 6)
   kDuels = 6,
-  kMobileCount = kFirstDuel + 2 * kDuels,
+  // Four sailing ships of full crews, their helms ordered for one point of open sea, so they
+  // sail through each other's water under the changing wind (the first in slot 7).
+  kFirstSailer = kFirstDuel + 2 * kDuels,
+  kSailers = 4,
+  kMobileCount = kFirstSailer + kSailers,
 };
 
 // A square island (x 1024..3263, y 512..2751) with a walled lagoon in it: coasts facing the open
@@ -136,7 +143,7 @@ constexpr Duel kDuelPlans[kDuels] = {
     {kClass18Gunner, kClass74Gunner, {6000, 7300}, 450, 10, 0.55, 500, -1},
     {kClass120Gunner, kClass10Gunner, {2000, 4600}, 350, 14, 0.45, 2000, -1},
     {kClass38Gunner, kClass18Gunner, {6700, 2000}, 400, 9, 0.6, 3000, -1},
-    {kClass100Gunner, kClassMerchantLarge, {3200, 7400}, 420, 12, 0.5, 4000, 7},
+    {kClass100Gunner, kClassMerchantLarge, {3200, 7400}, 420, 12, 0.5, 4000, -1},
 };
 
 ScenarioBuilder Golden(bool network, int localSlot) {
@@ -168,6 +175,19 @@ ScenarioBuilder Golden(bool network, int localSlot) {
   b.Drifter(kClassWhaleSmall, {6900, 5982});
   b.Drifter(kClassIcebergLarge, {1800, 6080});
   for (int i = 0; i < kDuels; ++i) kDuelPlans[i].AddTo(b, static_cast<uint16_t>(kFirstDuel + 2 * i));
+  // North of the lane, clear of the island and the duels.
+  const DoublePoint meeting{4900.0, 1200.0};
+  const auto sailer = [&](int32_t classCode, IntPoint at, double heading, int32_t nation, int slot) {
+    b.Ship({.classCode = classCode, .at = at, .heading = heading, .nation = nation, .playerSlot = slot,
+            .sails = true, .steerFor = meeting, .steerPeriod = 16});
+  };
+  sailer(kClass38Gunner, {4500, 1200}, 90, 0, 7);
+  sailer(kClass74Gunner, {5300, 1210}, 270, 1, -1);
+  sailer(kClass18Gunner, {4900, 800}, 180, 0, -1);
+  sailer(kClass12Gunner, {4910, 1600}, 0, 1, -1);
+  // The wind veers and freshens, then falls light and backs.
+  const int32_t winds[][2] = {{6, 15}, {8, 1}, {9, 3}, {5, 4}, {3, 2}, {7, 0}, {10, 13}, {6, 11}, {4, 12}, {8, 14}};
+  for (uint32_t i = 0; i < std::size(winds); ++i) b.Wind(1 + 500 * i, winds[i][0], winds[i][1]);
   // The lagoon's circlers change their helms now and then.
   b.Helm(1400, kLagoonCirclerA, 20).Helm(2200, kLagoonCirclerB, -38).Helm(3000, kLagoonCirclerA, 34);
   b.Helm(3900, kLagoonCirclerB, -24).Helm(4500, kLagoonCirclerA, 26);
@@ -185,6 +205,12 @@ struct Activity {
   // in 33 ticks: its scrape tick moves), and on which its hull took a grounding.
   std::array<int, kFifths> bounceTicks{};
   std::array<int, kFifths> groundingTicks{};
+  // Ticks on which a sailing ship began a contact.
+  std::array<int, kFifths> sailerContactTicks{};
+  // The sailing ships: how many stood under all sail at some tick, and the least way any of
+  // them made over the run (summed tick by tick).
+  int sailersUnderAllSail = 0;
+  double leastSailed = 0.0;
   int shipWakes = 0;
   int shipSleeps = 0;
   int lastShipWake = 0;
@@ -201,7 +227,7 @@ struct Activity {
 
   void Observe(uint32_t tick, const SimWorld& w) {
     const size_t fifth = static_cast<size_t>((tick - 1) / kFifth);
-    bool contact = false, ram = false, bounce = false, grounding = false;
+    bool contact = false, ram = false, bounce = false, grounding = false, sailerContact = false;
     for (uint16_t id = 0; id < kMobileCount; ++id) {
       Seen& was = seen_[id];
       const CMobileObject* m = w.container->GetMobile(id);
@@ -222,15 +248,27 @@ struct Activity {
       const HullRecord* hull = m->GetHull();
       const double integrity = hull != nullptr ? hull->MeanIntegrity() : 1.0;
       const bool hullFell = was.present && was.awake && awake && integrity < was.integrity;
-      if (k != nullptr && k->collisionCountdown == kFreshContactCountdown) contact = true;
+      const bool fresh = k != nullptr && k->collisionCountdown == kFreshContactCountdown;
+      contact = contact || fresh;
+      const DoublePoint p = m->GetPrecisePosition();
+      if (id >= kFirstSailer) {
+        sailerContact = sailerContact || fresh;
+        if (was.present) was.sailed += std::hypot(p.x - was.at.x, p.y - was.at.y);
+        if (!was.allSail && m->GetSailSetting() >= 0.99) {
+          was.allSail = true;
+          ++sailersUnderAllSail;
+        }
+      }
       if (id == kPlayer || id >= kFarAnchored) ram = ram || hullFell;
       if (id == kShoreWest || id == kShoreCorner) {
         bounce = bounce || (was.present && k != nullptr && k->lastScrapeTick != was.scrapeTick);
         grounding = grounding || hullFell;
       }
-      was = {true, awake, was.everAwake || awake, integrity, k != nullptr ? k->lastScrapeTick : uint16_t{0}};
+      was = {true,      awake, was.everAwake || awake, integrity, k != nullptr ? k->lastScrapeTick : uint16_t{0},
+             was.allSail, p,     was.sailed};
       const AttitudeRecord* attitude = m->GetAttitude();
       Fold(m->GetFlags());
+      Fold(m->GetSailSetting());
       Fold(m->GetPrecisePosition().x);
       Fold(m->GetPrecisePosition().y);
       Fold(attitude != nullptr ? attitude->heading : -1.0);
@@ -240,7 +278,10 @@ struct Activity {
     ramTicks[fifth] += ram ? 1 : 0;
     bounceTicks[fifth] += bounce ? 1 : 0;
     groundingTicks[fifth] += grounding ? 1 : 0;
+    sailerContactTicks[fifth] += sailerContact ? 1 : 0;
     if (tick == kTicks) {
+      leastSailed = seen_[kFirstSailer].sailed;
+      for (uint16_t id = kFirstSailer; id < kMobileCount; ++id) leastSailed = std::min(leastSailed, seen_[id].sailed);
       for (uint16_t id = kWhaleLarge; id <= kIcebergLarge; ++id) {
         const CMobileObject* m = w.container->GetMobile(id);
         if (m != nullptr && (m->GetFlags() & mobileflag::kAwake) != 0) ++ambientLeft;
@@ -259,6 +300,9 @@ struct Activity {
     list("ram ticks", ramTicks);
     list("bounce ticks", bounceTicks);
     list("grounding ticks", groundingTicks);
+    list("sailing ships' contact ticks", sailerContactTicks);
+    out << "sailing ships: " << sailersUnderAllSail << " under all sail, the least sailed "
+        << static_cast<int>(leastSailed) << " units; ";
     out << "far ships: " << shipWakes << " wakes (last at " << lastShipWake << "), " << shipSleeps
         << " sleeps (last at " << lastShipSleep << "); whales and icebergs: " << ambientSeen << " placed, "
         << ambientAwake << " woke, " << ambientRemoved << " removed asleep, " << ambientLeft << " left awake";
@@ -274,6 +318,9 @@ struct Activity {
     bool everAwake = false;
     double integrity = 1.0;
     uint16_t scrapeTick = 0;
+    bool allSail = false;
+    DoublePoint at{};
+    double sailed = 0.0;
 
     bool operator==(const Seen&) const = default;
   };
@@ -346,7 +393,10 @@ void ExpectBusy(const Activity& a) {
     EXPECT_GE(a.ramTicks[i], 10) << "hulls out at sea take rams";
     EXPECT_GE(a.bounceTicks[i], 3) << "a shore ship bounces off the land";
     EXPECT_GE(a.groundingTicks[i], 5) << "a shore ship grounds";
+    EXPECT_GE(a.sailerContactTicks[i], 1) << "the sailing ships meet";
   }
+  EXPECT_EQ(a.sailersUnderAllSail, kSailers) << "every sailing ship stood under all sail";
+  EXPECT_GT(a.leastSailed, 3000.0) << "and every one of them sailed on";
   EXPECT_EQ(a.ambientSeen, 4) << "two whales and two icebergs are placed";
 }
 

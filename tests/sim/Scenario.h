@@ -24,8 +24,8 @@ struct ScenarioResult {
   std::string error;  // why the scenario could not start (its land was refused)
 };
 
-// A mobile of a scenario: a self-sailing ship with the options the short form leaves out, or a
-// drifter.
+// A mobile of a scenario: a self-sailing ship with the options the short form leaves out, a
+// sailing ship of a full crew, or a drifter.
 struct ShipSpec {
   int32_t classCode = kClass38Gunner;
   IntPoint at;
@@ -39,6 +39,11 @@ struct ShipSpec {
   bool keepsLane = false;          // that course along its line through the starting point
   CDrivenShip::Circuit circuit{};  // a circuit sailed instead of any course
   double landProbe = 0.0;          // the probe factor of the look for land ahead; 0: none
+  // A sailing ship of a full crew under all sail instead, sailed by the sailing physics under
+  // the world's wind; its crew's helm is ordered for `steerFor` every `steerPeriod` ticks.
+  bool sails = false;
+  DoublePoint steerFor{};
+  uint32_t steerPeriod = 0;  // 0: the helm is left alone
 };
 
 class ScenarioBuilder {
@@ -86,6 +91,11 @@ class ScenarioBuilder {
     commands_.push_back({tick, id, std::move(command)});
     return *this;
   }
+  // The world's wind from the start of a tick: strength 0..12 from a compass point 0..15.
+  ScenarioBuilder& Wind(uint32_t tick, int32_t strength, int32_t direction) {
+    winds_.push_back({tick, strength, direction});
+    return *this;
+  }
   ScenarioBuilder& Rudder(uint32_t tick, uint16_t id, int16_t angle) {
     return At(tick, id, [angle](CMobileObject& m) { m.SetRudder(angle); });
   }
@@ -118,7 +128,9 @@ class ScenarioBuilder {
     }
     for (const ShipSpec& s : mobiles_) {
       CMobileObject* m = nullptr;
-      if (s.classCode <= kClassMerchantSmall) {
+      if (s.sails) {
+        m = w.AddSailingShip(s.classCode, s.at, s.heading, s.nation, s.ai);
+      } else if (s.classCode <= kClassMerchantSmall) {
         auto* ship = new CDrivenShip(w.container->NewId(), s.classCode, s.nation, s.ai, s.speed);
         ship->heldRudder_ = s.heldRudder;
         ship->heldCourse_ = s.heldCourse;
@@ -141,6 +153,16 @@ class ScenarioBuilder {
     }
     w.container->RebuildActiveSet();
     for (uint32_t t = 1; t <= ticks; ++t) {
+      for (const WindChange& c : winds_) {
+        if (c.tick != t) continue;
+        w.world->windStrength = c.strength;
+        w.world->windDirection = c.direction;
+      }
+      for (size_t i = 0; i < mobiles_.size(); ++i) {
+        const ShipSpec& s = mobiles_[i];
+        if (!s.sails || s.steerPeriod == 0 || t % s.steerPeriod != 1) continue;
+        if (CMobileObject* m = w.container->GetMobile(static_cast<uint32_t>(i))) SimWorld::SteerFor(*m, s.steerFor);
+      }
       for (const ScheduledCommand& c : commands_) {
         if (c.tick != t) continue;
         if (CMobileObject* m = w.container->GetMobile(c.id)) c.command(*m);
@@ -167,12 +189,18 @@ class ScenarioBuilder {
     Command command;
   };
 
+  struct WindChange {
+    uint32_t tick;
+    int32_t strength, direction;
+  };
+
   uint32_t seed_ = 1;
   bool network_ = false;
   int localSlot_ = 0;
   std::optional<sample::SampleLand> land_;
   std::vector<ShipSpec> mobiles_;
   std::vector<ScheduledCommand> commands_;
+  std::vector<WindChange> winds_;
 };
 
 }  // namespace simtest

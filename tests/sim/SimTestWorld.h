@@ -18,6 +18,7 @@
 #include "platform/System.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/CrewWithSails.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
@@ -138,6 +139,36 @@ struct MobilePlacing {
     return ship;
   }
 
+  // A sailing ship of a full crew of the container's next id, awake always, at a point and
+  // heading: the most men its class allows on the sails, a fifth at each battery, a tenth at
+  // repairs, and ordered to set all sail.
+  CMobileShip* AddSailingShip(int32_t classCode, IntPoint at, double heading, int32_t nation = 0, bool ai = false) {
+    auto* ship = new CMobileShip("Captain Test", "Test", container->NewId(), classCode, 1, 2, ai, nation);
+    Register(ship, at);
+    ship->SetFlags(mobileflag::kAlwaysAwake);
+    ship->SetActiveByDistance(0);
+    Turn(*ship, heading);
+    if (auto* crew = dynamic_cast<CCrewWithSails*>(ship->GetCrew())) {
+      crew->SetJobTarget(kJobSailors, 1.0);
+      crew->SetJobTarget(kJobPortGuns, 0.2);
+      crew->SetJobTarget(kJobStarboardGuns, 0.2);
+      crew->SetJobTarget(kJobRepair, 0.1);
+      crew->SetFurlingLevel(13);
+    }
+    return ship;
+  }
+
+  // Orders a crew's helm onto the bearing of a point (headings run clockwise from north, and y
+  // grows southwards).
+  static void SteerFor(CMobileObject& m, DoublePoint target) {
+    CCrewMobileObject* crew = m.GetCrew();
+    if (crew == nullptr) return;
+    const DoublePoint p = m.GetPrecisePosition();
+    double bearing = std::atan2(target.x - p.x, p.y - target.y) / kDegreesToRadians;
+    if (bearing < 0.0) bearing += 360.0;
+    crew->SetHelmOrder(bearing, 0, false);
+  }
+
   CDrivenShip* AddDrivenShip(int32_t classCode, IntPoint at, double heading, double speed, int32_t nation = 0,
                              bool ai = true) {
     auto* ship = new CDrivenShip(container->NewId(), classCode, nation, ai, speed);
@@ -172,7 +203,6 @@ struct MobilePlacing {
     m.GetTrialOutline()->Update();
     m.GetCommittedOutline()->CopyFrom(*m.GetTrialOutline());
   }
-
 };
 
 // A headless game made the way the game makes one (its per-game objects from CreateWorld), in
