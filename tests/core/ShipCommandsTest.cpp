@@ -29,18 +29,8 @@ struct ShipCommands : ::testing::Test {
   CMobileShip* ship = nullptr;
 
   void SetUp() override {
-    ASSERT_TRUE(h.Start());
-    h.Advance(5000);
-    game.Rules().networkGame = false;
-    game.CreateWorld();
-    game.CreateRouter(false);
-    game.flow.loading = 0;
-    game.flow.state = kStateSeaView;
-    ship = new CMobileShip("Captain Reed", "Tern", game.Mobiles()->NewId(), kClass38Gunner, 1, 2, false, 0);
-    ship->SetPosition({1000, 1000});
-    ASSERT_TRUE(game.Mobiles()->AddMobile(ship));
-    ASSERT_TRUE(ship->SetActiveByDistance(0));
-    game.SetPlayerShipPointers(ship, nullptr, nullptr);
+    ship = harness::StartGameWithPlayerShip(h, {1000, 1000}, false);
+    ASSERT_NE(ship, nullptr);
   }
   void TearDown() override { h.system().setDispatchObserver(nullptr); }
 

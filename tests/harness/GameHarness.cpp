@@ -13,11 +13,14 @@
 
 #include "core/Game.h"
 #include "core/MainFrame.h"
+#include "core/Mission.h"
 #include "core/VeyraApp.h"
 #include "frontend/GameWindows.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/System.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileShip.h"
 #include "tools/sample/SampleBaggage.h"
 
 namespace harness {
@@ -138,6 +141,33 @@ const plat::Surface& GameHarness::Screen() {
 bool GameHarness::SaveScreen(const std::string& path) {
   Screen();
   return display().savePresented(path);
+}
+
+CMobileShip* StartGameWithPlayerShip(GameHarness& h, IntPoint at, bool mission) {
+  if (!h.Start()) return nullptr;
+  h.Advance(5000);
+  CGame& game = h.game();
+  game.Rules().networkGame = false;
+  game.CreateWorld();
+  game.CreateRouter(false);
+  if (mission) {
+    game.Sim().worldSize = {8192, 8192};
+    game.NewMission().StartMultiplayerMission();
+  }
+  game.flow.loading = 0;
+  game.flow.state = kStateSeaView;
+  auto* ship = new CMobileShip("Captain Reed", "Tern", game.Mobiles()->NewId(), kClass38Gunner, 1, 2, false, 0);
+  ship->SetPosition(at);
+  if (!game.Mobiles()->AddMobile(ship)) return nullptr;
+  if (mission) ship->SetFlags(mobileflag::kAlwaysAwake);
+  if (!ship->SetActiveByDistance(0)) return nullptr;
+  game.SetPlayerShipPointers(ship, nullptr, nullptr);
+  if (mission) {
+    game.players.slots[0].inUse = 1;
+    game.players.slots[0].mobileId = ship->GetId();
+    if (!game.Mobiles()->RebuildActiveSet()) return nullptr;
+  }
+  return ship;
 }
 
 }  // namespace harness

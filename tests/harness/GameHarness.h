@@ -7,12 +7,14 @@
 #include <string>
 
 #include "core/ProcessState.h"
+#include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 #include "platform/headless/HeadlessBackend.h"
 
 class CGame;
 class CGameWindows;
 class CMainFrame;
+class CMobileShip;
 class CVeyraApp;
 namespace plat {
 class System;
@@ -86,5 +88,11 @@ class GameHarness {
   bool started_ = false;
   bool finished_ = false;
 };
+
+// Starts the program and makes a single-player game at sea with the plain router, so that what
+// a command handler posts reaches the frame, and the player's ship: a human-captained 38-gunner
+// at a point, awake. With `mission`, on 8192 x 8192 units of open sea with a mission running,
+// the ship always awake and in player slot 0. Null when the program did not start.
+CMobileShip* StartGameWithPlayerShip(GameHarness& h, IntPoint at, bool mission);
 
 }  // namespace harness

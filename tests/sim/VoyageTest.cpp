@@ -36,26 +36,10 @@ struct Voyage : ::testing::Test {
   CMobileShip* ship = nullptr;
 
   void SetUp() override {
-    ASSERT_TRUE(h.Start());
-    h.Advance(5000);
-    game.Rules().networkGame = false;
-    game.CreateWorld();
-    game.CreateRouter(false);
-    game.Sim().worldSize = {8192, 8192};
-    game.NewMission().StartMultiplayerMission();
-    game.flow.loading = 0;
-    game.flow.state = kStateSeaView;
+    ship = harness::StartGameWithPlayerShip(h, {2000, 4000}, true);
+    ASSERT_NE(ship, nullptr);
     game.World()->windStrength = 8;
     game.World()->windDirection = 12;  // from the west
-    ship = new CMobileShip("Captain Reed", "Tern", game.Mobiles()->NewId(), kClass38Gunner, 1, 2, false, 0);
-    ship->SetPosition({2000, 4000});
-    ASSERT_TRUE(game.Mobiles()->AddMobile(ship));
-    ship->SetFlags(mobileflag::kAlwaysAwake);
-    ASSERT_TRUE(ship->SetActiveByDistance(0));
-    game.SetPlayerShipPointers(ship, nullptr, nullptr);
-    game.players.slots[0].inUse = 1;
-    game.players.slots[0].mobileId = ship->GetId();
-    ASSERT_TRUE(game.Mobiles()->RebuildActiveSet());
   }
 
   CCrewWithSails& Crew() { return *static_cast<CCrewWithSails*>(ship->GetCrew()); }
