@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,15 @@ Resolved resolvePrefix(std::string_view path) {
   return r;
 }
 
+// Flushes a folder's entries, so that a rename in it is on disk.
+void syncFolder(const std::string& folder) {
+  int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
 std::string envOrHome(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
   if (value != nullptr && value[0] == '/') return value;
@@ -151,6 +161,26 @@ bool createDirectories(std::string_view path) {
 bool removeFile(std::string_view path) {
   auto resolved = resolvePath(path);
   return resolved && ::unlink(resolved->c_str()) == 0;
+}
+
+bool renameWithoutReplacing(std::string_view from, std::string_view to, std::string* error) {
+  auto fail = [&](const char* what, int code) {
+    if (error != nullptr) *error = std::string(what) + ": " + std::strerror(code);
+    return false;
+  };
+  auto source = resolvePath(from);
+  if (!source) return fail("no such file", ENOENT);
+  // The file system may tell case apart where the game's names do not.
+  if (resolvePath(to)) return fail("the new name is taken", EEXIST);
+  std::string target = resolvePathForWrite(to);
+  if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    // A file system without the no-replace flag gets the plain rename; the name was free above.
+    if (errno != EINVAL && errno != ENOSYS) return fail("cannot rename", errno);
+    if (::rename(source->c_str(), target.c_str()) != 0) return fail("cannot rename", errno);
+  }
+  syncFolder(parentFolder(target));
+  if (parentFolder(*source) != parentFolder(target)) syncFolder(parentFolder(*source));
+  return true;
 }
 
 std::vector<std::string> listFiles(std::string_view folder) {
@@ -213,12 +243,7 @@ bool writeFileAtomic(std::string_view path, std::span<const uint8_t> bytes, std:
     return fail("cannot replace the file");
   }
   // Make the rename itself durable.
-  std::string folder = parentFolder(target);
-  int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  syncFolder(parentFolder(target));
   return true;
 }
 

@@ -25,6 +25,10 @@ bool isDirectory(std::string_view path);
 bool isRegularFile(std::string_view path);
 bool createDirectories(std::string_view path);
 bool removeFile(std::string_view path);
+// Renames a file or folder without ever replacing anything: false when no entry of the old
+// name exists or when an entry of the new name does (compared ignoring case, as the game's
+// paths are). The folders of both names are flushed, so the rename survives a power cut.
+bool renameWithoutReplacing(std::string_view from, std::string_view to, std::string* error = nullptr);
 // Names (not paths) of the regular files in a folder, sorted.
 std::vector<std::string> listFiles(std::string_view folder);
 std::optional<std::vector<uint8_t>> readWholeFile(std::string_view path);

@@ -67,6 +67,24 @@ TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST(Files, RenamingNeverReplacesAnEntryOfAnyCase) {
+  std::string root = harness::MakeTempFolder("rename");
+  ASSERT_TRUE(plat::writeFileAtomic(root + "/a.txt", std::string_view("a")));
+  ASSERT_TRUE(plat::writeFileAtomic(root + "/B.TXT", std::string_view("b")));
+  ASSERT_TRUE(plat::createDirectories(root + "/Sub"));
+  std::string error;
+  EXPECT_FALSE(plat::renameWithoutReplacing(root + "\\A.TXT", root + "\\b.txt", &error));
+  EXPECT_NE(error.find("taken"), std::string::npos) << error;
+  EXPECT_FALSE(plat::renameWithoutReplacing(root + "\\missing.txt", root + "\\c.txt"));
+  EXPECT_EQ(plat::listFiles(root), (std::vector<std::string>{"B.TXT", "a.txt"}));
+  // Into a folder named in another case; and a folder itself.
+  EXPECT_TRUE(plat::renameWithoutReplacing(root + "\\A.TXT", root + "\\SUB\\c.txt"));
+  EXPECT_EQ(plat::readWholeFile(root + "/Sub/c.txt"), (std::vector<uint8_t>{'a'}));
+  EXPECT_TRUE(plat::renameWithoutReplacing(root + "/sub", root + "/Moved"));
+  EXPECT_TRUE(plat::isRegularFile(root + "/Moved/c.txt"));
+  EXPECT_EQ(plat::listFiles(root), (std::vector<std::string>{"B.TXT"}));
+}
+
 TEST(Files, TextLinesLoseTheirLineEnds) {
   std::string root = harness::MakeTempFolder("text");
   ASSERT_TRUE(plat::writeFileAtomic(root + "/a.txt", std::string_view("one\r\ntwo\nthree")));
