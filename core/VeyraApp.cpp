@@ -105,7 +105,7 @@ bool CVeyraApp::InitInstance() {
   COutlineMgr::BuildOutlines();
   CSound::InitSound(mainFrame_.get(), 0, 20);
   game->CreateRouter(true);
-  // The captain roster is read here once the roster exists.
+  LoadPlayers();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Roster.h"
 #include "platform/Settings.h"
 
 class CMainFrame;
@@ -72,6 +73,40 @@ class CVeyraApp {
   int32_t idleCount_ = 0;
   bool finished_ = false;
   int exitCode_ = 0;
+
+  // The captain roster, kept in "players.slt" of the save folder (core/Roster.cpp).
+ public:
+  // Reads the roster; a damaged file is kept aside, the player told, and a new roster begins.
+  void LoadPlayers();
+  // Writes the whole roster anew, atomically; false (and the player told once) when it fails.
+  bool SavePlayers();
+  // 0 added, 1 the roster is full, 2 the name is taken, 3 the name is empty or unfit.
+  int32_t AddPlayer(const std::string& name);
+  // Removes the captain, later ones moving down a place, and mends the carry-over files; false
+  // for a name not in the roster or a roster that cannot be saved.
+  bool DeletePlayer(const std::string& name);
+  uint32_t GetPlayerCount() const;
+  std::string GetPlayerName(uint32_t index) const;
+  int32_t FindPlayer(const std::string& name) const;
+  uint32_t GetCurrentPlayer() const;
+  bool SetCurrentPlayer(uint32_t index);
+  bool IsNorthPirateOpen(uint32_t index) const;
+  bool IsSouthPirateOpen(uint32_t index) const;
+  void OpenNorthPirate(const std::string& name);
+  void OpenSouthPirate(const std::string& name);
+  uint32_t GetBestMission(uint32_t index, int32_t campaign) const;
+  // The carry-over file of a captain's campaign mission; empty without a save folder.
+  std::string GetCampaignSaveName(const std::string& captain, int32_t campaign, uint32_t mission) const;
+  // The same, first raising the captain's best mission of the campaign to the mission.
+  std::string GetCampaignSaveNameAndRecord(const std::string& captain, int32_t campaign, uint32_t mission);
+  const CCaptainRoster& Roster() const { return roster_; }
+
+ private:
+  void TellAboutRoster(const std::string& text);
+  CCaptainRoster roster_;
+  // False while a damaged roster that could not be moved aside lies in the save folder.
+  bool rosterSavable_ = true;
+  bool rosterSaveFailed_ = false;
 };
 
 // The folder of the running executable, ending in a backslash; empty when unknown.
