@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Roster.h"
 #include "core/WorldFile.h"
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
@@ -270,6 +271,35 @@ void AddCargoSeeds(Corpus& corpus) {
   }
 }
 
+// Rosters as the game writes them: none yet, two captains with progress, a full roster with
+// every campaign open, and names in the two longer length forms.
+void AddRosterSeeds(Corpus& corpus) {
+  CCaptainRoster empty;
+  corpus.Add("FuzzRoster", "no-captains", empty.Write());
+  CCaptainRoster two;
+  two.Add("Anne Bonny");
+  two.Add("Bo");
+  two.RaiseBestMission(0, 0, 24);
+  two.RaiseBestMission(0, 1, 3);
+  two.OpenNorthPirate(0);
+  two.SetCurrent(1);
+  corpus.Add("FuzzRoster", "two-captains", two.Write());
+  CCaptainRoster full;
+  for (uint32_t i = 0; i < CCaptainRoster::kMaxCaptains; ++i) {
+    full.Add("Captain " + std::to_string(i));
+    full.OpenNorthPirate(i);
+    full.OpenSouthPirate(i);
+    for (int32_t campaign = 0; campaign < 4; ++campaign) full.RaiseBestMission(i, campaign, i + 1);
+  }
+  full.Remove(3);
+  full.Add("Joined after a deletion");
+  corpus.Add("FuzzRoster", "full-after-a-deletion", full.Write());
+  CCaptainRoster longNames;
+  longNames.Add(std::string(300, 'n'));
+  longNames.Add(std::string(CCaptainRoster::kMaxNameLength, 'l'));
+  corpus.Add("FuzzRoster", "long-names", longNames.Write());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,5 +314,6 @@ int main(int argc, char** argv) {
   AddWorldFileSeeds(corpus);
   AddTextSeeds(corpus, contents);
   AddCargoSeeds(corpus);
+  AddRosterSeeds(corpus);
   return corpus.Write(argv[1]) ? 0 : 1;
 }
