@@ -82,8 +82,8 @@ bool CCaptainRoster::Read(std::span<const uint8_t> bytes, CCaptainRoster& out, s
     error = "it goes on after the last captain (" + std::to_string(in.remaining()) + " more bytes)";
     return false;
   }
-  // Kept quirk of the files the original wrote: deleting a captain left the selection where it
-  // was, past the end; it selects the first captain.
+  // Mended: a selection past the captains, which a deletion used to leave behind in the file,
+  // selects the first captain.
   read.current_ = current < count ? current : 0;
   out = std::move(read);
   return true;
