@@ -291,57 +291,6 @@ bool CGame::SetDataFolder(const std::string& folder) {
   return !folder.empty();
 }
 
-plat::Point CGame::GetWindowSize() const {
-  // The backend's window manager draws the caption and border outside the client area, so the
-  // platform's edge, border and caption sizes are all 0 here.
-  constexpr int32_t kEdge = 0, kBorder = 0, kCaption = 0;
-  return {640 + 2 * (kEdge + kBorder), 480 + kCaption + 2 * (kEdge + kBorder)};
-}
-
-void CGame::StartUp(CVeyraApp* app) {
-  if (app == nullptr) return;
-  CMainFrame* frame = app->MainFrame();
-  ProcessState& process = Proc();
-  plat::Window* splash = ui_ != nullptr ? ui_->OpenStartUpSplash(frame, dataFolder_ + "GameMenus\\splash_legal.bmp") : nullptr;
-  if (splash != nullptr) {
-    process.currentSplash = splash;
-    splash->update();
-    return;
-  }
-  // Without its splash the start-up goes on to the front end at once.
-  StartFrontEnd(app);
-}
-
-void CGame::StartFrontEnd(CVeyraApp* app) {
-  if (app == nullptr) return;
-  flow.previousState = flow.state;
-  flow.state = kStateFrontEnd;
-  if (flow.previousState == kStateFrontEnd) {
-    if (CMainFrame* frame = MainFrame()) frame->StartRenderTimer();
-  }
-  OpenFrontEnd();
-}
-
-bool CGame::OpenFrontEnd() {
-  if (ui_ == nullptr || ui_->FrontEnd() != nullptr) return false;
-  ProcessState* p = ProcOrNull();
-  bool multiplayerStart = p != nullptr && p->app != nullptr && p->app->MultiplayerStart();
-  plat::Window* front = ui_->OpenFrontEnd(MainFrame(), multiplayerStart);
-  if (front == nullptr) return false;
-  front->bringToTop();
-  front->setActive();
-  front->invalidate();
-  front->update();
-  front->setFocus();
-  return true;
-}
-
-plat::Window* CGame::FrontEnd() const { return ui_ != nullptr ? ui_->FrontEnd() : nullptr; }
-
-void CGame::DestroyFrontEnd() {
-  if (ui_ != nullptr) ui_->DestroyFrontEnd();
-}
-
 bool CGame::IsGameRunning(bool tickingRequired) const {
   ProcessState* p = ProcOrNull();
   if (IsNetworkGame()) {
