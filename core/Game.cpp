@@ -291,21 +291,6 @@ bool CGame::SetDataFolder(const std::string& folder) {
   return !folder.empty();
 }
 
-bool CGame::IsGameRunning(bool tickingRequired) const {
-  ProcessState* p = ProcOrNull();
-  if (IsNetworkGame()) {
-    if (session.waitingForStart != 0) return false;
-  } else if (tickingRequired && (p == nullptr || p->ticking.load() == 0)) {
-    return false;
-  }
-  return flow.state == kStateSeaView || flow.state == kStatePanelView || flow.state == kStateChart;
-}
-
-void CGame::StartTicking() {
-  session.waitingForStart = 0;
-  if (router_ != nullptr) router_->StartTicking();
-}
-
 bool CGame::IsMissionHalted() const { return flow.missionHalted != 0; }
 
 bool CGame::IsMissionRunning() const { return flow.loading == 0 && mission_ != nullptr; }

@@ -19,6 +19,7 @@
 
 class CDib;
 class CLand;
+class CLaunch;
 class CMainFrame;
 class CMessageRouter;
 class CMission;
@@ -27,6 +28,7 @@ class CMobileGraphicMgr;
 class CMobileObject;
 class CMobileShip;
 class CMobileWithSails;
+class CPort;
 class CProjectileList;
 class CVeyraApp;
 class CViewport;
@@ -233,7 +235,7 @@ class CGame {
   // What the views ask of this game; the radar's view is made with it too.
   const ViewportHost& ViewHost() const;
 
-  // --- The display, full screen and movies --------------------------------------------------
+  // --- The display, full screen, the game states and their windows, movies -----------------
   // Full screen during play: the display check, the frame's style, the setting and option bit
   // 0x0001, which entering sets and leaving clears. Entering is false when the display cannot
   // be switched (the check has said why).
@@ -244,6 +246,19 @@ class CGame {
   bool SetFullScreenDisplayMode();
   // Back to the user's own display mode.
   void RestoreDisplayMode();
+  // Shows and hides the play windows for the change from the previous state to the state.
+  void ShowWindowsForState();
+  void ShowSeaView();
+  // A page of the resource panel; page 11 is the chart.
+  void ShowPanelPage(int32_t page);
+  // Between the sea view and the chart, in a running single-player game only.
+  void ToggleChartView();
+  // The dialog states: the frame opens the dialog, and the radar (at the ship-yard also the
+  // ship control panel) moves into it.
+  void OpenShipYard(CLaunch* launch, CPort* port);
+  void OpenTradeWithPort(CLaunch* launch, CPort* port);
+  void OpenTradeWithShip(CLaunch* own, CLaunch* other);
+  void OpenLoot(CMobileWithSails* looter, CMobileObject* looted);
   // Plays movie 0..41 with the game and the CD held still; true when the movies are switched
   // off or after playing (with CD music, whether the CD plays on); false for a number or a
   // source there is not.
@@ -325,6 +340,9 @@ class CGame {
  private:
   // Points the simulation's context at the per-game objects there are.
   void WireSimulation();
+
+  // The chart state, from the resource panel's chart page or the chart toggle.
+  void EnterChartView();
 
   GameUi* ui_;
   std::string dataFolder_;
