@@ -19,6 +19,7 @@
 
 class CDib;
 class CLand;
+class CLaunch;
 class CMainFrame;
 class CMessageRouter;
 class CMission;
@@ -27,6 +28,7 @@ class CMobileGraphicMgr;
 class CMobileObject;
 class CMobileShip;
 class CMobileWithSails;
+class CPort;
 class CProjectileList;
 class CVeyraApp;
 class CViewport;
@@ -103,7 +105,10 @@ struct GameSettings {
   float fontScale = 1.0f;
   // Tool-tip colours, each stored blue, green, red.
   uint8_t tipColours[3][3] = {{16, 32, 176}, {17, 247, 255}, {0, 0, 0}};
-  std::array<std::array<int32_t, 2>, 12> cdTrackPairs{};
+  // The CD's first and last track by game state and side: front end, loading, dialogs, at sea,
+  // mission lost, mission won; the even side's pair first.
+  std::array<std::array<int32_t, 2>, 12> cdTrackPairs{
+      {{9, 9}, {10, 10}, {5, 5}, {3, 3}, {3, 3}, {5, 5}, {2, 6}, {2, 7}, {8, 8}, {9, 9}, {7, 7}, {8, 8}}};
   uint8_t movieSourceAvailable[2] = {0, 0};
   std::string movieFolders[2];
 };
@@ -230,6 +235,35 @@ class CGame {
   // What the views ask of this game; the radar's view is made with it too.
   const ViewportHost& ViewHost() const;
 
+  // --- The display, full screen, the game states and their windows, movies -----------------
+  // Full screen during play: the display check, the frame's style, the setting and option bit
+  // 0x0001, which entering sets and leaving clears. Entering is false when the display cannot
+  // be switched (the check has said why).
+  bool EnterFullScreen();
+  void LeaveFullScreen();
+  // The display in 640 x 480 at 16 bits per pixel (8 as a fallback); false, after a message
+  // saying why, when it cannot be switched.
+  bool SetFullScreenDisplayMode();
+  // Back to the user's own display mode.
+  void RestoreDisplayMode();
+  // Shows and hides the play windows for the change from the previous state to the state.
+  void ShowWindowsForState();
+  void ShowSeaView();
+  // A page of the resource panel; page 11 is the chart.
+  void ShowPanelPage(int32_t page);
+  // Between the sea view and the chart, in a running single-player game only.
+  void ToggleChartView();
+  // The dialog states: the frame opens the dialog, and the radar (at the ship-yard also the
+  // ship control panel) moves into it.
+  void OpenShipYard(CLaunch* launch, CPort* port);
+  void OpenTradeWithPort(CLaunch* launch, CPort* port);
+  void OpenTradeWithShip(CLaunch* own, CLaunch* other);
+  void OpenLoot(CMobileWithSails* looter, CMobileObject* looted);
+  // Plays movie 0..41 with the game and the CD held still; true when the movies are switched
+  // off or after playing (with CD music, whether the CD plays on); false for a number or a
+  // source there is not.
+  bool PlayMovie(int32_t number, plat::Window* parent);
+
   // --- Per-game objects and mission loading ----------------------------------------------
   // Creates the per-game objects of a new game and enters the loading state.
   void CreateWorld();
@@ -306,6 +340,9 @@ class CGame {
  private:
   // Points the simulation's context at the per-game objects there are.
   void WireSimulation();
+
+  // The chart state, from the resource panel's chart page or the chart toggle.
+  void EnterChartView();
 
   GameUi* ui_;
   std::string dataFolder_;

@@ -6,7 +6,12 @@
 #include <memory>
 #include <string>
 
+class CLaunch;
+class CMainFrame;
 class CMessageRouter;
+class CMobileObject;
+class CMobileWithSails;
+class CPort;
 class CViewport;
 class ViewportHost;
 namespace plat {
@@ -51,6 +56,33 @@ class GameUi {
   // The player's grappling line as the sea view shows it (2 while it reels in); 0 without one.
   virtual uint16_t SeaViewReelState() const = 0;
   virtual void SetSeaViewReelState(uint16_t state) = 0;
+
+  // --- The play windows by game state, the chart, the panels, the dialogs and the movies ---
+  // The five play windows, in the order a change of state shows and hides them.
+  enum class PlayWindow : uint8_t { World, ShipControl, Resource, SeaView, Radar };
+  // Shows a play window and brings it to the top, or hides it; nothing for one that does not
+  // exist.
+  virtual void ShowPlayWindow(PlayWindow window, bool shown) = 0;
+  // Makes a play window the child of another window: a dialog that shows it, or the frame
+  // again; null makes it the child of no window.
+  virtual void SetPlayWindowParent(PlayWindow window, plat::Window* parent) = 0;
+  // The chart window takes the chart cursor (centring on the player's ship when it follows
+  // it), and gives back the cursor it replaced.
+  virtual void EnterChartMode() = 0;
+  virtual void RestoreChartCursor() = 0;
+  // The resource panel shows a page; nothing without the panel.
+  virtual void SetResourcePage(int32_t page) = 0;
+  // The ship control panel lets go of the wheel when it holds it.
+  virtual void ReleaseWheelHold() = 0;
+  // The in-game dialogs over the frame, each kept in the frame's slot for it, which the dialog
+  // clears when it goes; an open one is brought to the top instead.
+  virtual void OpenTradeWithPortDialog(CMainFrame& frame, CLaunch* launch, CPort* port) = 0;
+  virtual void OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLaunch* other) = 0;
+  virtual void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) = 0;
+  virtual void OpenShipYardDialog(CMainFrame& frame, CLaunch* launch, CPort* port) = 0;
+  // Plays a movie in the movie window over the parent, the cursor hidden; with the cover-up a
+  // picture covers its start. False when it could not be played.
+  virtual bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) = 0;
 
   // --- The network ------------------------------------------------------------------------
   // The network handler that takes the plain router's place, made under the frame.

@@ -348,8 +348,7 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
     if (!activating) {
       if (!display.minimized()) display.minimize();
     } else if (display.minimized()) {
-      plat::DisplayMode mode{640, 480, 16};
-      display.changeMode(&mode);
+      game->SetFullScreenDisplayMode();
       display.restore();
     }
     if (!game->IsMissionHalted() && process_->ticking.load() == 0 && process_->rendering.load() == 0) {
@@ -371,7 +370,8 @@ intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
   }
   process_->ticking = 0;
   process_->rendering = 0;
-  system().display().changeMode(nullptr);
+  if (game != nullptr) game->RestoreDisplayMode();
+  else system().display().changeMode(nullptr);
   // Kept quirk: the trade-with-ship dialog is not among these; it goes with the frame's children.
   for (plat::Window** slot : {&tradeWithPortDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg}) {
     if (plat::Window* dialog = *slot) {

@@ -53,6 +53,23 @@ class CVeyraApp {
   bool MultiplayerStart() const { return multiplayerStart_ != 0; }
   uint32_t TimerResolution() const { return timerResolution_; }
 
+  // Stand-in until Registry settings and the options and debug commands lands.
+  bool GetFullScreenMode() const;
+  void SetFullScreenMode(bool on);
+  bool GetAlphaBlending() const;
+  bool GetAlphaBlendingTextures() const;
+  bool GetShowClouds() const;
+  bool GetShowShipSmokeAndFire() const;
+  bool GetShowCannonFire() const;
+  bool GetShowWaterRipple() const;
+  bool GetShipWake() const;
+  bool GetPlayOceanSound() const;
+  bool GetPlayRedbookAudio() const;
+  bool GetPlaySoundFX() const;
+  bool GetShowREMBars() const;
+  bool GetShowToolTipping() const;
+  bool GetShowMovies() const;
+
  private:
   bool StepLoop();
   // Runs one piece of the loop inside the loop's exception guard; false when it threw.

@@ -5,6 +5,7 @@
 #include "frontend/GameMenuWnd.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "net/NetHandler.h"
+#include "platform/System.h"
 #include "platform/Window.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/RadarWnd.h"
@@ -86,6 +87,29 @@ uint16_t CGameWindows::SeaViewReelState() const { return seaView_ != nullptr ? s
 
 void CGameWindows::SetSeaViewReelState(uint16_t state) {
   if (seaView_ != nullptr) seaView_->reelState = state;
+}
+
+// The play windows are not windows of the screen yet, the resource panel and the chart window
+// not made yet, and the in-game dialogs not built yet: they take these calls when they come.
+void CGameWindows::ShowPlayWindow(PlayWindow /*window*/, bool /*shown*/) {}
+void CGameWindows::SetPlayWindowParent(PlayWindow /*window*/, plat::Window* /*parent*/) {}
+void CGameWindows::EnterChartMode() {}
+void CGameWindows::RestoreChartCursor() {}
+void CGameWindows::SetResourcePage(int32_t /*page*/) {}
+void CGameWindows::ReleaseWheelHold() {}
+void CGameWindows::OpenTradeWithPortDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
+void CGameWindows::OpenTradeWithShipDialog(CMainFrame& /*frame*/, CLaunch* /*own*/, CLaunch* /*other*/) {}
+void CGameWindows::OpenLootDialog(CMainFrame& /*frame*/, CMobileWithSails* /*looter*/, CMobileObject* /*looted*/) {}
+void CGameWindows::OpenShipYardDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
+
+bool CGameWindows::PlayMovie(const std::string& path, plat::Window* parent, bool /*coverUp*/) {
+  // The movie window is the platform's player, which draws over the whole picture; the cover-up
+  // picture comes with a player that can show a movie's first frames under it.
+  plat::System& sys = parent != nullptr ? parent->system() : plat::System::current();
+  sys.showCursor(false);
+  bool played = sys.backend().playMovie(path);
+  sys.showCursor(true);
+  return played;
 }
 
 std::unique_ptr<CMessageRouter> CGameWindows::CreateNetworkRouter(plat::Window* frame) {

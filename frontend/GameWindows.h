@@ -35,6 +35,17 @@ class CGameWindows final : public GameUi {
   void SetCrewSlider(uint32_t job, uint32_t position) override;
   uint16_t SeaViewReelState() const override;
   void SetSeaViewReelState(uint16_t state) override;
+  void ShowPlayWindow(PlayWindow window, bool shown) override;
+  void SetPlayWindowParent(PlayWindow window, plat::Window* parent) override;
+  void EnterChartMode() override;
+  void RestoreChartCursor() override;
+  void SetResourcePage(int32_t page) override;
+  void ReleaseWheelHold() override;
+  void OpenTradeWithPortDialog(CMainFrame& frame, CLaunch* launch, CPort* port) override;
+  void OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLaunch* other) override;
+  void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) override;
+  void OpenShipYardDialog(CMainFrame& frame, CLaunch* launch, CPort* port) override;
+  bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) override;
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;
   bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override;
 

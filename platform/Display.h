@@ -12,6 +12,17 @@ struct DisplayMode {
   int32_t width = 0;
   int32_t height = 0;
   int32_t bitsPerPixel = 0;
+  int32_t refreshRate = 0;  // hertz; 0 when unknown or not asked for
+};
+
+// What the window system adds around a framed window's client area, as its system metrics give
+// them: the 3-D edge and the border on each side, and the caption above.
+struct FrameMetrics {
+  int32_t edgeWidth = 0;
+  int32_t edgeHeight = 0;
+  int32_t borderWidth = 0;
+  int32_t borderHeight = 0;
+  int32_t captionHeight = 0;
 };
 
 enum class ModeTest { Success, RestartNeeded, Failed };
@@ -45,6 +56,7 @@ class Display {
   virtual void minimize() = 0;
   virtual void restore() = 0;
   virtual bool minimized() const = 0;
+  virtual FrameMetrics frameMetrics() const = 0;
 
   // Display-mode queries as the game asks them. Our presentation is always 16-bit colour.
   virtual DisplayMode currentMode() const = 0;

@@ -127,4 +127,9 @@ void HeadlessBackend::cursorChanged(uint32_t cursorId, bool visible) {
   cursorVisible_ = visible;
 }
 
+bool HeadlessBackend::playMovie(const std::string& path) {
+  movies_.push_back(path);
+  return moviesPlay_;
+}
+
 }  // namespace plat

@@ -24,6 +24,7 @@ class HeadlessDisplay final : public Display {
   void minimize() override { minimized_ = true; }
   void restore() override { minimized_ = false; }
   bool minimized() const override { return minimized_; }
+  FrameMetrics frameMetrics() const override { return frameMetrics_; }
   DisplayMode currentMode() const override { return mode_; }
   ModeTest testMode(const DisplayMode& mode) const override;
   bool changeMode(const DisplayMode* mode) override;
@@ -38,6 +39,8 @@ class HeadlessDisplay final : public Display {
   void setCurrentMode(DisplayMode mode) { mode_ = mode; }
   void setModeTestResult(int32_t bitsPerPixel, ModeTest result);
   const std::vector<DisplayMode>& modeChanges() const { return modeChanges_; }
+  // No frame around the client area unless a test sets one.
+  void setFrameMetrics(FrameMetrics metrics) { frameMetrics_ = metrics; }
 
  protected:
   void present() override;
@@ -54,6 +57,7 @@ class HeadlessDisplay final : public Display {
   ModeTest test16_ = ModeTest::Success;
   ModeTest test8_ = ModeTest::Success;
   std::vector<DisplayMode> modeChanges_;  // {0, 0, 0} marks a restore
+  FrameMetrics frameMetrics_;
 };
 
 struct HeadlessOptions {
@@ -87,6 +91,8 @@ class HeadlessBackend final : public Backend {
   uint64_t totalPhysicalMemory() const override { return 64ull << 20; }
   uint64_t availablePhysicalMemory() const override { return 32ull << 20; }
   void cursorChanged(uint32_t cursorId, bool visible) override;
+  // Records the movie and answers as a test set (by default that it cannot be played).
+  bool playMovie(const std::string& path) override;
 
   HeadlessDisplay& headlessDisplay() { return display_; }
   // Null when the backend runs on real time.
@@ -104,6 +110,8 @@ class HeadlessBackend final : public Backend {
   void setPlatformFamily(uint32_t family) { options_.platformFamily = family; }
   uint32_t shownCursor() const { return cursor_; }
   bool cursorVisible() const { return cursorVisible_; }
+  const std::vector<std::string>& moviesPlayed() const { return movies_; }
+  void setMoviesPlay(bool play) { moviesPlay_ = play; }
 
  private:
   HeadlessOptions options_;
@@ -120,6 +128,8 @@ class HeadlessBackend final : public Backend {
   int heldAnswer_ = mb::AnswerOk;
   uint32_t cursor_ = 0;
   bool cursorVisible_ = false;
+  std::vector<std::string> movies_;
+  bool moviesPlay_ = false;
 };
 
 }  // namespace plat

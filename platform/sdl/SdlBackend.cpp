@@ -150,11 +150,15 @@ bool SdlDisplay::minimized() const {
   return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+// The window manager draws the caption and the border outside SDL's window, whose size is the
+// client area's.
+FrameMetrics SdlDisplay::frameMetrics() const { return {}; }
+
 DisplayMode SdlDisplay::currentMode() const {
   if (modeSwitched_) return {kWidth, kHeight, 16};
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {kWidth, kHeight, 16};
-  return {mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format))};
+  return {mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
 }
 
 // The picture is converted and scaled when presented, so every 640 x 480 mode the game asks
@@ -356,6 +360,9 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
 }
 
 std::string SdlBackend::executablePath() const { return currentExecutablePath(); }
+
+// No movie decoder is among our libraries: every movie is skipped.
+bool SdlBackend::playMovie(const std::string& /*path*/) { return false; }
 uint64_t SdlBackend::totalPhysicalMemory() const { return physicalMemoryTotal(); }
 uint64_t SdlBackend::availablePhysicalMemory() const { return physicalMemoryAvailable(); }
 

@@ -28,6 +28,7 @@ class SdlDisplay final : public Display {
   void minimize() override;
   void restore() override;
   bool minimized() const override;
+  FrameMetrics frameMetrics() const override;
   DisplayMode currentMode() const override;
   ModeTest testMode(const DisplayMode& mode) const override;
   bool changeMode(const DisplayMode* mode) override;
@@ -62,6 +63,7 @@ class SdlBackend final : public Backend {
   std::string executablePath() const override;
   uint64_t totalPhysicalMemory() const override;
   uint64_t availablePhysicalMemory() const override;
+  bool playMovie(const std::string& path) override;
   void cursorChanged(uint32_t cursorId, bool visible) override;
   void warpMouse(Point screen) override;
   void clipMouse(const Rect* screen) override;

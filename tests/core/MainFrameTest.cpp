@@ -273,6 +273,7 @@ TEST_F(FrameFixture, InFullScreenTheFrameComingBackWithTheFrontEndNeitherMinimis
   h.system().inputActivation(false);
   h.Pump();
   EXPECT_TRUE(h.display().minimized());
+  h.display().setCurrentMode({1024, 768, 32});  // the desktop's own while the game is away
   h.system().inputActivation(true);
   h.Pump();
   EXPECT_FALSE(h.display().minimized());

@@ -56,7 +56,7 @@ GameHarness::GameHarness(Options options) : options_(options) {
   system_->setDebugOutputToStderr(false);
   system_->captureDebugOutput(true);
   windows_ = std::make_unique<CGameWindows>();
-  game_ = std::make_unique<CGame>(windows_.get());
+  game_ = std::make_unique<CGame>(options_.ui != nullptr ? options_.ui : windows_.get());
   app_ = std::make_unique<CVeyraApp>();
 }
 

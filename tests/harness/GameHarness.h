@@ -13,6 +13,7 @@
 
 class CGame;
 class CGameWindows;
+class GameUi;
 class CMainFrame;
 class CMobileShip;
 class CVeyraApp;
@@ -34,6 +35,9 @@ class GameHarness {
     uint32_t platformFamily = plat::osfamily::Tested;
     // The executable's folder below the test's own folder.
     std::string exeSubfolder = "bin";
+    // The game's user interface in place of the real windows (a test double that outlives the
+    // harness); windows() then stays unused.
+    GameUi* ui = nullptr;
   };
 
   GameHarness();

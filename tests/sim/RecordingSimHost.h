@@ -61,6 +61,7 @@ class RecordingSimHost final : public SimHost {
   int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) override {
     return files.empty() ? 0 : PlaySound({files.front(), at});
   }
+  void StopSound(std::string_view file) override { looping.erase(std::string(file)); }
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override { messages.emplace_back(text, baseTicks); }
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override {
     if (!statusLineBusy) ShowStatusMessage(text, baseTicks);

@@ -528,7 +528,7 @@ TEST_F(WorldFixture, TheGullCriesWhenLandIsAheadThenAgainAfterAWhile) {
   EXPECT_EQ(world.nextSeagullTick, look - 1 + 16) << "looking every 8 ticks";
 }
 
-TEST_F(WorldFixture, TheOceanLoopStartsOnlyWithItsOptionAndOnlyOnce) {
+TEST_F(WorldFixture, TheOceanLoopStartsOnlyWithItsOptionAndOnlyOnceUntilStopped) {
   EXPECT_TRUE(world.StartAmbientSound(false));
   EXPECT_TRUE(w.host.sounds.empty()) << "the option is off";
   EXPECT_TRUE(world.StartAmbientSound(true));
@@ -540,6 +540,10 @@ TEST_F(WorldFixture, TheOceanLoopStartsOnlyWithItsOptionAndOnlyOnce) {
   EXPECT_EQ(loop.volume, -2000);
   EXPECT_TRUE(world.StartAmbientSound(true));
   EXPECT_EQ(w.host.sounds.size(), 1u) << "a loop that is playing is not started again";
+  world.StopAmbientSound();
+  EXPECT_TRUE(w.host.looping.empty());
+  EXPECT_TRUE(world.StartAmbientSound(true));
+  EXPECT_EQ(w.host.sounds.size(), 2u) << "a stopped loop starts again";
 }
 
 // --- The sea-point search --------------------------------------------------------------------

@@ -1,0 +1,161 @@
+// Start-up into the front end: the settings as option bits, full screen and its display check,
+// the splash, the intro movie and the CD music, and the front-end window.
+#include <array>
+
+#include "core/Game.h"
+#include "core/GameUi.h"
+#include "core/MainFrame.h"
+#include "core/ProcessState.h"
+#include "core/VeyraApp.h"
+#include "platform/Display.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+#include "resources/Resources.h"
+
+namespace {
+
+// The settings that start-up turns into option bits, in this order; full screen, which needs
+// the display switched first, comes before them.
+struct OptionSetting {
+  bool (*get)(const CVeyraApp& app);
+  uint16_t bit;
+};
+constexpr std::array<OptionSetting, 12> kOptionSettings = {{
+    {[](const CVeyraApp& a) { return a.GetAlphaBlending(); }, GameOptions::kAlphaBlending},
+    {[](const CVeyraApp& a) { return a.GetAlphaBlendingTextures(); }, GameOptions::kAlphaBlendingTextures},
+    {[](const CVeyraApp& a) { return a.GetShowClouds(); }, GameOptions::kClouds},
+    {[](const CVeyraApp& a) { return a.GetShowShipSmokeAndFire(); }, GameOptions::kShipSmokeAndFire},
+    {[](const CVeyraApp& a) { return a.GetShowCannonFire(); }, GameOptions::kCannonFire},
+    {[](const CVeyraApp& a) { return a.GetShowWaterRipple(); }, GameOptions::kWaterRipple},
+    {[](const CVeyraApp& a) { return a.GetShipWake(); }, GameOptions::kShipWake},
+    {[](const CVeyraApp& a) { return a.GetPlayOceanSound(); }, GameOptions::kOceanSound},
+    {[](const CVeyraApp& a) { return a.GetPlayRedbookAudio(); }, GameOptions::kCdAudio},
+    {[](const CVeyraApp& a) { return a.GetPlaySoundFX(); }, GameOptions::kSoundEffects},
+    {[](const CVeyraApp& a) { return a.GetShowREMBars(); }, GameOptions::kRemBars},
+    {[](const CVeyraApp& a) { return a.GetShowToolTipping(); }, GameOptions::kToolTips},
+}};
+
+constexpr int32_t kScreenWidth = 640;
+constexpr int32_t kScreenHeight = 480;
+// The front end's CD track pairs: the first when the second movie source is missing.
+constexpr size_t kFrontEndPair = 0;
+constexpr size_t kFrontEndPairWithSecondSource = 1;
+constexpr int32_t kIntroMovie = 0;
+
+const char* const kHighColourMessage =
+    "Please change your display settings to High Color (15/16 bit color, it is probably in 24 or 32bit mode now)";
+const char* const kNoSvgaMessage = "Sorry, but you need to have an SVGA adapter that supports at least 256 colors.";
+
+plat::System& SystemOf(const CMainFrame* frame) {
+  return frame != nullptr ? frame->system() : plat::System::current();
+}
+
+}  // namespace
+
+void CGame::StartUp(CVeyraApp* app) {
+  if (app == nullptr) return;
+  CMainFrame* frame = app->MainFrame();
+  if (app->GetFullScreenMode()) {
+    if (SetFullScreenDisplayMode()) {
+      if (frame != nullptr) frame->SetFullScreenStyle();
+      app->SetFullScreenMode(true);
+      settings.options |= GameOptions::kFullScreen;
+    } else if (frame != nullptr) {
+      // The message said why; the program ends, but start-up goes on until the close is handled.
+      frame->post(plat::msg::Close);
+    }
+  }
+  for (const OptionSetting& s : kOptionSettings)
+    if (s.get(*app)) settings.options |= s.bit;
+
+  ProcessState& process = Proc();
+  plat::Window* splash = ui_ != nullptr ? ui_->OpenStartUpSplash(frame, dataFolder_ + "GameMenus\\splash_legal.bmp") : nullptr;
+  if (splash != nullptr) {
+    process.currentSplash = splash;
+    splash->update();
+    return;
+  }
+  // Without its splash the start-up goes on to the front end at once.
+  StartFrontEnd(app);
+}
+
+void CGame::StartFrontEnd(CVeyraApp* app) {
+  if (app == nullptr) return;
+  CMainFrame* frame = app->MainFrame();
+  PlayMovie(kIntroMovie, frame);
+  if ((settings.options & GameOptions::kCdAudio) != 0 && cdAudio.Open(false)) {
+    const size_t pair = settings.movieSourceAvailable[1] != 0 ? kFrontEndPairWithSecondSource : kFrontEndPair;
+    cdAudio.Play(settings.cdTrackPairs[pair][0]);
+  }
+  flow.previousState = flow.state;
+  flow.state = kStateFrontEnd;
+  if (flow.previousState == kStateFrontEnd && frame != nullptr) frame->StartRenderTimer();
+  OpenFrontEnd();
+}
+
+bool CGame::OpenFrontEnd() {
+  if (ui_ == nullptr || ui_->FrontEnd() != nullptr) return false;
+  ProcessState* p = ProcOrNull();
+  bool multiplayerStart = p != nullptr && p->app != nullptr && p->app->MultiplayerStart();
+  plat::Window* front = ui_->OpenFrontEnd(MainFrame(), multiplayerStart);
+  if (front == nullptr) return false;
+  front->bringToTop();
+  front->setActive();
+  front->invalidate();
+  front->update();
+  front->setFocus();
+  return true;
+}
+
+plat::Window* CGame::FrontEnd() const { return ui_ != nullptr ? ui_->FrontEnd() : nullptr; }
+
+void CGame::DestroyFrontEnd() {
+  if (ui_ != nullptr) ui_->DestroyFrontEnd();
+}
+
+// --- The display ---------------------------------------------------------------------------
+
+bool CGame::EnterFullScreen() {
+  if (!SetFullScreenDisplayMode()) return false;
+  if (CMainFrame* frame = MainFrame()) frame->SetFullScreenStyle();
+  if (ProcessState* p = ProcOrNull(); p != nullptr && p->app != nullptr) p->app->SetFullScreenMode(true);
+  // Mended: the bit is set, not toggled, so entering twice leaves the game in full screen.
+  settings.options |= GameOptions::kFullScreen;
+  return true;
+}
+
+void CGame::LeaveFullScreen() {
+  RestoreDisplayMode();
+  if (CMainFrame* frame = MainFrame()) frame->SetWindowedStyle();
+  if (ProcessState* p = ProcOrNull(); p != nullptr && p->app != nullptr) p->app->SetFullScreenMode(false);
+  // Cleared, not toggled, as entering sets it.
+  settings.options &= static_cast<uint16_t>(~GameOptions::kFullScreen);
+}
+
+bool CGame::SetFullScreenDisplayMode() {
+  plat::System& sys = SystemOf(MainFrame());
+  plat::Display& display = sys.display();
+  // Only the size and the colour depth count: a screen of another refresh rate stays as it is.
+  const plat::DisplayMode now = display.currentMode();
+  if (now.height == kScreenHeight && now.width == kScreenWidth && now.bitsPerPixel == 16) return true;
+  const plat::DisplayMode mode16{kScreenWidth, kScreenHeight, 16};
+  const plat::DisplayMode mode8{kScreenWidth, kScreenHeight, 8};
+  const plat::ModeTest r16 = display.testMode(mode16);
+  const plat::ModeTest r8 = display.testMode(mode8);
+  if (r16 == plat::ModeTest::Success) return display.changeMode(&mode16);
+  if (r8 == plat::ModeTest::Success) return display.changeMode(&mode8);
+  const std::string title = res::LoadString(res::kStringTitle);
+  if (r16 == plat::ModeTest::Failed && r8 == plat::ModeTest::Failed)
+    sys.messageBox(kNoSvgaMessage, title, plat::mb::Ok | plat::mb::IconExclamation);
+  else
+    sys.messageBox(kHighColourMessage, title, plat::mb::Ok);
+  return false;
+}
+
+void CGame::RestoreDisplayMode() { SystemOf(MainFrame()).display().changeMode(nullptr); }
+
+plat::Point CGame::GetWindowSize() const {
+  const plat::FrameMetrics m = SystemOf(MainFrame()).display().frameMetrics();
+  return {kScreenWidth + 2 * (m.edgeWidth + m.borderWidth),
+          kScreenHeight + m.captionHeight + 2 * (m.edgeHeight + m.borderHeight)};
+}

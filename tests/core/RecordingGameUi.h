@@ -1,0 +1,137 @@
+// A user interface for the game that records how the game switches its play windows, the chart,
+// the panels, the dialogs and the movies, and hands everything else to the real windows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/GameUi.h"
+#include "core/MainFrame.h"
+#include "core/ProcessState.h"
+#include "frontend/DialogBase.h"
+#include "frontend/GameWindows.h"
+#include "core/MessageRouter.h"
+
+namespace coretest {
+
+class RecordingGameUi final : public GameUi {
+ public:
+  using Window = GameUi::PlayWindow;
+  struct Show {
+    Window window;
+    bool shown;
+    bool rendering = false;  // the rendering flag while the window changed
+    bool operator==(const Show& o) const { return window == o.window && shown == o.shown; }
+  };
+
+  // --- What the test sets ---
+  // The in-game dialogs open (as plain dialogs of their templates); false: they cannot.
+  bool dialogsOpen = true;
+
+  // --- What the game did ---
+  std::array<bool, 5> visible{};  // every play window starts hidden
+  std::array<plat::Window*, 5> parent{};
+  std::array<bool, 5> parentSet{};
+  std::vector<Show> shows;
+  std::vector<int32_t> pages;
+  int chartModeEntered = 0;
+  int chartCursorRestored = 0;
+  int wheelReleased = 0;
+  std::vector<std::string> dialogsOpened;  // "port", "ship", "loot", "yard"; "+" when brought to the top
+  std::vector<std::pair<std::string, bool>> movies;  // path, cover-up
+
+  bool Visible(Window w) const { return visible[Index(w)]; }
+  plat::Window* Parent(Window w) const { return parent[Index(w)]; }
+  void ClearRecords() {
+    shows.clear();
+    pages.clear();
+    parentSet = {};
+    chartModeEntered = chartCursorRestored = wheelReleased = 0;
+    dialogsOpened.clear();
+    movies.clear();
+  }
+
+  void ShowPlayWindow(Window window, bool shown) override {
+    ProcessState* p = ProcOrNull();
+    shows.push_back({window, shown, p != nullptr && p->rendering.load() != 0});
+    visible[Index(window)] = shown;
+  }
+  void SetPlayWindowParent(Window window, plat::Window* to) override {
+    parent[Index(window)] = to;
+    parentSet[Index(window)] = true;
+  }
+  void EnterChartMode() override { ++chartModeEntered; }
+  void RestoreChartCursor() override { ++chartCursorRestored; }
+  void SetResourcePage(int32_t page) override { pages.push_back(page); }
+  void ReleaseWheelHold() override { ++wheelReleased; }
+  void OpenTradeWithPortDialog(CMainFrame& frame, CLaunch*, CPort*) override {
+    Open("port", 140, frame, frame.tradeWithPortDlg);
+  }
+  void OpenTradeWithShipDialog(CMainFrame& frame, CLaunch*, CLaunch*) override {
+    Open("ship", 140, frame, frame.tradeWithShipDlg);
+  }
+  void OpenLootDialog(CMainFrame& frame, CMobileWithSails*, CMobileObject*) override {
+    Open("loot", 140, frame, frame.lootDlg);
+  }
+  void OpenShipYardDialog(CMainFrame& frame, CLaunch*, CPort*) override { Open("yard", 142, frame, frame.shipYardDlg); }
+  bool PlayMovie(const std::string& path, plat::Window*, bool coverUp) override {
+    movies.emplace_back(path, coverUp);
+    return true;
+  }
+
+  // --- The rest goes to the real windows ---
+  plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override {
+    return real_.OpenStartUpSplash(frame, picture);
+  }
+  void ShowAbout(plat::Window* frame) override { real_.ShowAbout(frame); }
+  plat::Window* OpenFrontEnd(plat::Window* frame, bool multiplayerStart) override {
+    return real_.OpenFrontEnd(frame, multiplayerStart);
+  }
+  plat::Window* FrontEnd() const override { return real_.FrontEnd(); }
+  void DrawFrontEndFrame() override { real_.DrawFrontEndFrame(); }
+  void DestroyFrontEnd() override { real_.DestroyFrontEnd(); }
+  void CreatePlayWindows(const ViewportHost& views) override { real_.CreatePlayWindows(views); }
+  void DestroyPlayWindows() override { real_.DestroyPlayWindows(); }
+  CViewport* RadarView() override { return real_.RadarView(); }
+  void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override {
+    real_.ShowStatusMessage(text, baseTicks);
+  }
+  void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override {
+    real_.ShowStatusMessageWhenIdle(text, baseTicks);
+  }
+  void SetSeaViewFollowedId(uint16_t id) override { real_.SetSeaViewFollowedId(id); }
+  void SetCrewSlider(uint32_t job, uint32_t position) override { real_.SetCrewSlider(job, position); }
+  uint16_t SeaViewReelState() const override { return real_.SeaViewReelState(); }
+  void SetSeaViewReelState(uint16_t state) override { real_.SetSeaViewReelState(state); }
+  std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override {
+    return real_.CreateNetworkRouter(frame);
+  }
+  bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override {
+    return real_.FindSessionPlayerName(router, playerId, name);
+  }
+
+ private:
+  static size_t Index(Window w) { return static_cast<size_t>(w); }
+
+  // As the frame's launchers do: an open dialog comes to the top, else one is made in its slot.
+  void Open(const std::string& name, uint32_t templateId, CMainFrame& frame, plat::Window*& slot) {
+    if (slot != nullptr) {
+      slot->bringToTop();
+      dialogsOpened.push_back("+" + name);
+      return;
+    }
+    dialogsOpened.push_back(name);
+    if (!dialogsOpen) return;
+    auto* dialog = new CDialogBase;
+    if (dialog->Create(templateId, &frame, &slot)) slot = dialog;
+    else delete dialog;
+  }
+
+  CGameWindows real_;
+};
+
+}  // namespace coretest
