@@ -62,6 +62,11 @@ int CGameSimHost::PlayOneOf(std::span<const char* const> files, const DoublePoin
   return PlaySound({files[pick], at});
 }
 
+void CGameSimHost::StopSound(std::string_view file) {
+  const auto found = sounds_.find(game_.DataFolder() + std::string(file));
+  if (found != sounds_.end() && found->second->IsPlaying()) found->second->Stop();
+}
+
 void CGameSimHost::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {
   game_.ShowStatusMessage(text, baseTicks);
 }

@@ -26,6 +26,7 @@ class CGameSimHost final : public SimHost {
   int32_t RunningCampaignMission() const override;
   int PlaySound(const SoundCue& cue) override;
   int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) override;
+  void StopSound(std::string_view file) override;
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
   void AddEffect(SeaEffect effect, const IntPoint& at) override;

@@ -56,6 +56,8 @@ class SimHost {
   virtual int PlaySound(const SoundCue& cue) = 0;
   // Plays one of the files, picked at random by the cosmetic generator.
   virtual int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) = 0;
+  // Stops a sound of that file when it plays.
+  virtual void StopSound(std::string_view file) = 0;
   // Shows a text on the sea view's status line for a time that grows with its length.
   virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
   // The same, only when the status line is idle (no text, or its time is up); otherwise the
@@ -86,6 +88,7 @@ class NullSimHost final : public SimHost {
   int32_t RunningCampaignMission() const override { return -1; }
   int PlaySound(const SoundCue&) override { return 1; }
   int PlayOneOf(std::span<const char* const>, const DoublePoint*) override { return 1; }
+  void StopSound(std::string_view) override {}
   void ShowStatusMessage(const std::string&, uint16_t) override {}
   void ShowStatusMessageWhenIdle(const std::string&, uint16_t) override {}
   void AddEffect(SeaEffect, const IntPoint&) override {}

@@ -128,6 +128,10 @@ bool CWorld::StartAmbientSound(bool oceanSoundOption) {
   return Host().PlaySound({kOceanLoopFile, nullptr, kOceanVolume, true}) != 0;
 }
 
+void CWorld::StopAmbientSound() {
+  if (Host().IsSoundPlaying(kOceanLoopFile)) Host().StopSound(kOceanLoopFile);
+}
+
 // --- Tick ----------------------------------------------------------------------------------------
 
 void CWorld::Tick(uint32_t t, bool spawnsAllowed) {

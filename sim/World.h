@@ -45,6 +45,8 @@ class CWorld {
   // Starts the ocean loop when the ocean-sound option is on and it is not playing; the play
   // result then, otherwise true.
   bool StartAmbientSound(bool oceanSoundOption);
+  // Stops the ocean loop when it plays.
+  void StopAmbientSound();
   // One game tick t (the mission's tick counter). With a player's ship: the chart trigger, the
   // seagull or shore sound and, when spawnsAllowed, whales and icebergs near the ship. The wind
   // changes also without one.
