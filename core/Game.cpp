@@ -112,6 +112,7 @@ void CGame::CreateRouter(bool network) {
 }
 
 bool CGame::OnCommand(uint32_t id) {
+  if (OnOptionsCommand(id)) return true;
   switch (id) {
     case res::kCommandCutGrapplingLine:
       OnCutGrapplingLine();
@@ -341,6 +342,26 @@ plat::Window* CGame::FrontEnd() const { return ui_ != nullptr ? ui_->FrontEnd() 
 void CGame::DestroyFrontEnd() {
   if (ui_ != nullptr) ui_->DestroyFrontEnd();
 }
+
+// Stand-in until Start-up into the front end and display checks lands.
+bool CGame::EnterFullScreen() {
+  plat::DisplayMode mode{640, 480, 16};
+  if (!plat::System::current().display().changeMode(&mode)) return false;
+  if (CMainFrame* frame = MainFrame()) frame->SetFullScreenStyle();
+  if (ProcessState* p = ProcOrNull(); p != nullptr && p->app != nullptr) p->app->SetFullScreenMode(true);
+  settings.options |= GameOptions::kFullScreen;
+  return true;
+}
+
+void CGame::LeaveFullScreen() {
+  plat::System::current().display().changeMode(nullptr);
+  if (CMainFrame* frame = MainFrame()) frame->SetWindowedStyle();
+  if (ProcessState* p = ProcOrNull(); p != nullptr && p->app != nullptr) p->app->SetFullScreenMode(false);
+  settings.options = static_cast<uint16_t>(settings.options & ~GameOptions::kFullScreen);
+}
+
+// Stand-in until Game states and window switching lands.
+void CGame::ToggleChartView() {}
 
 bool CGame::IsGameRunning(bool tickingRequired) const {
   ProcessState* p = ProcOrNull();
