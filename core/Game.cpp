@@ -112,6 +112,7 @@ void CGame::CreateRouter(bool network) {
 }
 
 bool CGame::OnCommand(uint32_t id) {
+  if (OnOptionsCommand(id)) return true;
   switch (id) {
     case res::kCommandCutGrapplingLine:
       OnCutGrapplingLine();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class CGameViewHost;
 struct HudToolTip;
 namespace plat {
 class ByteReader;
+class DeviceContext;
 class Font;
 class Window;
 }
@@ -319,6 +321,35 @@ class CGame {
   uint32_t TicksProcessed() const { return ticksProcessed_; }
 
   CMainFrame* MainFrame() const;
+
+  // --- Options and debug commands ---------------------------------------------------------
+  // The options, debug and multiplayer set-up commands of the game's command map; true when
+  // the command is one of them. Debug commands that would set one peer apart are refused while
+  // the game is (or is being set up as) a network game.
+  bool OnOptionsCommand(uint32_t id);
+  // The check mark of a command's menu item; nothing for a command whose item shows none.
+  std::optional<bool> CommandChecked(uint32_t id) const;
+  // Flips an option bit and writes its setting back; true when the bit is now set. The ocean
+  // loop and the CD music start or stop with theirs; the full-screen bit switches the display.
+  bool ToggleOption(uint16_t bit);
+  void OnToggleFullScreen();
+  void OnToggleAlphaBlending() { ToggleOption(GameOptions::kAlphaBlending); }
+  void OnToggleAlphaTextures() { ToggleOption(GameOptions::kAlphaBlendingTextures); }
+  void OnToggleClouds() { ToggleOption(GameOptions::kClouds); }
+  void OnToggleSmokeAndFire() { ToggleOption(GameOptions::kShipSmokeAndFire); }
+  void OnToggleCannonFire() { ToggleOption(GameOptions::kCannonFire); }
+  void OnToggleWaterRipple() { ToggleOption(GameOptions::kWaterRipple); }
+  void OnToggleShipWake() { ToggleOption(GameOptions::kShipWake); }
+  void OnToggleOceanSound() { ToggleOption(GameOptions::kOceanSound); }
+  void OnToggleCDAudio() { ToggleOption(GameOptions::kCdAudio); }
+  void OnToggleSoundFX() { ToggleOption(GameOptions::kSoundEffects); }
+  void OnToggleREMBars() { ToggleOption(GameOptions::kRemBars); }
+  void OnToggleToolTips() { ToggleOption(GameOptions::kToolTips); }
+  // A spectator of a network game under the elimination rules, without a ship of its own,
+  // follows the next player's ship.
+  void SpectateNextShip();
+  // The font scale from the width of the capitals in 10-point Arial on the context.
+  void MeasureFontScale(plat::DeviceContext& dc);
 
   // --- The lock-step state ----------------------------------------------------------------
   CRandomTable& Random() { return random_; }

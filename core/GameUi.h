@@ -45,6 +45,8 @@ class GameUi {
   virtual void DestroyPlayWindows() = 0;
   // The radar's own view, while the play windows exist.
   virtual CViewport* RadarView() = 0;
+  // The chart window's view, while the chart window exists.
+  virtual CViewport* ChartView() = 0;
   // Shows a text on the sea view's status line for (length / 40) x 32 + base ticks.
   virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
   // The same, only while the status line is idle (no text, or its time is up).

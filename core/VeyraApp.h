@@ -53,22 +53,48 @@ class CVeyraApp {
   bool MultiplayerStart() const { return multiplayerStart_ != 0; }
   uint32_t TimerResolution() const { return timerResolution_; }
 
-  // Stand-in until Registry settings and the options and debug commands lands.
+  // --- The player's settings, one getter and one setter per value --------------------------
+  // A flag reads as set unless its text is exactly "FALSE"; those marked "clear" read as clear
+  // unless it is exactly "TRUE". An absent value, or one that is no text, reads as its default.
+  // Setters write "TRUE" or "FALSE" at once; a write that fails is ignored (the value holds for
+  // this run).
   bool GetFullScreenMode() const;
   void SetFullScreenMode(bool on);
-  bool GetAlphaBlending() const;
-  bool GetAlphaBlendingTextures() const;
+  bool GetAlphaBlending() const;  // clear
+  void SetAlphaBlending(bool on);
+  bool GetAlphaBlendingTextures() const;  // clear
+  void SetAlphaBlendingTextures(bool on);
   bool GetShowClouds() const;
+  void SetShowClouds(bool on);
   bool GetShowShipSmokeAndFire() const;
+  void SetShowShipSmokeAndFire(bool on);
   bool GetShowCannonFire() const;
+  void SetShowCannonFire(bool on);
   bool GetShowWaterRipple() const;
-  bool GetShipWake() const;
+  void SetShowWaterRipple(bool on);
+  bool GetShipWake() const;  // clear
+  void SetShipWake(bool on);
   bool GetPlayOceanSound() const;
+  void SetPlayOceanSound(bool on);
   bool GetPlayRedbookAudio() const;
+  void SetPlayRedbookAudio(bool on);
   bool GetPlaySoundFX() const;
+  void SetPlaySoundFX(bool on);
   bool GetShowREMBars() const;
+  void SetShowREMBars(bool on);
   bool GetShowToolTipping() const;
+  void SetShowToolTipping(bool on);
   bool GetShowMovies() const;
+  void SetShowMovies(bool on);
+  // Set only by "TRUE"; without a value, set exactly when the machine has more than
+  // 23,500,000 bytes of memory.
+  bool GetPreloadLandBitmaps() const;
+  void SetPreloadLandBitmaps(bool on);
+  bool GetLastGameSinglePlayer() const;
+  void SetLastGameSinglePlayer(bool on);
+  // False, leaving the folder as it is, when the value is absent or empty.
+  bool GetSaveDirectory(std::string& folder) const;
+  void SetSaveDirectory(const std::string& folder);
 
  private:
   bool StepLoop();

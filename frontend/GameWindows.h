@@ -29,6 +29,8 @@ class CGameWindows final : public GameUi {
   void CreatePlayWindows(const ViewportHost& views) override;
   void DestroyPlayWindows() override;
   CViewport* RadarView() override;
+  // No chart window is made yet.
+  CViewport* ChartView() override { return nullptr; }
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
   void SetSeaViewFollowedId(uint16_t id) override;

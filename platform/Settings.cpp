@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "platform/System.h"
 
 namespace plat {
 namespace {
@@ -56,7 +57,13 @@ std::string SettingsStore::pathFor(std::string_view rootKey, std::string_view ap
 }
 
 SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) {
-  if (auto bytes = readWholeFile(path_)) parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (auto bytes = readWholeFile(path_)) {
+    parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  } else if (resolvePath(path_)) {
+    // Mended: writing back over a file that could not be read lost every value in it.
+    keepFile_ = true;
+    debugOutput("Settings file " + path_ + " cannot be read; it is kept and changes are not saved\n");
+  }
 }
 
 std::optional<std::string> SettingsStore::get(std::string_view section, std::string_view key) const {
@@ -125,6 +132,7 @@ void SettingsStore::parse(std::string_view text) {
 
 bool SettingsStore::save() const {
   if (path_.empty()) return true;
+  if (keepFile_) return false;
   createDirectories(parentFolder(path_));
   return writeFileAtomic(path_, serialise());
 }

@@ -20,6 +20,9 @@ class SettingsStore {
   explicit SettingsStore(std::string filePath);
 
   const std::string& filePath() const { return path_; }
+  // A file that is there but could not be read is kept as it is: the store starts empty and
+  // is never written over it, so nothing of the user's is lost to a passing fault.
+  bool keepsUnreadableFile() const { return keepFile_; }
   std::optional<std::string> get(std::string_view section, std::string_view key) const;
   // False when the file could not be written; the value is kept in memory all the same.
   bool set(std::string_view section, std::string_view key, std::string_view value);
@@ -41,6 +44,7 @@ class SettingsStore {
   bool save() const;
   std::vector<Section> sections_;
   std::string path_;
+  bool keepFile_ = false;
 };
 
 }  // namespace plat

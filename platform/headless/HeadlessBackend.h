@@ -66,6 +66,7 @@ struct HeadlessOptions {
   uint32_t platformFamily = osfamily::Tested;
   int messageBoxAnswer = mb::AnswerOk;
   uint64_t wallClockStart = 946684800;
+  uint64_t totalPhysicalMemory = 64ull << 20;
 };
 
 class HeadlessBackend final : public Backend {
@@ -88,7 +89,7 @@ class HeadlessBackend final : public Backend {
   int messageBox(const std::string& text, const std::string& caption, uint32_t flags) override;
   std::string executablePath() const override { return options_.executablePath; }
   uint32_t platformFamily() const override { return options_.platformFamily; }
-  uint64_t totalPhysicalMemory() const override { return 64ull << 20; }
+  uint64_t totalPhysicalMemory() const override { return options_.totalPhysicalMemory; }
   uint64_t availablePhysicalMemory() const override { return 32ull << 20; }
   void cursorChanged(uint32_t cursorId, bool visible) override;
   // Records the movie and answers as a test set (by default that it cannot be played).
@@ -108,6 +109,7 @@ class HeadlessBackend final : public Backend {
   int sleepers() const;
   void setExecutablePath(std::string path) { options_.executablePath = std::move(path); }
   void setPlatformFamily(uint32_t family) { options_.platformFamily = family; }
+  void setTotalPhysicalMemory(uint64_t bytes) { options_.totalPhysicalMemory = bytes; }
   uint32_t shownCursor() const { return cursor_; }
   bool cursorVisible() const { return cursorVisible_; }
   const std::vector<std::string>& moviesPlayed() const { return movies_; }

@@ -97,6 +97,7 @@ class RecordingGameUi final : public GameUi {
   void CreatePlayWindows(const ViewportHost& views) override { real_.CreatePlayWindows(views); }
   void DestroyPlayWindows() override { real_.DestroyPlayWindows(); }
   CViewport* RadarView() override { return real_.RadarView(); }
+  CViewport* ChartView() override { return real_.ChartView(); }
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override {
     real_.ShowStatusMessage(text, baseTicks);
   }

@@ -1,5 +1,6 @@
 // Files: case-insensitive backslash paths, bounded binary reads, atomic writes, settings.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -124,6 +125,26 @@ TEST(Settings, AValueEndingInABracketAndABlankStaysAValueWhenWrittenBack) {
   EXPECT_EQ(reread.get("Defaults", "[Note"), std::optional<std::string>("see] "));
   EXPECT_EQ(reread.get("Defaults", "Full Screen Mode"), std::optional<std::string>("TRUE"));
   EXPECT_EQ(reread.serialise(), store.serialise());
+}
+
+// A pipe stands for a settings file this user cannot read: it is there, and reading it fails.
+// Writing the store back over it would lose every value the file holds.
+TEST(Settings, AFileThatIsThereButCannotBeReadIsNeverWrittenOver) {
+  std::string root = harness::MakeTempFolder("settings");
+  std::string path = root + "/Saltreach.ini";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  plat::SettingsStore store(path);
+  EXPECT_TRUE(store.keepsUnreadableFile());
+  EXPECT_FALSE(store.set("Defaults", "Show Clouds", "FALSE")) << "the write is refused";
+  EXPECT_EQ(store.get("Defaults", "Show Clouds"), std::optional<std::string>("FALSE")) << "kept in memory";
+  EXPECT_FALSE(store.remove("Defaults", "Show Clouds"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the file is as it was";
+  EXPECT_FALSE(plat::isRegularFile(path + ".tmp"));
+  plat::SettingsStore absent(root + "/Other.ini");
+  EXPECT_FALSE(absent.keepsUnreadableFile()) << "a file that is not there is made";
+  EXPECT_TRUE(absent.set("Defaults", "Show Clouds", "FALSE"));
 }
 
 TEST(Settings, UserFoldersFollowTheXdgVariables) {

@@ -43,6 +43,7 @@ class RecordingSimHost final : public SimHost {
   std::vector<uint16_t> released;
   std::vector<uint16_t> removed;
   std::set<std::string> looping;
+  std::vector<std::string> stopped;
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
 
@@ -61,7 +62,10 @@ class RecordingSimHost final : public SimHost {
   int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) override {
     return files.empty() ? 0 : PlaySound({files.front(), at});
   }
-  void StopSound(std::string_view file) override { looping.erase(std::string(file)); }
+  void StopSound(std::string_view file) override {
+    stopped.emplace_back(file);
+    looping.erase(std::string(file));
+  }
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override { messages.emplace_back(text, baseTicks); }
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override {
     if (!statusLineBusy) ShowStatusMessage(text, baseTicks);

@@ -546,6 +546,19 @@ TEST_F(WorldFixture, TheOceanLoopStartsOnlyWithItsOptionAndOnlyOnceUntilStopped)
   EXPECT_EQ(w.host.sounds.size(), 2u) << "a stopped loop starts again";
 }
 
+TEST_F(WorldFixture, TheOceanLoopIsStoppedOnlyWhilePlayingAndStartsAgainAfterwards) {
+  world.StopAmbientSound();
+  EXPECT_TRUE(w.host.stopped.empty()) << "nothing plays yet";
+  world.StartAmbientSound(true);
+  world.StopAmbientSound();
+  ASSERT_EQ(w.host.stopped.size(), 1u);
+  EXPECT_EQ(w.host.stopped[0], "Sounds\\Ocean_Loop.wav");
+  world.StopAmbientSound();
+  EXPECT_EQ(w.host.stopped.size(), 1u) << "a stopped loop is not stopped again";
+  world.StartAmbientSound(true);
+  EXPECT_EQ(w.host.sounds.size(), 2u) << "a stopped loop starts again";
+}
+
 // --- The sea-point search --------------------------------------------------------------------
 
 TEST_F(WorldFixture, TheSeaSearchTakesItsBearingFromOneEntry) {

@@ -1,0 +1,223 @@
+// The game's options, debug and multiplayer set-up commands, and their menu check marks.
+#include <initializer_list>
+
+#include "core/AppSettings.h"
+#include "core/Game.h"
+#include "core/GameUi.h"
+#include "core/VeyraApp.h"
+#include "graphics/Viewport.h"
+#include "platform/DeviceContext.h"
+#include "platform/Font.h"
+#include "sim/World.h"
+
+namespace {
+
+// What a command does, and what its menu item's check mark shows.
+enum class Kind : uint8_t {
+  kFullScreen,    // switches the display; checked by the full-screen bit
+  kOption,        // flips an option bit and writes its setting; checked by the bit
+  kDebugFlag,     // nothing: the cheat keys set the flag its item shows
+  kNightMission,  // the next mission at night; checked by the night of the mission there is
+  kShowAllShips,  // the chart and the radar show every ship
+  kBlendBlit,     // the player's ship drawn blended
+  kChartView,     // between the sea view and the chart; no check mark
+  kSpectate,      // a spectator's next ship; no check mark
+  kMap,           // the multiplayer map number
+  kShips,         // the number of ships of a hosted game
+  kNothing,       // nothing, never checked
+};
+
+struct Command {
+  uint32_t id;
+  Kind kind;
+  uint16_t value = 0;      // the bit, flag, map or number of ships
+  uint16_t checkedAt = 0;  // the map or number of ships its item is checked at
+};
+
+// The menus' commands of the game object, by their menu's order where they have one.
+constexpr Command kCommands[] = {
+    {33021, Kind::kFullScreen},
+    {33008, Kind::kOption, GameOptions::kAlphaBlending},
+    {33009, Kind::kOption, GameOptions::kAlphaBlendingTextures},
+    {33011, Kind::kOption, GameOptions::kClouds},
+    {33012, Kind::kOption, GameOptions::kShipSmokeAndFire},
+    {33013, Kind::kOption, GameOptions::kCannonFire},
+    {33016, Kind::kOption, GameOptions::kWaterRipple},
+    {33020, Kind::kOption, GameOptions::kShipWake},
+    {33014, Kind::kOption, GameOptions::kOceanSound},
+    {33018, Kind::kOption, GameOptions::kCdAudio},
+    {33017, Kind::kOption, GameOptions::kRemBars},
+    {33047, Kind::kOption, GameOptions::kToolTips},
+    {32956, Kind::kDebugFlag, 0x20},  // "Debug Info"
+    {32989, Kind::kDebugFlag, 0x10},  // "Full Speed - Outboard Motor"
+    {33024, Kind::kDebugFlag, 0x04},  // "NO Land/Ship collision"
+    {33025, Kind::kDebugFlag, 0x08},  // "NO Shot collision"
+    {33026, Kind::kDebugFlag, 0x02},  // "Every shot is a Rake shot"
+    {33048, Kind::kNightMission},
+    {33064, Kind::kShowAllShips},
+    {33063, Kind::kBlendBlit},
+    {33000, Kind::kChartView},
+    {33046, Kind::kSpectate},
+    {33035, Kind::kMap, 1, 1},
+    {33036, Kind::kMap, 2, 2},
+    {33037, Kind::kMap, 3, 3},
+    {33038, Kind::kMap, 4, 4},
+    {33039, Kind::kMap, 5, 5},
+    {33040, Kind::kMap, 6, 6},
+    {33041, Kind::kMap, 7, 7},
+    {33042, Kind::kMap, 8, 8},
+    {33043, Kind::kMap, 9, 9},
+    {33045, Kind::kShips, 2, 1},  // Kept quirk: it sets two ships and is checked at one.
+    {33027, Kind::kShips, 2, 2},
+    {33028, Kind::kShips, 3, 3},
+    {33029, Kind::kShips, 4, 4},
+    {33030, Kind::kShips, 5, 5},
+    {33031, Kind::kShips, 6, 6},
+    {33032, Kind::kNothing},
+    {33033, Kind::kNothing},
+};
+
+const Command* FindCommand(uint32_t id) {
+  for (const Command& c : kCommands)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+CVeyraApp* App() {
+  ProcessState* p = ProcOrNull();
+  return p != nullptr ? p->app : nullptr;
+}
+
+uint8_t Flipped(uint8_t flag) { return flag != 0 ? 0 : 1; }
+
+constexpr uint32_t kEliminationRules = 1;
+constexpr int32_t kFontScaleWidth = 225;  // the capitals' width at the nominal font size
+
+}  // namespace
+
+bool CGame::OnOptionsCommand(uint32_t id) {
+  const Command* command = FindCommand(id);
+  if (command == nullptr) return false;
+  switch (command->kind) {
+    case Kind::kFullScreen:
+      OnToggleFullScreen();
+      break;
+    case Kind::kOption:
+      ToggleOption(command->value);
+      break;
+    case Kind::kNightMission:
+      // A network game's peers start the same mission: one of them alone at night would see
+      // another sea than the rest.
+      if (!IsNetworkGame()) settings.nightRequested = Flipped(settings.nightRequested);
+      break;
+    case Kind::kShowAllShips:
+      // It would show one captain of a network game the ships the others cannot see.
+      if (!IsNetworkGame()) settings.showAllShips = Flipped(settings.showAllShips);
+      break;
+    case Kind::kBlendBlit:
+      // The blend flag is the player's ship's image's; no mobile has an image until the 3-D
+      // images are made, so there is nothing to flip yet.
+      break;
+    case Kind::kChartView:
+      ToggleChartView();
+      break;
+    case Kind::kSpectate:
+      SpectateNextShip();
+      break;
+    case Kind::kMap:
+      session.mapNumber = command->value;
+      break;
+    case Kind::kShips:
+      session.playerCount = static_cast<uint8_t>(command->value);
+      break;
+    case Kind::kDebugFlag:
+    case Kind::kNothing:
+      break;
+  }
+  return true;
+}
+
+std::optional<bool> CGame::CommandChecked(uint32_t id) const {
+  const Command* command = FindCommand(id);
+  if (command == nullptr) return std::nullopt;
+  switch (command->kind) {
+    case Kind::kFullScreen:
+      return (settings.options & GameOptions::kFullScreen) != 0;
+    case Kind::kOption:
+      return (settings.options & command->value) != 0;
+    case Kind::kDebugFlag:
+      return (sim_.rules.cheatFlags & command->value) != 0;
+    case Kind::kNightMission:
+      return flow.night != 0;
+    case Kind::kShowAllShips:
+      return settings.showAllShips != 0;
+    case Kind::kBlendBlit:
+    case Kind::kNothing:
+      return false;
+    case Kind::kMap:
+      return session.mapNumber == command->checkedAt;
+    case Kind::kShips:
+      return session.playerCount == command->checkedAt;
+    case Kind::kChartView:
+    case Kind::kSpectate:
+      break;
+  }
+  return std::nullopt;
+}
+
+void CGame::OnToggleFullScreen() {
+  // The bit follows the display: entering sets it only once the display switched, and
+  // leaving clears it.
+  if ((settings.options & GameOptions::kFullScreen) != 0) LeaveFullScreen();
+  else EnterFullScreen();
+}
+
+bool CGame::ToggleOption(uint16_t bit) {
+  if (bit == GameOptions::kFullScreen) {
+    OnToggleFullScreen();
+    return (settings.options & bit) != 0;
+  }
+  settings.options ^= bit;
+  const bool on = (settings.options & bit) != 0;
+  const appsettings::OptionSetting* setting = appsettings::OptionSettingOf(bit);
+  if (CVeyraApp* app = App(); app != nullptr && setting != nullptr) (app->*setting->set)(on);
+  if (bit == GameOptions::kOceanSound && world_ != nullptr) {
+    if (on) world_->StartAmbientSound(true);
+    else world_->StopAmbientSound();
+  }
+  if (bit == GameOptions::kCdAudio) {
+    // From where the disc stands: the frame's CD music step keeps it within the state's tracks.
+    if (!on) cdAudio.Stop();
+    else if (cdAudio.Open(false)) cdAudio.Play(0);
+  }
+  return on;
+}
+
+void CGame::SpectateNextShip() {
+  if (!IsNetworkGame() || sim_.rules.removalRules != kEliminationRules || PlayerMobile() != nullptr) return;
+  CViewport* chart = ui_ != nullptr ? ui_->ChartView() : nullptr;
+  // The chart's view decides whose ship comes next; while there is no chart window, the main
+  // view, which follows the same ship, does.
+  const CViewport* followed = chart != nullptr ? chart : mainViewport_.get();
+  const uint16_t id = followed != nullptr ? followed->trackedId : kNoMobile;
+  uint32_t slot = kPlayerSlots;
+  for (uint32_t i = 0; i < kPlayerSlots; ++i) {
+    if (players.slots[i].inUse != 0 && players.slots[i].mobileId == id) {
+      slot = i;
+      break;
+    }
+  }
+  const uint16_t next = GetNextPlayerShip(slot);
+  if (next == kNoMobile) return;
+  for (CViewport* view : {chart, mainViewport_.get(), secondViewport_.get()})
+    if (view != nullptr) view->trackedId = next;
+}
+
+void CGame::MeasureFontScale(plat::DeviceContext& dc) {
+  const plat::Font old = dc.selectFont(plat::Font::createPointFont(100, "Arial"));
+  const int32_t width = dc.textExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZ").width;
+  dc.selectFont(old);
+  // Mended: a font that measures nothing (its face missing) leaves the scale as it was, where
+  // the division made it infinite.
+  if (width > 0) settings.fontScale = static_cast<float>(static_cast<double>(kFontScaleWidth) / width);
+}
