@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+struct AddMobileRequest;
 class CMessageRouter;
 class CViewport;
 class ViewportHost;
@@ -51,6 +52,11 @@ class GameUi {
   // The player's grappling line as the sea view shows it (2 while it reels in); 0 without one.
   virtual uint16_t SeaViewReelState() const = 0;
   virtual void SetSeaViewReelState(uint16_t state) = 0;
+
+  // --- The developer's dialogs -------------------------------------------------------------
+  // "Adding A Mobile" over the request, which it fills in; true on OK. Until the dialog is
+  // built no answer is OK.
+  virtual bool RunAddMobileDialog(AddMobileRequest& /*request*/) { return false; }
 
   // --- The network ------------------------------------------------------------------------
   // The network handler that takes the plain router's place, made under the frame.
