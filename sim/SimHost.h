@@ -33,7 +33,8 @@ enum class SeaEffect : uint8_t {
 // through it may change simulation state, and no answer it gives may steer the simulation, so
 // that every peer computes the same whatever its view, its windows and its sound device do.
 // The answers are for sounds, messages and views only, except the running mission's own facts
-// (its tick, which campaign mission it is), which every peer shares.
+// (its tick, which campaign mission it is), which every peer shares, and the developer's
+// add-mobile dialog, which only a single-player game asks.
 class SimHost {
  public:
   virtual ~SimHost() = default;
