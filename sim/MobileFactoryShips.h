@@ -13,9 +13,9 @@ class CMobileShip;
 class CMobileWithSails;
 
 // Each factory constructs the object with the container's next id and the caller's arguments,
-// registers it and returns it; null (nothing registered, no id used) when the class is not the
-// factory's or the container refuses it. Only the launch is woken. Quality is the reach the
-// wake range follows, setting the AI level.
+// registers it and returns it; null (nothing registered) when the class is not the factory's,
+// which uses no id, or when the container refuses it. Only the launch is woken. Quality is the
+// reach the wake range follows, setting the AI level.
 
 // A warship (classes 0..6).
 CMobileShip* CreateShip(CMobileContainer& container, const std::string& captainName, const std::string& shipName,
