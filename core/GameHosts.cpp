@@ -37,6 +37,11 @@ int32_t CGameSimHost::RunningCampaignMission() const {
   return mission != nullptr && mission->campaignMission != 0 ? static_cast<int32_t>(mission->missionIndex) : -1;
 }
 
+bool CGameSimHost::RunAddMobileDialog(AddMobileRequest& request) {
+  GameUi* ui = game_.Ui();
+  return ui != nullptr && ui->RunAddMobileDialog(request);
+}
+
 CSound& CGameSimHost::SoundOf(std::string_view file) {
   const std::string path = game_.DataFolder() + std::string(file);
   auto found = sounds_.find(path);

@@ -24,6 +24,7 @@ class CGameSimHost final : public SimHost {
   bool SoundAvailable() const override;
   bool IsSoundPlaying(std::string_view file) const override;
   int32_t RunningCampaignMission() const override;
+  bool RunAddMobileDialog(AddMobileRequest& request) override;
   int PlaySound(const SoundCue& cue) override;
   int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) override;
   void StopSound(std::string_view file) override;

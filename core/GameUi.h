@@ -8,6 +8,7 @@
 
 class CLaunch;
 class CMainFrame;
+struct AddMobileRequest;
 class CMessageRouter;
 class CMobileObject;
 class CMobileWithSails;
@@ -85,6 +86,10 @@ class GameUi {
   // Plays a movie in the movie window over the parent, the cursor hidden; with the cover-up a
   // picture covers its start. False when it could not be played.
   virtual bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) = 0;
+  // --- The developer's dialogs -------------------------------------------------------------
+  // "Adding A Mobile" over the request, which it fills in; true on OK. Until the dialog is
+  // built no answer is OK.
+  virtual bool RunAddMobileDialog(AddMobileRequest& /*request*/) { return false; }
 
   // --- The network ------------------------------------------------------------------------
   // The network handler that takes the plain router's place, made under the frame.

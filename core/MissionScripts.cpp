@@ -206,8 +206,9 @@ void CMission::ProcessEvents(CMobileObject* player) {
     }
     if (!holds) continue;
     fired = 1;
-    // The offer to turn pirate joins here with the main frame's commands, and the ghost ship
-    // (first or second kind) with the container's ghost spawn.
+    // The offer to turn pirate joins here with the main frame's commands.
+    if (e.effect != EventEffect::kPirateOffer && game->Mobiles() != nullptr)
+      game->Mobiles()->SpawnGhostShip(e.effect == EventEffect::kGhostShip ? 0 : 1);
   }
   for (auto it = helpList.begin(); it != helpList.end();) {
     if (!IsWithinRange(player->GetPosition(), {it->x, it->y}, kHelpRange)) {

@@ -41,6 +41,9 @@ constexpr uint8_t kPlayerShipSetting = 2;
 constexpr const char* kUnnamedShip = "I HAVE NO NAME YET";
 constexpr const char* kHelpCaptain = "crewhelp";
 constexpr const char* kEscortPrefix = "P ";
+constexpr const char* kGhostShipName = "Ghost Ship";
+constexpr int32_t kGhostNation = 0;
+constexpr uint32_t kWorldFileGhostKind = 2;
 
 bool IsNativeNation(int32_t nation) { return nation == 6 || nation == 7; }
 
@@ -177,9 +180,12 @@ bool CMission::CreateMissionShip(int32_t nation, int32_t kind, const std::string
     if (merchant != nullptr) merchant->SetDescription(description);
     mobile = merchant;
   } else {
-    // A 120-gunner of nation 0 named "Ghost Ship" is the ghost ship: its own class takes this
-    // warship's place when it comes; until then it sails as the warship it is built on.
-    CMobileShip* warship = CreateShip(container, captain, ship, classCode, nation, quality, setting, true);
+    // A 120-gunner of nation 0 named "Ghost Ship" is the ghost ship, of the plain third kind
+    // (the record names no kind).
+    CMobileShip* warship = classCode == kClass120Gunner && nation == kGhostNation && ship == kGhostShipName
+                               ? CreateGhostShip(container, kWorldFileGhostKind, captain, ship, classCode, nation, quality,
+                                                 setting, true)
+                               : CreateShip(container, captain, ship, classCode, nation, quality, setting, true);
     if (warship != nullptr) warship->SetDescription(description);
     mobile = warship;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sim/CrewConditions.h"
+#include "sim/MobileClassTables.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileRecords.h"
 #include "sim/Projectile.h"
@@ -14,16 +15,9 @@
 
 namespace {
 
-// The class records' crew capacities (classes 0..9).
-constexpr uint16_t kCrewCapacity[10] = {999, 850, 600, 250, 150, 100, 70, 150, 70, 10};
+// The class records give the crew capacity of classes 0..9; the others carry 100.
+constexpr int32_t kClassesWithCapacity = 10;
 constexpr uint16_t kOtherCrewCapacity = 100;
-
-// The most men of each job, by class code; other classes (merchants, boats) have none.
-constexpr int32_t kClassesWithJobMaxima = 7;
-constexpr double kJobMaxima[kClassesWithJobMaxima][CCrewMobileObject::kJobs] = {
-    {500, 500, 255, 500, 255}, {400, 400, 250, 400, 250}, {300, 300, 200, 300, 200}, {125, 125, 150, 125, 150},
-    {75, 75, 100, 75, 100},    {50, 50, 75, 50, 75},      {35, 35, 35, 35, 35},
-};
 // A boat's AI crew rows and fights; the base crews of whales and icebergs start idle.
 constexpr std::array<double, CCrewMobileObject::kJobs> kBoatSplit = {0.0, 0.0, 0.0, 0.5, 0.5};
 constexpr int32_t kFirstClassWithoutWork = 11;
@@ -66,7 +60,8 @@ double FoldedDifference(double a, double b) {
 }  // namespace
 
 uint16_t GetCrewCapacityOfClass(int32_t classCode) {
-  return classCode >= 0 && classCode < 10 ? kCrewCapacity[classCode] : kOtherCrewCapacity;
+  if (classCode < 0 || classCode >= kClassesWithCapacity) return kOtherCrewCapacity;
+  return static_cast<uint16_t>(GetCrewTableRecord(classCode, kCrewCapacityRecord).men);
 }
 
 double RateOfSkill(int32_t skill, double fullRate) {
@@ -104,9 +99,10 @@ void CCrewMobileObject::ResetJobs() {
 void CCrewMobileObject::ResetJobsTo(const std::array<double, kJobs>* aiSplit) {
   men_ = capacity_;
   const int32_t classCode = owner_ != nullptr ? owner_->GetClassCode() : -1;
-  const bool tabled = classCode >= 0 && classCode < kClassesWithJobMaxima;
+  // Mended: only the warships' rows were read, so a merchant's crew (a player may sail one)
+  // could never be put on a job; every class takes its own row of the crew table.
   for (size_t j = 0; j < kJobs; ++j)
-    maxShare_[j] = tabled && capacity_ != 0 ? kJobMaxima[classCode][j] / capacity_ : 0.0;
+    maxShare_[j] = capacity_ != 0 ? GetCrewTableRecord(classCode, static_cast<int32_t>(j)).men / capacity_ : 0.0;
   const bool ai = owner_ != nullptr && owner_->IsAiControlled();
   if (ai && aiSplit != nullptr) {
     targetShare_ = currentShare_ = *aiSplit;

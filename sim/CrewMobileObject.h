@@ -21,8 +21,8 @@ enum CrewLocation : int { kAtGuns = 0, kAtSails = 1, kAtRepair = 2, kAtMarines =
 // Repair priorities: what the repairers mend.
 enum RepairPriority : uint32_t { kRepairAll = 0, kRepairGuns = 1, kRepairSails = 2, kRepairHull = 3 };
 
-// The most men the ship of a class can carry: the class record's crew capacity (classes 0..9;
-// the others carry 100).
+// The most men the ship of a class can carry: the crew capacity of the class's crew table
+// (classes 0..9; the others carry 100).
 uint16_t GetCrewCapacityOfClass(int32_t classCode);
 
 // Every operation takes any argument: a job outside 0..4, a location outside 0..4, any number of

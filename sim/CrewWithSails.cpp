@@ -120,7 +120,7 @@ void CCrewWithSails::FurlStep() {
   // (a capture furls at once) never carries the sails past it.
   furlDirection_ = furlTarget_ > setting ? 1 : -1;
   const double most = maxShare_[kJobSailors];
-  // A class with no sailors' maximum (merchants, boats) sets its sails in one tick.
+  // A class with no sailors' maximum sets its sails in one tick.
   const double rate = most > 0.0 ? kFurlRate * currentShare_[kJobSailors] / most : 0.0;
   if (most <= 0.0 || std::fabs(setting - furlTarget_) < rate) {
     sails.SetSailSetting(furlTarget_);

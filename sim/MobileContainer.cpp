@@ -72,8 +72,6 @@ constexpr NationHullAdjustment kHullAdjustments[] = {{1, 10, 5}, {4, -10, -5}, {
 
 constexpr int kClasses = 15;
 
-constexpr int32_t kRespawnClearance = 128;
-
 }  // namespace
 
 CMobileContainer::CMobileContainer() = default;
@@ -415,33 +413,6 @@ void CMobileContainer::HitTestMobiles(CProjectile* probe, const IntPoint& point)
 void CMobileContainer::DrawMobiles(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset) {
   for (int slot = kActiveSlots - 1; slot >= 0; --slot)
     if (CMobileObject* mobile = GetActiveMobile(slot)) mobile->DrawOverlay(dc, viewOrigin, offset);
-}
-
-void CMobileContainer::RespawnInNetworkGame(CMobileObject* mobile) {
-  const CWorld* world = SimWorld();
-  if (mobile == nullptr || world == nullptr) return;
-  const WorldSize size = SimWorldSize();
-  const IntPoint centre{size.width / 2, size.height / 2};
-  IntPoint point;
-  for (double f = 0.15;;) {
-    point = world->FindSeaNear(centre, size.height * f);
-    bool blocked = point.x < 0 || point.y < 0;
-    for (int slot = 0; slot < kActiveSlots && !blocked; ++slot) {
-      const CMobileObject* other = GetActiveMobile(slot);
-      if (other != nullptr && (other->GetFlags() & mobileflag::kCollides) != 0 &&
-          IsWithinRange(other->GetPosition(), point, kRespawnClearance))
-        blocked = true;
-    }
-    f += 0.1;
-    if (!blocked) break;
-    if (f > 1.0) {
-      point = mobile->GetPosition();
-      break;
-    }
-  }
-  mobile->Respawn(point);
-  const DoublePoint at = mobile->GetPrecisePosition();
-  Host().PlaySound({"Sounds\\Interface\\Icon_Command.wav", &at});
 }
 
 // --- Effects -------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "sim/SailingTables.h"
 
 class CMobileObject;
+class CMobileShip;
 class COutlineMgr;
 class CProjectile;
 namespace plat {
@@ -143,7 +144,8 @@ class CMobileContainer {
   // --- Tables ---------------------------------------------------------------------------------
   // The mass of a class in the ram response and the grappling pull.
   static uint8_t GetClassMass(int32_t classCode);
-  // The hull strength of a class and nation (read as its low byte).
+  // The hull strength of a class and nation: the class's base and the nation's adjustment,
+  // which may pass 255 (a Darn or Vandal boat); 0 outside the table.
   static int32_t GetHullStrength(int32_t classCode, int32_t nation);
   // The base manoeuvre (0), speed (1) or acceleration (2) factor of a nation's family and a
   // class; the tolerance for another selector.
@@ -156,6 +158,30 @@ class CMobileContainer {
   bool LoadWindMods();
   // Reads the five base-factor files over the table; false when one is missing.
   bool LoadBaseSAM();
+
+  // --- Spawns ---------------------------------------------------------------------------------
+  // Every draw of a spawn comes from the game random table. The spawns around the player's ship
+  // (ghost ships, whales, icebergs, cashcows) and the developer's add-mobile command are made
+  // only in a single-player game: that ship, like the dialog, is this peer's own.
+  static constexpr double kGhostDistance = 1256.0;
+  static constexpr double kWhaleSpawnRadius = 320.0;
+  static constexpr double kIcebergSpawnRadius = 960.0;
+  static constexpr double kMerchantSpawnRadius = 213.33312;
+
+  // A ghost ship of kind 0, 1 or 2, for the debug commands and a mission's events: 1256 units
+  // from the player's ship (from (0, 0) without one) on a drawn bearing, which kind 2 turns by
+  // 5 degrees at a time until the point is sea. Registered, placed and woken, it hunts the
+  // player's ship. Null for another kind, in a network game, or when kind 2 finds no sea all
+  // round the circle.
+  CMobileShip* SpawnGhostShip(uint32_t kind);
+  // A whale (11, 12), an iceberg (13, 14) or a cashcow merchant (7, 8) at a random sea point
+  // around the player's ship; null, creating nothing, for another class, without a player's
+  // ship or when no sea point is found.
+  CMobileObject* SpawnNearPlayer(int32_t classCode);
+  // The developer's add-mobile command: runs the dialog over the defaults and creates the
+  // mobile it asks for at the point, woken; null when it was cancelled or asks for nothing. A
+  // point off the world (the command passes (-1, -1)) takes a sea point near the player's ship.
+  CMobileObject* AddMobileByDialog(int32_t x, int32_t y);
   // Respawns a sunk player's ship of a network game at a free sea point near the world centre.
   void RespawnInNetworkGame(CMobileObject* mobile);
 

@@ -1,7 +1,6 @@
-// The factories that create mobiles through the container, and the spawns near the player's ship.
+// The factories that create whales and icebergs through the container.
 #include "sim/MobileFactory.h"
 
-#include "core/base/RandomTable.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/SimContext.h"
@@ -12,8 +11,6 @@ namespace {
 constexpr uint8_t kWhaleAiLevel = 3;
 constexpr uint8_t kIcebergAiLevel = 1;
 constexpr uint32_t kAmbientReach = 1;
-constexpr double kWhaleSpawnRadius = 320.0;
-constexpr double kIcebergSpawnRadius = 960.0;
 
 // Stands in for the whale and iceberg classes until they exist: it takes its start heading
 // when its components are made and lowers the world's count of its kind when it goes, which
@@ -60,18 +57,4 @@ CMobileObject* CreateWhale(CMobileContainer& container, int32_t classCode, const
 CMobileObject* CreateIceberg(CMobileContainer& container, int32_t classCode, const IntPoint& position, double heading) {
   if (!IsIceberg(classCode)) return nullptr;
   return Register(container, new CAmbientMobile(container.NewId(), classCode, kIcebergAiLevel, heading), position);
-}
-
-CMobileObject* SpawnNearPlayer(CMobileContainer& container, int32_t classCode) {
-  const bool whale = IsWhale(classCode);
-  if (!whale && !IsIceberg(classCode)) return nullptr;
-  const CMobileObject* ship = SimPlayerMobile();
-  const CWorld* world = SimWorld();
-  if (ship == nullptr || world == nullptr) return nullptr;
-  const IntPoint at = world->FindSeaNear(ship->GetPosition(), whale ? kWhaleSpawnRadius : kIcebergSpawnRadius);
-  if (at.x < 1 || at.y < 1) return nullptr;
-  // The heading takes the next entry itself, outside the byte draw's first-draw rule; the
-  // fraction is single precision, as every entry fraction of the game.
-  const double heading = static_cast<double>(static_cast<float>(GameRandomWord()) * kRandomWordScale) * 360.0;
-  return whale ? CreateWhale(container, classCode, at, heading) : CreateIceberg(container, classCode, at, heading);
 }

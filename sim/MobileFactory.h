@@ -1,4 +1,4 @@
-// The factories that create mobiles through the container, and the spawns near the player's ship.
+// The factories that create whales and icebergs through the container.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,3 @@ class CMobileObject;
 CMobileObject* CreateWhale(CMobileContainer& container, int32_t classCode, const IntPoint& position, double heading);
 // An iceberg (class 13 large, 14 small) at a position, with its start heading in degrees.
 CMobileObject* CreateIceberg(CMobileContainer& container, int32_t classCode, const IntPoint& position, double heading);
-
-// A whale (class 11, 12) or an iceberg (13, 14) at a random sea point around the player's ship
-// (radius 320 for whales, 960 for icebergs), with a heading from the game random table. Null,
-// creating nothing, without a player's ship, when no sea point is found, or for another class.
-CMobileObject* SpawnNearPlayer(CMobileContainer& container, int32_t classCode);

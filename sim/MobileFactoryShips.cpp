@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr uint32_t kLastGhostKind = 2;
+
 template <class T>
 T* Register(CMobileContainer& container, T* mobile) {
   if (container.AddMobile(mobile)) return mobile;
@@ -16,17 +18,31 @@ T* Register(CMobileContainer& container, T* mobile) {
   return nullptr;
 }
 
+bool IsWarship(int32_t classCode) { return classCode >= kClass120Gunner && classCode <= kClass10Gunner; }
+bool IsMerchant(int32_t classCode) { return classCode == kClassMerchantLarge || classCode == kClassMerchantSmall; }
+
 }  // namespace
 
 CMobileShip* CreateShip(CMobileContainer& container, const std::string& captainName, const std::string& shipName,
                         int32_t classCode, int32_t nation, uint32_t quality, uint8_t setting, bool aiControlled) {
+  if (!IsWarship(classCode)) return nullptr;
   return Register(container, new CMobileShip(captainName, shipName, container.NewId(), classCode, quality, setting,
                                              aiControlled, nation));
+}
+
+CMobileShip* CreateGhostShip(CMobileContainer& container, uint32_t kind, const std::string& captainName,
+                             const std::string& shipName, int32_t classCode, int32_t nation, uint32_t quality,
+                             uint8_t setting, bool aiControlled) {
+  if (kind > kLastGhostKind) return nullptr;
+  // Until the ghost ship's own class exists (sailing without the wind, half damage from shot,
+  // its boarding), the warship it is built on takes its place; the kind is not kept.
+  return CreateShip(container, captainName, shipName, classCode, nation, quality, setting, aiControlled);
 }
 
 CMobileWithSails* CreateSailingShip(CMobileContainer& container, const std::string& captainName,
                                     const std::string& shipName, int32_t classCode, int32_t nation, uint32_t quality,
                                     uint8_t setting, bool aiControlled) {
+  if (!IsMerchant(classCode)) return nullptr;
   return Register(container, new CMobileWithSails(captainName, shipName, container.NewId(), classCode, quality, setting,
                                                   aiControlled, nation));
 }
@@ -34,7 +50,8 @@ CMobileWithSails* CreateSailingShip(CMobileContainer& container, const std::stri
 CLaunch* CreateLaunch(CMobileContainer& container, const std::string& captainName, int32_t /*unused*/,
                       const IntPoint& target, double heading, bool aiControlled, int32_t nation) {
   auto* launch = new CLaunch(captainName, container.NewId(), aiControlled, nation);
-  // The launch's own placement as a lifeboat: a one-point route places it and keeps no route.
+  // The launch's placement as a lifeboat, made here until the launch's trips come with its own
+  // placement: a one-point route places it and keeps no route.
   launch->SetLaunchState(kLaunchLifeboat);
   WaypointRouteRecord place;
   place.count = 1;

@@ -13,12 +13,17 @@ class CMobileShip;
 class CMobileWithSails;
 
 // Each factory constructs the object with the container's next id and the caller's arguments,
-// registers it and returns it; null (nothing registered) when the container refuses it. Only
-// the launch is woken. Quality is the reach the wake range follows, setting the AI level.
+// registers it and returns it; null (nothing registered) when the class is not the factory's,
+// which uses no id, or when the container refuses it. Only the launch is woken. Quality is the
+// reach the wake range follows, setting the AI level.
 
 // A warship (classes 0..6).
 CMobileShip* CreateShip(CMobileContainer& container, const std::string& captainName, const std::string& shipName,
                         int32_t classCode, int32_t nation, uint32_t quality, uint8_t setting, bool aiControlled);
+// A ghost ship of kind 0, 1 or 2: a warship (classes 0..6) that hunts the player's ship.
+CMobileShip* CreateGhostShip(CMobileContainer& container, uint32_t kind, const std::string& captainName,
+                             const std::string& shipName, int32_t classCode, int32_t nation, uint32_t quality,
+                             uint8_t setting, bool aiControlled);
 // A merchant (classes 7, 8).
 CMobileWithSails* CreateSailingShip(CMobileContainer& container, const std::string& captainName,
                                     const std::string& shipName, int32_t classCode, int32_t nation, uint32_t quality,

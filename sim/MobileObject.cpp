@@ -14,6 +14,7 @@
 #include "sim/Cargo.h"
 #include "sim/CrewConditions.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/MobileClassTables.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
 #include "sim/MobileWithSails.h"
@@ -38,9 +39,6 @@ constexpr std::array<const char*, 15> kClassDisplayNames = {
     "12-gunner",  "10-gunner",  "Merchant(Large)", "Merchant(Small)", "Launch",
     "Canoe",      "Whale(Large)", "Whale(Small)",  "Iceberg(Large)",  "Iceberg(Small)",
 };
-
-// The stand-by names of a captain called nobody.
-constexpr std::array<const char*, 6> kSubstituteNames = {"Valdo", "Numero", "Huevo", "Gorda", "Mackinaw", "Borscha"};
 
 // The section that takes the deficit of a destroyed one, in order.
 constexpr std::array<std::array<int, 7>, 8> kSectionNeighbours = {{
@@ -230,10 +228,10 @@ bool CMobileObject::DamageSection(int32_t section, uint16_t damage, const Double
   if (hull_ == nullptr || section < 0 || section >= HullRecord::kSections) return false;
   auto& s = hull_->sections;
   const size_t hit = static_cast<size_t>(section);
-  // Kept quirk: the strength is read as its low byte, so a Darn or Vandal boat (255 + 5 or + 10)
-  // counts a strength of 4 or 9.
-  uint32_t strength = static_cast<uint32_t>(CMobileContainer::GetHullStrength(classCode_, nation_)) & 0xFFu;
-  if (strength == 0) strength = 1;  // no class record holds 0; a division by it must not happen
+  // Mended: the strength was read as its low byte, so a Darn or Vandal boat (255 + 5 or + 10)
+  // counted 4 or 9 and broke up at a touch; it is read whole.
+  int32_t strength = CMobileContainer::GetHullStrength(classCode_, nation_);
+  if (strength <= 0) strength = 1;  // no class record holds 0; a division by it must not happen
   s[hit] -= (1.3 - 0.15 * hull_->hullLevel) * damage / strength;
   if (s[hit] >= kSimTolerance) return true;
   const auto& row = kSectionNeighbours[hit];
@@ -340,7 +338,8 @@ void CMobileObject::SetCaptainName(const std::string& name, int32_t rank) {
   if (upper == "CAPTAIN NOBODY") {
     plat::System* system = plat::System::currentOrNull();
     const int pick = system != nullptr ? system->cosmeticRandom().next() : 0;
-    chosen = kSubstituteNames[static_cast<size_t>(pick) % kSubstituteNames.size()];
+    const std::span<const char* const> names = StandByNames();
+    chosen = names[static_cast<size_t>(pick) % names.size()];
   }
   if (name.find("Roger the Red") != std::string::npos || name.find("no captain") != std::string::npos) {
     name_ = name;

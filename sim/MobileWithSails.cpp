@@ -11,14 +11,13 @@
 #include "sim/CrewConditions.h"
 #include "sim/CrewWithSails.h"
 #include "sim/Launch.h"
+#include "sim/MobileClassTables.h"
 #include "sim/MobileContainer.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
 
 namespace {
 
-// The names a ship without one may take.
-constexpr std::array<const char*, 6> kStandByNames = {"Valdo", "Numero", "Huevo", "Gorda", "Mackinaw", "Borscha"};
 constexpr const char* kCashcowKeyword = "cashcow";
 // The keyword and one separator character.
 constexpr size_t kCashcowPrefix = 8;
@@ -171,8 +170,8 @@ CMobileWithSails::CMobileWithSails(const std::string& captainName, const std::st
     : CMobileObject(id, classCode, reach, aiLevel, aiControlled) {
   // Lock-step: the name feeds the state (missions compare ship names), so it is drawn from the
   // game's table, where the original used the C library generator.
-  shipName_ = EqualsIgnoringCase(shipName, kUnnamedShip) ? kStandByNames[GameRandomWord() % kStandByNames.size()]
-                                                         : shipName;
+  const std::span<const char* const> standBy = StandByNames();
+  shipName_ = EqualsIgnoringCase(shipName, kUnnamedShip) ? standBy[GameRandomWord() % standBy.size()] : shipName;
   std::string captain = captainName;
   const size_t keyword = captainName.find(kCashcowKeyword);
   if (keyword != std::string::npos) {

@@ -10,7 +10,6 @@
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
-#include "sim/MobileFactory.h"
 #include "sim/MobileObject.h"
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
@@ -190,17 +189,19 @@ void CWorld::TickSpawns(uint32_t t, const CMobileObject& ship) {
   if (t > nextWhaleTick) {
     nextWhaleTick += kTiming.whaleBase + GameRandomWord() % kTiming.whaleSpread;
     if (whaleCount < kMaxAmbientMobiles) {
-      // Kept quirk: the count goes up even when no sea point is found for the whale, and only a
-      // whale's destruction lowers it again.
+      // Mended: a count raised for a whale that found no sea point was never given back, so
+      // each such spawn left one whale fewer about for the rest of the game; it is given back.
       ++whaleCount;
-      if (container != nullptr) SpawnNearPlayer(*container, (t & 1) != 0 ? kClassWhaleLarge : kClassWhaleSmall);
+      const int32_t classCode = (t & 1) != 0 ? kClassWhaleLarge : kClassWhaleSmall;
+      if (container == nullptr || container->SpawnNearPlayer(classCode) == nullptr) OnWhaleDestroyed();
     }
   }
   if (t > nextIcebergTick) {
     nextIcebergTick += kTiming.icebergBase + GameRandomWord() % kTiming.icebergSpread;
     if (icebergCount < kMaxAmbientMobiles && std::abs(SimWorldSize().height - ship.GetPosition().y) < icebergBand) {
-      ++icebergCount;  // kept quirk as for the whales
-      if (container != nullptr) SpawnNearPlayer(*container, (t & 1) != 0 ? kClassIcebergLarge : kClassIcebergSmall);
+      ++icebergCount;  // given back as the whales' count is
+      const int32_t classCode = (t & 1) != 0 ? kClassIcebergLarge : kClassIcebergSmall;
+      if (container == nullptr || container->SpawnNearPlayer(classCode) == nullptr) OnIcebergDestroyed();
     }
   }
 }

@@ -100,11 +100,12 @@ TEST_F(CrewFixture, EachCrewStartsWithEveryManAboardInItsClassesSplit) {
     }
     EXPECT_DOUBLE_EQ(crew.GetIdleShare(), c.idle);
   }
-  // The class table's maxima, as shares of the capacity; merchants and boats have none.
+  // The class table's maxima, as shares of the capacity; a merchant mans no guns.
   const CCrewMobileObject& warship = *cases[0].ship->GetCrew();
   EXPECT_DOUBLE_EQ(warship.GetMaxShare(kJobPortGuns), 125.0 / 250.0);
   EXPECT_DOUBLE_EQ(warship.GetMaxShare(kJobSailors), 150.0 / 250.0);
-  for (int j = 0; j < 5; ++j) EXPECT_EQ(cases[2].ship->GetCrew()->GetMaxShare(j), 0.0);
+  const double merchantMaxima[5] = {0.0, 0.0, 75.0 / 150.0, 75.0 / 150.0, 100.0 / 150.0};
+  for (int j = 0; j < 5; ++j) EXPECT_DOUBLE_EQ(cases[2].ship->GetCrew()->GetMaxShare(j), merchantMaxima[j]) << j;
 }
 
 TEST_F(CrewFixture, TheSkillSetsTheRatesAndTheLevels) {
@@ -202,20 +203,19 @@ TEST_F(CrewFixture, TheLastFewIdleMenJoinAJobWhole) {
   EXPECT_FALSE(crew.Tick());
 }
 
-TEST_F(CrewFixture, AClassWithoutJobMaximaCannotBeMovedOntoAJob) {
+TEST_F(CrewFixture, AMerchantsCrewTakesItsJobsUpToItsClassMaximaAndNoGuns) {
   CCrewMobileObject& player = *Merchant(false)->GetCrew();
-  player.SetJobTarget(kJobSailors, 0.5);
-  EXPECT_FALSE(player.Tick());
+  player.SetJobTarget(kJobPortGuns, 0.5);
+  EXPECT_FALSE(player.Tick()) << "a job without a maximum takes nobody";
   EXPECT_EQ(player.GetIdleShare(), 1.0);
-  // An AI merchant's starting thirds stand above the maxima of 0: raising one, with idle men
-  // there to join it, empties nothing.
-  CCrewMobileObject& ai = *Merchant(true)->GetCrew();
-  ai.SetJobTarget(kJobMarines, 0.3);
-  for (int t = 0; t < 4; ++t) ai.Tick();
-  ASSERT_GT(ai.GetIdleShare(), 0.03);
-  ai.SetJobTarget(kJobSailors, 0.5);
-  EXPECT_FALSE(ai.Tick());
-  EXPECT_DOUBLE_EQ(ai.GetJobFraction(kJobSailors), 1.0 / 3.0);
+  player.SetJobTarget(kJobSailors, 1.0);
+  int ticks = 0;
+  while (player.Tick() && ticks < 1000) ++ticks;
+  EXPECT_LE(ticks, 50) << "0.01 a tick up to the maximum of a half";
+  EXPECT_DOUBLE_EQ(player.GetJobFraction(kJobSailors), 75.0 / 150.0);
+  EXPECT_EQ(player.GetMenOnJob(kJobSailors), 75u) << "the 75 sailors of the class";
+  EXPECT_EQ(player.GetMenOnJob(kJobPortGuns), 0u);
+  EXPECT_NEAR(player.GetIdleShare(), 0.5, 1e-12);
 }
 
 TEST_F(CrewFixture, OnlyTheJobsACrewWorksAnswerTrue) {
@@ -499,7 +499,7 @@ TEST_F(CrewFixture, TheSailorsSetTheSailsAtTheirPace) {
   const std::vector<Case> cases = {
       {"a full complement: 0.04 a tick", full, 0.6, 25},
       {"a quarter of it", ai, 0.0, 100},
-      {"a merchant, without a sailors' maximum: at once", Merchant(true), 0.0, 1},
+      {"an AI merchant's third of a maximum half", Merchant(true), 0.0, 38},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

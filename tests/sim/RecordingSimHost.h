@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/base/VeyraMessage.h"
+#include "sim/AddMobileRequest.h"
 #include "sim/MobileObject.h"
 #include "sim/SimHost.h"
 
@@ -32,6 +34,8 @@ class RecordingSimHost final : public SimHost {
   // A status line still showing a text drops the texts that wait for it to be idle.
   bool statusLineBusy = false;
   int32_t campaignMission = -1;  // the running campaign mission's index; -1 none
+  // The add-mobile dialog's answer: OK with this request, or cancelled when none is set.
+  std::optional<AddMobileRequest> addMobileAnswer;
 
   // --- What the simulation told ---
   std::vector<Sound> sounds;
@@ -44,6 +48,8 @@ class RecordingSimHost final : public SimHost {
   std::vector<uint16_t> removed;
   std::set<std::string> looping;
   std::vector<std::string> stopped;
+  uint32_t addMobileDialogs = 0;  // times the add-mobile dialog was run
+  AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
 
@@ -53,6 +59,13 @@ class RecordingSimHost final : public SimHost {
   bool SoundAvailable() const override { return soundAvailable; }
   bool IsSoundPlaying(std::string_view file) const override { return looping.count(std::string(file)) != 0; }
   int32_t RunningCampaignMission() const override { return campaignMission; }
+  bool RunAddMobileDialog(AddMobileRequest& request) override {
+    ++addMobileDialogs;
+    addMobileShown = request;
+    if (!addMobileAnswer.has_value()) return false;
+    request = *addMobileAnswer;
+    return true;
+  }
   int PlaySound(const SoundCue& cue) override {
     sounds.push_back({std::string(cue.file), cue.at != nullptr, cue.at != nullptr ? *cue.at : DoublePoint{}, cue.volume,
                       cue.loop});

@@ -418,15 +418,19 @@ TEST_F(WorldFixture, AtMostThreeWhalesAndADestroyedOneMakesRoom) {
   EXPECT_EQ(other.icebergCount, 0);
 }
 
-TEST_F(WorldFixture, ACountGoesUpEvenWhenNoSeaPointIsFound) {
+TEST_F(WorldFixture, ACountIsGivenBackWhenNoSeaPointIsFound) {
   UseLand(64);
   PlayerShip({2000, 2000});
   world.nextWhaleTick = 100;
+  world.nextIcebergTick = 100;
+  world.icebergBand = 1 << 20;  // the ship is near enough the southern edge
+  world.whaleCount = 2;
   const uint16_t ids = w.container->GetIdCount();
   world.Tick(101, true);
-  EXPECT_EQ(world.whaleCount, 1);
-  EXPECT_EQ(w.container->GetIdCount(), ids) << "no whale";
-  EXPECT_EQ(DebugOutput(), "Land everywhere around.. unable to find location on sea tile");
+  EXPECT_EQ(w.container->GetIdCount(), ids) << "no whale and no iceberg";
+  EXPECT_EQ(world.whaleCount, 2) << "the two whales about, not one more";
+  EXPECT_EQ(world.icebergCount, 0);
+  EXPECT_NE(DebugOutput().find("Land everywhere around.. unable to find location on sea tile"), std::string::npos);
 }
 
 TEST(WorldSpawnTest, NoSpawnAndNoDrawWhenSpawnsAreOffInANetworkGameOrWithoutAShip) {

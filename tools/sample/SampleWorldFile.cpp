@@ -31,21 +31,26 @@ void ShortString(plat::ByteWriter& w, const std::string& text) {
 
 // File nation indexes (into worldfile::kNationCodes).
 constexpr uint8_t kAnglishIndex = 1;
+constexpr uint8_t kBengalIndex = 2;
 constexpr uint8_t kDarnIndex = 4;
 constexpr uint8_t kNativeIndex = 6;
 constexpr uint8_t kPantonIndex = 7;
 constexpr uint8_t kNorthPirateIndex = 8;
 constexpr uint8_t kSouthPirateIndex = 9;
 constexpr uint8_t kSatchIndex = 10;
+constexpr uint8_t kVandalIndex = 11;
 
 // Ship types of the records: 1 canoe (or help marker), 2..8 warships from the 10-gunner up,
 // 9 and 10 the small and the large merchant. The player's record uses the same numbers as
-// its ship choice.
+// its ship choice, where 1 is the launch.
 constexpr uint8_t kCanoe = 1;
+constexpr uint8_t kLaunch = 1;
 constexpr uint8_t k10Gunner = 2;
 constexpr uint8_t k18Gunner = 4;
 constexpr uint8_t k38Gunner = 5;
 constexpr uint8_t k74Gunner = 6;
+constexpr uint8_t k100Gunner = 7;
+constexpr uint8_t k120Gunner = 8;
 constexpr uint8_t kSmallMerchant = 9;
 constexpr uint8_t kLargeMerchant = 10;
 
@@ -74,6 +79,17 @@ constexpr ScriptedName kScriptedNames[] = {
 constexpr std::array<const char*, 8> kEnemyNames = {"Harrier", "Marauder", "Wolfhound", "Tempest",
                                                     "Corsair", "Grimalkin", "Vulture", "Reckoner"};
 constexpr std::array<const char*, 6> kMerchantNames = {"Bountiful", "Fair Wind", "Plenty", "Good Hope", "Providence", "Amity"};
+
+// The missions that show the rarer mobiles of the world files: one whose captain has only a
+// launch to sail (a Darn one, whose nation makes the boat's hull stronger than its class's
+// 255), and one with the ghost ship, which the game knows by its name, class and nation.
+struct MissionOf {
+  uint32_t side;
+  uint32_t index;
+};
+constexpr MissionOf kLaunchMission = {1, 10};
+constexpr MissionOf kGhostMission = {2, 6};
+constexpr const char* kGhostShipName = "Ghost Ship";
 
 // Objective types.
 constexpr uint8_t kShipExists = 1;
@@ -274,8 +290,9 @@ Section MakeCampaignSection(uint32_t side, uint32_t index, const ScenarioLand& l
   std::string enemyName = kEnemyNames[index % kEnemyNames.size()];
   for (const ScriptedName& n : kScriptedNames)
     if (n.side == side && n.index == index) enemyName = n.name;
-  ShipRecord player = Ship(nations.own, index % 3 == 0 ? k38Gunner : index % 3 == 1 ? k18Gunner : k74Gunner, "Resolute",
-                           "Captain Player", {tiles.At(west, kMissionBand)}, 0, 0);
+  const bool inLaunch = side == kLaunchMission.side && index == kLaunchMission.index;
+  const uint8_t playerType = inLaunch ? kLaunch : index % 3 == 0 ? k38Gunner : index % 3 == 1 ? k18Gunner : k74Gunner;
+  ShipRecord player = Ship(nations.own, playerType, "Resolute", "Captain Player", {tiles.At(west, kMissionBand)}, 0, 0);
   player.playerFlag = 1;
   s.ships.push_back(player);
   s.ships.push_back(Ship(nations.enemy, static_cast<uint8_t>(3 + index % 4), enemyName, "Captain Blackmoor",
@@ -296,6 +313,8 @@ Section MakeCampaignSection(uint32_t side, uint32_t index, const ScenarioLand& l
                            {tiles.At(west, kMissionBand + 0.15), tiles.Waypoint(west + 0.1, kMissionBand + 0.2)}, 1, 0));
     s.ships.push_back(Ship(nations.own, k10Gunner, "P Guardian", "Captain Warden", {tiles.At(west - 0.05, kMissionBand + 0.15)}, 1, 3));
   }
+  if (side == kGhostMission.side && index == kGhostMission.index)
+    s.ships.push_back(Ship(kAnglishIndex, k120Gunner, kGhostShipName, "Roger the Red", {tiles.At(west + 0.4, kMissionBand + 0.1)}, 4, 5));
 
   const uint32_t ports = land.ports;
   const uint32_t item = 1 + index % 12;
@@ -337,6 +356,10 @@ Section MakeSharedSection(const ScenarioLand& land) {
   s.ships.push_back(Ship(kDarnIndex, k74Gunner, "Sentinel", "Admiral Stone", {tiles.At(0.7, kSharedBand)}, 3, 5));
   s.ships.push_back(Ship(kAnglishIndex, k38Gunner, "Vigilant", "Captain Hale",
                          {tiles.At(0.4, kSharedBand + 0.1), tiles.Waypoint(0.45, kSharedBand - 0.1)}, 2, 4));
+  // The largest and the smallest warships, riding at anchor, of nations whose hulls differ.
+  s.ships.push_back(Ship(kDarnIndex, k120Gunner, "Sovereign", "Admiral Rook", {tiles.At(0.6, kSharedBand + 0.1)}, 3, 6));
+  s.ships.push_back(Ship(kVandalIndex, k100Gunner, "Thunderer", "Captain Gale", {tiles.At(0.2, kSharedBand + 0.1)}, 3, 2));
+  s.ships.push_back(Ship(kBengalIndex, k10Gunner, "Kestrel", "Captain Finch", {tiles.At(0.9, kSharedBand + 0.05)}, 1, 1));
   s.ships.push_back(Ship(kNativeIndex, kCanoe, "", "", {tiles.At(0.8, kSharedBand + 0.1)}, 0, 0));
   // A native merchant record reserves its id and makes no ship.
   s.ships.push_back(Ship(kNativeIndex, kSmallMerchant, "", "", {tiles.At(0.85, kSharedBand)}, 0, 0));

@@ -41,11 +41,14 @@ struct ScenarioLand {
 };
 
 // Campaign side 0..3, mission index from 0: a small scenario with its objectives (win by
-// sinking, bringing to port, carrying, capturing or by a nation's flag), a player's ship, enemy
-// and neutral ships, a help marker, a special item and port texts. Missions whose index is 2
-// mod 4 have a time limit of kSampleTimeLimit ticks.
+// sinking, bringing to port, carrying, capturing or by a nation's flag), a player's ship (a
+// launch in Darn mission 11), enemy and neutral ships, native canoes, a help marker, a
+// special item and port texts; Northern Pirate mission 7 has the ghost ship. Missions whose
+// index is 2 mod 4 have a time limit of kSampleTimeLimit ticks.
 worldfile::Section MakeCampaignSection(uint32_t side, uint32_t missionIndex, const ScenarioLand& land);
-// The non-mission ships and port rumours of every campaign mission.
+// The non-mission ships and port rumours of every campaign mission: merchants, warships from
+// the 120-gunner down to the 10-gunner, a canoe. With the missions' own ships every class a
+// world file can hold sails in some campaign mission.
 worldfile::Section MakeSharedSection(const ScenarioLand& land);
 // A multiplayer scenario: six player starts, then a few AI ships.
 worldfile::Section MakeMultiplayerSection(int map, const ScenarioLand& land);
