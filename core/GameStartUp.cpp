@@ -2,6 +2,7 @@
 // the splash, the intro movie and the CD music, and the front-end window.
 #include <array>
 
+#include "core/AppSettings.h"
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
@@ -13,27 +14,6 @@
 #include "resources/Resources.h"
 
 namespace {
-
-// The settings that start-up turns into option bits, in this order; full screen, which needs
-// the display switched first, comes before them.
-struct OptionSetting {
-  bool (*get)(const CVeyraApp& app);
-  uint16_t bit;
-};
-constexpr std::array<OptionSetting, 12> kOptionSettings = {{
-    {[](const CVeyraApp& a) { return a.GetAlphaBlending(); }, GameOptions::kAlphaBlending},
-    {[](const CVeyraApp& a) { return a.GetAlphaBlendingTextures(); }, GameOptions::kAlphaBlendingTextures},
-    {[](const CVeyraApp& a) { return a.GetShowClouds(); }, GameOptions::kClouds},
-    {[](const CVeyraApp& a) { return a.GetShowShipSmokeAndFire(); }, GameOptions::kShipSmokeAndFire},
-    {[](const CVeyraApp& a) { return a.GetShowCannonFire(); }, GameOptions::kCannonFire},
-    {[](const CVeyraApp& a) { return a.GetShowWaterRipple(); }, GameOptions::kWaterRipple},
-    {[](const CVeyraApp& a) { return a.GetShipWake(); }, GameOptions::kShipWake},
-    {[](const CVeyraApp& a) { return a.GetPlayOceanSound(); }, GameOptions::kOceanSound},
-    {[](const CVeyraApp& a) { return a.GetPlayRedbookAudio(); }, GameOptions::kCdAudio},
-    {[](const CVeyraApp& a) { return a.GetPlaySoundFX(); }, GameOptions::kSoundEffects},
-    {[](const CVeyraApp& a) { return a.GetShowREMBars(); }, GameOptions::kRemBars},
-    {[](const CVeyraApp& a) { return a.GetShowToolTipping(); }, GameOptions::kToolTips},
-}};
 
 constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
@@ -65,8 +45,9 @@ void CGame::StartUp(CVeyraApp* app) {
       frame->post(plat::msg::Close);
     }
   }
-  for (const OptionSetting& s : kOptionSettings)
-    if (s.get(*app)) settings.options |= s.bit;
+  // The rest in the table's order; full screen, which needed the display switched, came first.
+  for (const appsettings::OptionSetting& s : appsettings::kOptionSettings)
+    if (s.bit != GameOptions::kFullScreen && (app->*s.get)()) settings.options |= s.bit;
 
   ProcessState& process = Proc();
   plat::Window* splash = ui_ != nullptr ? ui_->OpenStartUpSplash(frame, dataFolder_ + "GameMenus\\splash_legal.bmp") : nullptr;
