@@ -1,6 +1,5 @@
 // Start-up into the front end: the settings as option bits, full screen and its display check,
 // the splash, the intro movie and the CD music, and the front-end window.
-
 #include "core/AppSettings.h"
 #include "core/Game.h"
 #include "core/GameUi.h"
