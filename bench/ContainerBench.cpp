@@ -1,13 +1,16 @@
 // The game's tick (the mission's whole pipeline) with 48 active ships among 200 registered
 // mobiles, against the 62 ms tick budget: a melee that rams on most ticks, and a squadron in
-// company that never touches.
+// company that never touches; each with self-sailing test ships, and with sailing ships of full
+// crews under sail and a changing wind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "sim/CrewWithSails.h"
 #include "tests/sim/SimTestWorld.h"
 
 namespace {
@@ -43,7 +46,7 @@ void AddSleepers(simtest::SimWorld& w) {
 
 // What the set-up asks of a run, and what it saw.
 struct TickRun {
-  std::vector<simtest::CDrivenShip*> ships;
+  std::vector<CMobileObject*> ships;
   int ticks = 0;
   int ticksWithContact = 0;
   double seconds = 0.0;
@@ -52,12 +55,12 @@ struct TickRun {
 // The ships' last hitters, cleared before a tick: a ram sets the hitter of every ship it damages,
 // and a ram between hulls of one class damages at least the ship whose point went in.
 void ClearHitters(const TickRun& run) {
-  for (simtest::CDrivenShip* ship : run.ships)
+  for (CMobileObject* ship : run.ships)
     if (HullRecord* hull = ship->GetHull()) hull->lastHitter = kNoMobile;
 }
 
 bool AnyHit(const TickRun& run) {
-  for (const simtest::CDrivenShip* ship : run.ships)
+  for (const CMobileObject* ship : run.ships)
     if (const HullRecord* hull = ship->GetHull(); hull != nullptr && hull->lastHitter != kNoMobile) return true;
   return false;
 }
@@ -66,9 +69,24 @@ int CountActiveShips(const simtest::SimWorld& w, const TickRun& run) {
   int count = 0;
   for (int slot = 0; slot < kActive; ++slot) {
     const CMobileObject* m = w.container->GetActiveMobile(slot);
-    for (const simtest::CDrivenShip* ship : run.ships) count += m == ship && ship->HasComponents() ? 1 : 0;
+    for (const CMobileObject* ship : run.ships) count += m == ship && ship->HasComponents() ? 1 : 0;
   }
   return count;
+}
+
+// The ships that have a neighbour within the contact test's range of them (the longer side of
+// the outline's bounds), so that the exact test runs for their pairs.
+int CountInCompany(const TickRun& run) {
+  int inCompany = 0;
+  for (const CMobileObject* ship : run.ships) {
+    const OutlineSize size = ship->GetOutlineSize();
+    const uint32_t range = static_cast<uint32_t>(std::max(size.width, size.height));
+    bool near = false;
+    for (const CMobileObject* other : run.ships)
+      near = near || (other != ship && IsWithinRange(ship->GetPosition(), other->GetPosition(), range));
+    inCompany += near ? 1 : 0;
+  }
+  return inCompany;
 }
 
 // Times each tick alone (the harness's checks between ticks are not the tick's), counts the
@@ -120,9 +138,9 @@ void BM_ContainerTick_Melee(benchmark::State& state) {
   RunTicks(state, w, run, [&](int tick) {
     if (tick % kSteerPeriod != 0) return;
     double centreLine = 0.0;
-    for (const simtest::CDrivenShip* ship : run.ships) centreLine += ship->GetPrecisePosition().x;
+    for (const CMobileObject* ship : run.ships) centreLine += ship->GetPrecisePosition().x;
     centreLine /= kActive;
-    for (simtest::CDrivenShip* ship : run.ships)
+    for (CMobileObject* ship : run.ships)
       simtest::SimWorld::Turn(*ship, ConvergingHeading(ship->GetPrecisePosition().x - centreLine));
   });
   const double fraction = run.ticks > 0 ? static_cast<double>(run.ticksWithContact) / run.ticks : 0.0;
@@ -147,16 +165,7 @@ void BM_ContainerTick_SailingInCompany(benchmark::State& state) {
   w.container->RebuildActiveSet();
   // In company: every ship has a neighbour within the contact test's range of it (the longer
   // side of its outline's bounds), so the exact test runs for their pairs.
-  int inCompany = 0;
-  for (const simtest::CDrivenShip* ship : run.ships) {
-    const OutlineSize size = ship->GetOutlineSize();
-    const uint32_t range = static_cast<uint32_t>(std::max(size.width, size.height));
-    bool near = false;
-    for (const simtest::CDrivenShip* other : run.ships)
-      near = near || (other != ship && IsWithinRange(ship->GetPosition(), other->GetPosition(), range));
-    inCompany += near ? 1 : 0;
-  }
-  if (CountActiveShips(w, run) != kActive || inCompany != kActive) {
+  if (CountActiveShips(w, run) != kActive || CountInCompany(run) != kActive) {
     state.SkipWithError("the squadron is not 48 active ships sailing in company");
     return;
   }
@@ -164,6 +173,102 @@ void BM_ContainerTick_SailingInCompany(benchmark::State& state) {
   RunTicks(state, w, run, [](int) {});
   if (run.ticksWithContact != 0) state.SkipWithError("ships of the squadron touched");
   else if (CountActiveShips(w, run) != kActive) state.SkipWithError("a ship of the squadron left the active set");
+  w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
+}
+
+// A human-captained 74-gunner of a full crew, the most men its class allows on the sails and
+// the rest at the guns and repairs, ordered to set all sail, heading as given.
+CMobileShip* AddSailingShip(simtest::SimWorld& w, IntPoint at, double heading, int32_t nation) {
+  auto* ship = new CMobileShip("Captain Test", "Test", w.container->NewId(), kClass74Gunner, 1, 2, false, nation);
+  w.Register(ship, at);
+  ship->SetFlags(mobileflag::kAlwaysAwake);
+  ship->SetActiveByDistance(0);
+  simtest::SimWorld::Turn(*ship, heading);
+  if (auto* crew = dynamic_cast<CCrewWithSails*>(ship->GetCrew())) {
+    crew->SetJobTarget(kJobSailors, 1.0);
+    crew->SetJobTarget(kJobPortGuns, 0.2);
+    crew->SetJobTarget(kJobStarboardGuns, 0.2);
+    crew->SetJobTarget(kJobRepair, 0.1);
+    crew->SetFurlingLevel(13);
+  }
+  return ship;
+}
+
+// Ticks the game until the first ship stands under all sail; false when it does not in 2000.
+bool SetAllSail(simtest::SimWorld& w, const TickRun& run) {
+  for (int tick = 1; tick <= kTicks; ++tick) {
+    if (run.ships[0]->GetSailSetting() >= 0.999) return true;
+    w.mission->MissionTick();
+  }
+  return false;
+}
+
+// Every 64 ticks the wind veers a point and its strength steps through 3..9.
+void ChangeTheWind(simtest::SimWorld& w, int tick) {
+  if (tick % 64 != 0) return;
+  w.world->windDirection = (w.world->windDirection + 1) % CWorld::kCompassPoints;
+  w.world->windStrength = 3 + (w.world->windStrength - 2) % 7;
+}
+
+// 48 sailing ships with full crews under all sail, in company as the squadron above, while the
+// wind changes: the sailing drive, the crews' jobs, helm and trim, the ratings and the supplies.
+void BM_SailingShipsTick_InCompanyUnderAChangingWind(benchmark::State& state) {
+  simtest::SimWorld w;
+  TickRun run;
+  for (int i = 0; i < kActive; ++i)
+    run.ships.push_back(AddSailingShip(w, {1000 + 110 * (i / 6), 2000 + 40 * (i % 6)}, 90.0, 0));
+  w.MakePlayer(run.ships[0]);
+  AddSleepers(w);
+  w.container->RebuildActiveSet();
+  const bool underSail = SetAllSail(w, run);
+  const int active = CountActiveShips(w, run), inCompany = CountInCompany(run);
+  const double sail = run.ships[0]->GetSailSetting();
+  if (!underSail || active != kActive || inCompany != kActive) {
+    const std::string why = "the squadron is not 48 active sailing ships in company under all sail: " +
+                            std::to_string(active) + " active, " + std::to_string(inCompany) + " in company, sail " +
+                            std::to_string(sail);
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  RunTicks(state, w, run, [&](int tick) { ChangeTheWind(w, tick); });
+  state.counters["contact_fraction"] = run.ticks > 0 ? static_cast<double>(run.ticksWithContact) / run.ticks : 0.0;
+  if (CountActiveShips(w, run) != kActive) state.SkipWithError("a ship of the squadron left the active set");
+  w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
+}
+
+// The melee of the test ships above with sailing ships: two hostile nations in the staggered,
+// converging block, under all sail and a changing wind, their helms re-aimed at the block's
+// centre line every sixteenth tick.
+void BM_SailingShipsTick_Melee(benchmark::State& state) {
+  simtest::SimWorld w;
+  TickRun run;
+  const int columns = 8;
+  for (int i = 0; i < kActive; ++i) {
+    const int row = i / columns;
+    const int column = i % columns;
+    const IntPoint at{kMeleeStart.x + kMeleeColumns * column, kMeleeStart.y + kMeleeRows * row + column % 2};
+    run.ships.push_back(AddSailingShip(w, at, ConvergingHeading(at.x - kMeleeStart.x - 105.0), column % 2));
+  }
+  w.MakePlayer(run.ships[0]);
+  AddSleepers(w);
+  w.container->RebuildActiveSet();
+  if (CountActiveShips(w, run) != kActive) {
+    state.SkipWithError("the melee's 48 ships are not all active");
+    return;
+  }
+  RunTicks(state, w, run, [&](int tick) {
+    ChangeTheWind(w, tick);
+    if (tick % kSteerPeriod != 0) return;
+    double centreLine = 0.0;
+    for (const CMobileObject* ship : run.ships) centreLine += ship->GetPrecisePosition().x;
+    centreLine /= kActive;
+    for (CMobileObject* ship : run.ships)
+      if (CCrewMobileObject* crew = ship->GetCrew())
+        crew->SetHelmOrder(ConvergingHeading(ship->GetPrecisePosition().x - centreLine), 0, false);
+  });
+  const double fraction = run.ticks > 0 ? static_cast<double>(run.ticksWithContact) / run.ticks : 0.0;
+  state.counters["contact_fraction"] = fraction;
+  if (fraction < 0.5) state.SkipWithError("contacts happened on fewer than half the ticks: no melee measured");
   w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
 }
 
@@ -176,6 +281,18 @@ BENCHMARK(BM_ContainerTick_Melee)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ContainerTick_SailingInCompany)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kTicks)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SailingShipsTick_InCompanyUnderAChangingWind)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kTicks)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SailingShipsTick_Melee)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(kTicks)
