@@ -236,39 +236,58 @@ void BM_SailingShipsTick_InCompanyUnderAChangingWind(benchmark::State& state) {
   w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
 }
 
-// The melee of the test ships above with sailing ships: two hostile nations in the staggered,
-// converging block, under all sail and a changing wind, their helms re-aimed at the block's
-// centre line every sixteenth tick.
+// Every kSteerPeriod ticks each helm of the sailing melee is ordered onto the bearing of the
+// block's centre (the mean of the ships' positions), so the ships that pass through the press
+// come about and sail into it again instead of dispersing or leaving the world.
+void SteerAtTheCentre(const TickRun& run) {
+  DoublePoint centre{0.0, 0.0};
+  for (const CMobileObject* ship : run.ships) {
+    centre.x += ship->GetPrecisePosition().x / kActive;
+    centre.y += ship->GetPrecisePosition().y / kActive;
+  }
+  for (CMobileObject* ship : run.ships) {
+    CCrewMobileObject* crew = ship->GetCrew();
+    if (crew == nullptr) continue;
+    const DoublePoint p = ship->GetPrecisePosition();
+    // Headings run clockwise from north, and y grows southwards.
+    double bearing = std::atan2(centre.x - p.x, p.y - centre.y) / kDegreesToRadians;
+    if (bearing < 0.0) bearing += 360.0;
+    crew->SetHelmOrder(bearing, 0, false);
+  }
+}
+
+// The melee with sailing ships: two hostile nations in the staggered block of the test ships'
+// melee, laid in the middle of the world and heading inwards as that one, under all sail and a
+// changing wind, their helms re-aimed at the block's centre every sixteenth tick. The sailing
+// ships are some three times as fast as the test ships, so the block keeps to one place rather
+// than sailing on north; the press moves and turns, and contacts happen on most ticks.
 void BM_SailingShipsTick_Melee(benchmark::State& state) {
+  constexpr IntPoint kStart{3900, 3800};
   simtest::SimWorld w;
   TickRun run;
   const int columns = 8;
   for (int i = 0; i < kActive; ++i) {
     const int row = i / columns;
     const int column = i % columns;
-    const IntPoint at{kMeleeStart.x + kMeleeColumns * column, kMeleeStart.y + kMeleeRows * row + column % 2};
-    run.ships.push_back(AddSailingShip(w, at, ConvergingHeading(at.x - kMeleeStart.x - 105.0), column % 2));
+    const IntPoint at{kStart.x + kMeleeColumns * column, kStart.y + kMeleeRows * row + column % 2};
+    run.ships.push_back(AddSailingShip(w, at, ConvergingHeading(at.x - kStart.x - 105.0), column % 2));
   }
   w.MakePlayer(run.ships[0]);
   AddSleepers(w);
   w.container->RebuildActiveSet();
-  if (CountActiveShips(w, run) != kActive) {
-    state.SkipWithError("the melee's 48 ships are not all active");
+  const bool underSail = SetAllSail(w, run);
+  if (!underSail || CountActiveShips(w, run) != kActive) {
+    state.SkipWithError("the melee is not 48 active sailing ships under all sail");
     return;
   }
   RunTicks(state, w, run, [&](int tick) {
     ChangeTheWind(w, tick);
-    if (tick % kSteerPeriod != 0) return;
-    double centreLine = 0.0;
-    for (const CMobileObject* ship : run.ships) centreLine += ship->GetPrecisePosition().x;
-    centreLine /= kActive;
-    for (CMobileObject* ship : run.ships)
-      if (CCrewMobileObject* crew = ship->GetCrew())
-        crew->SetHelmOrder(ConvergingHeading(ship->GetPrecisePosition().x - centreLine), 0, false);
+    if (tick % kSteerPeriod == 0) SteerAtTheCentre(run);
   });
   const double fraction = run.ticks > 0 ? static_cast<double>(run.ticksWithContact) / run.ticks : 0.0;
   state.counters["contact_fraction"] = fraction;
   if (fraction < 0.5) state.SkipWithError("contacts happened on fewer than half the ticks: no melee measured");
+  else if (CountActiveShips(w, run) != kActive) state.SkipWithError("a ship of the melee left the active set");
   w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
 }
 
