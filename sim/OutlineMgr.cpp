@@ -24,6 +24,11 @@ constexpr std::array<std::array<int, 4>, COutlineMgr::kSectionCount> kSectionPoi
     {4, 5, 6, 13},    // 7 stern
 }};
 
+// A turned point at a centre in the world (y runs south there).
+DoublePoint PlacePoint(const DoublePoint& c, const C3dVector& p) {
+  return {c.x + static_cast<double>(p.x), c.y - static_cast<double>(p.y)};
+}
+
 }  // namespace
 
 COutlineMgr::COutline::COutline(int n, const double (*source)[2], int32_t outlineKey) : key(outlineKey) {
@@ -88,7 +93,8 @@ void COutlineMgr::SetHeading(double heading) {
   if (outline == nullptr) return;  // the points stay as they were, and so does what they came from
   C3dMatrix turn;
   turn.Rotate(0.0, 0.0, -heading);
-  for (size_t i = 0; i < kPointCount; ++i) points_[i] = TransformVector(outline->points[i], turn);
+  std::array<C3dVector, kPointCount>& points = PointsToWrite();
+  for (size_t i = 0; i < kPointCount; ++i) points[i] = TransformVector(outline->points[i], turn);
   turnedFrom_ = from;
   placedAt_ = {};
 }
@@ -97,7 +103,7 @@ void COutlineMgr::ShiftForHeel(double value) {
   if (value <= kSimTolerance) return;
   C3dMatrix shift;
   shift.Translate(0.0, -kHeelShift * value, 0.0);
-  for (C3dVector& p : points_) p = TransformVector(p, shift);
+  for (C3dVector& p : PointsToWrite()) p = TransformVector(p, shift);
   turnedFrom_ = {};
   placedAt_ = {};
 }
@@ -120,23 +126,10 @@ void COutlineMgr::PlaceInWorld() {
   if (placedAt_.valid && placedAt_.x == at.x && placedAt_.y == at.y) return;
   placedAt_ = at;
   landAnswer_ = {};
-  auto world = [&](int k) {
-    const C3dVector& p = points_[static_cast<size_t>(k)];
-    return DoublePoint{c.x + static_cast<double>(p.x), c.y - static_cast<double>(p.y)};
-  };
-  for (size_t s = 0; s < kSectionCount; ++s)
-    for (uint32_t j = 0; j < 4; ++j) sections_[s].SetPoint(j, world(kSectionPoints[s][j]));
-  // The hull polygon is outline points 0..9, read back from the section polygons.
-  hull_.SetPoint(0, sections_[0].GetPoint(3));
-  hull_.SetPoint(1, sections_[0].GetPoint(0));
-  hull_.SetPoint(2, sections_[1].GetPoint(0));
-  hull_.SetPoint(3, sections_[3].GetPoint(0));
-  hull_.SetPoint(4, sections_[5].GetPoint(0));
-  hull_.SetPoint(5, sections_[7].GetPoint(1));
-  hull_.SetPoint(6, sections_[7].GetPoint(2));
-  hull_.SetPoint(7, sections_[6].GetPoint(2));
-  hull_.SetPoint(8, sections_[4].GetPoint(2));
-  hull_.SetPoint(9, sections_[0].GetPoint(2));
+  sectionCentre_ = c;
+  sectionsPending_ = true;
+  // The hull polygon is outline points 0..9, placed as the sections place them.
+  for (uint32_t i = 0; i < kHullPointCount; ++i) hull_.SetPoint(i, PlacePoint(c, points_[i]));
   const DoublePoint& first = hull_.GetPoint(0);
   bounds_.left = bounds_.right = static_cast<int32_t>(first.x);
   bounds_.top = bounds_.bottom = static_cast<int32_t>(first.y);
@@ -150,12 +143,21 @@ void COutlineMgr::PlaceInWorld() {
   }
 }
 
+void COutlineMgr::PlaceSections() const {
+  for (size_t s = 0; s < kSectionCount; ++s)
+    for (uint32_t j = 0; j < 4; ++j)
+      sections_[s].SetPoint(j, PlacePoint(sectionCentre_, points_[static_cast<size_t>(kSectionPoints[s][j])]));
+  sectionsPending_ = false;
+}
+
 void COutlineMgr::CopyFrom(const COutlineMgr& other) {
   points_ = other.points_;
   // Whole polygons, so that the bounds they found come along (every outline's polygons have the
-  // same counts).
+  // same counts). Sections still to be placed are placed from the copied points when asked for.
   hull_ = other.hull_;
-  sections_ = other.sections_;
+  sectionsPending_ = other.sectionsPending_;
+  sectionCentre_ = other.sectionCentre_;
+  if (!sectionsPending_) sections_ = other.sections_;
   bounds_ = other.bounds_;
   turnedFrom_ = other.turnedFrom_;
   placedAt_ = other.placedAt_;
@@ -163,6 +165,7 @@ void COutlineMgr::CopyFrom(const COutlineMgr& other) {
 }
 
 int COutlineMgr::FindSectionContaining(const DoublePoint& p) const {
+  if (sectionsPending_) PlaceSections();
   for (int s = 0; s < kSectionCount; ++s)
     if (sections_[static_cast<size_t>(s)].ContainsPoint(p)) return s;
   return -1;

@@ -62,7 +62,7 @@ class COutlineMgr {
   bool Update();
   // Places the turned points at the owner's predicted position: section and hull polygons and
   // the integer bounds. Keeps them when the same turned points were last placed at the same
-  // position.
+  // position. The section polygons are placed only when first asked for.
   void PlaceInWorld();
   // Copies points, polygons and bounds, and what they were made from; the owner stays.
   void CopyFrom(const COutlineMgr& other);
@@ -79,7 +79,10 @@ class COutlineMgr {
 
   const CPolygon2D& GetHullPolygon() const { return hull_; }
   // Section 0..7; an index outside wraps, callers pass 0..7.
-  const CPolygon2D& GetSectionPolygon(int i) const { return sections_[static_cast<std::size_t>(i) % kSectionCount]; }
+  const CPolygon2D& GetSectionPolygon(int i) const {
+    if (sectionsPending_) PlaceSections();
+    return sections_[static_cast<std::size_t>(i) % kSectionCount];
+  }
   // The index of the first section polygon that contains p, or -1 when none does.
   int FindSectionContaining(const DoublePoint& p) const;
   const plat::Rect& GetBounds() const { return bounds_; }
@@ -114,6 +117,18 @@ class COutlineMgr {
     int32_t point = 0;
   };
 
+  // The section polygons of the last placing: only a ram's classification reads them, so
+  // PlaceInWorld notes where it placed the points and they are placed from there when first
+  // asked for. Valid while the turned points are those of that placing: every write of the
+  // points places the pending sections first, and a copy takes the source's state.
+  void PlaceSections() const;
+  // Writes the turned points: the pending sections are placed first, from the points they
+  // belong to.
+  std::array<C3dVector, kPointCount>& PointsToWrite() {
+    if (sectionsPending_) PlaceSections();
+    return points_;
+  }
+
   CMobileObject* owner_ = nullptr;
   TurnedFrom turnedFrom_;
   PlacedAt placedAt_;
@@ -123,8 +138,13 @@ class COutlineMgr {
                                              C3dVector(0, 0, 0), C3dVector(0, 0, 0), C3dVector(0, 0, 0),
                                              C3dVector(0, 0, 0), C3dVector(0, 0, 0), C3dVector(0, 0, 0),
                                              C3dVector(0, 0, 0), C3dVector(0, 0, 0)};
-  std::array<CPolygon2D, kSectionCount> sections_{CPolygon2D(4), CPolygon2D(4), CPolygon2D(4), CPolygon2D(4),
-                                                  CPolygon2D(4), CPolygon2D(4), CPolygon2D(4), CPolygon2D(4)};
+  mutable std::array<CPolygon2D, kSectionCount> sections_{CPolygon2D(4), CPolygon2D(4), CPolygon2D(4),
+                                                          CPolygon2D(4), CPolygon2D(4), CPolygon2D(4),
+                                                          CPolygon2D(4), CPolygon2D(4)};
+  // The sections wait to be placed at this centre. (An outline belongs to one game's mobile, so
+  // no two threads read one at once.)
+  mutable bool sectionsPending_ = false;
+  DoublePoint sectionCentre_{};
   CPolygon2D hull_{kHullPointCount};
   plat::Rect bounds_;
 };

@@ -233,4 +233,59 @@ TEST_F(OutlineFixture, AnUpdateHoldsWhatAFreshOutlineMakesAfterAnyChange) {
   }
 }
 
+// The section polygons are placed only when asked for, and must then be those of the last
+// placing: made from the points turned then, at the position placed then, whatever wrote the
+// points or copied the outline since.
+TEST_F(OutlineFixture, SectionsAskedForLateAreThoseOfTheLastPlacing) {
+  CMobileShip* ship = w.AddShip(kClass74Gunner, {2000, 2000}, 40.0);
+  AttitudeRecord& a = *ship->GetAttitude();
+  auto same = [](double x, double y) { return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y); };
+  // The sections an outline placed now has, from its turned points and the owner's position.
+  auto placed = [&](const COutlineMgr& o) {
+    std::array<std::array<DoublePoint, 4>, COutlineMgr::kSectionCount> points{};
+    for (int s = 0; s < COutlineMgr::kSectionCount; ++s)
+      for (int j = 0; j < 4; ++j) {
+        const C3dVector& p = o.GetTurnedPoint(COutlineMgr::SectionPointIndices()[s][j]);
+        points[s][j] = {a.newX + static_cast<double>(p.x), a.newY - static_cast<double>(p.y)};
+      }
+    return points;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(COutlineMgr&)> after;  // what happens between the placing and the question
+  } cases[] = {
+      {"nothing", [](COutlineMgr&) {}},
+      {"a turn, not placed", [](COutlineMgr& o) { o.SetHeading(95.5); }},
+      {"a heel shift, not placed", [](COutlineMgr& o) { o.ShiftForHeel(0.5); }},
+      {"a turn and a heel shift", [](COutlineMgr& o) { o.SetHeading(300.0); o.ShiftForHeel(0.25); }},
+      {"a placing at the same position", [](COutlineMgr& o) { o.PlaceInWorld(); }},
+      {"a copy of another outline, then copied back", [&](COutlineMgr& o) {
+         COutlineMgr keep;
+         keep.CopyFrom(o);
+         o.CopyFrom(*w.AddShip(kClass38Gunner, {3000, 3000}, 10.0)->GetTrialOutline());
+         o.CopyFrom(keep);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    COutlineMgr o;
+    o.SetOwner(ship);
+    a.heading = 40.0;
+    a.newX = 2000.25;
+    o.Update();
+    const auto expected = placed(o);
+    COutlineMgr copy;
+    copy.CopyFrom(o);
+    c.after(o);
+    // The copy taken before asks only after the original changed: it keeps the placing too.
+    for (const COutlineMgr* outline : {&o, &copy})
+      for (int s = 0; s < COutlineMgr::kSectionCount; ++s)
+        for (uint32_t j = 0; j < 4; ++j) {
+          const DoublePoint& p = outline->GetSectionPolygon(s).GetPoint(j);
+          EXPECT_TRUE(same(p.x, expected[s][j].x) && same(p.y, expected[s][j].y)) << "section " << s << " point " << j;
+        }
+    EXPECT_EQ(o.FindSectionContaining({2000.25, 2000.0}), copy.FindSectionContaining({2000.25, 2000.0}));
+  }
+}
+
 }  // namespace
