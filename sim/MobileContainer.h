@@ -229,4 +229,11 @@ class CMobileContainer {
   std::array<CMobileArrayEntry*, kActiveSlots> active_{};
   // The base sailing factors of five nation families and fifteen classes.
   BaseFactorTable baseFactors_{};
+  // The active slots in the order of the ship pass's last sweep; it decides nothing but how
+  // long the next sweep's sort takes.
+  std::array<uint8_t, kActiveSlots> sweepOrder_ = [] {
+    std::array<uint8_t, kActiveSlots> order{};
+    for (size_t slot = 0; slot < order.size(); ++slot) order[slot] = static_cast<uint8_t>(slot);
+    return order;
+  }();
 };

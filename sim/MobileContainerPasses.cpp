@@ -1,6 +1,8 @@
 // The container's per-tick update: the update pass, the contact passes and the movement pass.
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -150,37 +152,64 @@ bool CMobileContainer::LandPass(bool refresh, uint64_t round) {
 }
 
 bool CMobileContainer::CheckShipCollisions() {
-  // What the contact test reads first, for every slot: its mobile, and the trial bounds of a
-  // mobile that collides and has a trial outline (null for any other); a pair they reject is one
-  // the test would reject. Only a contact's response can change them, and it may change any
-  // (move, remove or put to sleep a mobile), so they are read again after each.
-  struct Slot {
-    const CMobileObject* mobile;
-    const plat::Rect* bounds;
-  };
-  std::array<Slot, kActiveSlots> slots;
+  // The pairs i < j are answered in their order, and a pair whose trial bounds do not meet is
+  // one the contact test rejects without a side effect: so only the pairs whose bounds meet are
+  // tested, found by a sweep along x. What the sweep reads (each slot's mobile, and the trial
+  // bounds of a mobile that collides and has a trial outline) only a contact's response can
+  // change, and it may change any of it (move, remove or put to sleep a mobile), so the slots
+  // are read and swept again after each.
+  std::array<uint64_t, kActiveSlots> meets{};  // bit j of entry i: j > i, and the bounds meet
   auto read = [&] {
+    std::array<const plat::Rect*, kActiveSlots> bounds{};
     for (int slot = 0; slot < kActiveSlots; ++slot) {
       const CMobileObject* m = GetActiveMobile(slot);
       const bool collides = m != nullptr && (m->GetFlags() & mobileflag::kCollides) != 0;
       const COutlineMgr* trial = collides ? m->GetTrialOutline() : nullptr;
-      slots[static_cast<size_t>(slot)] = {m, trial != nullptr ? &trial->GetBounds() : nullptr};
+      bounds[static_cast<size_t>(slot)] = trial != nullptr ? &trial->GetBounds() : nullptr;
+    }
+    // The slots with bounds by their left edges, from the last sweep's order, which a tick
+    // hardly changes (any order gives the same pairs).
+    std::array<uint8_t, kActiveSlots> order{};
+    int count = 0;
+    for (uint8_t slot : sweepOrder_)
+      if (bounds[slot] != nullptr) order[static_cast<size_t>(count++)] = slot;
+    for (int k = 1; k < count; ++k) {
+      const uint8_t slot = order[static_cast<size_t>(k)];
+      int at = k;
+      for (; at > 0 && bounds[order[static_cast<size_t>(at - 1)]]->left > bounds[slot]->left; --at)
+        order[static_cast<size_t>(at)] = order[static_cast<size_t>(at - 1)];
+      order[static_cast<size_t>(at)] = slot;
+    }
+    int rest = count;
+    for (uint8_t slot : sweepOrder_)
+      if (bounds[slot] == nullptr) order[static_cast<size_t>(rest++)] = slot;
+    sweepOrder_ = order;
+    meets.fill(0);
+    for (int a = 0; a < count; ++a) {
+      const uint8_t sa = order[static_cast<size_t>(a)];
+      const plat::Rect& ra = *bounds[sa];
+      // Past the first slot whose left edge lies right of this one's right edge, none can meet.
+      for (int b = a + 1; b < count && bounds[order[static_cast<size_t>(b)]]->left <= ra.right; ++b) {
+        const uint8_t sb = order[static_cast<size_t>(b)];
+        if (!BoundsMeet(ra, *bounds[sb])) continue;
+        meets[std::min(sa, sb)] |= uint64_t{1} << std::max(sa, sb);
+      }
     }
   };
   read();
   bool collided = false;
   for (int i = 0; i < kActiveSlots - 1; ++i) {
-    for (int j = i + 1; j < kActiveSlots; ++j) {
-      const Slot& a = slots[static_cast<size_t>(i)];
-      const Slot& b = slots[static_cast<size_t>(j)];
-      // A contact may take slot i's mobile out of the container (a launch picked up).
-      if (a.mobile == nullptr) break;
-      if (a.bounds == nullptr || b.bounds == nullptr || !BoundsMeet(*a.bounds, *b.bounds)) continue;
+    uint64_t pending = meets[static_cast<size_t>(i)];
+    while (pending != 0) {
+      const int j = std::countr_zero(pending);
+      pending &= pending - 1;
       int point = 0;
       const int contact = FindPairContact(i, j, point);
       if (contact == 0) continue;
       if (RespondToContact(i, j, contact, point)) collided = true;
       read();
+      // The pairs of slot i still to come lie beyond j.
+      pending = meets[static_cast<size_t>(i)] & ~((uint64_t{2} << j) - 1);
     }
   }
   return collided;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+#include <string>
+#include <functional>
+#include <bit>
 
 #include "graphics/Viewport.h"
 #include "sim/Cargo.h"
@@ -308,6 +312,62 @@ TEST_F(ContactFixture, AShipsLaunchComesBackAboardAndAnOutboundOnePasses) {
   (void)stranger;
   // The container never deletes a launch that belongs to its ship.
   c.UnregisterMobile(outbound->GetId());
+}
+
+// The ship pass tests only the pairs whose trial bounds meet, found by a sweep that remembers its
+// last order; it must answer as a pass that tries every pair in order does, round after round as
+// the pile moves: the same responses in the same order, to the bit.
+TEST(ShipPass, AnswersAsAPassOverEveryPairInOrder) {
+  auto pairByPair = [](CMobileContainer& c) {
+    bool collided = false;
+    for (int i = 0; i < CMobileContainer::kActiveSlots - 1; ++i)
+      for (int j = i + 1; j < CMobileContainer::kActiveSlots; ++j)
+        if (c.CollidePair(i, j)) collided = true;
+    return collided;
+  };
+  // A pile of 14 hulls scattered over 120 units, so that their slots lie in no order along x;
+  // two share a centre's x, one does not collide. Returns each round's answer and every ship's
+  // state after it.
+  auto run = [](const std::function<bool(CMobileContainer&)>& pass) {
+    SimWorld w;
+    std::vector<CMobileObject*> ships;
+    uint32_t seed = 12345;
+    auto draw = [&seed](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 14; ++i) {
+      const IntPoint at{i == 13 ? 2000 : 1940 + static_cast<int32_t>(draw(120)), 2000 + static_cast<int32_t>(draw(120))};
+      ships.push_back(w.AddShip(kClass120Gunner, at, static_cast<double>(draw(360)), static_cast<int32_t>(i % 2), false));
+    }
+    ships[0]->GetAttitude()->newX = 2000.0;  // the first shares the last one's x
+    ships[5]->ClearFlags(mobileflag::kCollides);
+    w.MakePlayer(ships[0]);
+    EXPECT_TRUE(w.container->RebuildActiveSet());
+    std::vector<std::string> rounds;
+    for (int round = 0; round < 8; ++round) {
+      std::string state = pass(*w.container) ? "contact" : "none";
+      for (CMobileObject* m : ships) {
+        const AttitudeRecord& a = *m->GetAttitude();
+        const KinematicsRecord& k = *m->GetKinematics();
+        for (double v : {a.newX, a.newY, a.heading, k.velocity.x, k.velocity.y, m->GetHull()->sections[0], m->GetHull()->sections[7]})
+          state += " " + std::to_string(std::bit_cast<uint64_t>(v));
+      }
+      rounds.push_back(state);
+      for (CMobileObject* m : ships) m->Move();
+      for (CMobileObject* m : ships) m->Update(1);
+    }
+    return rounds;
+  };
+  const std::vector<std::string> swept = run([](CMobileContainer& c) { return c.CheckShipCollisions(); });
+  const std::vector<std::string> reference = run(pairByPair);
+  ASSERT_EQ(swept.size(), reference.size());
+  int contacts = 0;
+  for (size_t round = 0; round < swept.size(); ++round) {
+    EXPECT_EQ(swept[round], reference[round]) << "round " << round;
+    contacts += swept[round].starts_with("contact") ? 1 : 0;
+  }
+  EXPECT_GE(contacts, 4) << "the pile must keep touching";
 }
 
 }  // namespace
