@@ -72,6 +72,23 @@ C3dMatrix& C3dMatrix::Rotate(double a, double b, double c) {
   return *this;
 }
 
+C3dMatrix C3dMatrix::RotationAboutZ(double c) {
+  C3dMatrix r;
+  // Rotate's products are sums from +0 of a row times a column. The identity and the rotations
+  // by 0 (sin 0 = +-0, cos 0 = 1) hold only 0, -0 and 1, so with finite factors every product
+  // there is the other factor or a signed zero, and each sum is the one factor the identity picks
+  // plus zeros: the same value, a -0 becoming +0 (+0 + -0 = +0). So the result is Rz(c) with each
+  // entry added to +0. A factor that is not finite (sin and cos of an infinite or NaN angle)
+  // spreads through the zero products, so that case takes the products themselves.
+  if (!std::isfinite(c)) return r.Rotate(0.0, 0.0, c);
+  const double sc = std::sin(c * kRotateDegreesToRadians), cc = std::cos(c * kRotateDegreesToRadians);
+  r.m[0][0] = 0.0 + cc;
+  r.m[0][1] = 0.0 + sc;
+  r.m[1][0] = 0.0 + -sc;
+  r.m[1][1] = 0.0 + cc;
+  return r;
+}
+
 C3dMatrix& C3dMatrix::Translate(double x, double y, double z) {
   C3dMatrix t;
   t.m[3][0] = x;

@@ -31,6 +31,9 @@ class C3dMatrix {
   void GetFloats(float out[16]) const;
   // this = this x Rx(a) x Ry(b) x Rz(c), angles in degrees.
   C3dMatrix& Rotate(double a, double b, double c);
+  // The identity rotated by Rotate(0, 0, c), to the bit, without its rotations by 0 and its
+  // three products while c is finite.
+  static C3dMatrix RotationAboutZ(double c);
   C3dMatrix& Translate(double x, double y, double z);
   C3dMatrix& Scale(double sx, double sy, double sz);
 

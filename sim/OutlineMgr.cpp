@@ -91,8 +91,7 @@ void COutlineMgr::SetHeading(double heading) {
   // A nation without an outline of its own for a class sails nation 0's.
   if (outline == nullptr && owner_ != nullptr) outline = FindOutline(GetNationBase(0) + owner_->GetClassCode());
   if (outline == nullptr) return;  // the points stay as they were, and so does what they came from
-  C3dMatrix turn;
-  turn.Rotate(0.0, 0.0, -heading);
+  const C3dMatrix turn = C3dMatrix::RotationAboutZ(-heading);
   std::array<C3dVector, kPointCount>& points = PointsToWrite();
   for (size_t i = 0; i < kPointCount; ++i) points[i] = TransformVector(outline->points[i], turn);
   turnedFrom_ = from;

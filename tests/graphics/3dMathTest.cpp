@@ -1,6 +1,12 @@
 // 3-D maths against known rotations, translations and vector rules.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "graphics/3dMath.h"
 
 namespace {
@@ -86,6 +92,26 @@ TEST(Vector, DefaultsNormalisingAndTests) {
   EXPECT_EQ(C3dVector(1, 2, 3).Dot(C3dVector(4, 5, 6)), 32.0);
   ExpectNear(C3dVector(0, 5, 0).VerticalAxisSubstitute(), 1, 0, 0);
   ExpectNear(C3dVector(1, 0, 0).VerticalAxisSubstitute(), 2, 1, 0);
+}
+
+// The rotation about z alone must give every bit Rotate(0, 0, c) gives from the identity: the
+// outlines turn by it, and the lock-step compares their points.
+TEST(Matrix, TheRotationAboutZAloneHasTheBitsOfTheFullRotation) {
+  std::vector<double> angles = {0.0, -0.0, 90.0, -90.0, 180.0, 360.0, 720.5, -1e-300, 5e-324, 1e300, -1e300,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  // Every 1/1000 of a degree round the circle both ways, and a spread of magnitudes.
+  for (int i = -360000; i <= 360000; ++i) angles.push_back(i / 1000.0);
+  for (int e = -60; e <= 60; ++e) angles.push_back(std::ldexp(1.2345, e));
+  for (double c : angles) {
+    C3dMatrix full;
+    full.Rotate(0.0, 0.0, c);
+    const C3dMatrix alone = C3dMatrix::RotationAboutZ(c);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        ASSERT_EQ(std::bit_cast<uint64_t>(alone.m[i][j]), std::bit_cast<uint64_t>(full.m[i][j]))
+            << "angle " << c << ", entry " << i << "," << j;
+  }
 }
 
 }  // namespace
