@@ -160,8 +160,7 @@ TileCode CLand::CodeAtWorldPoint(IntPoint& p) const {
   return GetTileCode(static_cast<uint32_t>(p.x / kTileSize), static_cast<uint32_t>(p.y / kTileSize));
 }
 
-bool CLand::IsSeaAt(const IntPoint& point, uint8_t pixelTest) const {
-  if (!HasGrid()) return true;
+bool CLand::IsSeaOnGrid(const IntPoint& point, uint8_t pixelTest) const {
   IntPoint p = point;
   const TileCode code = CodeAtWorldPoint(p);
   if (IsOpenSeaTile(code)) return true;

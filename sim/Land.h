@@ -93,7 +93,8 @@ class CLand {
   // --- Sea and shore ----------------------------------------------------------------------------
   // Open sea is sea; a coast or harbour tile is sea where its picture shows the key, and only
   // with the pixel test; every other tile is land. x wraps, y is clamped into the world.
-  bool IsSeaAt(const IntPoint& p, uint8_t pixelTest) const;
+  // Inline up to the grid test: the contact passes ask for every hull point of every ship.
+  bool IsSeaAt(const IntPoint& p, uint8_t pixelTest) const { return !HasGrid() || IsSeaOnGrid(p, pixelTest); }
   // The facing code of the point's tile (10 for none) and, in centre, that tile's centre. The
   // tile is the one the sea test reads; the centre's x is in the point's own frame.
   uint8_t GetShoreFacing(const IntPoint& p, IntPoint& centre) const;
@@ -153,6 +154,8 @@ class CLand {
   };
 
   bool HasGrid() const { return !runs_.empty(); }
+  // The sea test of a land with a grid.
+  bool IsSeaOnGrid(const IntPoint& point, uint8_t pixelTest) const;
   // The run that holds tile index i; the run count when i lies past the last run.
   uint32_t FindRun(uint32_t i) const;
   // The tile code and wrapped, clamped point of a world point.

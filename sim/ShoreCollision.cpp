@@ -52,9 +52,11 @@ uint8_t ShoreFacingAt(const IntPoint& q, IntPoint& centre) {
   return kNoFacing;
 }
 
+// The world's exact sea test, which asks the land (all sea without one).
 bool IsSeaPoint(const IntPoint& q) {
-  const CWorld* world = SimWorld();
-  return world == nullptr || world->IsSeaAt(q, true);
+  if (SimWorld() == nullptr) return true;
+  const CLand* land = SimLand();
+  return land == nullptr || land->IsSeaAt(q, 1);
 }
 
 }  // namespace
@@ -112,10 +114,14 @@ bool CMobileObject::PushOffLand(const IntPoint& probe) {
 int32_t CMobileObject::FindOutlinePointOnLand() const {
   const CWorld* world = SimWorld();
   if (trialOutline_ == nullptr || world == nullptr) return 0;
+  // The world's exact sea test asks the land, and finds all sea without one: the land is
+  // fetched once for the ten points.
+  const CLand* land = SimLand();
+  if (land == nullptr) return 0;
   const CPolygon2D& hull = trialOutline_->GetHullPolygon();
   for (uint32_t i = 0; i < COutlineMgr::kHullPointCount; ++i) {
     const DoublePoint& p = hull.GetPoint(i);
-    if (!world->IsSeaAt({RoundHalfAway(p.x), RoundHalfAway(p.y)}, true)) return static_cast<int32_t>(i) + 1;
+    if (!land->IsSeaAt({RoundHalfAway(p.x), RoundHalfAway(p.y)}, 1)) return static_cast<int32_t>(i) + 1;
   }
   return 0;
 }
