@@ -248,7 +248,10 @@ double CCrewMobileObject::RepairEffort() const {
 }
 
 bool CCrewMobileObject::RepairHull(double share) {
-  if (owner_ == nullptr || (UsesSupplies() && !owner_->HasCargoItem(kWoodKind))) return true;
+  if (owner_ == nullptr) return true;
+  // A whole hull: the repair would mend nothing and answer true, whatever the wood and effort.
+  if (const HullRecord* hull = owner_->GetHull(); hull == nullptr || hull->IsWhole()) return true;
+  if (UsesSupplies() && !owner_->HasCargoItem(kWoodKind)) return true;
   const double amount = skillRate_ * RepairEffort() * share;
   return amount > 0.0 ? owner_->RepairHullWithWood(amount) : true;
 }

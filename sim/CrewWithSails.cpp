@@ -212,7 +212,9 @@ bool CCrewWithSails::Repair() {
 }
 
 bool CCrewWithSails::RepairSails(double share) {
-  if (ship_ == nullptr || (UsesSupplies() && !ship_->HasCargoItem(kCanvasKind))) return true;
+  // Whole sails: the repair would mend nothing and answer true, whatever the canvas and effort.
+  if (ship_ == nullptr || ship_->GetSails().IsWhole()) return true;
+  if (UsesSupplies() && !ship_->HasCargoItem(kCanvasKind)) return true;
   const double amount = sailRate_ * RepairEffort() * share;
   return amount > 0.0 ? ship_->RepairSailsAtSea(amount) : true;
 }

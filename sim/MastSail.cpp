@@ -171,6 +171,13 @@ bool CMastSail::Repair(double amount) {
   return repaired;
 }
 
+bool CMastSail::IsWhole() const {
+  // Repair passes over a sail at or above its cap, and every cap below 1.0 lies above its band.
+  for (uint32_t i = 0; i < sailCount_; ++i)
+    if (!(condition_[i] >= 1.0)) return false;
+  return true;
+}
+
 double CMastSail::RepairSail(int i, double amount) {
   if (!ValidSail(i) || !(amount > 0.0)) return 0.0;
   double& c = condition_[static_cast<size_t>(i)];

@@ -36,6 +36,8 @@ class CMastSail {
   bool Repair(double amount);
   // The ship yard's: sail i gains the amount up to 1.0; returns what it did not need.
   double RepairSail(int i, double amount);
+  // No sail below 1.0 (nor one that is not a number): Repair would mend nothing.
+  bool IsWhole() const;
   // The sum of the sails' conditions over their number; 1.0 without sails.
   double GetMeanCondition() const;
 

@@ -43,6 +43,14 @@ struct HullRecord {
   int32_t hullLevel = 0;  // 0..4
   std::array<double, kSections> sections{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
 
+  // Every section at 1.0 or more: the crew's repair, which mends a section only below the cap
+  // of its band and every cap below 1.0 lies above its band, has nothing to mend.
+  bool IsWhole() const {
+    for (double s : sections)
+      if (s < 1.0) return false;
+    return true;
+  }
+
   double MeanIntegrity() const {
     double sum = 0.0;
     for (double s : sections) sum += s;

@@ -610,6 +610,22 @@ TEST_F(CrewFixture, APlayersShipMendsItsHullOnlyWithWoodAndTheDamageControlHelps
   EXPECT_NEAR(ship->GetHull()->sections[3], 0.5 + crew.GetSkillRate() * effort, 1e-15);
 }
 
+// The crew's repair passes over a whole hull without asking for wood: whole must mean exactly
+// that a repair would mend nothing.
+TEST_F(CrewFixture, AWholeHullIsOneTheRepairLeavesAlone) {
+  CMobileShip* ship = Warship(false);
+  const double cases[] = {1.0, 1.5, 0.9999999999999999, 0.95, 0.9, 0.5, 0.25, 0.0};
+  for (double section : cases) {
+    HullRecord& hull = *ship->GetHull();
+    hull.sections.fill(1.0);
+    hull.sections[6] = section;
+    const bool whole = hull.IsWhole();
+    const auto before = hull.sections;
+    ship->RepairHullWithWood(1e-3);
+    EXPECT_EQ(whole, hull.sections == before) << section;
+  }
+}
+
 TEST_F(CrewFixture, TheHullMendsBandByBandAndUsesAUnitOfWoodForEveryEight) {
   CMobileShip* ship = Warship(false);
   struct Case {

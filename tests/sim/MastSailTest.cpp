@@ -190,6 +190,20 @@ TEST(MastSail, RepairClimbsOneCapAStep) {
   }
 }
 
+// The crew's repair passes over whole sails without asking for canvas: whole must mean exactly
+// that a repair would mend nothing.
+TEST(MastSail, WholeSailsAreThoseARepairLeavesAlone) {
+  const std::vector<std::vector<double>> cases = {
+      {1.0}, {1.0, 1.0, 1.0}, {1.0, 0.9999999999999999}, {0.95}, {0.25, 1.0}, {0.0, 1.0, 1.0}, {0.75, 0.75},
+  };
+  for (const std::vector<double>& conditions : cases) {
+    CMastSail sails = Sails(conditions);
+    const bool whole = sails.IsWhole();
+    EXPECT_EQ(whole, !sails.Repair(1e-3)) << conditions.size() << " sails, the last " << conditions.back();
+  }
+  EXPECT_TRUE(CMastSail().IsWhole()) << "no sails, nothing to mend";
+}
+
 // --- Rig layouts ---------------------------------------------------------------------------
 
 constexpr uint8_t E = 255;
