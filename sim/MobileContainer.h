@@ -97,7 +97,7 @@ class CMobileContainer {
   // position. True when any mobile touched land.
   bool CheckLandCollisions(bool refresh) { return LandPass(refresh, 0); }
   // One ship-pair pass; true when any pair collided.
-  bool CheckShipCollisions();
+  bool CheckShipCollisions() { return ShipPass(0); }
   // The ticks on which a hostile ship alongside fires muskets: t & ((t & 7) + 2) is 0, which
   // holds for t mod 16 in {0, 2, 6, 8, 10}.
   static bool IsMusketTick(uint32_t tick) { return (tick & ((tick & 7u) + 2u)) == 0; }
@@ -215,6 +215,9 @@ class CMobileContainer {
   // outline whose polygons have not moved since its last test gives the same answer, and the
   // pass recalls it from the outline instead of testing again.
   bool LandPass(bool refresh, uint64_t round);
+  // The ship pass of a round of contact passes (0 for none), which remembers from pass to pass
+  // of the round the pairs that found no contact.
+  bool ShipPass(uint64_t round);
   // The response to a contact that FindPairContact found; true when it rammed.
   bool RespondToContact(int slotA, int slotB, int contact, int pointIndex);
   // The update pass; true when a mobile flagged to go was removed.
@@ -229,6 +232,26 @@ class CMobileContainer {
   std::array<CMobileArrayEntry*, kActiveSlots> active_{};
   // The base sailing factors of five nation families and fifteen classes.
   BaseFactorTable baseFactors_{};
+  // What the contact test of a pair reads of one slot: the mobile, its flags and position, and
+  // the placings of its outlines (which change with their bounds and hull).
+  struct SlotView {
+    const CMobileObject* mobile = nullptr;
+    const COutlineMgr* trial = nullptr;
+    const COutlineMgr* committed = nullptr;
+    uint64_t trialPlacing = 0;
+    uint64_t committedPlacing = 0;
+    IntPoint position{};
+    uint8_t flags = 0;
+    friend bool operator==(const SlotView&, const SlotView&) = default;
+  };
+  // The ship pass's memory within a round: each slot's view when last read, and the pairs
+  // (bit j of entry i, i < j) that found no contact and whose views have not changed since.
+  struct ShipPassState {
+    uint64_t round = 0;
+    std::array<SlotView, kActiveSlots> views{};
+    std::array<uint64_t, kActiveSlots> quiet{};
+  };
+  ShipPassState shipPass_;
   // The active slots in the order of the ship pass's last sweep; it decides nothing but how
   // long the next sweep's sort takes.
   std::array<uint8_t, kActiveSlots> sweepOrder_ = [] {

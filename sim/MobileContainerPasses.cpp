@@ -125,7 +125,7 @@ void CMobileContainer::ResolveCollisions() {
   auto pass = [&](bool refresh) {
     bool moved = LandPass(refresh, round);
     if (projectiles != nullptr && projectiles->ApplyGrapplingLines()) moved = true;
-    if (CheckShipCollisions()) moved = true;
+    if (ShipPass(round)) moved = true;
     return moved;
   };
   bool moved = pass(false);
@@ -151,24 +151,57 @@ bool CMobileContainer::LandPass(bool refresh, uint64_t round) {
   return contact;
 }
 
-bool CMobileContainer::CheckShipCollisions() {
+bool CMobileContainer::ShipPass(uint64_t round) {
   // The pairs i < j are answered in their order, and a pair whose trial bounds do not meet is
   // one the contact test rejects without a side effect: so only the pairs whose bounds meet are
-  // tested, found by a sweep along x. What the sweep reads (each slot's mobile, and the trial
-  // bounds of a mobile that collides and has a trial outline) only a contact's response can
-  // change, and it may change any of it (move, remove or put to sleep a mobile), so the slots
-  // are read and swept again after each.
+  // tested, found by a sweep along x.
+  //
+  // What the contact test of a pair reads lies in its two slots' views: the mobile, its flags
+  // and position, its trial outline (bounds and hull) and its committed one (the extent). A
+  // view changes only through a contact's response, which may change any (move, remove or put
+  // to sleep a mobile), or between the passes of a round; so the views are read again at the
+  // start of every pass and after every response, and the pairs of a changed view are swept
+  // again. Within a round, a pair that found no contact finds none again while neither view
+  // has changed, and is passed over.
+  ShipPassState& st = shipPass_;
+  if (round == 0 || st.round != round) {
+    st.round = round;
+    st.quiet.fill(0);
+    st.views.fill({});
+  }
+  std::array<const plat::Rect*, kActiveSlots> bounds{};
   std::array<uint64_t, kActiveSlots> meets{};  // bit j of entry i: j > i, and the bounds meet
+  // Reads every slot's view; returns the slots whose view changed, whose quiet pairs are
+  // forgotten.
   auto read = [&] {
-    std::array<const plat::Rect*, kActiveSlots> bounds{};
+    uint64_t changed = 0;
     for (int slot = 0; slot < kActiveSlots; ++slot) {
       const CMobileObject* m = GetActiveMobile(slot);
-      const bool collides = m != nullptr && (m->GetFlags() & mobileflag::kCollides) != 0;
-      const COutlineMgr* trial = collides ? m->GetTrialOutline() : nullptr;
-      bounds[static_cast<size_t>(slot)] = trial != nullptr ? &trial->GetBounds() : nullptr;
+      SlotView v{};
+      if (m != nullptr) {
+        const COutlineMgr* trial = m->GetTrialOutline();
+        const COutlineMgr* committed = m->GetCommittedOutline();
+        v = {m, trial, committed, trial != nullptr ? trial->GetPlacing() : 0, committed != nullptr ? committed->GetPlacing() : 0,
+             m->GetPosition(), m->GetFlags()};
+      }
+      const bool collides = m != nullptr && (v.flags & mobileflag::kCollides) != 0;
+      bounds[static_cast<size_t>(slot)] = collides && v.trial != nullptr ? &v.trial->GetBounds() : nullptr;
+      SlotView& old = st.views[static_cast<size_t>(slot)];
+      if (!(v == old)) {
+        changed |= uint64_t{1} << slot;
+        old = v;
+      }
     }
-    // The slots with bounds by their left edges, from the last sweep's order, which a tick
-    // hardly changes (any order gives the same pairs).
+    for (uint64_t rest = changed; rest != 0; rest &= rest - 1) {
+      const int slot = std::countr_zero(rest);
+      st.quiet[static_cast<size_t>(slot)] = 0;
+      for (int k = 0; k < slot; ++k) st.quiet[static_cast<size_t>(k)] &= ~(uint64_t{1} << slot);
+    }
+    return changed;
+  };
+  // The sweep of every slot with bounds, from the last sweep's order, which a tick hardly
+  // changes (any order gives the same pairs).
+  auto sweep = [&] {
     std::array<uint8_t, kActiveSlots> order{};
     int count = 0;
     for (uint8_t slot : sweepOrder_)
@@ -196,20 +229,41 @@ bool CMobileContainer::CheckShipCollisions() {
       }
     }
   };
+  // The pairs of the changed slots alone, against every other slot.
+  auto resweep = [&](uint64_t changed) {
+    for (uint64_t rest = changed; rest != 0; rest &= rest - 1) {
+      const int c = std::countr_zero(rest);
+      meets[static_cast<size_t>(c)] = 0;
+      for (int k = 0; k < c; ++k) meets[static_cast<size_t>(k)] &= ~(uint64_t{1} << c);
+      if (bounds[static_cast<size_t>(c)] == nullptr) continue;
+      for (int k = 0; k < kActiveSlots; ++k) {
+        if (k == c || bounds[static_cast<size_t>(k)] == nullptr) continue;
+        if (!BoundsMeet(*bounds[static_cast<size_t>(c)], *bounds[static_cast<size_t>(k)])) continue;
+        meets[static_cast<size_t>(std::min(c, k))] |= uint64_t{1} << std::max(c, k);
+      }
+    }
+  };
   read();
+  sweep();
   bool collided = false;
   for (int i = 0; i < kActiveSlots - 1; ++i) {
-    uint64_t pending = meets[static_cast<size_t>(i)];
+    uint64_t pending = meets[static_cast<size_t>(i)] & ~st.quiet[static_cast<size_t>(i)];
     while (pending != 0) {
       const int j = std::countr_zero(pending);
       pending &= pending - 1;
       int point = 0;
       const int contact = FindPairContact(i, j, point);
-      if (contact == 0) continue;
+      if (contact == 0) {
+        if (round != 0) st.quiet[static_cast<size_t>(i)] |= uint64_t{1} << j;
+        continue;
+      }
       if (RespondToContact(i, j, contact, point)) collided = true;
-      read();
+      const uint64_t changed = read();
+      // A response moves a pair of ships; anything more is swept whole.
+      if (std::popcount(changed) <= 4) resweep(changed);
+      else sweep();
       // The pairs of slot i still to come lie beyond j.
-      pending = meets[static_cast<size_t>(i)] & ~((uint64_t{2} << j) - 1);
+      pending = meets[static_cast<size_t>(i)] & ~st.quiet[static_cast<size_t>(i)] & ~((uint64_t{2} << j) - 1);
     }
   }
   return collided;

@@ -124,6 +124,7 @@ void COutlineMgr::PlaceInWorld() {
   const PlacedAt at{true, std::bit_cast<uint64_t>(c.x), std::bit_cast<uint64_t>(c.y)};
   if (placedAt_.valid && placedAt_.x == at.x && placedAt_.y == at.y) return;
   placedAt_ = at;
+  placing_ = NewPlacing();
   landAnswer_ = {};
   sectionCentre_ = c;
   sectionsPending_ = true;
@@ -142,6 +143,13 @@ void COutlineMgr::PlaceInWorld() {
   }
 }
 
+uint64_t COutlineMgr::NewPlacing() {
+  // Per thread, so that no two threads contend for it: a game's passes run on one thread, and
+  // compare only the numbers of its own outlines.
+  static thread_local uint64_t placings = 0;
+  return ++placings;
+}
+
 void COutlineMgr::PlaceSections() const {
   for (size_t s = 0; s < kSectionCount; ++s)
     for (uint32_t j = 0; j < 4; ++j)
@@ -158,6 +166,7 @@ void COutlineMgr::CopyFrom(const COutlineMgr& other) {
   sectionCentre_ = other.sectionCentre_;
   if (!sectionsPending_) sections_ = other.sections_;
   bounds_ = other.bounds_;
+  placing_ = NewPlacing();
   turnedFrom_ = other.turnedFrom_;
   placedAt_ = other.placedAt_;
   landAnswer_ = {};

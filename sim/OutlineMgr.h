@@ -77,6 +77,10 @@ class COutlineMgr {
     return true;
   }
 
+  // A number that changes whenever the hull polygon or the bounds may have: every placing that
+  // places anew and every copy take a number never given before on this thread, and so does a
+  // new outline. While it stays, so do they.
+  uint64_t GetPlacing() const { return placing_; }
   const CPolygon2D& GetHullPolygon() const { return hull_; }
   // Section 0..7; an index outside wraps, callers pass 0..7.
   const CPolygon2D& GetSectionPolygon(int i) const {
@@ -129,7 +133,11 @@ class COutlineMgr {
     return points_;
   }
 
+  // A placing number never given before on this thread.
+  static uint64_t NewPlacing();
+
   CMobileObject* owner_ = nullptr;
+  uint64_t placing_ = NewPlacing();
   TurnedFrom turnedFrom_;
   PlacedAt placedAt_;
   LandAnswer landAnswer_;

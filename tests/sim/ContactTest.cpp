@@ -314,6 +314,41 @@ TEST_F(ContactFixture, AShipsLaunchComesBackAboardAndAnOutboundOnePasses) {
   c.UnregisterMobile(outbound->GetId());
 }
 
+// A pile of 14 hulls scattered over 120 units, so that their slots lie in no order along x;
+// two share a centre's x, one does not collide. Returns each round's answer and every ship's
+// state after it.
+std::vector<std::string> RunPile(const std::function<bool(CMobileContainer&)>& pass) {
+  SimWorld w;
+  std::vector<CMobileObject*> ships;
+  uint32_t seed = 12345;
+  auto draw = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 14; ++i) {
+    const IntPoint at{i == 13 ? 2000 : 1940 + static_cast<int32_t>(draw(120)), 2000 + static_cast<int32_t>(draw(120))};
+    ships.push_back(w.AddShip(kClass120Gunner, at, static_cast<double>(draw(360)), static_cast<int32_t>(i % 2), false));
+  }
+  ships[0]->GetAttitude()->newX = 2000.0;  // the first shares the last one's x
+  ships[5]->ClearFlags(mobileflag::kCollides);
+  w.MakePlayer(ships[0]);
+  EXPECT_TRUE(w.container->RebuildActiveSet());
+  std::vector<std::string> rounds;
+  for (int round = 0; round < 8; ++round) {
+    std::string state = pass(*w.container) ? "contact" : "none";
+    for (CMobileObject* m : ships) {
+      const AttitudeRecord& a = *m->GetAttitude();
+      const KinematicsRecord& k = *m->GetKinematics();
+      for (double v : {a.newX, a.newY, a.heading, k.velocity.x, k.velocity.y, m->GetHull()->sections[0], m->GetHull()->sections[7]})
+        state += " " + std::to_string(std::bit_cast<uint64_t>(v));
+    }
+    rounds.push_back(state);
+    for (CMobileObject* m : ships) m->Move();
+    for (CMobileObject* m : ships) m->Update(1);
+  }
+  return rounds;
+}
+
 // The ship pass tests only the pairs whose trial bounds meet, found by a sweep that remembers its
 // last order; it must answer as a pass that tries every pair in order does, round after round as
 // the pile moves: the same responses in the same order, to the bit.
@@ -325,42 +360,8 @@ TEST(ShipPass, AnswersAsAPassOverEveryPairInOrder) {
         if (c.CollidePair(i, j)) collided = true;
     return collided;
   };
-  // A pile of 14 hulls scattered over 120 units, so that their slots lie in no order along x;
-  // two share a centre's x, one does not collide. Returns each round's answer and every ship's
-  // state after it.
-  auto run = [](const std::function<bool(CMobileContainer&)>& pass) {
-    SimWorld w;
-    std::vector<CMobileObject*> ships;
-    uint32_t seed = 12345;
-    auto draw = [&seed](uint32_t n) {
-      seed = seed * 1103515245u + 12345u;
-      return (seed >> 16) % n;
-    };
-    for (int i = 0; i < 14; ++i) {
-      const IntPoint at{i == 13 ? 2000 : 1940 + static_cast<int32_t>(draw(120)), 2000 + static_cast<int32_t>(draw(120))};
-      ships.push_back(w.AddShip(kClass120Gunner, at, static_cast<double>(draw(360)), static_cast<int32_t>(i % 2), false));
-    }
-    ships[0]->GetAttitude()->newX = 2000.0;  // the first shares the last one's x
-    ships[5]->ClearFlags(mobileflag::kCollides);
-    w.MakePlayer(ships[0]);
-    EXPECT_TRUE(w.container->RebuildActiveSet());
-    std::vector<std::string> rounds;
-    for (int round = 0; round < 8; ++round) {
-      std::string state = pass(*w.container) ? "contact" : "none";
-      for (CMobileObject* m : ships) {
-        const AttitudeRecord& a = *m->GetAttitude();
-        const KinematicsRecord& k = *m->GetKinematics();
-        for (double v : {a.newX, a.newY, a.heading, k.velocity.x, k.velocity.y, m->GetHull()->sections[0], m->GetHull()->sections[7]})
-          state += " " + std::to_string(std::bit_cast<uint64_t>(v));
-      }
-      rounds.push_back(state);
-      for (CMobileObject* m : ships) m->Move();
-      for (CMobileObject* m : ships) m->Update(1);
-    }
-    return rounds;
-  };
-  const std::vector<std::string> swept = run([](CMobileContainer& c) { return c.CheckShipCollisions(); });
-  const std::vector<std::string> reference = run(pairByPair);
+  const std::vector<std::string> swept = RunPile([](CMobileContainer& c) { return c.CheckShipCollisions(); });
+  const std::vector<std::string> reference = RunPile(pairByPair);
   ASSERT_EQ(swept.size(), reference.size());
   int contacts = 0;
   for (size_t round = 0; round < swept.size(); ++round) {
@@ -368,6 +369,35 @@ TEST(ShipPass, AnswersAsAPassOverEveryPairInOrder) {
     contacts += swept[round].starts_with("contact") ? 1 : 0;
   }
   EXPECT_GE(contacts, 4) << "the pile must keep touching";
+}
+
+// Within a round of contact passes the ship pass passes over the pairs that found no contact
+// while neither ship has changed: the rounds must end as rounds of passes that remember
+// nothing and try every pair, through every repeat, to the bit.
+TEST(ShipPass, ARoundEndsAsOneThatRemembersNothing) {
+  int roundsWithContacts = 0;
+  auto forgetful = [&roundsWithContacts](CMobileContainer& c) {
+    auto pass = [&c](bool refresh) {
+      bool moved = c.CheckLandCollisions(refresh);
+      for (int i = 0; i < CMobileContainer::kActiveSlots - 1; ++i)
+        for (int j = i + 1; j < CMobileContainer::kActiveSlots; ++j)
+          if (c.CollidePair(i, j)) moved = true;
+      return moved;
+    };
+    bool moved = pass(false);
+    roundsWithContacts += moved ? 1 : 0;
+    for (int repeat = 0; moved && repeat < CMobileContainer::kMaxContactRepeats; ++repeat) moved = pass(true);
+    return true;
+  };
+  const std::vector<std::string> remembered = RunPile([](CMobileContainer& c) {
+    c.ResolveCollisions();
+    return true;
+  });
+  const std::vector<std::string> reference = RunPile(forgetful);
+  ASSERT_EQ(remembered.size(), reference.size());
+  for (size_t round = 0; round < remembered.size(); ++round)
+    EXPECT_EQ(remembered[round], reference[round]) << "round " << round;
+  EXPECT_GE(roundsWithContacts, 4) << "the pile must keep touching";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <functional>
+#include <string>
 
 #include "sim/OutlineMgr.h"
 #include "tests/sim/SimTestWorld.h"
@@ -222,15 +223,34 @@ TEST_F(OutlineFixture, AnUpdateHoldsWhatAFreshOutlineMakesAfterAnyChange) {
       {"a copy of another ship's outline", [&] { o.CopyFrom(*other->GetTrialOutline()); }},
       {"back where the copy was placed", [&] { a.newX = 1400.0; a.newY = 1200.0; o.CopyFrom(*other->GetTrialOutline()); }},
   };
+  // The hull and bounds, whose placing number the ship pass trusts to change with them.
+  auto placed = [&o] {
+    std::string bits;
+    for (uint32_t i = 0; i < COutlineMgr::kHullPointCount; ++i)
+      bits += std::to_string(std::bit_cast<uint64_t>(o.GetHullPolygon().GetPoint(i).x)) + "," +
+              std::to_string(std::bit_cast<uint64_t>(o.GetHullPolygon().GetPoint(i).y)) + " ";
+    const plat::Rect& b = o.GetBounds();
+    return bits + std::to_string(b.left) + " " + std::to_string(b.top) + " " + std::to_string(b.right) + " " +
+           std::to_string(b.bottom);
+  };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
+    const std::string before = placed();
+    const uint64_t placing = o.GetPlacing();
     step.change();
     o.Update();
     COutlineMgr fresh;
     fresh.SetOwner(ship);
     fresh.Update();
     ExpectSameBits(o, fresh);
+    if (placed() != before) {
+      EXPECT_NE(o.GetPlacing(), placing) << "the hull moved, the number stayed";
+    }
+    EXPECT_NE(fresh.GetPlacing(), o.GetPlacing()) << "every outline's numbers are its own";
   }
+  const uint64_t placing = o.GetPlacing();
+  o.Update();
+  EXPECT_EQ(o.GetPlacing(), placing) << "nothing changed, the number stays";
 }
 
 // The section polygons are placed only when asked for, and must then be those of the last
