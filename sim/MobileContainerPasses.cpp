@@ -57,6 +57,11 @@ bool BoundsMeet(const plat::Rect& ra, const plat::Rect& rb) {
   return ra.left <= rb.right && rb.left <= ra.right && ra.top <= rb.bottom && rb.top <= ra.bottom;
 }
 
+// Clears every pair of a table of pairs (bit j of entry i) that has a slot among the given.
+void ForgetPairsOf(uint64_t slots, std::array<uint64_t, CMobileContainer::kActiveSlots>& pairs) {
+  for (size_t k = 0; k < pairs.size(); ++k) pairs[k] = ((slots >> k) & 1u) != 0 ? 0 : pairs[k] & ~slots;
+}
+
 int OutlineExtent(const CMobileObject& m) {
   const COutlineMgr* outline = m.GetCommittedOutline();
   if (outline == nullptr) return 1;
@@ -192,11 +197,7 @@ bool CMobileContainer::ShipPass(uint64_t round) {
         old = v;
       }
     }
-    for (uint64_t rest = changed; rest != 0; rest &= rest - 1) {
-      const int slot = std::countr_zero(rest);
-      st.quiet[static_cast<size_t>(slot)] = 0;
-      for (int k = 0; k < slot; ++k) st.quiet[static_cast<size_t>(k)] &= ~(uint64_t{1} << slot);
-    }
+    if (changed != 0) ForgetPairsOf(changed, st.quiet);
     return changed;
   };
   // The sweep of every slot with bounds, from the last sweep's order, which a tick hardly
@@ -231,10 +232,9 @@ bool CMobileContainer::ShipPass(uint64_t round) {
   };
   // The pairs of the changed slots alone, against every other slot.
   auto resweep = [&](uint64_t changed) {
+    ForgetPairsOf(changed, meets);
     for (uint64_t rest = changed; rest != 0; rest &= rest - 1) {
       const int c = std::countr_zero(rest);
-      meets[static_cast<size_t>(c)] = 0;
-      for (int k = 0; k < c; ++k) meets[static_cast<size_t>(k)] &= ~(uint64_t{1} << c);
       if (bounds[static_cast<size_t>(c)] == nullptr) continue;
       for (int k = 0; k < kActiveSlots; ++k) {
         if (k == c || bounds[static_cast<size_t>(k)] == nullptr) continue;
