@@ -165,6 +165,18 @@ class CMobileWithSails : public CMobileObject {
   // A warning of the player's ship, shown only while the status line is idle.
   void WarnWhenIdle(const std::string& text) const;
 
+  // The sine and cosine of the drive's heading in radians, kept with its bits: the same bits
+  // give the same values, and most ticks a ship holds its heading. Anything else recomputes.
+  struct DriveTrig {
+    bool valid = false;
+    uint64_t radians = 0;
+    double sin = 0.0;
+    double cos = 0.0;
+  };
+  // The sine and cosine of h, from the kept pair when h is the heading it was made for.
+  const DriveTrig& TrigOfDriveHeading(double h);
+
+  DriveTrig driveTrig_;
   std::array<uint8_t, kUpgrades> upgradeLevels_{};
   uint8_t isFittedOut_ = 0;
   uint8_t isTradeStopped_ = 0;

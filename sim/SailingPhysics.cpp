@@ -1,6 +1,7 @@
 // How a sailing ship turns wind, sails and crew into motion: drive, turn, heel and list, and
 // the helm's answer to a push.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/base/VeyraMessage.h"
@@ -64,13 +65,19 @@ void CMobileWithSails::Integrate(double step) {
       double e = kWindSpeedShare * sf + kPerformanceShare * (kSpeedFactorShare * p + kSailConditionShare * c);
       if (e >= kMostEfficiency) e = kMostEfficiency;
       const double m = kAccelFactorShare * GetAccelFactor() + kWindAccelShare * af;
-      const double h = a->stepStartHeading * kDegreesToRadians;
-      k->drive = C2dVector(std::sin(h) * e * s * m, -std::cos(h) * e * s * m);
+      const DriveTrig& h = TrigOfDriveHeading(a->stepStartHeading * kDegreesToRadians);
+      k->drive = C2dVector(h.sin * e * s * m, -h.cos * e * s * m);
     } else {
       k->drive = C2dVector(0.0, 0.0);
     }
   }
   CMobileObject::Integrate(step);
+}
+
+const CMobileWithSails::DriveTrig& CMobileWithSails::TrigOfDriveHeading(double h) {
+  const uint64_t bits = std::bit_cast<uint64_t>(h);
+  if (!driveTrig_.valid || driveTrig_.radians != bits) driveTrig_ = {true, bits, std::sin(h), std::cos(h)};
+  return driveTrig_;
 }
 
 void CMobileWithSails::UpdateHeel() {

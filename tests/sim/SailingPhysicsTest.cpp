@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/base/VeyraMessage.h"
@@ -94,6 +95,24 @@ TEST_F(SailingPhysics, TheWindEntersByTheRelativeSectorOfTheHeading) {
     const double length = DriveLength(1.0, 1.0, mod);
     EXPECT_NEAR(Drive().x, std::sin(135.0 * kDegreesToRadians) * length, 1e-12) << direction;
     EXPECT_NEAR(Drive().y, -std::cos(135.0 * kDegreesToRadians) * length, 1e-12) << direction;
+  }
+}
+
+// The drive keeps the sine and cosine of its last heading: after any turn it must be, to the
+// bit, the drive a ship that never sailed another heading makes.
+TEST_F(SailingPhysics, TheDriveAfterATurnIsTheOneAShipFreshOnThatHeadingMakes) {
+  ship->GetSails().SetSailSetting(1.0);
+  ship->Integrate(1.0);
+  auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+  for (double heading : {0.0, 0.0, -0.0, 90.0, 90.0, 89.99999999999999, 181.5, 359.75, 0.0}) {
+    SCOPED_TRACE(heading);
+    SimFixture::Turn(*ship, heading);
+    ship->Integrate(1.0);
+    SinkableShip* fresh = Merchant({2000, 2000}, heading);
+    fresh->GetSails().SetSailSetting(1.0);
+    fresh->Integrate(1.0);
+    const C2dVector& expected = fresh->GetKinematics()->drive;
+    EXPECT_TRUE(same(Drive().x, expected.x) && same(Drive().y, expected.y));
   }
 }
 
