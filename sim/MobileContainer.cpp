@@ -453,12 +453,6 @@ int32_t CMobileContainer::GetHullStrength(int32_t classCode, int32_t nation) {
   return strength;
 }
 
-float CMobileContainer::GetBaseFactor(int32_t nation, int32_t classCode, int which) const {
-  if (which < 0 || which > 2 || classCode < 0 || classCode >= kClasses) return static_cast<float>(kSimTolerance);
-  const BaseFactors& record = baseFactors_[static_cast<size_t>(GetBaseFamily(nation) * kClasses + classCode)];
-  return which == 0 ? record.manoeuvre : which == 1 ? record.speed : record.acceleration;
-}
-
 const CMobileContainer::WindMod& CMobileContainer::GetWindMod(int32_t sector, int32_t strength) const {
   static const WindMod kNeutral;
   const WindMod* record = FindWindMod(windMods, sector, strength);

@@ -11,6 +11,7 @@
 #include "core/base/Geometry.h"
 #include "sim/MobileArray.h"
 #include "sim/SailingTables.h"
+#include "sim/SimMath.h"
 
 class CMobileObject;
 class CMobileShip;
@@ -149,7 +150,13 @@ class CMobileContainer {
   static int32_t GetHullStrength(int32_t classCode, int32_t nation);
   // The base manoeuvre (0), speed (1) or acceleration (2) factor of a nation's family and a
   // class; the tolerance for another selector.
-  float GetBaseFactor(int32_t nation, int32_t classCode, int which) const;
+  // Inline: every ship asks for three each tick.
+  float GetBaseFactor(int32_t nation, int32_t classCode, int which) const {
+    if (which < 0 || which > 2 || classCode < 0 || classCode >= sailing::kBaseClasses)
+      return static_cast<float>(kSimTolerance);
+    const BaseFactors& record = baseFactors_[static_cast<size_t>(GetBaseFamily(nation) * sailing::kBaseClasses + classCode)];
+    return which == 0 ? record.manoeuvre : which == 1 ? record.speed : record.acceleration;
+  }
   // The wind modifier of a relative-wind sector 0..8 and a wind strength 0..12; neutral (1.0,
   // 1.0) outside the table.
   const WindMod& GetWindMod(int32_t sector, int32_t strength) const;

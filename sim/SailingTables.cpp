@@ -132,8 +132,6 @@ const WindMod* FindWindMod(const WindModTable& table, int32_t sector, int32_t st
   return &table[static_cast<size_t>(sector * kWindStrengths + strength)];
 }
 
-int32_t GetBaseFamily(int32_t nation) { return nation >= 0 && nation < kBaseFamilies - 1 ? nation : kBaseFamilies - 1; }
-
 int ReadWindModText(std::string_view text, WindModColumn column, std::string_view source, WindModTable& table) {
   Problems problems(source);
   int block = -1;

@@ -62,7 +62,9 @@ enum class WindModColumn { kSpeed, kAcceleration };
 // The record of a sector and strength; null outside the table.
 const WindMod* FindWindMod(const WindModTable& table, int32_t sector, int32_t strength);
 // The family whose base factors a nation sails with: the nation itself below 4, else 4.
-int32_t GetBaseFamily(int32_t nation);
+inline int32_t GetBaseFamily(int32_t nation) {
+  return nation >= 0 && nation < sailing::kBaseFamilies - 1 ? nation : sailing::kBaseFamilies - 1;
+}
 
 // The readers parse the text of one member. Each line is lower-cased; a line holding "#" is a
 // comment. A wind file is nine blocks, each a line holding "name" and thirteen values; a base
