@@ -279,7 +279,16 @@ TEST_F(OutlineFixture, SectionsAskedForLateAreThoseOfTheLastPlacing) {
       {"a heel shift, not placed", [](COutlineMgr& o) { o.ShiftForHeel(0.5); }},
       {"a turn and a heel shift", [](COutlineMgr& o) { o.SetHeading(300.0); o.ShiftForHeel(0.25); }},
       {"a placing at the same position", [](COutlineMgr& o) { o.PlaceInWorld(); }},
+      {"one section asked for, then a turn", [](COutlineMgr& o) {
+         o.GetSectionPolygon(3);
+         o.SetHeading(12.0);
+       }},
+      {"a contact classified, then a heel shift", [](COutlineMgr& o) {
+         o.FindSectionContaining({2000.25, 2000.0});
+         o.ShiftForHeel(0.5);
+       }},
       {"a copy of another outline, then copied back", [&](COutlineMgr& o) {
+         o.GetSectionPolygon(6);
          COutlineMgr keep;
          keep.CopyFrom(o);
          o.CopyFrom(*w.AddShip(kClass38Gunner, {3000, 3000}, 10.0)->GetTrialOutline());
