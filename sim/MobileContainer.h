@@ -251,11 +251,14 @@ class CMobileContainer {
     uint8_t flags = 0;
     friend bool operator==(const SlotView&, const SlotView&) = default;
   };
-  // The ship pass's memory within a round: each slot's view when last read, and the pairs
-  // (bit j of entry i, i < j) that found no contact and whose views have not changed since.
+  // The ship pass's memory within a round: each slot's view when last read; the pairs (bit j of
+  // entry i, i < j) whose trial bounds met then, once a sweep found them; and the pairs that
+  // found no contact and whose views have not changed since.
   struct ShipPassState {
     uint64_t round = 0;
     std::array<SlotView, kActiveSlots> views{};
+    bool meetsKept = false;
+    std::array<uint64_t, kActiveSlots> meets{};
     std::array<uint64_t, kActiveSlots> quiet{};
   };
   ShipPassState shipPass_;

@@ -166,16 +166,18 @@ bool CMobileContainer::ShipPass(uint64_t round) {
   // view changes only through a contact's response, which may change any (move, remove or put
   // to sleep a mobile), or between the passes of a round; so the views are read again at the
   // start of every pass and after every response, and the pairs of a changed view are swept
-  // again. Within a round, a pair that found no contact finds none again while neither view
-  // has changed, and is passed over.
+  // again (the pairs whose bounds meet are kept from pass to pass of a round). Within a round, a
+  // pair that found no contact finds none again while neither view has changed, and is passed
+  // over.
   ShipPassState& st = shipPass_;
   if (round == 0 || st.round != round) {
     st.round = round;
     st.quiet.fill(0);
     st.views.fill({});
+    st.meetsKept = false;
   }
   std::array<const plat::Rect*, kActiveSlots> bounds{};
-  std::array<uint64_t, kActiveSlots> meets{};  // bit j of entry i: j > i, and the bounds meet
+  std::array<uint64_t, kActiveSlots>& meets = st.meets;
   // Reads every slot's view; returns the slots whose view changed, whose quiet pairs are
   // forgotten.
   auto read = [&] {
@@ -243,8 +245,12 @@ bool CMobileContainer::ShipPass(uint64_t round) {
       }
     }
   };
-  read();
-  sweep();
+  // Sweeping again the pairs of this many changed slots costs about as much as a whole sweep.
+  constexpr int kMostToSweepAgain = 8;
+  const uint64_t changedSinceLastPass = read();
+  if (st.meetsKept && std::popcount(changedSinceLastPass) <= kMostToSweepAgain) resweep(changedSinceLastPass);
+  else sweep();
+  st.meetsKept = true;
   bool collided = false;
   for (int i = 0; i < kActiveSlots - 1; ++i) {
     uint64_t pending = meets[static_cast<size_t>(i)] & ~st.quiet[static_cast<size_t>(i)];
@@ -259,8 +265,8 @@ bool CMobileContainer::ShipPass(uint64_t round) {
       }
       if (RespondToContact(i, j, contact, point)) collided = true;
       const uint64_t changed = read();
-      // A response moves a pair of ships; anything more is swept whole.
-      if (std::popcount(changed) <= 4) resweep(changed);
+      // A response moves a pair of ships; anything more may be swept whole.
+      if (std::popcount(changed) <= kMostToSweepAgain) resweep(changed);
       else sweep();
       // The pairs of slot i still to come lie beyond j.
       pending = meets[static_cast<size_t>(i)] & ~st.quiet[static_cast<size_t>(i)] & ~((uint64_t{2} << j) - 1);
