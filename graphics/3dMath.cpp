@@ -107,19 +107,10 @@ C3dMatrix& C3dMatrix::Scale(double sx, double sy, double sz) {
   return *this;
 }
 
-C3dVector TransformVector(const C3dVector& v, const C3dMatrix& matrix) {
-  const auto& m = matrix.m;
-  double x = v.x, y = v.y, z = v.z;
-  return C3dVector(x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0], x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1],
-                   x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2]);
-}
-
 // -----------------------------------------------------------------------------------------------
 
 C3dVector::C3dVector() : D3dVectorFloats{1.0f, 1.0f, 1.0f} {}
 C3dVector::C3dVector(const D3dVectorFloats& v) : D3dVectorFloats(v) {}
-C3dVector::C3dVector(double vx, double vy, double vz)
-    : D3dVectorFloats{static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vz)} {}
 
 C3dVector& C3dVector::operator=(const D3dVectorFloats& v) {
   x = v.x;

@@ -44,7 +44,8 @@ class C3dVector : public D3dVectorFloats {
  public:
   C3dVector();  // (1, 1, 1), not the origin
   C3dVector(const D3dVectorFloats& v);  // NOLINT: converts like the structure it extends
-  C3dVector(double x, double y, double z);
+  C3dVector(double vx, double vy, double vz)
+      : D3dVectorFloats{static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vz)} {}
   virtual ~C3dVector() = default;
   C3dVector(const C3dVector&) = default;
   C3dVector& operator=(const C3dVector&) = default;
@@ -67,5 +68,11 @@ class C3dVector : public D3dVectorFloats {
   C3dVector VerticalAxisSubstitute();
 };
 
-// (x, y, z, 1) x matrix, without the division by the fourth component.
-C3dVector TransformVector(const C3dVector& v, const C3dMatrix& matrix);
+// (x, y, z, 1) x matrix, without the division by the fourth component. Inline: the outlines
+// turn fourteen points at every new heading.
+inline C3dVector TransformVector(const C3dVector& v, const C3dMatrix& matrix) {
+  const auto& m = matrix.m;
+  double x = v.x, y = v.y, z = v.z;
+  return C3dVector(x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0], x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1],
+                   x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2]);
+}
