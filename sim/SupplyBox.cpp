@@ -67,6 +67,7 @@ std::string CSupplyBox::Describe() const {
 // --- The list ------------------------------------------------------------------------------------
 
 void CSupplyBoxList::InsertByValue(const CSupplyBox& box) {
+  Changed();
   auto worthMore = boxes_.end();
   for (auto it = boxes_.begin(); it != boxes_.end(); ++it)
     if (it->value > box.value) worthMore = it;
@@ -74,6 +75,7 @@ void CSupplyBoxList::InsertByValue(const CSupplyBox& box) {
 }
 
 uint32_t CSupplyBoxList::Add(const CSupplyBox& box, uint8_t capacity) {
+  Changed();
   // Mended: a box of no crates adds nothing (it stayed behind as an empty box that a later
   // take counted down past zero), and neither does a kind that is no goods.
   if (box.count == 0 || !IsGoodsKind(box.kind)) return 0;
@@ -104,11 +106,13 @@ uint32_t CSupplyBoxList::Add(const CSupplyBox& box, uint8_t capacity) {
 }
 
 void CSupplyBoxList::AddAll(const CSupplyBoxList& other, uint8_t capacity) {
+  Changed();
   const Boxes boxes = other.boxes_;  // a copy: the other list may be this one
   for (const CSupplyBox& box : boxes) Add(box, capacity);
 }
 
 bool CSupplyBoxList::TakeUnits(const CSupplyBox& box) {
+  Changed();
   const auto found = FindKind(box.kind);
   if (found == boxes_.end()) return false;
   CSupplyBox held = *found;
@@ -122,6 +126,7 @@ bool CSupplyBoxList::TakeUnits(const CSupplyBox& box) {
 }
 
 bool CSupplyBoxList::TakeUnitAt(uint32_t index, CSupplyBox& out) {
+  Changed();
   if (boxes_.empty()) return false;
   auto box = boxes_.begin();
   uint64_t first = 0;  // the number of the box's first crate
@@ -134,6 +139,7 @@ bool CSupplyBoxList::TakeUnitAt(uint32_t index, CSupplyBox& out) {
 }
 
 bool CSupplyBoxList::TakeOneOfKind(uint32_t kind, CSupplyBox& out) {
+  Changed();
   const auto found = FindKind(kind);
   if (found == boxes_.end()) return false;
   TakeOneFrom(found, out);
@@ -141,12 +147,14 @@ bool CSupplyBoxList::TakeOneOfKind(uint32_t kind, CSupplyBox& out) {
 }
 
 bool CSupplyBoxList::TakeOneFromTail(CSupplyBox& out) {
+  Changed();
   if (boxes_.empty()) return false;
   TakeOneFrom(std::prev(boxes_.end()), out);
   return true;
 }
 
 bool CSupplyBoxList::RemoveTail(CSupplyBox& out) {
+  Changed();
   if (boxes_.empty()) return false;
   out = boxes_.back();
   boxes_.pop_back();
@@ -154,6 +162,7 @@ bool CSupplyBoxList::RemoveTail(CSupplyBox& out) {
 }
 
 void CSupplyBoxList::TakeOneFrom(Boxes::iterator box, CSupplyBox& out) {
+  Changed();
   out = *box;
   out.count = 1;
   if (box->count <= 1) boxes_.erase(box);
@@ -174,7 +183,15 @@ uint32_t CSupplyBoxList::GetUnitsOfCategory(uint32_t category) const {
 }
 
 bool CSupplyBoxList::HasKind(uint32_t kind) const {
-  return std::any_of(boxes_.begin(), boxes_.end(), [kind](const CSupplyBox& box) { return box.kind == kind; });
+  if (kind >= kNotedKinds)
+    return std::any_of(boxes_.begin(), boxes_.end(), [kind](const CSupplyBox& box) { return box.kind == kind; });
+  if (!kindsNoted_) {
+    kinds_ = 0;
+    for (const CSupplyBox& box : boxes_)
+      if (box.kind < kNotedKinds) kinds_ |= uint64_t{1} << box.kind;
+    kindsNoted_ = true;
+  }
+  return ((kinds_ >> kind) & 1u) != 0;
 }
 
 CSupplyBoxList::Boxes::iterator CSupplyBoxList::FindKind(uint32_t kind) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <utility>
 
 // Goods kinds 0..30 (rations, ammunition, supplies, luxuries, special goods and the unknown
 // kinds between them) and the mission special items 31..42. No other kind is goods.
@@ -52,6 +53,18 @@ class CSupplyBoxList {
   using Boxes = std::list<CSupplyBox>;
   using Position = Boxes::const_iterator;
 
+  CSupplyBoxList() = default;
+  CSupplyBoxList(const CSupplyBoxList&) = default;
+  CSupplyBoxList& operator=(const CSupplyBoxList&) = default;
+  // A moved-from list may keep boxes or not: neither list trusts the kinds it had noted.
+  CSupplyBoxList(CSupplyBoxList&& other) noexcept : boxes_(std::move(other.boxes_)) { other.Changed(); }
+  CSupplyBoxList& operator=(CSupplyBoxList&& other) noexcept {
+    boxes_ = std::move(other.boxes_);
+    Changed();
+    other.Changed();
+    return *this;
+  }
+
   // Without merging: behind the last box worth strictly more, so before every box of equal
   // or lower value.
   void InsertByValue(const CSupplyBox& box);
@@ -73,8 +86,14 @@ class CSupplyBoxList {
   bool TakeOneFromTail(CSupplyBox& out);
   // The whole lowest-valued box; false for an empty list.
   bool RemoveTail(CSupplyBox& out);
-  void RemoveAll() { boxes_.clear(); }
-  void RemoveAt(Position position) { boxes_.erase(position); }
+  void RemoveAll() {
+    Changed();
+    boxes_.clear();
+  }
+  void RemoveAt(Position position) {
+    Changed();
+    boxes_.erase(position);
+  }
 
   // Head-to-tail iteration: GetNext answers the box at the position and advances it; the
   // position is at the end once IsEnd says so.
@@ -86,6 +105,7 @@ class CSupplyBoxList {
   uint32_t GetTotalUnits() const;
   uint32_t GetUnitsOfCategory(uint32_t category) const;
   bool HasMoreThan(uint32_t n) const { return GetTotalUnits() > n; }
+  // From the kinds noted at the first question after a change (the supplies ask every tick).
   bool HasKind(uint32_t kind) const;
   // The tool tip of crate number index (counted from the head); false for an empty list or an
   // index past the last crate. Kept quirk: the index one past the last crate describes the
@@ -94,9 +114,19 @@ class CSupplyBoxList {
   const Boxes& GetBoxes() const { return boxes_; }
 
  private:
+  // Kinds below this are noted as bits; the others are looked for box by box.
+  static constexpr uint32_t kNotedKinds = 64;
+
+  // Every change of the boxes calls this first: the kinds aboard are noted again when next
+  // asked for.
+  void Changed() { kindsNoted_ = false; }
   Boxes::iterator FindKind(uint32_t kind);
   // Removes one crate of a box; the box goes when it had one.
   void TakeOneFrom(Boxes::iterator box, CSupplyBox& out);
 
   Boxes boxes_;
+  // Bit k: a box of kind k is in the list; valid while kindsNoted_. (A list belongs to one
+  // game's cargo, so no two threads read one at once.)
+  mutable uint64_t kinds_ = 0;
+  mutable bool kindsNoted_ = false;
 };

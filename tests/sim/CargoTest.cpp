@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
@@ -139,6 +141,56 @@ TEST(SupplyBoxList, TakingCratesSplitsBoxesAndRemovesEmptyOnes) {
   EXPECT_FALSE(empty.TakeUnitAt(0, out));
   EXPECT_FALSE(empty.TakeOneFromTail(out));
   EXPECT_FALSE(empty.RemoveTail(out));
+}
+
+// A list notes the kinds it holds at the first question after a change: after every kind of
+// change its answers must be those of a look at its boxes.
+TEST(SupplyBoxList, TheKindsAboardAreThoseOfTheBoxesAfterEveryChange) {
+  CSupplyBox out;
+  struct Case {
+    const char* what;
+    std::function<void(CSupplyBoxList&)> change;
+  } cases[] = {
+      {"a new kind", [](CSupplyBoxList& l) { l.Add(CSupplyBox(13, 400.0f, 100, 1), 0); }},
+      {"a merge", [](CSupplyBoxList& l) { l.Add(CSupplyBox(0, 2.0f, 100, 2), 0); }},
+      {"an insert, also of a kind past the noted ones", [](CSupplyBoxList& l) {
+         l.InsertByValue(CSupplyBox(20, 50.0f, 10, 1));
+         l.InsertByValue(CSupplyBox(70, 1.0f, 1, 1));
+       }},
+      {"all units of a kind taken", [](CSupplyBoxList& l) { l.TakeUnits(CSupplyBox(14, 500.0f, 100, 3)); }},
+      {"some units of a kind taken", [](CSupplyBoxList& l) { l.TakeUnits(CSupplyBox(0, 1.0f, 100, 1)); }},
+      {"the last crate of a kind", [&out](CSupplyBoxList& l) { l.TakeOneOfKind(3, out); }},
+      {"a crate by its number", [&out](CSupplyBoxList& l) { l.TakeUnitAt(0, out); }},
+      {"a crate from the tail", [&out](CSupplyBoxList& l) { l.TakeOneFromTail(out); }},
+      {"the tail box", [&out](CSupplyBoxList& l) { l.RemoveTail(out); }},
+      {"the head box", [](CSupplyBoxList& l) { l.RemoveAt(l.GetHeadPosition()); }},
+      {"everything of itself again", [](CSupplyBoxList& l) { l.AddAll(l, 0); }},
+      {"a copy of another", [](CSupplyBoxList& l) { l = ListOf({CSupplyBox(6, 200.0f, 200, 1)}); }},
+      {"a move from another", [](CSupplyBoxList& l) {
+         CSupplyBoxList other = ListOf({CSupplyBox(7, 200.0f, 200, 1), CSupplyBox(26, 1500.0f, 10, 1)});
+         other.HasKind(7);
+         l = std::move(other);
+         // Whatever the moved-from list still holds, it answers for it.
+         for (uint32_t kind : {7u, 26u}) {
+           bool held = false;
+           for (const CSupplyBox& box : other.GetBoxes()) held = held || box.kind == kind;
+           EXPECT_EQ(other.HasKind(kind), held) << "the moved-from list, kind " << kind;
+         }
+       }},
+      {"everything removed", [](CSupplyBoxList& l) { l.RemoveAll(); }},
+  };
+  CSupplyBoxList list = ListOf({CSupplyBox(0, 1.0f, 100, 3), CSupplyBox(3, 30.0f, 100, 1), CSupplyBox(14, 500.0f, 100, 3),
+                                CSupplyBox(21, 75.0f, 10, 2)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (uint32_t kind = 0; kind < 80; ++kind) list.HasKind(kind);  // noted before the change
+    c.change(list);
+    for (uint32_t kind = 0; kind < 80; ++kind) {
+      bool held = false;
+      for (const CSupplyBox& box : list.GetBoxes()) held = held || box.kind == kind;
+      EXPECT_EQ(list.HasKind(kind), held) << "kind " << kind;
+    }
+  }
 }
 
 TEST(SupplyBoxList, TakingUnitsOfAKind) {
