@@ -275,6 +275,8 @@ class CMobileObject {
 
  private:
   void PutToSleep();
+  // The push and turn of a probe on land.
+  void PushAwayFrom(const IntPoint& probe);
 
   std::unique_ptr<CBehavior> behaviour_;
   std::unique_ptr<CWaypointRoute> route_;

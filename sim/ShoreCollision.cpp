@@ -64,16 +64,29 @@ bool IsSeaPoint(const IntPoint& q) {
 bool CMobileObject::IsLandAhead(double probeFactor) {
   const double f = probeFactor;
   if (f < kSimTolerance) return false;
+  // Each probe takes the world's exact sea test, which asks the land (all sea without one): the
+  // land is fetched once for the four.
+  const CLand* land = SimWorld() != nullptr ? SimLand() : nullptr;
+  auto push = [&](const IntPoint& probe) {
+    if (land == nullptr || land->IsSeaAt(probe, 1)) return false;
+    PushAwayFrom(probe);
+    return true;
+  };
   const double bow = kBowProbeBase + (IsShip() ? f * (1.0 + kBowProbePerClass * classCode_) : f);
-  if (PushOffLand(GetHullPointToward(kBowPoint, bow))) return true;
+  if (push(GetHullPointToward(kBowPoint, bow))) return true;
   const double shoulder = 1.0 + kShoulderProbe * f;
-  if (PushOffLand(GetHullPointToward(kPortShoulderPoint, shoulder))) return true;
-  if (PushOffLand(GetHullPointToward(kStarboardShoulderPoint, shoulder))) return true;
-  return PushOffLand(GetHullPointToward(kSternPoint, 1.0 + kSternProbe * f));
+  if (push(GetHullPointToward(kPortShoulderPoint, shoulder))) return true;
+  if (push(GetHullPointToward(kStarboardShoulderPoint, shoulder))) return true;
+  return push(GetHullPointToward(kSternPoint, 1.0 + kSternProbe * f));
 }
 
 bool CMobileObject::PushOffLand(const IntPoint& probe) {
   if (IsSeaPoint(probe)) return false;
+  PushAwayFrom(probe);
+  return true;
+}
+
+void CMobileObject::PushAwayFrom(const IntPoint& probe) {
   IntPoint centre;
   uint8_t facing = ShoreFacingAt(probe, centre);
   // The push runs from the tile toward where the object is going, not toward the probe.
@@ -108,7 +121,6 @@ bool CMobileObject::PushOffLand(const IntPoint& probe) {
   // Negative when the new position lies farther than the reach from the tile: a pull back.
   d.NormalizeAndScale((reach - Length(d)) / reach);
   ApplyDisplacement(d);
-  return true;
 }
 
 int32_t CMobileObject::FindOutlinePointOnLand() const {
