@@ -38,21 +38,6 @@ void CPolygon2D::FindBox() const {
   boxValid_ = true;
 }
 
-int CPolygon2D::Ccw(const DoublePoint& p0, const DoublePoint& p1, const DoublePoint& p2) {
-  const double d1x = p1.x - p0.x, d1y = p1.y - p0.y;
-  const double d2x = p2.x - p0.x, d2y = p2.y - p0.y;
-  if (d1x * d2y < d1y * d2x) return 1;
-  if (d1x * d2y > d1y * d2x) return -1;
-  if (d1x * d2x < 0.0 || d1y * d2y < 0.0) return -1;  // p0 lies between p1 and p2
-  if (d2x * d2x + d2y * d2y > d1x * d1x + d1y * d1y) return 1;  // p2 lies beyond p1
-  return 0;
-}
-
-bool CPolygon2D::SegmentsIntersect(const DoublePoint& a1, const DoublePoint& a2, const DoublePoint& b1,
-                                   const DoublePoint& b2) {
-  return Ccw(a1, a2, b2) * Ccw(a1, a2, b1) <= 0 && Ccw(b1, b2, a2) * Ccw(b1, b2, a1) <= 0;
-}
-
 bool CPolygon2D::RayCrossesOddly(const DoublePoint& p) const {
   const DoublePoint q{p.x + kRayLength, p.y};
   // An edge with both ends strictly above the ray, or both strictly below it, does not cross it:

@@ -39,11 +39,22 @@ class CPolygon2D {
   bool BoundsContain(const DoublePoint& p, PolygonBounds& box) const;
 
   // -1, 0 or +1: +1 is a clockwise turn in mathematical orientation, which is counter-clockwise
-  // on the screen where y runs down.
-  static int Ccw(const DoublePoint& p0, const DoublePoint& p1, const DoublePoint& p2);
+  // on the screen where y runs down. Inline with the next: the ray test runs them for every edge
+  // that reaches its line.
+  static int Ccw(const DoublePoint& p0, const DoublePoint& p1, const DoublePoint& p2) {
+    const double d1x = p1.x - p0.x, d1y = p1.y - p0.y;
+    const double d2x = p2.x - p0.x, d2y = p2.y - p0.y;
+    if (d1x * d2y < d1y * d2x) return 1;
+    if (d1x * d2y > d1y * d2x) return -1;
+    if (d1x * d2x < 0.0 || d1y * d2y < 0.0) return -1;  // p0 lies between p1 and p2
+    if (d2x * d2x + d2y * d2y > d1x * d1x + d1y * d1y) return 1;  // p2 lies beyond p1
+    return 0;
+  }
   // Touching and collinear overlaps count as intersecting.
   static bool SegmentsIntersect(const DoublePoint& a1, const DoublePoint& a2, const DoublePoint& b1,
-                                const DoublePoint& b2);
+                                const DoublePoint& b2) {
+    return Ccw(a1, a2, b2) * Ccw(a1, a2, b1) <= 0 && Ccw(b1, b2, a2) * Ccw(b1, b2, a1) <= 0;
+  }
 
  private:
   static bool InBox(const PolygonBounds& box, const DoublePoint& p) {
