@@ -32,6 +32,16 @@ constexpr double kConvergence = 3.0;
 // Every this many ticks the melee's helms are re-aimed.
 constexpr int kSteerPeriod = 16;
 
+constexpr int kMeleeBlockColumns = 8;
+
+// The place of the melee's ship i in a block whose north-west ship lies at start: every other
+// column one unit astern of its neighbours, so that no two hulls lie exactly level.
+IntPoint MeleeBlockPoint(IntPoint start, int i) {
+  const int row = i / kMeleeBlockColumns;
+  const int column = i % kMeleeBlockColumns;
+  return {start.x + kMeleeColumns * column, start.y + kMeleeRows * row + column % 2};
+}
+
 // The heading (degrees, 0 north, clockwise) of a melee ship that lies offset units east of the
 // block's centre line: north, turned towards the line.
 double ConvergingHeading(double offset) {
@@ -119,11 +129,9 @@ void RunTicks(benchmark::State& state, simtest::SimWorld& w, TickRun& run, Betwe
 void BM_ContainerTick_Melee(benchmark::State& state) {
   simtest::SimWorld w;
   TickRun run;
-  const int columns = 8;
   for (int i = 0; i < kActive; ++i) {
-    const int row = i / columns;
-    const int column = i % columns;
-    const IntPoint at{kMeleeStart.x + kMeleeColumns * column, kMeleeStart.y + kMeleeRows * row + column % 2};
+    const int column = i % kMeleeBlockColumns;
+    const IntPoint at = MeleeBlockPoint(kMeleeStart, i);
     run.ships.push_back(w.AddDrivenShip(kClass120Gunner, at, ConvergingHeading(at.x - kMeleeStart.x - 105.0), 0.3,
                                         column % 2, false));
   }
@@ -176,24 +184,6 @@ void BM_ContainerTick_SailingInCompany(benchmark::State& state) {
   w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
 }
 
-// A human-captained 74-gunner of a full crew, the most men its class allows on the sails and
-// the rest at the guns and repairs, ordered to set all sail, heading as given.
-CMobileShip* AddSailingShip(simtest::SimWorld& w, IntPoint at, double heading, int32_t nation) {
-  auto* ship = new CMobileShip("Captain Test", "Test", w.container->NewId(), kClass74Gunner, 1, 2, false, nation);
-  w.Register(ship, at);
-  ship->SetFlags(mobileflag::kAlwaysAwake);
-  ship->SetActiveByDistance(0);
-  simtest::SimWorld::Turn(*ship, heading);
-  if (auto* crew = dynamic_cast<CCrewWithSails*>(ship->GetCrew())) {
-    crew->SetJobTarget(kJobSailors, 1.0);
-    crew->SetJobTarget(kJobPortGuns, 0.2);
-    crew->SetJobTarget(kJobStarboardGuns, 0.2);
-    crew->SetJobTarget(kJobRepair, 0.1);
-    crew->SetFurlingLevel(13);
-  }
-  return ship;
-}
-
 // Ticks the game until the first ship stands under all sail; false when it does not in 2000.
 bool SetAllSail(simtest::SimWorld& w, const TickRun& run) {
   for (int tick = 1; tick <= kTicks; ++tick) {
@@ -216,7 +206,7 @@ void BM_SailingShipsTick_InCompanyUnderAChangingWind(benchmark::State& state) {
   simtest::SimWorld w;
   TickRun run;
   for (int i = 0; i < kActive; ++i)
-    run.ships.push_back(AddSailingShip(w, {1000 + 110 * (i / 6), 2000 + 40 * (i % 6)}, 90.0, 0));
+    run.ships.push_back(w.AddSailingShip(kClass74Gunner, {1000 + 110 * (i / 6), 2000 + 40 * (i % 6)}, 90.0, 0));
   w.MakePlayer(run.ships[0]);
   AddSleepers(w);
   w.container->RebuildActiveSet();
@@ -265,12 +255,10 @@ void BM_SailingShipsTick_Melee(benchmark::State& state) {
   constexpr IntPoint kStart{3900, 3800};
   simtest::SimWorld w;
   TickRun run;
-  const int columns = 8;
   for (int i = 0; i < kActive; ++i) {
-    const int row = i / columns;
-    const int column = i % columns;
-    const IntPoint at{kStart.x + kMeleeColumns * column, kStart.y + kMeleeRows * row + column % 2};
-    run.ships.push_back(AddSailingShip(w, at, ConvergingHeading(at.x - kStart.x - 105.0), column % 2));
+    const int column = i % kMeleeBlockColumns;
+    const IntPoint at = MeleeBlockPoint(kStart, i);
+    run.ships.push_back(w.AddSailingShip(kClass74Gunner, at, ConvergingHeading(at.x - kStart.x - 105.0), column % 2));
   }
   w.MakePlayer(run.ships[0]);
   AddSleepers(w);
