@@ -87,6 +87,10 @@ class HeadlessBackend final : public Backend {
   uint64_t totalPhysicalMemory() const override { return 64ull << 20; }
   uint64_t availablePhysicalMemory() const override { return 32ull << 20; }
   void cursorChanged(uint32_t cursorId, bool visible) override;
+  bool setClipboardText(const std::string& text) override {
+    clipboard_ = text;
+    return true;
+  }
 
   HeadlessDisplay& headlessDisplay() { return display_; }
   // Null when the backend runs on real time.
@@ -104,6 +108,7 @@ class HeadlessBackend final : public Backend {
   void setPlatformFamily(uint32_t family) { options_.platformFamily = family; }
   uint32_t shownCursor() const { return cursor_; }
   bool cursorVisible() const { return cursorVisible_; }
+  const std::string& clipboardText() const { return clipboard_; }
 
  private:
   HeadlessOptions options_;
@@ -120,6 +125,7 @@ class HeadlessBackend final : public Backend {
   int heldAnswer_ = mb::AnswerOk;
   uint32_t cursor_ = 0;
   bool cursorVisible_ = false;
+  std::string clipboard_;
 };
 
 }  // namespace plat
