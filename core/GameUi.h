@@ -35,8 +35,10 @@ class GameUi {
   virtual void DestroyFrontEnd() = 0;
 
   // --- The play screen's windows, made and deleted with each game -------------------------
-  // The radar's own view answers to the game's view host.
-  virtual void CreatePlayWindows(const ViewportHost& views) = 0;
+  // Makes them in their order (radar, ship control set up for the side, resource, sea view,
+  // world), each with its set-up; false when one of them or a set-up whose result counts
+  // failed. The radar's own view answers to the game's view host.
+  virtual bool CreatePlayWindows(const ViewportHost& views, int32_t side) = 0;
   virtual void DestroyPlayWindows() = 0;
   // The radar's own view, while the play windows exist.
   virtual CViewport* RadarView() = 0;

@@ -373,12 +373,21 @@ intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
   process_->rendering = 0;
   system().display().changeMode(nullptr);
   // Kept quirk: the trade-with-ship dialog is not among these; it goes with the frame's children.
-  for (plat::Window** slot : {&tradeWithPortDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg}) {
+  DestroyDialogsIn({&tradeWithPortDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg});
+  destroyWindow();
+  return 0;
+}
+
+void CMainFrame::DestroyDialogs() {
+  // Mended: the trade-with-ship dialog stayed open after its game, over ships that were gone.
+  DestroyDialogsIn({&tradeWithPortDlg, &tradeWithShipDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg});
+}
+
+void CMainFrame::DestroyDialogsIn(std::initializer_list<plat::Window**> slots) {
+  for (plat::Window** slot : slots) {
     if (plat::Window* dialog = *slot) {
       *slot = nullptr;
       dialog->destroyWindow();
     }
   }
-  destroyWindow();
-  return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -63,6 +64,9 @@ class CMainFrame : public plat::Window {
   // Whether a window lies inside the frame: a child, or a child's child.
   bool IsOwnChild(plat::WindowHandle window) const;
 
+  // Destroys the open in-game dialogs when a game ends.
+  void DestroyDialogs();
+
  protected:
   const plat::MessageMap* messageMap() const override;
   // Keyboard messages go through the frame's accelerator table; a key of the table is sent to
@@ -102,6 +106,8 @@ class CMainFrame : public plat::Window {
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;
+  // Destroys the dialogs of the slots that are open, clearing each slot first.
+  static void DestroyDialogsIn(std::initializer_list<plat::Window**> slots);
 
   ProcessState* process_;
   int32_t hoverCount_ = 0;

@@ -48,12 +48,14 @@ void CGameWindows::DrawFrontEndFrame() {
 
 void CGameWindows::DestroyFrontEnd() { frontEnd_.reset(); }
 
-void CGameWindows::CreatePlayWindows(const ViewportHost& views) {
+bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/) {
+  // The windows' pictures and the ship control panel's set-up for the side come with them.
   radar_ = std::make_unique<CRadarWnd>(&views);
   shipControl_ = std::make_unique<CShipControlWnd>();
   // (the resource window)
   seaView_ = std::make_unique<CHighSeaWnd>();
   // (the world window)
+  return true;
 }
 
 void CGameWindows::DestroyPlayWindows() {

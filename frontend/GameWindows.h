@@ -26,7 +26,7 @@ class CGameWindows final : public GameUi {
   plat::Window* FrontEnd() const override;
   void DrawFrontEndFrame() override;
   void DestroyFrontEnd() override;
-  void CreatePlayWindows(const ViewportHost& views) override;
+  bool CreatePlayWindows(const ViewportHost& views, int32_t side) override;
   void DestroyPlayWindows() override;
   CViewport* RadarView() override;
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
