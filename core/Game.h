@@ -286,6 +286,9 @@ class CGame {
   static int32_t TipFontTenths(float fontScale);
   // The voice groups, in their order: men to the guns (Anglish, Darn), then fire (Anglish, Darn).
   const CSoundGroup& VoiceGroup(int index) const;
+  // Stand-in until Movies, CD music and volumes lands: plays nothing and answers true, as with
+  // movies switched off.
+  bool PlayMovie(uint32_t number, plat::Window* parent);
 
   // --- Campaign flow ----------------------------------------------------------------------
   // The mission is over: the debriefing state for the outcome.

@@ -60,4 +60,10 @@ class GameUi {
   // The name of a player of the network game chosen in the front end's list; false when the
   // router lists no such player.
   virtual bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) = 0;
+
+  // --- The front end of a network game, when the host goes away ---------------------------
+  // Switches the open front end to its list of network games.
+  virtual void ShowNetworkGameList() = 0;
+  // Lists the open network games again, through the router.
+  virtual void RefreshSessionList(CMessageRouter* router) = 0;
 };

@@ -44,6 +44,17 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnStartBoarding>(START_BOARDING),
       plat::on<&CMainFrame::OnScuttleEnemyShip>(SCUTTLE_ENEMY_SHIP),
       plat::on<&CMainFrame::OnAbandonShip>(ABANDON_SHIP),
+      plat::on<&CMainFrame::OnStartSinglePlayerGame>(START_SINGLE_PLAYER_GAME),
+      plat::on<&CMainFrame::OnInitMission>(INIT_MISSION),
+      plat::on<&CMainFrame::OnStartGameTicking>(START_GAME_TICKING),
+      plat::on<&CMainFrame::OnNetConnOpenFailed>(NET_CONN_OPEN_FAILED),
+      plat::on<&CMainFrame::OnNetConnOpened>(NET_CONN_OPENED),
+      plat::on<&CMainFrame::OnNetPlayerInfo>(NET_PLAYER_INFO),
+      plat::on<&CMainFrame::OnNetConnectStatusUpdate>(NET_CONNECT_STATUS_UPDATE),
+      plat::on<&CMainFrame::OnNetConnClosed>(NET_CONN_CLOSED),
+      plat::on<&CMainFrame::OnNetDumpState>(NET_DUMP_STATE),
+      plat::on<&CMainFrame::OnNetMultiSetup>(NET_MULTI_SETUP),
+      plat::on<&CMainFrame::OnNetServerWentDown>(NET_SERVER_WENT_DOWN),
   };
   static const plat::MessageMap kMap{nullptr, kEntries};
   return &kMap;

@@ -105,3 +105,11 @@ bool CGameWindows::FindSessionPlayerName(CMessageRouter& router, uint32_t player
   }
   return false;
 }
+
+void CGameWindows::ShowNetworkGameList() {
+  if (frontEnd_ != nullptr) frontEnd_->screen = CGameMenuWnd::kNetworkGameListScreen;
+}
+
+void CGameWindows::RefreshSessionList(CMessageRouter* router) {
+  if (frontEnd_ != nullptr) frontEnd_->RefreshSessionList(router);
+}

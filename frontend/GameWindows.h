@@ -37,6 +37,8 @@ class CGameWindows final : public GameUi {
   void SetSeaViewReelState(uint16_t state) override;
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;
   bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override;
+  void ShowNetworkGameList() override;
+  void RefreshSessionList(CMessageRouter* router) override;
 
   // The windows themselves, null while closed.
   CGameMenuWnd* FrontEndWindow() const { return frontEnd_.get(); }
