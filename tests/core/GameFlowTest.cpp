@@ -302,6 +302,26 @@ TEST_F(Flow, AMissionStartWithoutAGameOrForALoadedMissionIsDropped) {
   EXPECT_NE(DebugOutput().find("INIT_MISSION dropped: the mission is loaded"), std::string::npos);
 }
 
+TEST_F(Flow, AWorldFileThatCannotBeLoadedIsShownByNameAndThePlayerIsBackAtTheFrontEnd) {
+  const std::string file = h.baggageFolder() + "/Editor Files/veyra.vyd";
+  ASSERT_TRUE(plat::writeFileAtomic(file, std::vector<uint8_t>{6, 0, 0, 0}));
+  StartCampaign(0, 1);
+  ASSERT_EQ(h.backend().messageBoxes().size(), 1u);
+  EXPECT_EQ(h.backend().messageBoxes()[0].text,
+            "The world file " + game.DataFolder() + "Editor Files\\veyra.vyd cannot be loaded: version 6 is not 7.");
+  EXPECT_EQ(game.flow.state, kStateFrontEnd);
+  EXPECT_NE(game.FrontEnd(), nullptr);
+  EXPECT_EQ(game.Mobiles(), nullptr);
+  EXPECT_GE(h.system().cursorShowCount(), 0) << "the cursor is shown";
+
+  ASSERT_TRUE(plat::removeFile(file));
+  StartCampaign(0, 1);
+  ASSERT_EQ(h.backend().messageBoxes().size(), 2u) << "a missing file is told once, by its own box";
+  EXPECT_EQ(h.backend().messageBoxes()[1].text, "Missing world file: " + game.DataFolder() + "Editor Files\\veyra.vyd");
+  EXPECT_EQ(game.flow.state, kStateFrontEnd);
+  EXPECT_GE(h.system().cursorShowCount(), 0);
+}
+
 // What the notifications may change: the slots, the local index and the network settings.
 struct SlotView {
   uint8_t inUse;
