@@ -60,8 +60,9 @@ intptr_t CMainFrame::OnStartSinglePlayerGame(uint32_t, uint32_t) {
       game->PlayMovie(static_cast<uint32_t>(movie), this);
   }
   game->CreateWorld();
-  // Settled: a network game keeps the network handler that the front end joined its session
-  // with, for a new one would know no session; every other start makes its router anew.
+  // Mended: a network game replaced the network handler the front end had joined its session
+  // with by a new one, which knows no session; it keeps it, and every other start makes its
+  // router anew.
   CMessageRouter* router = game->GetRouter();
   if (!network || router == nullptr || !router->IsNetworkHandler()) game->CreateRouter(network);
   game->PostGameMessage(CVM_RandomSeed(MessageWords{0, SeedOfNow(system())}));
@@ -90,7 +91,8 @@ intptr_t CMainFrame::OnInitMission(uint32_t, uint32_t second) {
   // Mended: a mission start that found no game set up, or a game whose mission was loaded
   // already (a peer's record sent twice), loaded over what was there; it is dropped.
   if (game->Mobiles() == nullptr || game->Mission() != nullptr) {
-    plat::debugOutput("INIT_MISSION dropped: " + std::string(game->Mobiles() == nullptr ? "no game is set up" : "the mission is loaded") + "\n");
+    const char* why = game->Mobiles() == nullptr ? "no game is set up" : "the mission is loaded";
+    plat::debugOutput(std::string("INIT_MISSION dropped: ") + why + "\n");
     return 0;
   }
   // The bits go as they are, whatever the local game is: the side and the number of players
@@ -180,7 +182,8 @@ intptr_t CMainFrame::OnNetDumpState(uint32_t, uint32_t) {
   // Beside the clipboard, which the desktop empties when the program ends, the report is kept
   // in a file of its own.
   std::string error;
-  const std::string path = outofsync::WriteReport(outofsync::ReportFolder(), system().timers().wallClockSeconds(), report, &error);
+  const std::string path =
+      outofsync::WriteReport(outofsync::ReportFolder(), system().timers().wallClockSeconds(), report, &error);
   plat::debugOutput(path.empty() ? "The out-of-sync report cannot be written: " + error + "\n"
                            : "The out-of-sync report is kept in " + path + "\n");
   OnResumeGame(first, words::kPauseTicking);
