@@ -10,9 +10,11 @@
 
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
+#include "core/HudToolTip.h"
 #include "core/ProcessState.h"
 #include "core/base/RandomTable.h"
 #include "core/base/VeyraMessage.h"
+#include "platform/Font.h"
 #include "platform/Geometry.h"
 #include "sim/FiringPatterns.h"
 #include "sim/ShipControlState.h"
@@ -38,7 +40,6 @@ class GameUi;
 class ViewportHost;
 class CGameSimHost;
 class CGameViewHost;
-struct HudToolTip;
 namespace plat {
 class ByteReader;
 class DeviceContext;
@@ -306,6 +307,26 @@ class CGame {
   CShipControlState& FireControl() { return fireControl_; }
   CFiringPatterns& FiringPatterns() { return firingPatterns_; }
 
+  // --- Per-game set-up and tear-down: the windows, the tool tip, the fonts and the voices -----
+  // The five play windows with their set-ups, then the back buffer and the font scale; true
+  // only when every window, every counted set-up and the back buffer were made and a main
+  // window exists.
+  bool CreateInGameWindows(int32_t side);
+  // The windows' part of the tear-down: the play windows, the frame's in-game dialogs and the
+  // back buffer; true when none is left.
+  bool DestroyWindows();
+  HudToolTip* ToolTip() const { return toolTip_.get(); }
+  const plat::Font* TipFont() const { return tipFont_.get(); }
+  // 225 / the width of the 26 capitals of 10-point Arial; 1 for a font that measures nothing.
+  static float FontScaleOf(int32_t lettersWidth);
+  // The tip font's size in tenths of a point: 7.2 points times the scale, truncated.
+  static int32_t TipFontTenths(float fontScale);
+  // The voice groups, in their order: men to the guns (Anglish, Darn), then fire (Anglish, Darn).
+  const CSoundGroup& VoiceGroup(int index) const;
+  // Stand-in until Movies, CD music and volumes lands: plays nothing and answers true, as with
+  // movies switched off.
+  bool PlayMovie(uint32_t number, plat::Window* parent);
+
   // --- Campaign flow ----------------------------------------------------------------------
   // The mission is over: the debriefing state for the outcome.
   bool EndMission(bool won);
@@ -371,6 +392,8 @@ class CGame {
  private:
   // Points the simulation's context at the per-game objects there are.
   void WireSimulation();
+  // Whether any per-game object of a set-up is left.
+  bool HasPerGameObjects() const;
 
   // The chart state, from the resource panel's chart page or the chart toggle.
   void EnterChartView();
@@ -395,8 +418,8 @@ class CGame {
   std::unique_ptr<CMission> mission_;
   std::unique_ptr<CWorld> world_;
   std::unique_ptr<CDib> backBuffer_;
-  plat::Font* tipFont_ = nullptr;
-  HudToolTip* toolTip_ = nullptr;
+  std::unique_ptr<plat::Font> tipFont_;
+  std::unique_ptr<HudToolTip> toolTip_;
   CShipControlState fireControl_;
   CFiringPatterns firingPatterns_;
 

@@ -77,6 +77,8 @@ class MissionLoader {
 
   std::string path;
   std::string error;
+  // The player was told already: the missing file's own box named it.
+  bool told = false;
 
  private:
   bool Fail(const std::string& what) {
@@ -108,7 +110,10 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
     return Fail("no mission to start (start flag " + Num(missionStartFlag) + ", map " + Num(map) + ", " + Num(players) +
                 " players)");
   }
-  if (path.empty()) return Fail("the file is missing");
+  if (path.empty()) {
+    told = true;
+    return Fail("the file is missing");
+  }
   const auto bytes = plat::readWholeFile(path);
   if (!bytes) return Fail("the file cannot be read");
   plat::ByteReader in(*bytes);
@@ -218,6 +223,14 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
     // Mended: a refused load left the game on the loading screen for good; it goes back to the
     // front end instead, with every object of the half-made game deleted.
     ReturnToFrontEnd();
+    // Mended: of a refused load the player learnt only that a file was missing; every refusal is
+    // shown, naming the file and what was wrong.
+    plat::System* system = plat::System::currentOrNull();
+    if (system != nullptr && !loader.told) {
+      system->messageBox(loader.path.empty() ? "The mission cannot be started: " + loader.error + "."
+                                             : "The world file " + loader.path + " cannot be loaded: " + loader.error + ".",
+                         "", plat::mb::Ok);
+    }
     return false;
   }
   flow.loading = 0;

@@ -41,8 +41,10 @@ class GameUi {
   virtual void DestroyFrontEnd() = 0;
 
   // --- The play screen's windows, made and deleted with each game -------------------------
-  // The radar's own view answers to the game's view host.
-  virtual void CreatePlayWindows(const ViewportHost& views) = 0;
+  // Makes them in their order (radar, ship control set up for the side, resource, sea view,
+  // world), each with its set-up; false when one of them or a set-up whose result counts
+  // failed. The radar's own view answers to the game's view host.
+  virtual bool CreatePlayWindows(const ViewportHost& views, int32_t side) = 0;
   virtual void DestroyPlayWindows() = 0;
   // The radar's own view, while the play windows exist.
   virtual CViewport* RadarView() = 0;
@@ -97,4 +99,10 @@ class GameUi {
   // The name of a player of the network game chosen in the front end's list; false when the
   // router lists no such player.
   virtual bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) = 0;
+
+  // --- The front end of a network game, when the host goes away ---------------------------
+  // Switches the open front end to its list of network games.
+  virtual void ShowNetworkGameList() = 0;
+  // Lists the open network games again, through the router.
+  virtual void RefreshSessionList(CMessageRouter* router) = 0;
 };

@@ -44,6 +44,17 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnStartBoarding>(START_BOARDING),
       plat::on<&CMainFrame::OnScuttleEnemyShip>(SCUTTLE_ENEMY_SHIP),
       plat::on<&CMainFrame::OnAbandonShip>(ABANDON_SHIP),
+      plat::on<&CMainFrame::OnStartSinglePlayerGame>(START_SINGLE_PLAYER_GAME),
+      plat::on<&CMainFrame::OnInitMission>(INIT_MISSION),
+      plat::on<&CMainFrame::OnStartGameTicking>(START_GAME_TICKING),
+      plat::on<&CMainFrame::OnNetConnOpenFailed>(NET_CONN_OPEN_FAILED),
+      plat::on<&CMainFrame::OnNetConnOpened>(NET_CONN_OPENED),
+      plat::on<&CMainFrame::OnNetPlayerInfo>(NET_PLAYER_INFO),
+      plat::on<&CMainFrame::OnNetConnectStatusUpdate>(NET_CONNECT_STATUS_UPDATE),
+      plat::on<&CMainFrame::OnNetConnClosed>(NET_CONN_CLOSED),
+      plat::on<&CMainFrame::OnNetDumpState>(NET_DUMP_STATE),
+      plat::on<&CMainFrame::OnNetMultiSetup>(NET_MULTI_SETUP),
+      plat::on<&CMainFrame::OnNetServerWentDown>(NET_SERVER_WENT_DOWN),
   };
   static const plat::MessageMap kMap{nullptr, kEntries};
   return &kMap;
@@ -373,12 +384,21 @@ intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
   if (game != nullptr) game->RestoreDisplayMode();
   else system().display().changeMode(nullptr);
   // Kept quirk: the trade-with-ship dialog is not among these; it goes with the frame's children.
-  for (plat::Window** slot : {&tradeWithPortDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg}) {
+  DestroyDialogsIn({&tradeWithPortDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg});
+  destroyWindow();
+  return 0;
+}
+
+void CMainFrame::DestroyDialogs() {
+  // Mended: the trade-with-ship dialog stayed open after its game, over ships that were gone.
+  DestroyDialogsIn({&tradeWithPortDlg, &tradeWithShipDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg});
+}
+
+void CMainFrame::DestroyDialogsIn(std::initializer_list<plat::Window**> slots) {
+  for (plat::Window** slot : slots) {
     if (plat::Window* dialog = *slot) {
       *slot = nullptr;
       dialog->destroyWindow();
     }
   }
-  destroyWindow();
-  return 0;
 }

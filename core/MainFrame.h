@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -63,6 +64,14 @@ class CMainFrame : public plat::Window {
   // Whether a window lies inside the frame: a child, or a child's child.
   bool IsOwnChild(plat::WindowHandle window) const;
 
+  // --- Game flow: the start of a network game and the end of every game ---------------------
+  // The host starts its session's game: the host's ticks pace it (no tick timer), and the seed
+  // and the mission start go to every client. Without a network handler the game is abandoned
+  // instead; false then.
+  bool StartMultiplayerMission();
+  // Destroys the open in-game dialogs when a game ends.
+  void DestroyDialogs();
+
  protected:
   const plat::MessageMap* messageMap() const override;
   // Keyboard messages go through the frame's accelerator table; a key of the table is sent to
@@ -102,6 +111,22 @@ class CMainFrame : public plat::Window {
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;
+  // Destroys the dialogs of the slots that are open, clearing each slot first.
+  static void DestroyDialogsIn(std::initializer_list<plat::Window**> slots);
+
+  // --- Game flow and network notifications: games start, missions load, player slots follow
+  // the network, the host's leaving and the out-of-sync report. Notifications answer 1.
+  intptr_t OnStartSinglePlayerGame(uint32_t first, uint32_t second);
+  intptr_t OnInitMission(uint32_t first, uint32_t second);
+  intptr_t OnStartGameTicking(uint32_t first, uint32_t second);
+  intptr_t OnNetConnOpenFailed(uint32_t first, uint32_t second);
+  intptr_t OnNetConnOpened(uint32_t playerId, uint32_t second);
+  intptr_t OnNetPlayerInfo(uint32_t first, uint32_t second);
+  intptr_t OnNetConnectStatusUpdate(uint32_t first, uint32_t second);
+  intptr_t OnNetConnClosed(uint32_t first, uint32_t second);
+  intptr_t OnNetDumpState(uint32_t first, uint32_t second);
+  intptr_t OnNetMultiSetup(uint32_t first, uint32_t second);
+  intptr_t OnNetServerWentDown(uint32_t first, uint32_t second);
 
   ProcessState* process_;
   int32_t hoverCount_ = 0;

@@ -29,6 +29,10 @@ class CMessageRouter : public plat::Window {
   virtual void Shutdown() {}
   // Leaves the network game the handler plays; a plain router plays none.
   virtual bool CloseSession() { return false; }
+  // The host's start of a network game: RANDOM_SEED with the seed and INIT_MISSION with the
+  // word go to every client. False for a plain router, and for a network handler that does not
+  // host the game.
+  virtual bool BroadcastMissionStart(uint32_t /*seed*/, uint32_t /*missionWord*/) { return false; }
 
   // The name-table entry of the last user-interface code (true) or the last other code.
   std::string GetMessageCodeName(bool userInterfaceCode) const;

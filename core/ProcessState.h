@@ -23,6 +23,8 @@ struct ProcessState {
   CGame* game = nullptr;
   // The one open splash window, or null; it deletes itself when it closes.
   plat::Window* currentSplash = nullptr;
+  // Set by the first out-of-sync report of the run and never cleared: one report per run.
+  uint8_t outOfSyncReported = 0;
 };
 
 // The calling thread's process state. Each program thread makes one current for its life.

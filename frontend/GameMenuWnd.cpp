@@ -25,6 +25,8 @@ void CGameMenuWnd::OnFrame(bool redraw) {
   if (redraw || !drawn_) Draw();
 }
 
+void CGameMenuWnd::RefreshSessionList(CMessageRouter* /*router*/) { ++sessionListRefreshes; }
+
 intptr_t CGameMenuWnd::OnPaint(uint32_t, uint32_t) {
   Draw();
   validate();

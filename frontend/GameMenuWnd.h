@@ -3,6 +3,8 @@
 
 #include "platform/Window.h"
 
+class CMessageRouter;
+
 class CGameMenuWnd : public plat::Window {
  public:
   explicit CGameMenuWnd(bool multiplayerStart);
@@ -11,6 +13,13 @@ class CGameMenuWnd : public plat::Window {
   // One frame step of the front end; redraw forces a full repaint.
   void OnFrame(bool redraw);
   bool MultiplayerStart() const { return multiplayerStart_; }
+
+  static constexpr int32_t kNetworkGameListScreen = 5;
+
+  // Lists the open network games through the router; the list comes with the network's
+  // sessions, and until then only the refreshes are counted.
+  void RefreshSessionList(CMessageRouter* router);
+  uint32_t sessionListRefreshes = 0;
 
   // The screen shown (5 is the network game list) and the network game chosen in that list.
   int32_t screen = 0;

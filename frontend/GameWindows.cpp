@@ -49,12 +49,14 @@ void CGameWindows::DrawFrontEndFrame() {
 
 void CGameWindows::DestroyFrontEnd() { frontEnd_.reset(); }
 
-void CGameWindows::CreatePlayWindows(const ViewportHost& views) {
+bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/) {
+  // The windows' pictures and the ship control panel's set-up for the side come with them.
   radar_ = std::make_unique<CRadarWnd>(&views);
   shipControl_ = std::make_unique<CShipControlWnd>();
   // (the resource window)
   seaView_ = std::make_unique<CHighSeaWnd>();
   // (the world window)
+  return true;
 }
 
 void CGameWindows::DestroyPlayWindows() {
@@ -126,4 +128,12 @@ bool CGameWindows::FindSessionPlayerName(CMessageRouter& router, uint32_t player
     return true;
   }
   return false;
+}
+
+void CGameWindows::ShowNetworkGameList() {
+  if (frontEnd_ != nullptr) frontEnd_->screen = CGameMenuWnd::kNetworkGameListScreen;
+}
+
+void CGameWindows::RefreshSessionList(CMessageRouter* router) {
+  if (frontEnd_ != nullptr) frontEnd_->RefreshSessionList(router);
 }

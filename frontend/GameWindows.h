@@ -26,7 +26,7 @@ class CGameWindows final : public GameUi {
   plat::Window* FrontEnd() const override;
   void DrawFrontEndFrame() override;
   void DestroyFrontEnd() override;
-  void CreatePlayWindows(const ViewportHost& views) override;
+  bool CreatePlayWindows(const ViewportHost& views, int32_t side) override;
   void DestroyPlayWindows() override;
   CViewport* RadarView() override;
   // No chart window is made yet.
@@ -50,6 +50,8 @@ class CGameWindows final : public GameUi {
   bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) override;
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;
   bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override;
+  void ShowNetworkGameList() override;
+  void RefreshSessionList(CMessageRouter* router) override;
 
   // The windows themselves, null while closed.
   CGameMenuWnd* FrontEndWindow() const { return frontEnd_.get(); }

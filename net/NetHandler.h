@@ -7,6 +7,8 @@
 
 #include "core/MessageRouter.h"
 
+// The peers' transport comes with the network's sessions; until then the records that would
+// go out wait in the outgoing packet, where tests take them to play the host's relay.
 class CNetHandler : public CMessageRouter {
  public:
   struct CPlayerNode {
@@ -19,19 +21,27 @@ class CNetHandler : public CMessageRouter {
 
   bool Init() override;
   // Records the codes like the base, then appends the message to the outgoing packet instead
-  // of posting it.
+  // of posting it. The connection request is the handler's own: it opens the session (as its
+  // host when it names a number of ships) and goes no further.
   bool Route(const CVeyraMessage& message) override;
   void StartTicking() override;
   bool IsNetworkHandler() const override { return true; }
 
   void Shutdown() override;
   bool CloseSession() override;
+  bool BroadcastMissionStart(uint32_t seed, uint32_t missionWord) override;
   // The players of a listed session, or null.
   const std::vector<CPlayerNode>* EnumPlayers(int sessionIndex);
 
+  bool IsSessionOpen() const { return sessionOpen_; }
+  bool IsHost() const { return host_; }
   // The 9-byte records waiting to go out.
   const std::vector<uint8_t>& outgoing() const { return outgoing_; }
 
  private:
+  void Append(uint32_t type, uint32_t first, uint32_t second);
+
   std::vector<uint8_t> outgoing_;
+  bool sessionOpen_ = false;
+  bool host_ = false;
 };

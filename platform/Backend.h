@@ -77,6 +77,8 @@ class Backend {
   virtual void warpMouse(Point /*screen*/) {}
   // Clipping of the OS mouse pointer to a screen rectangle; null releases it.
   virtual void clipMouse(const Rect* /*screen*/) {}
+  // Puts a plain text on the clipboard; false when there is none to put it on.
+  virtual bool setClipboardText(const std::string& /*text*/) { return false; }
 };
 
 }  // namespace plat

@@ -128,6 +128,8 @@ class System {
   void setDebugOutputToStderr(bool on) { toStderr_ = on; }
   const std::string& capturedDebugOutput() const { return captured_; }
   void clearCapturedDebugOutput() { captured_.clear(); }
+  // The clipboard, as plain text; false when the backend has none.
+  bool setClipboardText(const std::string& text) { return backend_.setClipboardText(text); }
 
   // --- Window timers -----------------------------------------------------------------------
   bool setWindowTimer(WindowHandle window, uint32_t id, uint32_t periodMs);

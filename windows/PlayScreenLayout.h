@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/HudToolTip.h"
 #include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 
@@ -101,13 +102,7 @@ enum class PlayScreenArea { kSeaView, kRadar, kSidePanel };
 // x >= 128 is the sea view; otherwise above the radar's bottom the radar, else the side panel.
 PlayScreenArea PlayScreenAreaAt(plat::Point screen);
 
-// The hover tip of one frame: cleared by the game's render, claimed by the first window whose
-// item is under the mouse, then drawn by the game.
-struct HudToolTip {
-  uint8_t claimed = 0;
-  plat::Rect rect;  // play-screen coordinates
-  std::string text;
-};
+// The hover tip of one frame (HudToolTip) is the game's, which makes one per game.
 
 // The sea view's tip opens toward the screen's centre from the mouse.
 plat::Rect SeaViewTipRect(plat::Point mouse, size_t textLength);

@@ -94,6 +94,10 @@ class HeadlessBackend final : public Backend {
   void cursorChanged(uint32_t cursorId, bool visible) override;
   // Records the movie and answers as a test set (by default that it cannot be played).
   bool playMovie(const std::string& path) override;
+  bool setClipboardText(const std::string& text) override {
+    clipboard_ = text;
+    return true;
+  }
 
   HeadlessDisplay& headlessDisplay() { return display_; }
   // Null when the backend runs on real time.
@@ -114,6 +118,7 @@ class HeadlessBackend final : public Backend {
   bool cursorVisible() const { return cursorVisible_; }
   const std::vector<std::string>& moviesPlayed() const { return movies_; }
   void setMoviesPlay(bool play) { moviesPlay_ = play; }
+  const std::string& clipboardText() const { return clipboard_; }
 
  private:
   HeadlessOptions options_;
@@ -132,6 +137,7 @@ class HeadlessBackend final : public Backend {
   bool cursorVisible_ = false;
   std::vector<std::string> movies_;
   bool moviesPlay_ = false;
+  std::string clipboard_;
 };
 
 }  // namespace plat

@@ -368,6 +368,8 @@ uint64_t SdlBackend::availablePhysicalMemory() const { return physicalMemoryAvai
 
 void SdlBackend::cursorChanged(uint32_t /*cursorId*/, bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
+bool SdlBackend::setClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 void SdlBackend::warpMouse(Point screen) {
   SDL_Window* window = display_->window();
   SDL_Renderer* renderer = display_->renderer();

@@ -67,6 +67,7 @@ class SdlBackend final : public Backend {
   void cursorChanged(uint32_t cursorId, bool visible) override;
   void warpMouse(Point screen) override;
   void clipMouse(const Rect* screen) override;
+  bool setClipboardText(const std::string& text) override;
 
  private:
   struct PendingBox;

@@ -94,7 +94,9 @@ class RecordingGameUi final : public GameUi {
   plat::Window* FrontEnd() const override { return real_.FrontEnd(); }
   void DrawFrontEndFrame() override { real_.DrawFrontEndFrame(); }
   void DestroyFrontEnd() override { real_.DestroyFrontEnd(); }
-  void CreatePlayWindows(const ViewportHost& views) override { real_.CreatePlayWindows(views); }
+  bool CreatePlayWindows(const ViewportHost& views, int32_t side) override {
+    return real_.CreatePlayWindows(views, side);
+  }
   void DestroyPlayWindows() override { real_.DestroyPlayWindows(); }
   CViewport* RadarView() override { return real_.RadarView(); }
   CViewport* ChartView() override { return real_.ChartView(); }
@@ -114,6 +116,8 @@ class RecordingGameUi final : public GameUi {
   bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override {
     return real_.FindSessionPlayerName(router, playerId, name);
   }
+  void ShowNetworkGameList() override { real_.ShowNetworkGameList(); }
+  void RefreshSessionList(CMessageRouter* router) override { real_.RefreshSessionList(router); }
 
  private:
   static size_t Index(Window w) { return static_cast<size_t>(w); }
