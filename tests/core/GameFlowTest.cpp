@@ -31,23 +31,8 @@
 
 namespace {
 
-// One 9-byte record of the network handler's outgoing packet.
-struct Record {
-  uint32_t type;
-  uint32_t first;
-  uint32_t second;
-};
-
-std::vector<Record> RecordsOf(const CNetHandler& net) {
-  const std::vector<uint8_t>& bytes = net.outgoing();
-  std::vector<Record> records;
-  auto word = [&](size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-  };
-  for (size_t at = 0; at + 9 <= bytes.size(); at += 9) records.push_back({0x8000u + bytes[at], word(at + 1), word(at + 5)});
-  return records;
-}
+using harness::NetRecord;
+using harness::RecordsOf;
 
 // The table a seed fills, as every peer fills it.
 bool TableIsSeededWith(const CRandomTable& table, uint32_t seed) {
@@ -83,53 +68,14 @@ struct Flow : ::testing::Test {
   uint32_t Now() { return static_cast<uint32_t>(h.system().timers().wallClockSeconds()); }
   std::string DebugOutput() { return h.system().capturedDebugOutput(); }
 
-  // What the front end posts when the player starts a campaign mission.
-  void StartCampaign(int32_t side, uint32_t mission) {
-    game.Rules().networkGame = false;
-    game.session.side = side;
-    game.session.missionNumber = mission;
-    game.DestroyFrontEnd();  // the front end closes as it starts the game
-    h.Post(START_SINGLE_PLAYER_GAME);
-    h.Pump();
-  }
-
-  // The lobby of a two-player game on map 3 that this peer hosts: itself in slot 0, a client in
-  // slot 1, both with their ships chosen.
+  void StartCampaign(int32_t side, uint32_t mission) { harness::StartCampaign(h, side, mission); }
   CNetHandler& HostLobby() {
-    game.Rules().networkGame = true;
-    CNetHandler* net = Net();
+    CNetHandler* net = harness::HostLobby(h, 3);
     EXPECT_NE(net, nullptr) << "the start-up makes the network handler";
-    net->Route(CVM_NetConnOpenRequest(MessageWords{0, 2}));
-    Send(NET_CONN_OPENED, 100, 0x10000 | 0xFF);
-    Send(NET_CONN_OPENED, 101, (1u << 8) | 0xFF);
-    Send(NET_PLAYER_INFO, 0, (0u << 8) | 0x30);
-    Send(NET_PLAYER_INFO, 0, (1u << 8) | 0x31);
-    game.session.mapNumber = 3;
-    game.session.playerCount = 2;
     return *net;
   }
-
-  // The host's relay: records posted back to the frame in their order, each numbered in the
-  // first word's low half as the relay numbers them.
-  void Relay(const std::vector<Record>& records) {
-    uint32_t sequence = 1;
-    for (const Record& r : records) h.Post(r.type, (r.first & 0xFFFF0000u) | sequence++, r.second);
-    h.Pump();
-  }
-
-  // The hosted game started: this peer's own start, then the host's start relayed to it; the
-  // records the host broadcast.
-  std::vector<Record> StartHostedGame(CNetHandler& net) {
-    game.DestroyFrontEnd();
-    h.Post(START_SINGLE_PLAYER_GAME);
-    h.Pump();
-    const size_t before = RecordsOf(net).size();
-    EXPECT_TRUE(frame().StartMultiplayerMission());
-    std::vector<Record> broadcast = RecordsOf(net);
-    broadcast.erase(broadcast.begin(), broadcast.begin() + static_cast<std::ptrdiff_t>(before));
-    Relay(broadcast);
-    return broadcast;
-  }
+  void Relay(const std::vector<NetRecord>& records) { harness::Relay(h, records); }
+  std::vector<NetRecord> StartHostedGame(CNetHandler& net) { return harness::StartHostedGame(h, net); }
 };
 
 TEST_F(Flow, ASinglePlayerStartSeedsTheTableBeforeTheMissionLoadsAndStartsTheTicks) {
@@ -172,7 +118,7 @@ TEST_F(Flow, ANetworkGameLoadsTheHostsStartAndRunsOnceTheHostStartsTheTicking) {
   EXPECT_EQ(Net(), &net) << "the handler of the session stays";
   EXPECT_NE(game.Mobiles(), nullptr);
   EXPECT_EQ(game.Mission(), nullptr) << "the peer's own start went to the host, not to its frame";
-  std::vector<Record> own = RecordsOf(net);
+  std::vector<NetRecord> own = RecordsOf(net);
   ASSERT_EQ(own.size(), 2u);
   EXPECT_EQ(own[0].type, RANDOM_SEED);
   EXPECT_EQ(own[1].type, INIT_MISSION);
@@ -181,7 +127,7 @@ TEST_F(Flow, ANetworkGameLoadsTheHostsStartAndRunsOnceTheHostStartsTheTicking) {
   ASSERT_TRUE(frame().StartMultiplayerMission());
   EXPECT_EQ(frame().networkGameStarted, 1);
   EXPECT_EQ(h.process().ticking.load(), 1);
-  std::vector<Record> broadcast = RecordsOf(net);
+  std::vector<NetRecord> broadcast = RecordsOf(net);
   ASSERT_EQ(broadcast.size(), 4u);
   broadcast.erase(broadcast.begin(), broadcast.begin() + 2);
   EXPECT_EQ(broadcast[0].type, RANDOM_SEED);
@@ -205,7 +151,7 @@ TEST_F(Flow, ANetworkGameLoadsTheHostsStartAndRunsOnceTheHostStartsTheTicking) {
   h.Post(NET_TICK, 0, 1);
   h.Pump();
   EXPECT_EQ(game.Mission()->tickCounter, 1u);
-  const std::vector<Record> after = RecordsOf(net);
+  const std::vector<NetRecord> after = RecordsOf(net);
   ASSERT_GT(after.size(), sent);
   EXPECT_EQ(after[sent].type, NET_TICK_PROCESSED) << "the tick reports its checksum first";
   EXPECT_EQ(after[sent].second, 0u);

@@ -15,7 +15,9 @@
 #include "core/MainFrame.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
+#include "core/base/VeyraMessage.h"
 #include "frontend/GameWindows.h"
+#include "net/NetHandler.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -43,7 +45,11 @@ GameHarness::GameHarness(Options options) : options_(options) {
   ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
   plat::createDirectories(exeFolder());
-  if (options_.writeBaggage) {
+  if (!options_.baggageFrom.empty()) {
+    std::error_code error;
+    std::filesystem::create_directory_symlink(options_.baggageFrom, baggageFolder(), error);
+    if (error) throw std::runtime_error("cannot link " + options_.baggageFrom + ": " + error.message());
+  } else if (options_.writeBaggage) {
     std::string error;
     if (!sample::WriteSampleBaggage(baggageFolder(), &error)) throw std::runtime_error(error);
   }
@@ -168,6 +174,61 @@ CMobileShip* StartGameWithPlayerShip(GameHarness& h, IntPoint at, bool mission) 
     if (!game.Mobiles()->RebuildActiveSet()) return nullptr;
   }
   return ship;
+}
+
+void StartCampaign(GameHarness& h, int32_t side, uint32_t mission) {
+  CGame& game = h.game();
+  game.Rules().networkGame = false;
+  game.session.side = side;
+  game.session.missionNumber = mission;
+  game.DestroyFrontEnd();  // the front end closes as it starts the game
+  h.Post(START_SINGLE_PLAYER_GAME);
+  h.Pump();
+}
+
+std::vector<NetRecord> RecordsOf(const CNetHandler& net) {
+  const std::vector<uint8_t>& bytes = net.outgoing();
+  std::vector<NetRecord> records;
+  auto word = [&](size_t at) {
+    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+  };
+  for (size_t at = 0; at + 9 <= bytes.size(); at += 9) records.push_back({0x8000u + bytes[at], word(at + 1), word(at + 5)});
+  return records;
+}
+
+CNetHandler* HostLobby(GameHarness& h, uint32_t map) {
+  CGame& game = h.game();
+  game.Rules().networkGame = true;
+  auto* net = dynamic_cast<CNetHandler*>(game.GetRouter());
+  if (net == nullptr) return nullptr;
+  CMainFrame& frame = *h.frame();
+  net->Route(CVM_NetConnOpenRequest(MessageWords{0, 2}));
+  frame.send(NET_CONN_OPENED, 100, 0x10000 | 0xFF);
+  frame.send(NET_CONN_OPENED, 101, (1u << 8) | 0xFF);
+  frame.send(NET_PLAYER_INFO, 0, (0u << 8) | 0x30);
+  frame.send(NET_PLAYER_INFO, 0, (1u << 8) | 0x31);
+  game.session.mapNumber = map;
+  game.session.playerCount = 2;
+  return net;
+}
+
+void Relay(GameHarness& h, const std::vector<NetRecord>& records) {
+  uint32_t sequence = 1;
+  for (const NetRecord& r : records) h.Post(r.type, (r.first & 0xFFFF0000u) | sequence++, r.second);
+  h.Pump();
+}
+
+std::vector<NetRecord> StartHostedGame(GameHarness& h, CNetHandler& net) {
+  h.game().DestroyFrontEnd();
+  h.Post(START_SINGLE_PLAYER_GAME);
+  h.Pump();
+  const size_t before = RecordsOf(net).size();
+  if (!h.frame()->StartMultiplayerMission()) return {};
+  std::vector<NetRecord> broadcast = RecordsOf(net);
+  broadcast.erase(broadcast.begin(), broadcast.begin() + static_cast<std::ptrdiff_t>(before));
+  Relay(h, broadcast);
+  return broadcast;
 }
 
 }  // namespace harness

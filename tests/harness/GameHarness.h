@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ProcessState.h"
 #include "core/base/Geometry.h"
@@ -13,6 +14,7 @@
 
 class CGame;
 class CGameWindows;
+class CNetHandler;
 class GameUi;
 class CMainFrame;
 class CMobileShip;
@@ -31,6 +33,9 @@ class GameHarness {
  public:
   struct Options {
     bool writeBaggage = true;
+    // A data folder written earlier, linked in place of a new one (for benchmarks that start the
+    // program again and again); empty to follow writeBaggage.
+    std::string baggageFrom = {};
     bool baggageInParent = false;  // the data folder one level above the executable's folder
     uint32_t platformFamily = plat::osfamily::Tested;
     // The executable's folder below the test's own folder.
@@ -98,5 +103,31 @@ class GameHarness {
 // at a point, awake. With `mission`, on 8192 x 8192 units of open sea with a mission running,
 // the ship always awake and in player slot 0. Null when the program did not start.
 CMobileShip* StartGameWithPlayerShip(GameHarness& h, IntPoint at, bool mission);
+
+// --- The game flow as the front end drives it ---------------------------------------------
+
+// What the front end posts when the player starts a campaign mission: the side and mission
+// chosen, the front end closed, START_SINGLE_PLAYER_GAME, and the loop run until nothing waits.
+void StartCampaign(GameHarness& h, int32_t side, uint32_t mission);
+
+// One 9-byte record of the network handler's outgoing packet.
+struct NetRecord {
+  uint32_t type;
+  uint32_t first;
+  uint32_t second;
+};
+std::vector<NetRecord> RecordsOf(const CNetHandler& net);
+
+// The lobby of a two-player game on a map that this peer hosts: itself in slot 0, a client in
+// slot 1, both with their ships chosen. Null when the start-up made no network handler.
+CNetHandler* HostLobby(GameHarness& h, uint32_t map);
+
+// The host's relay: records posted back to the frame in their order, each numbered in the
+// first word's low half as the relay numbers them.
+void Relay(GameHarness& h, const std::vector<NetRecord>& records);
+
+// The hosted game started: this peer's own start, then the host's start relayed to it; the
+// records the host broadcast.
+std::vector<NetRecord> StartHostedGame(GameHarness& h, CNetHandler& net);
 
 }  // namespace harness
