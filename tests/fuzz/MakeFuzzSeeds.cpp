@@ -315,5 +315,7 @@ int main(int argc, char** argv) {
   AddTextSeeds(corpus, contents);
   AddCargoSeeds(corpus);
   AddRosterSeeds(corpus);
+  corpus.Add("FuzzMissionText", "sample-missions", sample::MakeMissionText());
+  corpus.Add("FuzzMissionText", "open-ends", "[Header]\nVersion = 0\n[A01]\nMission_Name = x\nMission_Text{no end\nNumber = 2\n1 =");
   return corpus.Write(argv[1]) ? 0 : 1;
 }

@@ -44,6 +44,7 @@ BaggageContents BuildSampleBaggage() {
   AddWorldTablesContent(contents);
   AddLandContent(contents);
   AddWorldFileContent(contents);
+  AddMissionTextContent(contents);
   return contents;
 }
 
