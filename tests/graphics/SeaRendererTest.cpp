@@ -236,10 +236,11 @@ TEST_F(SeaSplash, IsClippedToTheSeaViewAtEveryEdge) {
     int32_t left, bottom;
     const char* what;
   } cases[] = {
+      // First, so that under the sanitizers a write before the frame's memory stops the test.
+      {-200, 0, "west of the frame on its first row: nothing, and nothing before the frame"},
       {300, 200, "inside"},
       {125, 200, "straddling the west edge: the view's columns only"},
       {60, 200, "over the panel west of the view: nothing"},
-      {-200, 0, "west of the frame on its first row: nothing, and nothing before the frame"},
       {-3, 0, "just west of the frame"},
       {634, 200, "inside against the east edge"},
       {637, 200, "straddling the east edge"},
