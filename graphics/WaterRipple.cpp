@@ -17,9 +17,7 @@ constexpr int32_t kW = CWave::kWidth;
 constexpr int32_t kCentredX = seaframe::kSeaWidth / 2 + seaframe::kSeaLeft - CWave::kHalfSpan;
 constexpr int32_t kCentredRow = seaframe::kRows / 2 - CWave::kHalfSpan;
 
-void Clear(int16_t* grid, int64_t from, int64_t count) {
-  std::fill_n(grid + from, count, int16_t{0});
-}
+void Clear(int16_t* grid, int64_t from, int64_t count) { std::fill_n(grid + from, count, int16_t{0}); }
 
 // Turns movement in world units into whole cells of two units, carrying the rest (-1 to 1).
 int64_t WholeCells(int32_t& carried, int32_t delta) {

@@ -14,11 +14,11 @@ class CSea;
 // disturbance every tick, which spreads, fades and scrolls as the ship moves.
 class CWave {
  public:
-  static constexpr int32_t kWidth = 128;             // cells per row
+  static constexpr int32_t kWidth = 128;  // cells per row
   static constexpr int32_t kCells = kWidth * kWidth;
-  static constexpr int32_t kHalfSpan = 128;          // half the grid's extent in pixels
-  static constexpr int32_t kDrawFirst = 3;           // first row and column drawn
-  static constexpr int32_t kDrawLast = 124;          // last row and column drawn
+  static constexpr int32_t kHalfSpan = 128;  // half the grid's extent in pixels
+  static constexpr int32_t kDrawFirst = 3;   // first row and column drawn
+  static constexpr int32_t kDrawLast = 124;  // last row and column drawn
   static constexpr int16_t kDropHeight = 127;
   static constexpr uint32_t kDayDamping = 4;
   static constexpr uint32_t kNightDamping = 1;

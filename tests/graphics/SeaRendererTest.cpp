@@ -357,8 +357,8 @@ TEST_F(SeaHeight, ComesFromTheSineUnderTheRowAndIsZeroOutsideTheSeaView) {
   struct Case {
     int32_t column, row;
     double height;
-  } cases[] = {{128, 0, crest},   {639, 0, crest}, {127, 0, 0.0},   {640, 0, 0.0}, {300, -1, 0.0},
-               {300, 480, 0.0},  {300, 479, 0.0}, {300, 32, 0.0},  {300, 256, crest}};
+  } cases[] = {{128, 0, crest}, {639, 0, crest}, {127, 0, 0.0},  {640, 0, 0.0},    {300, -1, 0.0},
+               {300, 480, 0.0}, {300, 479, 0.0}, {300, 32, 0.0}, {300, 256, crest}};
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(sea.GetWaveHeight(WorldAt(c.column, c.row)), c.height) << c.column << ", " << c.row;
   EXPECT_EQ(sea.GetWaveHeight({INT32_MIN, INT32_MAX}), 0.0);
@@ -369,7 +369,7 @@ TEST_F(SeaHeight, WorldToFrameTestsBothBoundsOfBothAxes) {
   struct Case {
     int32_t column, row;
     bool inside;
-  } cases[] = {{128, 0, true},   {639, 479, true}, {384, 240, true}, {127, 240, false},
+  } cases[] = {{128, 0, true},    {639, 479, true}, {384, 240, true}, {127, 240, false},
                {640, 240, false}, {384, -1, false}, {384, 480, false}};
   for (const Case& c : cases) {
     const IntPoint at = WorldAt(c.column, c.row);
