@@ -28,7 +28,7 @@ uint16_t* Memory(CDib& frame);
 constexpr bool InSeaView(int64_t column, int64_t row) {
   return column >= kSeaLeft && column < kWidth && row >= 0 && row < kRows;
 }
-// Columns and rows are worked out in 64 bits, so a far point cannot overflow; kept, they clamp.
+// A column or row worked out in 64 bits (so a far point cannot overflow), clamped to 32.
 constexpr int32_t Clamped(int64_t v) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
