@@ -30,6 +30,7 @@ class CGameSimHost final : public SimHost {
   void StopSound(std::string_view file) override;
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
+  void ExpireStatusMessage() override;
   void AddEffect(SeaEffect effect, const IntPoint& at) override;
   bool PostGameMessage(const CVeyraMessage& message) override;
   void FollowMobile(uint16_t id) override;

@@ -68,6 +68,9 @@ class SimHost {
   // The same, only when the status line is idle (no text, or its time is up); otherwise the
   // text shown stays and this one is dropped.
   virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
+  // The status line keeps its text but its time is up, so the line counts as idle (the land's
+  // chart message once its pictures have loaded).
+  virtual void ExpireStatusMessage() = 0;
   virtual void AddEffect(SeaEffect effect, const IntPoint& at) = 0;
   // Hands a command to the game's router, like every command of the game.
   virtual bool PostGameMessage(const CVeyraMessage& message) = 0;
@@ -97,6 +100,7 @@ class NullSimHost final : public SimHost {
   void StopSound(std::string_view) override {}
   void ShowStatusMessage(const std::string&, uint16_t) override {}
   void ShowStatusMessageWhenIdle(const std::string&, uint16_t) override {}
+  void ExpireStatusMessage() override {}
   void AddEffect(SeaEffect, const IntPoint&) override {}
   bool PostGameMessage(const CVeyraMessage&) override { return false; }
   void FollowMobile(uint16_t) override {}

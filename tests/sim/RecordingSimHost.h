@@ -40,6 +40,7 @@ class RecordingSimHost final : public SimHost {
   // --- What the simulation told ---
   std::vector<Sound> sounds;
   std::vector<std::pair<std::string, uint16_t>> messages;
+  uint32_t expiredMessages = 0;  // times the status line's time was ended
   std::vector<std::pair<SeaEffect, IntPoint>> effects;
   std::vector<uint32_t> postedTypes;
   std::vector<MessageWords> postedWords;  // the words of each posted message, in order
@@ -83,6 +84,7 @@ class RecordingSimHost final : public SimHost {
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override {
     if (!statusLineBusy) ShowStatusMessage(text, baseTicks);
   }
+  void ExpireStatusMessage() override { ++expiredMessages; }
   void AddEffect(SeaEffect effect, const IntPoint& at) override { effects.emplace_back(effect, at); }
   bool PostGameMessage(const CVeyraMessage& message) override {
     postedTypes.push_back(message.GetMessageType());
