@@ -12,6 +12,7 @@
 #include "sim/Land.h"
 #include "sim/Port.h"
 #include "tests/sim/LandTestSupport.h"
+#include "tests/sim/Scenario.h"
 #include "tests/sim/SimTestWorld.h"
 
 namespace {
@@ -108,8 +109,8 @@ struct LandDrawing : ::testing::Test {
     Clear();
   }
 
-  CLand& Read(const sample::SampleLand& d, bool preload = true) {
-    f.theLand.SetPictureSettings({preload, false});
+  CLand& Read(const sample::SampleLand& d, bool preload = true, bool night = false) {
+    f.theLand.SetPictureSettings({preload, night});
     std::string error;
     EXPECT_NE(f.ReadLand(sample::EncodeLandSection(d), &error), nullptr) << error;
     return f.theLand;
@@ -225,6 +226,41 @@ TEST_F(LandDrawing, PreloadingFillsEveryFrameOfTheSampleStripsWithItsOwnPicture)
     for (uint32_t y = 0; y < picture.rows(); y += 3)
       for (uint32_t x = 0; x < picture.width(); ++x)
         ASSERT_EQ(FramePixel(*c.strip, c.frame, x, y), *picture.GetPixelAddress(int32_t(x), int32_t(y))) << x << ", " << y;
+  }
+}
+
+TEST_F(LandDrawing, ANightMissionsPicturesAreDimmedAndKeepTheirKey) {
+  CLand& land = Read(Plot(), true, true);
+  const CLandPictures& p = land.GetPictures();
+  struct Case {
+    const CLandStrip* strip;
+    uint32_t frame;
+    std::string picture;
+    bool keyed;
+  } cases[] = {
+      {p.Region(kSe), 100, PlainLandPictureName(kSe), false},
+      {p.Region(kSe), 2, CoastPictureName(kSe, 1, 3), true},
+      {p.Objects(), 0, BatteryPictureName(1, 1, false), true},
+      {p.Building(kDrn, 2), 0, BuildingPictureName(kDrn, 6, 1, false), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    CDib day, night;
+    ASSERT_TRUE(day.LoadFromBaggage(ArchivePath(c.picture), false));
+    ASSERT_TRUE(night.LoadFromBaggage(ArchivePath(c.picture), true));
+    uint32_t keys = 0, darker = 0;
+    for (uint32_t y = 0; y < day.rows(); y += 2)
+      for (uint32_t x = 0; x < day.width(); x += 2) {
+        const uint16_t was = *day.GetPixelAddress(int32_t(x), int32_t(y));
+        const uint16_t drawn = FramePixel(*c.strip, c.frame, x, y);
+        ASSERT_EQ(drawn, *night.GetPixelAddress(int32_t(x), int32_t(y))) << x << ", " << y;
+        keys += was == kColourKey && drawn == kColourKey;
+        darker += was != kColourKey && drawn != was;
+      }
+    EXPECT_GT(darker, 0u);
+    if (c.keyed) {
+      EXPECT_GT(keys, 0u) << "the key stays the key";
+    }
   }
 }
 
@@ -553,6 +589,44 @@ TEST_F(LandDrawing, ANetworkGameNeverPreloadsAndAPreloadedLandNeverSaysItLoads) 
   single.DrawTiles(frame, {6 * 64, 0, 6 * 64 + 512, 480}, kOrigin);
   single.DrawTiles(frame, {10 * 64, 10 * 64, 16 * 64, 11 * 64}, kOrigin);
   EXPECT_TRUE(f.host.messages.empty());
+}
+
+// Lock-step: a game whose land is drawn every tick, loaded on demand region after region and
+// marked by shots computes exactly what a game never drawn computes.
+TEST(LandDrawingInTheGame, DrawingTheLandChangesNothingTheSimulationComputes) {
+  simtest::ScenarioBuilder b;
+  b.Seed(77).Land(sample::MakeCampaignLand());
+  // Ships sailing onto the "se" island's shores, some looking ahead for land.
+  b.Ship({.classCode = kClass38Gunner, .at = {900, 150}, .heading = 180, .speed = 0.5, .playerSlot = 0});
+  b.Ship({.classCode = kClass74Gunner, .at = {200, 700}, .heading = 90, .speed = 0.5});
+  b.Ship({.classCode = kClass18Gunner, .at = {1600, 700}, .heading = 270, .speed = 0.6, .landProbe = 1.0});
+  b.Ship({.classCode = kClass12Gunner, .at = {900, 1300}, .heading = 0, .speed = 0.6, .landProbe = 2.0});
+  constexpr uint32_t kTicks = 400;
+  const simtest::ScenarioResult quiet = b.Run(kTicks);
+  ASSERT_EQ(quiet.error, "");
+
+  CDib frame;
+  ASSERT_TRUE(frame.Create(640, 480));
+  std::set<uint32_t> regionsLoaded;
+  uint32_t marks = 0;
+  const simtest::ScenarioResult drawn = b.Run(kTicks, [&](uint32_t tick, const simtest::SimWorld& w) {
+    // The image archive opens after the land was read, so both games' coasts are alike.
+    if (tick == 1) {
+      ASSERT_TRUE(landtest::OpenLandPictures());
+    }
+    CLand& land = *w.game.Land();
+    const IntPoint at = w.container->GetMobile(0)->GetPosition();
+    land.DrawTiles(frame, {at.x - 256, at.y - 240, at.x + 256, at.y + 240}, kOrigin);
+    // Now and then a look at the "na" island, which loads its region in place of "se".
+    if (tick % 50 == 0) land.DrawTiles(frame, {36 * 64, 26 * 64, 36 * 64 + 512, 26 * 64 + 480}, kOrigin);
+    if (tick % 7 == 0) land.MarkHitAt({600 + static_cast<int32_t>(tick), 700});
+    marks += static_cast<uint32_t>(land.GetAnimation().hitMarkers.size());
+    for (uint32_t r : {kNa, kSe})
+      if (land.GetPictures().Region(r) != nullptr) regionsLoaded.insert(r);
+  });
+  EXPECT_EQ(drawn.checksums, quiet.checksums);
+  EXPECT_EQ(regionsLoaded, (std::set<uint32_t>{kNa, kSe}));
+  EXPECT_GT(marks, 0u);
 }
 
 // The message reaches the game's status line, and the shot's mark the game's land, through the
