@@ -88,9 +88,6 @@ uint32_t CosmeticRandom() {
   return system != nullptr ? static_cast<uint32_t>(system->cosmeticRandom().next()) : 0;
 }
 
-// Shot types 0..2 are gun shots; hooks fly with kind 3.
-bool IsGunShot(const CProjectile& projectile) { return projectile.GetKind() < CProjectile::kHookKind; }
-
 void PlayOnce(std::string_view file) { Host().PlaySound({file}); }
 
 void PlaySeagull() { Host().PlaySound({kSeagullFile, nullptr, kSeagullVolume}); }
@@ -290,7 +287,7 @@ void CWorld::ProjectileAtPoint(CProjectile* projectile, const IntPoint& point) {
     return;
   }
   CLand* land = SimLand();
-  if (land != nullptr && IsGunShot(*projectile)) land->HitBuildingAt(projectile, point);
+  if (land != nullptr && projectile->IsGunShot()) land->HitBuildingAt(projectile, point);
 }
 
 void CWorld::ProjectileEnds(CProjectile* projectile, const IntPoint& point) {
@@ -299,7 +296,7 @@ void CWorld::ProjectileEnds(CProjectile* projectile, const IntPoint& point) {
     Host().AddEffect(SeaEffect::kSplash, point);
     return;
   }
-  if (IsGunShot(*projectile)) Host().AddEffect(SeaEffect::kLandHitMarker, point);
+  if (projectile->IsGunShot()) Host().AddEffect(SeaEffect::kLandHitMarker, point);
 }
 
 bool CWorld::IsPastEastEdge(const plat::Rect& rect) const { return rect.right > SimWorldWidth(); }
