@@ -104,6 +104,22 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
   slot.hostileCrewKilled += hostileKilled;
 }
 
+PlayerSlot* CGameSimHost::LocalSlot() {
+  return game_.players.local < game_.players.slots.size() ? &game_.players.slots[game_.players.local] : nullptr;
+}
+
+// The sea view's cannon smoke joins here with the sea view window, behind the cannon-fire option.
+void CGameSimHost::AddCannonSmoke(const DoublePoint& /*at*/, const C2dVector& /*direction*/,
+                                  const C2dVector& /*drift*/) {}
+
+void CGameSimHost::AddPlayerBuildingHit() {
+  if (PlayerSlot* slot = LocalSlot()) slot->shotsHit = static_cast<uint16_t>(slot->shotsHit + 1);
+}
+
+void CGameSimHost::AddGarrisonEmptied() {
+  if (PlayerSlot* slot = LocalSlot()) slot->garrisonsEmptied = static_cast<uint16_t>(slot->garrisonsEmptied + 1);
+}
+
 // --- The views' host -----------------------------------------------------------------------------
 
 bool CGameViewHost::ViewsSplitAtWrap() const { return game_.IsMissionRunning(); }

@@ -52,6 +52,16 @@ class RecordingSimHost final : public SimHost {
   AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
+  // Ports: the cannon smoke asked for (where, along which direction, drifting how), and the
+  // local player's statistics.
+  struct Smoke {
+    DoublePoint at;
+    C2dVector direction;
+    C2dVector drift;
+  };
+  std::vector<Smoke> smoke;
+  uint32_t buildingHits = 0;
+  uint32_t garrisonsEmptied = 0;
 
   uint32_t MissionTick() const override { return missionTick; }
   uint16_t ViewedMobileId() const override { return viewedId; }
@@ -96,6 +106,11 @@ class RecordingSimHost final : public SimHost {
     crewLost += ownLost;
     crewKilled += hostileKilled;
   }
+  void AddCannonSmoke(const DoublePoint& at, const C2dVector& direction, const C2dVector& drift) override {
+    smoke.push_back({at, direction, drift});
+  }
+  void AddPlayerBuildingHit() override { ++buildingHits; }
+  void AddGarrisonEmptied() override { ++garrisonsEmptied; }
 
   // The files played so far, in order.
   std::vector<std::string> SoundFiles() const {
