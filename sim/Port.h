@@ -65,6 +65,9 @@ class CPort {
     void Tick(const CPort& port);
     // The fan, straight away (the gun must be loaded, or nothing is fired).
     void Fire(const CPort& port);
+    // The first mobile of the active set, slot 0 first, that the port is hostile to and whose
+    // position lies within reach; null when there is none.
+    const CMobileObject* FindTarget(const CPort& port) const;
 
     IntPoint GetPosition() const { return {x, y}; }
 

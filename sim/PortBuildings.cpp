@@ -124,18 +124,21 @@ void CPort::CPortLandBattery::Tick(const CPort& port) {
   // An unmanned battery does not reload.
   gun.Reload(garrison / (fullGarrison + kSimTolerance) * kReloadShare);
   if (!(gun.GetReadiness() > kLoaded && gun.GetCondition() > kSimTolerance)) return;
+  if (FindTarget(port) != nullptr) Fire(port);
+}
+
+const CMobileObject* CPort::CPortLandBattery::FindTarget(const CPort& port) const {
   const CMobileContainer* container = SimContainer();
-  if (container == nullptr) return;
+  if (container == nullptr) return nullptr;
   // The slots are in order of distance to the player's ship, which is considered first; the
   // battery does not aim, so the first hostile mobile in reach in any direction makes it fire.
   const IntPoint at = GetPosition();
   for (int slot = 0; slot < CMobileContainer::kActiveSlots; ++slot) {
     const CMobileObject* mobile = container->GetActiveMobile(slot);
     if (mobile == nullptr || !port.IsHostileTo(mobile->GetNation())) continue;
-    if (!IsWithinRangeOfPoint(at, mobile->GetPrecisePosition(), reach)) continue;
-    Fire(port);
-    return;
+    if (IsWithinRangeOfPoint(at, mobile->GetPrecisePosition(), reach)) return mobile;
   }
+  return nullptr;
 }
 
 void CPort::CPortLandBattery::Fire(const CPort& port) {
