@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "core/MissionPorts.h"
 #include "sim/GunShot.h"
 #include "sim/Port.h"
 #include "sim/SpecialItems.h"
 #include "tests/sim/SimTestWorld.h"
+#include "tools/sample/SampleLand.h"
 
 namespace {
 
@@ -172,7 +174,7 @@ TEST_F(PortTest, MissionsAddGoodsAndSpecialItemsAndAskForThem) {
   ASSERT_TRUE(port->AddSpecialItem(3));
   EXPECT_TRUE(port->HasCargoItem(GetMissionSpecialItem(3)->kind));
   const uint32_t boxes = port->GetCargo().GetBoxCount();
-  for (int32_t none : {0, -4}) EXPECT_FALSE(port->AddSpecialItem(none));
+  for (int32_t none : {0, -4, 13, 99}) EXPECT_FALSE(port->AddSpecialItem(none)) << none;
   EXPECT_EQ(port->GetCargo().GetBoxCount(), boxes) << "a number without an item adds nothing";
   port->AddItem(9, 12.0f, 1, 3);
   EXPECT_TRUE(port->HasCargoItem(9));
@@ -184,6 +186,30 @@ TEST_F(PortTest, MissionsAddGoodsAndSpecialItemsAndAskForThem) {
   EXPECT_EQ(port->GetRumours(), (std::vector<std::string>{"One", "Two"}));
   EXPECT_EQ(port->GetText(), "Welcome");
   EXPECT_EQ(port->GetFlag(), 1);
+}
+
+TEST_F(PortTest, TheMissionsPortStepsReachTheLandsPorts) {
+  CLand* land = f.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
+  ASSERT_NE(land, nullptr);
+  CPort& port = *land->GetPort(1);
+  bool holds = true;
+  ASSERT_TRUE(missionports::HoldsCargoItem(land, 1, 39, holds));
+  EXPECT_FALSE(holds);
+  ASSERT_TRUE(missionports::AddSpecialItem(land, 1, 9));
+  ASSERT_TRUE(missionports::HoldsCargoItem(land, 1, 39, holds));
+  EXPECT_TRUE(holds) << "item 9 is kind 39";
+  ASSERT_TRUE(missionports::AddRumour(land, 1, "A rumour"));
+  ASSERT_TRUE(missionports::SetText(land, 1, "A text"));
+  EXPECT_EQ(port.GetRumours(), std::vector<std::string>{"A rumour"});
+  EXPECT_EQ(port.GetText(), "A text");
+  // A manned building is filled to its room, not emptied by a 16-bit sum.
+  CPort::CPortBuilding& building = *port.GetBuilding(0);
+  building.garrison = 1;
+  ASSERT_TRUE(missionports::FillGarrison(land, 1, 0));
+  EXPECT_EQ(building.garrison, static_cast<int16_t>(building.fullGarrison));
+  EXPECT_FALSE(missionports::FillGarrison(land, 1, 9));
+  EXPECT_FALSE(missionports::AddSpecialItem(land, 99, 9));
+  EXPECT_FALSE(missionports::HoldsCargoItem(land, 99, 39, holds));
 }
 
 TEST_F(PortTest, HostilityIsTheWorldsRelationOfThePortsNation) {
