@@ -104,20 +104,17 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
   slot.hostileCrewKilled += hostileKilled;
 }
 
-PlayerSlot* CGameSimHost::LocalSlot() {
-  return game_.players.local < game_.players.slots.size() ? &game_.players.slots[game_.players.local] : nullptr;
-}
+// The muzzle smoke joins here with the sea view window's effects (shown with the cannon-fire
+// option, drifting with the world's wind).
+void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
 
-// The sea view's cannon smoke joins here with the sea view window, behind the cannon-fire option.
-void CGameSimHost::AddCannonSmoke(const DoublePoint& /*at*/, const C2dVector& /*direction*/,
-                                  const C2dVector& /*drift*/) {}
-
-void CGameSimHost::AddPlayerBuildingHit() {
-  if (PlayerSlot* slot = LocalSlot()) slot->shotsHit = static_cast<uint16_t>(slot->shotsHit + 1);
+void CGameSimHost::AddBuildingHit(uint32_t slot) {
+  if (PlayerSlot* player = game_.GetPlayerSlot(slot)) player->shotsHit = static_cast<uint16_t>(player->shotsHit + 1);
 }
 
 void CGameSimHost::AddGarrisonEmptied() {
-  if (PlayerSlot* slot = LocalSlot()) slot->garrisonsEmptied = static_cast<uint16_t>(slot->garrisonsEmptied + 1);
+  if (PlayerSlot* player = game_.GetPlayerSlot(game_.players.local))
+    player->garrisonsEmptied = static_cast<uint16_t>(player->garrisonsEmptied + 1);
 }
 
 // --- The views' host -----------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "sim/SimHost.h"
 
 class CGame;
-struct PlayerSlot;
 
 // Answers the simulation from the game and carries out what it tells: sounds through the sound
 // manager, messages on the status line, images through the mobile graphics, views through the
@@ -37,14 +36,12 @@ class CGameSimHost final : public SimHost {
   void ReleaseImage(CMobileObject& mobile) override;
   void MobileRemoved(CMobileObject& mobile) override;
   void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override;
-  // Ports: cannon smoke and the local player's statistics.
-  void AddCannonSmoke(const DoublePoint& at, const C2dVector& direction, const C2dVector& drift) override;
-  void AddPlayerBuildingHit() override;
+  // Ports: the batteries' smoke and the players' statistics.
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override;
+  void AddBuildingHit(uint32_t slot) override;
   void AddGarrisonEmptied() override;
 
  private:
-  // The local player's slot; null when the local index names none.
-  PlayerSlot* LocalSlot();
   // The sound of a file below the data folder, loaded once and kept by its full path.
   CSound& SoundOf(std::string_view file);
 

@@ -10,7 +10,6 @@
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
-#include "sim/World.h"
 
 namespace {
 
@@ -30,6 +29,19 @@ constexpr int32_t kFullCircle = 360;
 constexpr int32_t kBatteryDamageFactor = 3;
 
 // Men as a garrison's 16 signed bits hold them.
+// The player slot a ship's hit is credited to: in a network game a player's ship's own id (ids
+// below 8), in a single-player game slot 0 for the player's ship; false for any other shooter.
+bool CreditedSlot(uint16_t owner, uint32_t& slot) {
+  constexpr uint16_t kPlayerShips = 8;
+  if (SimNetworkGame()) {
+    slot = owner;
+    return owner < kPlayerShips;
+  }
+  const CMobileObject* player = SimPlayerMobile();
+  slot = 0;
+  return player != nullptr && owner == player->GetId();
+}
+
 int16_t ToMen(int32_t men) {
   constexpr int32_t most = CPort::CPortBuilding::kMostMen;
   return static_cast<int16_t>(men < -most ? -most : men > most ? most : men);
@@ -98,8 +110,8 @@ uint32_t CPort::HitBuilding(uint32_t index, CProjectile* shot) {
   if (GetBuildingDamage(index) >= kDestroyed) return 0;
   if (CMobileContainer* container = SimContainer())
     container->PlayEffect(kBuildingHitEffect, {static_cast<double>(dockX_), static_cast<double>(dockY_)});
-  const CMobileObject* player = SimPlayerMobile();
-  if (player != nullptr && shot->GetOwnerId() == player->GetId()) Host().AddPlayerBuildingHit();
+  uint32_t slot = 0;
+  if (CreditedSlot(shot->GetOwnerId(), slot)) Host().AddBuildingHit(slot);
   const uint32_t taken = uint32_t{damage_[index]} + shot->GetDamage();
   // Mended: the damage of a tick stops at what its 16 bits hold instead of wrapping to little.
   damage_[index] = static_cast<uint16_t>(taken > 0xFFFF ? 0xFFFF : taken);
@@ -145,15 +157,14 @@ void CPort::CPortLandBattery::Fire(const CPort& port) {
   if (!gun.TryFire()) return;
   // The fan: along the facing from the battery, then 20 degrees either side from 8 units out.
   const int32_t headings[] = {facing, facing - kFanDegrees, facing + kFanDegrees};
+  int32_t bearings[std::size(headings)];
   DoublePoint origins[std::size(headings)];
-  C2dVector directions[std::size(headings)];
   CProjectileList* projectiles = SimProjectiles();
   for (size_t i = 0; i < std::size(headings); ++i) {
-    const int32_t degrees = ((headings[i] % kFullCircle) + kFullCircle) % kFullCircle;
-    const double heading = degrees * kDegreesToRadians;
-    directions[i] = C2dVector(std::sin(heading), -std::cos(heading));
+    bearings[i] = ((headings[i] % kFullCircle) + kFullCircle) % kFullCircle;
+    const double heading = bearings[i] * kDegreesToRadians;
     const double out = i == 0 ? 0.0 : kFanOffset;
-    origins[i] = {x + directions[i].x * out, y + directions[i].y * out};
+    origins[i] = {x + std::sin(heading) * out, y - std::cos(heading) * out};
     auto shot = std::make_unique<CGunShot>(CGunShot::BatteryNation{port.GetNation()});
     const auto damage = static_cast<uint16_t>(gun.RollDamage() * kBatteryDamageFactor);
     shot->Fire(damage, static_cast<uint32_t>(gun.GetCurrentShotType()), origins[i], heading, kElevation, false);
@@ -161,6 +172,5 @@ void CPort::CPortLandBattery::Fire(const CPort& port) {
   }
   if (CMobileContainer* container = SimContainer())
     container->PlayEffect(kBatteryFireEffect, {static_cast<double>(x), static_cast<double>(y)});
-  const C2dVector drift = SimWorld() != nullptr ? SimWorld()->GetWindVector() : C2dVector{};
-  for (size_t i = 0; i < std::size(headings); ++i) Host().AddCannonSmoke(origins[i], directions[i], drift);
+  for (size_t i = 0; i < std::size(headings); ++i) Host().AddMuzzleSmoke(origins[i], bearings[i]);
 }

@@ -81,12 +81,12 @@ class SimHost {
   // hostile ships killed by the player's ship.
   virtual void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) = 0;
 
-  // --- Ports: cannon smoke and the local player's statistics ------------------------------
-  // Cannon smoke at a gun's muzzle along its direction, drifting with the wind; the sea view
-  // shows it only with the cannon-fire option on.
-  virtual void AddCannonSmoke(const DoublePoint& at, const C2dVector& direction, const C2dVector& drift) = 0;
-  // A shot of the local player's ship struck a port building.
-  virtual void AddPlayerBuildingHit() = 0;
+  // --- Ports: the batteries' smoke and the players' statistics -----------------------------
+  // The sea view's muzzle smoke at a gun's muzzle, along its bearing in degrees, when the
+  // cannon-fire option is on.
+  virtual void AddMuzzleSmoke(const DoublePoint& at, double bearing) = 0;
+  // The debriefing's tally: a shot of the ship of a player slot 0..7 struck a port building.
+  virtual void AddBuildingHit(uint32_t slot) = 0;
   // A building of a port hostile to the local player's nation lost its last man.
   virtual void AddGarrisonEmptied() = 0;
 };
@@ -112,7 +112,7 @@ class NullSimHost final : public SimHost {
   void ReleaseImage(CMobileObject&) override {}
   void MobileRemoved(CMobileObject&) override {}
   void AddCrewLosses(uint32_t, uint32_t) override {}
-  void AddCannonSmoke(const DoublePoint&, const C2dVector&, const C2dVector&) override {}
-  void AddPlayerBuildingHit() override {}
+  void AddMuzzleSmoke(const DoublePoint&, double) override {}
+  void AddBuildingHit(uint32_t) override {}
   void AddGarrisonEmptied() override {}
 };

@@ -199,12 +199,12 @@ TEST_F(LandBatteryTest, TheFanLeavesAtTheFacingAndTwentyDegreesEitherSideOnKnown
     SCOPED_TRACE(c.facing);
     while (f.theProjectiles.GetCount() != 0) f.theProjectiles.StepAll();  // none left from the last case
     f.host.sounds.clear();
-    f.host.smoke.clear();
+    f.host.muzzleSmoke.clear();
     CPort::CPortLandBattery& battery = MakeBattery(4, 20, c.facing);
     const uint16_t cursor = f.random.Cursor();
     battery.Fire(*port);
     ASSERT_EQ(Shots(), 3u);
-    ASSERT_EQ(f.host.smoke.size(), 3u);
+    ASSERT_EQ(f.host.muzzleSmoke.size(), 3u);
     EXPECT_EQ(f.random.Cursor(), (cursor + 9) % CRandomTable::kSize) << "a damage roll and two scatters a shot";
     for (int i = 0; i < 3; ++i) {
       const auto* shot = dynamic_cast<const CGunShot*>(f.theProjectiles.GetAt(static_cast<size_t>(i)));
@@ -225,12 +225,11 @@ TEST_F(LandBatteryTest, TheFanLeavesAtTheFacingAndTwentyDegreesEitherSideOnKnown
       // Range 200 + 20 x 6 along the heading's larger axis, at speed 18.75.
       const double along = std::max(std::fabs(std::sin(h)), std::fabs(std::cos(h))) * 320.0 / kBallSpeed;
       EXPECT_NEAR(shot->GetStepsLeft(), along, 1.0) << i;
-      // The cannon smoke of each shot, along its heading, drifting with the wind.
-      EXPECT_NEAR(f.host.smoke[static_cast<size_t>(i)].at.x, kBatteryAt.x + std::sin(h) * out, 1e-9);
-      EXPECT_NEAR(f.host.smoke[static_cast<size_t>(i)].at.y, kBatteryAt.y - std::cos(h) * out, 1e-9);
-      EXPECT_NEAR(f.host.smoke[static_cast<size_t>(i)].direction.x, std::sin(h), 1e-12);
-      EXPECT_NEAR(f.host.smoke[static_cast<size_t>(i)].direction.y, -std::cos(h), 1e-12);
-      EXPECT_EQ(f.host.smoke[static_cast<size_t>(i)].drift, f.theWorld.GetWindVector());
+      // The cannon smoke of each shot, where it leaves and along its heading.
+      const auto& [smokeAt, smokeBearing] = f.host.muzzleSmoke[static_cast<size_t>(i)];
+      EXPECT_NEAR(smokeAt.x, kBatteryAt.x + std::sin(h) * out, 1e-9);
+      EXPECT_NEAR(smokeAt.y, kBatteryAt.y - std::cos(h) * out, 1e-9);
+      EXPECT_EQ(smokeBearing, c.headings[i]);
     }
     ASSERT_EQ(f.host.sounds.size(), 1u) << "the battery's fire sounds once";
     EXPECT_TRUE(f.host.sounds[0].placed);

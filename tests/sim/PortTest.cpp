@@ -326,7 +326,7 @@ TEST_F(PortTest, OnlyABatterysShotOfAFriendlyNationFliesOnOverAPortsBuildings) {
     EXPECT_EQ(shot->IsHit(), c.strikes) << c.battery;
     EXPECT_EQ(port->GetDamageTaken(0), before + (c.strikes ? 4 : 0)) << c.battery;
   }
-  EXPECT_EQ(f.host.buildingHits, 0u) << "no shot was the player's";
+  EXPECT_TRUE(f.host.buildingHits.empty()) << "no shot was the player's";
 }
 
 TEST_F(PortTest, AStrikeSoundsAtTheDockAndCountsThePlayersHits) {
@@ -342,7 +342,7 @@ TEST_F(PortTest, AStrikeSoundsAtTheDockAndCountsThePlayersHits) {
     shot.SetDamage(9);
     EXPECT_EQ(port->HitBuilding(0, &shot), 1u);
   }
-  EXPECT_EQ(f.host.buildingHits, 2u);
+  EXPECT_EQ(f.host.buildingHits, (std::vector<uint32_t>{0, 0})) << "the player's slot, for the player's two";
   EXPECT_EQ(port->GetDamageTaken(0), 27);
   ASSERT_FALSE(f.host.sounds.empty());
   EXPECT_TRUE(f.host.sounds.back().placed);
@@ -359,9 +359,21 @@ TEST_F(PortTest, AStrikeSoundsAtTheDockAndCountsThePlayersHits) {
   }
   EXPECT_EQ(port->HitBuilding(0, nullptr), 0u);
   EXPECT_EQ(f.host.sounds.size(), sounds);
-  EXPECT_EQ(f.host.buildingHits, 2u);
+  EXPECT_EQ(f.host.buildingHits.size(), 2u);
   EXPECT_EQ(port->GetDamageTaken(1), 0);
   EXPECT_EQ(port->GetDamageTaken(2), 0) << "no accumulator past the counted buildings";
+}
+
+TEST_F(PortTest, InANetworkGameAHitIsCreditedToThePlayerSlotOfTheShipThatFired) {
+  f.sim.rules.networkGame = true;
+  auto port = MakePort(kProfileA, 0.5, 2, 1, kZu);
+  port->AddBuilding(3, 200);
+  for (uint16_t owner : {uint16_t{3}, uint16_t{0}, uint16_t{7}, uint16_t{8}, uint16_t{300}, CProjectile::kNoOwner}) {
+    CGunShot shot(owner);
+    shot.SetDamage(1);
+    EXPECT_EQ(port->HitBuilding(0, &shot), 1u) << owner;
+  }
+  EXPECT_EQ(f.host.buildingHits, (std::vector<uint32_t>{3, 0, 7})) << "ids 8 and up are no player's ship";
 }
 
 // --- The tick -------------------------------------------------------------------------------------
@@ -439,6 +451,31 @@ TEST_F(PortTest, AGarrisonFallingEmptyCountsOnlyForAPortHostileToThePlayer) {
   port->Tick();
   port->Tick();
   EXPECT_EQ(f.host.garrisonsEmptied, 2u) << "an empty building does not count again each tick";
+}
+
+TEST(PortGame, TheGameTalliesThePlayersHitsOnBuildingsAndTheGarrisonsEmptied) {
+  simtest::SimWorld w;
+  CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
+  ASSERT_NE(land, nullptr);
+  w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
+  CPort& fennick = *land->GetPort(1);  // Darn, hostile to the Anglish
+  ASSERT_TRUE(fennick.IsHostileTo(kAnglish));
+  CMobileShip* player = w.AddShip(kClass38Gunner, {1600, 1200}, 0.0, kAnglish, false);
+  w.MakePlayer(player);
+  const PlayerSlot& slot = w.game.players.slots[0];
+  const uint32_t men = static_cast<uint32_t>(fennick.GetBuilding(0)->garrison);
+  for (uint32_t n = 0; n < men; ++n) {
+    CGunShot shot(player->GetId());
+    shot.SetDamage(static_cast<uint16_t>(fennick.GetTechLevel() + 3));  // a man a shot
+    EXPECT_EQ(land->HitBuildingAt(&shot, {20 * 64 + 10, 20 * 64 + 10}), 1u);
+  }
+  EXPECT_EQ(slot.shotsHit, men);
+  EXPECT_EQ(slot.garrisonsEmptied, 0);
+  w.game.ProcessTick(0);
+  EXPECT_EQ(fennick.GetBuilding(0)->garrison, 0);
+  EXPECT_EQ(slot.garrisonsEmptied, 1);
+  w.game.ProcessTick(0);
+  EXPECT_EQ(slot.garrisonsEmptied, 1);
 }
 
 TEST_F(PortTest, APortWithoutBuildingsOrWithFewerThanItsCountTicksSafely) {

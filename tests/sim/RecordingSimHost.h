@@ -52,15 +52,10 @@ class RecordingSimHost final : public SimHost {
   AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
-  // Ports: the cannon smoke asked for (where, along which direction, drifting how), and the
-  // local player's statistics.
-  struct Smoke {
-    DoublePoint at;
-    C2dVector direction;
-    C2dVector drift;
-  };
-  std::vector<Smoke> smoke;
-  uint32_t buildingHits = 0;
+  // Ports: the muzzle smoke asked for (where, along which bearing), the player slot of each
+  // hit on a building, and the local player's emptied garrisons.
+  std::vector<std::pair<DoublePoint, double>> muzzleSmoke;
+  std::vector<uint32_t> buildingHits;
   uint32_t garrisonsEmptied = 0;
 
   uint32_t MissionTick() const override { return missionTick; }
@@ -106,10 +101,8 @@ class RecordingSimHost final : public SimHost {
     crewLost += ownLost;
     crewKilled += hostileKilled;
   }
-  void AddCannonSmoke(const DoublePoint& at, const C2dVector& direction, const C2dVector& drift) override {
-    smoke.push_back({at, direction, drift});
-  }
-  void AddPlayerBuildingHit() override { ++buildingHits; }
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
+  void AddBuildingHit(uint32_t slot) override { buildingHits.push_back(slot); }
   void AddGarrisonEmptied() override { ++garrisonsEmptied; }
 
   // The files played so far, in order.
