@@ -67,7 +67,12 @@ void CLand::UpdatePorts() {
   for (const auto& port : ports_) port->Tick();
 }
 
-uint32_t CLand::HitBuildingAt(CProjectile* projectile, const IntPoint& p) {
+uint32_t CLand::HitBuildingAt(CProjectile* projectile, const IntPoint& point) {
+  if (!IsLoaded() || buildingTiles_.empty()) return 0;
+  // Mended: the point is brought into the map as the land test that sent it here saw it, so a
+  // shot just off an edge never names the tile of another column or row.
+  IntPoint p = point;
+  CodeAtWorldPoint(p);
   const uint32_t index =
       static_cast<uint32_t>(p.x / kTileSize) * tilesDown_ + static_cast<uint32_t>(p.y / kTileSize);
   auto it = buildingTiles_.find(index);
