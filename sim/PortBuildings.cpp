@@ -28,7 +28,6 @@ constexpr int32_t kFullCircle = 360;
 // A battery's shot carries three times its gun's roll.
 constexpr int32_t kBatteryDamageFactor = 3;
 
-// Men as a garrison's 16 signed bits hold them.
 // The player slot a ship's hit is credited to: in a network game a player's ship's own id (ids
 // below 8), in a single-player game slot 0 for the player's ship; false for any other shooter.
 bool CreditedSlot(uint16_t owner, uint32_t& slot) {
@@ -42,6 +41,7 @@ bool CreditedSlot(uint16_t owner, uint32_t& slot) {
   return player != nullptr && owner == player->GetId();
 }
 
+// Men as a garrison's 16 signed bits hold them.
 int16_t ToMen(int32_t men) {
   constexpr int32_t most = CPort::CPortBuilding::kMostMen;
   return static_cast<int16_t>(men < -most ? -most : men > most ? most : men);
