@@ -85,6 +85,15 @@ uint32_t CLand::HitBuildingAt(CProjectile* projectile, const IntPoint& point) {
   return port->HitBuilding(building, projectile);
 }
 
+bool CLand::MayHoldBuilding(const plat::Rect& area) const {
+  if (!IsLoaded() || buildingTiles_.empty()) return false;
+  if (area.left < 0 || area.top < 0 || area.right > worldWidth_ || area.bottom > worldHeight_) return true;
+  for (int32_t column = area.left / kTileSize; column <= (area.right - 1) / kTileSize; ++column)
+    for (int32_t row = area.top / kTileSize; row <= (area.bottom - 1) / kTileSize; ++row)
+      if (buildingTiles_.count(static_cast<uint32_t>(column) * tilesDown_ + static_cast<uint32_t>(row)) != 0) return true;
+  return false;
+}
+
 // --- Discovery -----------------------------------------------------------------------------------
 
 void CLand::LoadPortDiscovery(const PortDiscoveryOrigin& origin) {

@@ -241,6 +241,12 @@ TEST_F(ProjectileFixture, AShotJustOffTheMapNamesTheBuildingOfTheTileItWrapsTo) 
       << "one width west is the same tile";
   EXPECT_EQ(land->HitBuildingAt(&shot, {onBattery.x + land->GetWorldWidth(), onBattery.y}), 100u) << "and east";
   EXPECT_EQ(land->HitBuildingAt(&shot, {100, 100}), 0u);
+  // A traced stretch is walked point by point only where a building may stand.
+  EXPECT_TRUE(land->MayHoldBuilding({onBattery.x - 200, onBattery.y, onBattery.x + 1, onBattery.y + 1}))
+      << "ends on the battery's tile";
+  EXPECT_FALSE(land->MayHoldBuilding({100, 100, 119, 119}));
+  EXPECT_FALSE(land->MayHoldBuilding({100, 100, 101, 101}));
+  EXPECT_TRUE(land->MayHoldBuilding({-5, 100, 14, 101})) << "outside the map: walked";
 }
 
 // --- The trace -----------------------------------------------------------------------------------
