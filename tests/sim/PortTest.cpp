@@ -478,6 +478,23 @@ TEST(PortGame, TheGameTalliesThePlayersHitsOnBuildingsAndTheGarrisonsEmptied) {
   EXPECT_EQ(slot.garrisonsEmptied, 1);
 }
 
+TEST(PortGame, AShipsShotFlyingOntoABuildingStrikesItAndTheNextTickTakesItsMen) {
+  simtest::SimWorld w;
+  CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
+  ASSERT_NE(land, nullptr);
+  w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
+  CPort& fennick = *land->GetPort(1);  // its first building stands on tile (20, 20), tech level 2
+  CMobileShip* ship = w.AddShip(kClass38Gunner, {30 * 64, 20 * 64}, 0.0, kAnglish, true);
+  // From the sea east of the harbour, due west over it onto the building's tile.
+  auto shot = std::make_unique<CGunShot>(ship->GetId());
+  shot->Fire(10, 0, {22 * 64 + 30, 20 * 64 + 32}, 270.0 * kDegreesToRadians, 1.0, false);
+  w.game.Projectiles()->Append(std::move(shot));
+  for (int t = 0; t < 20 && w.game.Projectiles()->GetCount() != 0; ++t) w.game.ProcessTick(0);
+  EXPECT_EQ(w.game.Projectiles()->GetCount(), 0u);
+  EXPECT_EQ(fennick.GetBuilding(0)->garrison, 0) << "10 points at tech level 2 cost its two men";
+  EXPECT_EQ(fennick.GetBuilding(1)->garrison, static_cast<int16_t>(fennick.GetBuilding(1)->fullGarrison));
+}
+
 TEST_F(PortTest, APortWithoutBuildingsOrWithFewerThanItsCountTicksSafely) {
   auto bare = MakePort(kProfileA, 0.5, 2, 0);
   auto short_ = MakePort(kProfileA, 0.5, 2, 3);  // counts three, has one
