@@ -281,9 +281,10 @@ bool SoftDevice::BeginScene() {
 }
 
 bool SoftDevice::EndScene() {
-  if (Fails(Call::kEndScene) || !inScene_) return false;
+  if (!inScene_) return false;
+  // A refused end still closes the scene, so that the next frame can begin one.
   inScene_ = false;
-  return true;
+  return !Fails(Call::kEndScene);
 }
 
 bool SoftDevice::DrawTriangles(const Vertex* vertices, size_t count) {

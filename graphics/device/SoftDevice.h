@@ -171,6 +171,7 @@ class SoftDevice {
 
   // --- Drawing --------------------------------------------------------------------------------
   bool BeginScene();
+  // Closes the scene even when refused.
   bool EndScene();
   bool InScene() const { return inScene_; }
   // A triangle list (count a multiple of 3) inside a scene, in the current material and

@@ -6,18 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "graphics/device/SoftDevice.h"
+#include "tests/device/DeviceTestSupport.h"
 
 namespace {
 
 using dev::Colour;
 using dev::Vertex;
+using devicetest::Corners;
+using devicetest::PixelViewport;
 
 constexpr uint16_t kBlank = 0x0001;  // what the surface holds before a draw
 constexpr uint16_t kRed = 0xF800;
@@ -29,18 +31,6 @@ dev::Matrix Translation(float x, float y, float z) {
   m.m[3][1] = y;
   m.m[3][2] = z;
   return m;
-}
-
-// A viewport that maps a vertex (x, y) to the pixel point (x, y).
-dev::Viewport PixelViewport(uint32_t w, uint32_t h) {
-  dev::Viewport pixels;
-  pixels.width = w;
-  pixels.height = h;
-  pixels.clipX = 0.0f;
-  pixels.clipY = 0.0f;
-  pixels.clipWidth = static_cast<float>(w);
-  pixels.clipHeight = -static_cast<float>(h);
-  return pixels;
 }
 
 // A device on an 8 x 8 surface of the pixel viewport, with one red material current.
@@ -60,21 +50,6 @@ struct DeviceFixture : ::testing::Test {
     ASSERT_TRUE(surface.Fill(kBlank));
   }
 
-  static std::vector<Vertex> Triangles(std::initializer_list<std::initializer_list<float>> corners) {
-    std::vector<Vertex> out;
-    for (const auto& c : corners) {
-      const float* f = c.begin();
-      Vertex v;
-      v.x = f[0];
-      v.y = f[1];
-      if (c.size() >= 4) {
-        v.u = f[2];
-        v.v = f[3];
-      }
-      out.push_back(v);
-    }
-    return out;
-  }
   bool Draw(const std::vector<Vertex>& vertices) {
     if (!device.BeginScene()) return false;
     const bool drawn = device.DrawTriangles(vertices.data(), vertices.size());
@@ -103,7 +78,7 @@ using SoftDeviceFill = DeviceFixture;
 
 TEST_F(SoftDeviceFill, PixelsWhoseCentresLieInsideAreWrittenAndTheLongEdgeKeepsItsCentres) {
   // Clockwise on the screen (y down): right along the top, then down to the left.
-  ASSERT_TRUE(Draw(Triangles({{0, 0}, {4, 0}, {0, 4}})));
+  ASSERT_TRUE(Draw(Corners({{0, 0}, {4, 0}, {0, 4}})));
   // Centres (x + 0.5, y + 0.5) with x + y + 1 < 4; those on the long edge (x + y = 3) lie on a
   // right-hand edge and stay out.
   const std::vector<std::string> expected = {"###.....", "##......", "#.......", "........",
@@ -116,8 +91,8 @@ TEST_F(SoftDeviceFill, PixelsWhoseCentresLieInsideAreWrittenAndTheLongEdgeKeepsI
 TEST_F(SoftDeviceFill, TrianglesSharingAnEdgeWriteEachPixelOnce) {
   const uint32_t white = device.CreateMaterial({{}, {1.0f, 1.0f, 1.0f, 0.0f}, {}});
   ASSERT_TRUE(device.BeginScene());
-  const auto first = Triangles({{0, 0}, {4, 0}, {0, 4}});
-  const auto second = Triangles({{4, 0}, {4, 4}, {0, 4}});
+  const auto first = Corners({{0, 0}, {4, 0}, {0, 4}});
+  const auto second = Corners({{4, 0}, {4, 4}, {0, 4}});
   ASSERT_TRUE(device.DrawTriangles(first.data(), 3));
   ASSERT_TRUE(device.SetMaterial(white));
   ASSERT_TRUE(device.DrawTriangles(second.data(), 3));
@@ -132,14 +107,14 @@ TEST_F(SoftDeviceFill, TrianglesSharingAnEdgeWriteEachPixelOnce) {
   // bottom and right edges do not, so a 3 x 2 rectangle is exactly 6 pixels.
   ASSERT_TRUE(surface.Fill(kBlank));
   ASSERT_TRUE(device.SetMaterial(red));
-  ASSERT_TRUE(Draw(Triangles({{2, 5}, {5, 5}, {5, 7}, {2, 5}, {5, 7}, {2, 7}})));
+  ASSERT_TRUE(Draw(Corners({{2, 5}, {5, 5}, {5, 7}, {2, 5}, {5, 7}, {2, 7}})));
   const std::vector<std::string> expected = {"........", "........", "........", "........",
                                              "........", "..###...", "..###...", "........"};
   EXPECT_EQ(Picture(kRed), expected);
 }
 
 TEST_F(SoftDeviceFill, CounterClockwiseAndFlatTrianglesAreNotDrawn) {
-  ASSERT_TRUE(Draw(Triangles({{0, 0}, {0, 4}, {4, 0}, {0, 0}, {2, 2}, {4, 4}})));
+  ASSERT_TRUE(Draw(Corners({{0, 0}, {0, 4}, {4, 0}, {0, 0}, {2, 2}, {4, 4}})));
   EXPECT_EQ(Count(kBlank), 64u);
   EXPECT_EQ(device.stats().culled, 2u);
   EXPECT_EQ(device.stats().triangles, 0u);
@@ -155,9 +130,7 @@ TEST(SoftDeviceCut, TrianglesAreCutToTheSurfaceAndNeverWriteItsRowPadding) {
   ASSERT_TRUE(device.Create(surface));
   ASSERT_TRUE(device.SetViewport(PixelViewport(8, 8)));
   ASSERT_TRUE(device.SetMaterial(device.CreateMaterial({{}, {1.0f, 0.0f, 0.0f, 0.0f}, {}})));
-  std::vector<Vertex> huge(3);
-  huge[0].x = huge[0].y = huge[1].y = huge[2].x = -1000.0f;
-  huge[1].x = huge[2].y = 3000.0f;
+  const auto huge = Corners({{-1000, -1000}, {3000, -1000}, {-1000, 3000}});
   ASSERT_TRUE(device.BeginScene());
   ASSERT_TRUE(device.DrawTriangles(huge.data(), 3));
   ASSERT_TRUE(device.EndScene());
@@ -178,7 +151,7 @@ TEST_F(SoftDeviceFill, ViewportSmallerThanTheSurfaceCutsTheTrianglesToIt) {
   inner.clipHeight = -2.0f;
   ASSERT_TRUE(device.SetViewport(inner));
   // (0, 0) now lands on pixel point (2, 3); the triangle covers far more than the viewport.
-  ASSERT_TRUE(Draw(Triangles({{-50, -50}, {150, -50}, {-50, 150}})));
+  ASSERT_TRUE(Draw(Corners({{-50, -50}, {150, -50}, {-50, 150}})));
   const std::vector<std::string> expected = {"........", "........", "........", "..###...",
                                              "..###...", "........", "........", "........"};
   EXPECT_EQ(Picture(kRed), expected);
@@ -187,14 +160,14 @@ TEST_F(SoftDeviceFill, ViewportSmallerThanTheSurfaceCutsTheTrianglesToIt) {
 TEST_F(SoftDeviceFill, CornersThatAreNotNumbersOrFarOffAreRefusedWithoutWriting) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  ASSERT_TRUE(Draw(Triangles({{nan, 0}, {4, 0}, {0, 4}, {0, 0}, {inf, 0}, {0, 4}, {0, 0}, {4e9f, 0}, {0, 4}})));
+  ASSERT_TRUE(Draw(Corners({{nan, 0}, {4, 0}, {0, 4}, {0, 0}, {inf, 0}, {0, 4}, {0, 0}, {4e9f, 0}, {0, 4}})));
   EXPECT_EQ(Count(kBlank), 64u);
   EXPECT_EQ(device.stats().refused, 3u);
   // A point behind the eye (w <= 0) refuses its triangle too.
   dev::Matrix flat;
   flat.m[3][3] = 0.0f;
   ASSERT_TRUE(device.SetTransform(dev::TransformKind::kProjection, flat));
-  ASSERT_TRUE(Draw(Triangles({{0, 0}, {4, 0}, {0, 4}})));
+  ASSERT_TRUE(Draw(Corners({{0, 0}, {4, 0}, {0, 4}})));
   EXPECT_EQ(Count(kBlank), 64u);
   EXPECT_EQ(device.stats().refused, 4u);
 }
@@ -224,7 +197,7 @@ TEST_F(SoftDeviceTexture, NearestTexelWrapsAndVZeroIsTheImageTop) {
   ASSERT_TRUE(device.SetMaterial(device.CreateMaterial({{}, {1.0f, 1.0f, 1.0f, 0.0f}, {}})));
   ASSERT_TRUE(device.SetTexture(texture));
   // An 8 x 4 rectangle whose u runs 0..2 (the texture twice across) and v 0..1 top to bottom.
-  ASSERT_TRUE(Draw(Triangles({{0, 0, 0, 0}, {8, 0, 2, 0}, {8, 4, 2, 1}, {0, 0, 0, 0}, {8, 4, 2, 1}, {0, 4, 0, 1}})));
+  ASSERT_TRUE(Draw(Corners({{0, 0, 0, 0}, {8, 0, 2, 0}, {8, 4, 2, 1}, {0, 0, 0, 0}, {8, 4, 2, 1}, {0, 4, 0, 1}})));
   for (int32_t y = 0; y < 4; ++y)
     for (int32_t x = 0; x < 8; ++x) {
       const uint16_t expected = static_cast<uint16_t>(1 + (x / 2) % 2 + 2 * (y / 2));
@@ -232,7 +205,7 @@ TEST_F(SoftDeviceTexture, NearestTexelWrapsAndVZeroIsTheImageTop) {
     }
   // Negative coordinates wrap the same way: u -1..0 is the texture once.
   ASSERT_TRUE(surface.Fill(kBlank));
-  ASSERT_TRUE(Draw(Triangles({{0, 4, -1, 0}, {8, 4, 0, 0}, {8, 8, 0, 1}, {0, 4, -1, 0}, {8, 8, 0, 1}, {0, 8, -1, 1}})));
+  ASSERT_TRUE(Draw(Corners({{0, 4, -1, 0}, {8, 4, 0, 0}, {8, 8, 0, 1}, {0, 4, -1, 0}, {8, 8, 0, 1}, {0, 8, -1, 1}})));
   EXPECT_EQ(At(0, 4), 0x0001);
   EXPECT_EQ(At(7, 4), 0x0002);
   EXPECT_EQ(At(0, 7), 0x0003);
@@ -255,7 +228,7 @@ TEST_F(SoftDeviceTexture, TexelsAreMultipliedByTheClampedDiffuseColour) {
     const uint32_t texture = device.CreateTexture(1, 1, texel, 1, 0);
     ASSERT_TRUE(device.SetTexture(texture));
     ASSERT_TRUE(device.SetMaterial(device.CreateMaterial({{}, c.diffuse, {}})));
-    ASSERT_TRUE(Draw(Triangles({{0, 0, 0, 0}, {2, 0, 1, 0}, {0, 2, 0, 1}})));
+    ASSERT_TRUE(Draw(Corners({{0, 0, 0, 0}, {2, 0, 1, 0}, {0, 2, 0, 1}})));
     EXPECT_EQ(At(0, 0), c.pixel) << std::hex << c.texel;
   }
 }
@@ -286,7 +259,7 @@ TEST_F(SoftDeviceTexture, FormatsHandlesAndPalettesAreChecked) {
   EXPECT_FALSE(device.SetMaterial(red));
   EXPECT_TRUE(device.SetMaterial(0));
   // With no material a draw succeeds and writes nothing.
-  ASSERT_TRUE(Draw(Triangles({{0, 0}, {4, 0}, {0, 4}})));
+  ASSERT_TRUE(Draw(Corners({{0, 0}, {4, 0}, {0, 4}})));
   EXPECT_EQ(Count(kBlank), 64u);
 }
 
@@ -391,7 +364,7 @@ TEST(SoftDeviceCalls, EveryCallCanBeMadeToFail) {
 }
 
 TEST_F(DeviceFixture, ScenesSurfacesAndListsAreChecked) {
-  const auto one = Triangles({{0, 0}, {4, 0}, {0, 4}});
+  const auto one = Corners({{0, 0}, {4, 0}, {0, 4}});
   EXPECT_FALSE(device.DrawTriangles(one.data(), 3)) << "outside a scene";
   EXPECT_FALSE(device.EndScene()) << "no scene to end";
   ASSERT_TRUE(device.BeginScene());
