@@ -72,11 +72,15 @@ struct Edges {
   }
 };
 
-// Texel x of a coordinate, wrapping: nearest texel, whose centres lie at (i + 0.5) / size.
-uint32_t WrapTexel(double coordinate, uint32_t size) {
-  const double scaled = std::floor(coordinate * size);
+// The texel of a coordinate along a side of the given size, wrapping: the nearest texel,
+// whose centres lie at (i + 0.5) / size.
+inline uint32_t WrapTexel(double coordinate, uint32_t size) {
+  const double scaled = coordinate * size;
   if (!(scaled > -1e15 && scaled < 1e15)) return 0;  // not a number, or too far to matter
-  int64_t i = static_cast<int64_t>(scaled) % static_cast<int64_t>(size);
+  int64_t i = static_cast<int64_t>(scaled);
+  if (static_cast<double>(i) > scaled) --i;  // rounded down, not toward zero
+  if (static_cast<uint64_t>(i) < size) return static_cast<uint32_t>(i);
+  i %= static_cast<int64_t>(size);
   if (i < 0) i += size;
   return static_cast<uint32_t>(i);
 }
@@ -101,14 +105,60 @@ struct Modulation {
 // What a triangle's pixels take: one colour, or the modulated texel.
 struct Fill {
   uint16_t flat = 0;
-  const std::vector<uint16_t>* texels = nullptr;
+  const uint16_t* texels = nullptr;
   uint32_t texWidth = 0;
   uint32_t texHeight = 0;
-  const Modulation* modulation = nullptr;
+  const Modulation* modulation = nullptr;  // null: the texels as they are
+
+  uint16_t Shade(uint16_t texel) const { return modulation == nullptr ? texel : (*modulation)(texel); }
 };
 
+// A coordinate in texels with 16 fraction bits, and its step, while both are small enough to
+// step a whole row in integers.
+constexpr double kFixedOne = 65536.0;
+constexpr double kLargestFixedStart = 1e9;
+constexpr double kLargestFixedStep = 1e6;
+
+bool FixedFits(double start, double step) {
+  return start > -kLargestFixedStart && start < kLargestFixedStart && step > -kLargestFixedStep &&
+         step < kLargestFixedStep;
+}
+
+// The start moved into [0, size) by whole turns of the texture, in fixed point.
+int64_t FixedStart(double start, uint32_t size) {
+  const double turns = std::floor(start / size);
+  return static_cast<int64_t>(std::floor((start - turns * size) * kFixedOne));
+}
+
+inline uint32_t WrapIndex(int64_t i, uint32_t size) {
+  if ((size & (size - 1)) == 0) return static_cast<uint32_t>(i & (size - 1));
+  i %= static_cast<int64_t>(size);
+  return static_cast<uint32_t>(i < 0 ? i + size : i);
+}
+
+// Writes n texels along a row whose texture coordinates start at (u, v) and step by
+// (stepU, stepV) a pixel.
+void TexelSpan(uint16_t* out, int64_t n, double u, double v, double stepU, double stepV, const Fill& fill) {
+  const uint32_t w = fill.texWidth, h = fill.texHeight;
+  const double su = u * w, sv = v * h, du = stepU * w, dv = stepV * h;
+  if (!FixedFits(su, du) || !FixedFits(sv, dv)) {
+    // Far-off coordinates: each texel found on its own.
+    for (int64_t i = 0; i < n; ++i, u += stepU, v += stepV)
+      out[i] = fill.Shade(fill.texels[static_cast<size_t>(WrapTexel(v, h)) * w + WrapTexel(u, w)]);
+    return;
+  }
+  int64_t fu = FixedStart(su, w), fv = FixedStart(sv, h);
+  const int64_t stepFu = static_cast<int64_t>(std::floor(du * kFixedOne + 0.5));
+  const int64_t stepFv = static_cast<int64_t>(std::floor(dv * kFixedOne + 0.5));
+  for (int64_t i = 0; i < n; ++i, fu += stepFu, fv += stepFv) {
+    out[i] = fill.Shade(fill.texels[static_cast<size_t>(WrapIndex(fv >> 16, h)) * w + WrapIndex(fu >> 16, w)]);
+  }
+}
+
 // Writes the pixels of a clockwise triangle of positive area inside the scissor rectangle
-// [x0, x1) x [y0, y1); returns how many.
+// [x0, x1) x [y0, y1); returns how many. Each row's run of pixels is found from the three
+// edge functions in integers, so the run holds exactly the pixels the fill rule takes.
+template <bool kTextured>
 uint64_t Rasterise(const plat::PixelView& view, const Corner (&c)[3], int64_t area, const Fill& fill, int32_t x0,
                    int32_t y0, int32_t x1, int32_t y1) {
   const int64_t minX = std::min({c[0].x, c[1].x, c[2].x});
@@ -123,30 +173,48 @@ uint64_t Rasterise(const plat::PixelView& view, const Corner (&c)[3], int64_t ar
   if (left > right || top > bottom) return 0;
 
   const Edges edges(c);
+  // Texture coordinates are the corners' weighted by the edge functions over the area: at a
+  // run's first pixel from the edge values, then a constant step along the row.
   const double inverseArea = 1.0 / static_cast<double>(area);
+  double stepU = 0.0, stepV = 0.0;
+  if constexpr (kTextured) {
+    for (int i = 0; i < 3; ++i) {
+      stepU += static_cast<double>(edges.stepX[i]) * c[i].u;
+      stepV += static_cast<double>(edges.stepX[i]) * c[i].v;
+    }
+    stepU *= inverseArea;
+    stepV *= inverseArea;
+  }
   uint64_t written = 0;
   for (int64_t py = top; py <= bottom; ++py) {
+    // The edge values at the row's first candidate pixel, less their bias: a pixel is taken
+    // where all three are at least 0.
     int64_t e[3];
-    for (int i = 0; i < 3; ++i) e[i] = edges.atOrigin[i] + edges.stepY[i] * py + edges.stepX[i] * left - edges.bias[i];
-    uint16_t* row = view.row(static_cast<int32_t>(py));
-    for (int64_t px = left; px <= right; ++px) {
-      if ((e[0] | e[1] | e[2]) >= 0) {
-        uint16_t colour = fill.flat;
-        if (fill.texels != nullptr) {
-          // Barycentric weights from the unbiased edge values.
-          const double w0 = static_cast<double>(e[0] + edges.bias[0]) * inverseArea;
-          const double w1 = static_cast<double>(e[1] + edges.bias[1]) * inverseArea;
-          const double w2 = static_cast<double>(e[2] + edges.bias[2]) * inverseArea;
-          const double u = w0 * c[0].u + w1 * c[1].u + w2 * c[2].u;
-          const double v = w0 * c[0].v + w1 * c[1].v + w2 * c[2].v;
-          const uint32_t tx = WrapTexel(u, fill.texWidth);
-          const uint32_t ty = WrapTexel(v, fill.texHeight);
-          colour = (*fill.modulation)((*fill.texels)[static_cast<size_t>(ty) * fill.texWidth + tx]);
-        }
-        row[px] = colour;
-        ++written;
+    int64_t from = left, to = right;
+    for (int i = 0; i < 3 && from <= to; ++i) {
+      e[i] = edges.atOrigin[i] + edges.stepY[i] * py + edges.stepX[i] * left - edges.bias[i];
+      const int64_t step = edges.stepX[i];
+      if (step > 0) {
+        from = std::max(from, left - FloorDiv(e[i], step));  // left + ceil(-e / step)
+      } else if (step < 0) {
+        to = std::min(to, left + FloorDiv(e[i], -step));
+      } else if (e[i] < 0) {
+        from = to + 1;
       }
-      for (int i = 0; i < 3; ++i) e[i] += edges.stepX[i];
+    }
+    if (from > to) continue;
+    uint16_t* row = view.row(static_cast<int32_t>(py));
+    written += static_cast<uint64_t>(to - from + 1);
+    if constexpr (!kTextured) {
+      std::fill(row + from, row + to + 1, fill.flat);
+    } else {
+      double u = 0.0, v = 0.0;
+      for (int i = 0; i < 3; ++i) {
+        const double weight = static_cast<double>(e[i] + edges.bias[i] + edges.stepX[i] * (from - left)) * inverseArea;
+        u += weight * c[i].u;
+        v += weight * c[i].v;
+      }
+      TexelSpan(row + from, to - from + 1, u, v, stepU, stepV, fill);
     }
   }
   return written;
@@ -299,11 +367,15 @@ bool SoftDevice::DrawTriangles(const Vertex* vertices, size_t count) {
   std::optional<Modulation> modulation;
   if (texture_ != 0) {
     const Texture& texture = *textures_[texture_ - 1];
-    modulation.emplace(material->diffuse);
-    fill.texels = &texture.texels;
+    fill.texels = texture.texels.data();
     fill.texWidth = texture.info.width;
     fill.texHeight = texture.info.height;
-    fill.modulation = &*modulation;
+    // White leaves every texel as it is; textured materials are white by day.
+    const Colour& d = material->diffuse;
+    if (!(Clamp01(d.r) == 1.0f && Clamp01(d.g) == 1.0f && Clamp01(d.b) == 1.0f)) {
+      modulation.emplace(d);
+      fill.modulation = &*modulation;
+    }
   } else {
     fill.flat = PackColour(material->diffuse);
   }
@@ -346,7 +418,8 @@ bool SoftDevice::DrawTriangles(const Vertex* vertices, size_t count) {
       continue;
     }
     ++stats_.triangles;
-    stats_.pixels += Rasterise(view, corners, area, fill, x0, y0, x1, y1);
+    stats_.pixels += fill.texels != nullptr ? Rasterise<true>(view, corners, area, fill, x0, y0, x1, y1)
+                                            : Rasterise<false>(view, corners, area, fill, x0, y0, x1, y1);
   }
   return true;
 }

@@ -210,6 +210,13 @@ TEST_F(SoftDeviceTexture, NearestTexelWrapsAndVZeroIsTheImageTop) {
   EXPECT_EQ(At(7, 4), 0x0002);
   EXPECT_EQ(At(0, 7), 0x0003);
   EXPECT_EQ(At(7, 7), 0x0004);
+  // Coordinates that are not numbers, or too far out to tell one texel from the next, take
+  // the first texel.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  ASSERT_TRUE(surface.Fill(kBlank));
+  ASSERT_TRUE(Draw(Corners({{0, 0, nan, 0}, {8, 0, 3e9f, 0}, {0, 8, 0, 1}})));
+  EXPECT_EQ(At(0, 0), 0x0001);
+  EXPECT_EQ(At(6, 0), 0x0001);
 }
 
 TEST_F(SoftDeviceTexture, TexelsAreMultipliedByTheClampedDiffuseColour) {
