@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace dev {
 
@@ -296,29 +295,21 @@ bool SoftDevice::SetTexture(uint32_t handle) {
 }
 
 uint32_t SoftDevice::CreateMaterial(const Material& material) {
-  if (Fails(Call::kCreateMaterial) || !IsCreated() || materials_.size() >= std::numeric_limits<uint32_t>::max() - 1)
-    return 0;
-  materials_.emplace_back(material);
-  return static_cast<uint32_t>(materials_.size());
+  if (Fails(Call::kCreateMaterial) || !IsCreated()) return 0;
+  return materials_.Add(material);
 }
 
 bool SoftDevice::ReleaseMaterial(uint32_t handle) {
-  if (FindMaterial(handle) == nullptr) return false;
-  materials_[handle - 1].reset();
+  if (!materials_.Release(handle)) return false;
   if (material_ == handle) material_ = 0;
   return true;
 }
 
-const Material* SoftDevice::FindMaterial(uint32_t handle) const {
-  if (handle == 0 || handle > materials_.size() || !materials_[handle - 1]) return nullptr;
-  return &*materials_[handle - 1];
-}
+const Material* SoftDevice::FindMaterial(uint32_t handle) const { return materials_.Find(handle); }
 
 uint32_t SoftDevice::CreateTexture(uint32_t width, uint32_t height, std::span<const uint16_t> texels,
                                    uint32_t formatIndex, uint32_t paletteBits) {
-  if (Fails(Call::kCreateTexture) || !IsCreated() || formatIndex >= formats_.size() ||
-      textures_.size() >= std::numeric_limits<uint32_t>::max() - 1)
-    return 0;
+  if (Fails(Call::kCreateTexture) || !IsCreated() || formatIndex >= formats_.size()) return 0;
   if (width == 0 || height == 0 || texels.size() / width < height) return 0;
   const TextureFormat& format = formats_[formatIndex];
   const bool palette = (format.flags & (texfmt::kPalette4 | texfmt::kPalette8)) != 0;
@@ -326,20 +317,18 @@ uint32_t SoftDevice::CreateTexture(uint32_t width, uint32_t height, std::span<co
   Texture texture;
   texture.info = {width, height, format, paletteBits};
   texture.texels.assign(texels.begin(), texels.begin() + static_cast<std::ptrdiff_t>(size_t{width} * height));
-  textures_.emplace_back(std::move(texture));
-  return static_cast<uint32_t>(textures_.size());
+  return textures_.Add(std::move(texture));
 }
 
 bool SoftDevice::ReleaseTexture(uint32_t handle) {
-  if (FindTexture(handle) == nullptr) return false;
-  textures_[handle - 1].reset();
+  if (!textures_.Release(handle)) return false;
   if (texture_ == handle) texture_ = 0;
   return true;
 }
 
 const TextureInfo* SoftDevice::FindTexture(uint32_t handle) const {
-  if (handle == 0 || handle > textures_.size() || !textures_[handle - 1]) return nullptr;
-  return &textures_[handle - 1]->info;
+  const Texture* texture = textures_.Find(handle);
+  return texture != nullptr ? &texture->info : nullptr;
 }
 
 bool SoftDevice::BeginScene() {
@@ -366,7 +355,7 @@ bool SoftDevice::DrawTriangles(const Vertex* vertices, size_t count) {
   Fill fill;
   std::optional<Modulation> modulation;
   if (texture_ != 0) {
-    const Texture& texture = *textures_[texture_ - 1];
+    const Texture& texture = *textures_.Find(texture_);
     fill.texels = texture.texels.data();
     fill.texWidth = texture.info.width;
     fill.texHeight = texture.info.height;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "graphics/device/D3DSurface16.h"
@@ -191,6 +192,30 @@ class SoftDevice {
     TextureInfo info;
     std::vector<uint16_t> texels;
   };
+  // Things named by handles: slot i holds handle i + 1, and a released slot stays empty.
+  template <typename T>
+  class HandleTable {
+   public:
+    // The new handle, or 0 when no handle is left.
+    uint32_t Add(T value) {
+      if (slots_.size() >= UINT32_MAX - 1) return 0;
+      slots_.emplace_back(std::move(value));
+      return static_cast<uint32_t>(slots_.size());
+    }
+    bool Release(uint32_t handle) {
+      if (Find(handle) == nullptr) return false;
+      slots_[handle - 1].reset();
+      return true;
+    }
+    const T* Find(uint32_t handle) const {
+      if (handle == 0 || handle > slots_.size() || !slots_[handle - 1]) return nullptr;
+      return &*slots_[handle - 1];
+    }
+
+   private:
+    std::vector<std::optional<T>> slots_;
+  };
+
   bool Fails(Call call) const { return failing_.test(static_cast<size_t>(call)); }
   void UpdateCombined();
 
@@ -208,9 +233,8 @@ class SoftDevice {
   uint32_t material_ = 0;
   uint32_t texture_ = 0;
   bool inScene_ = false;
-  // Slot i holds handle i + 1; a released slot stays empty.
-  std::vector<std::optional<Material>> materials_;
-  std::vector<std::optional<Texture>> textures_;
+  HandleTable<Material> materials_;
+  HandleTable<Texture> textures_;
   DrawStats stats_;
 };
 

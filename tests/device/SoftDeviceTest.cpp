@@ -140,15 +140,9 @@ TEST(SoftDeviceCut, TrianglesAreCutToTheSurfaceAndNeverWriteItsRowPadding) {
 }
 
 TEST_F(SoftDeviceFill, ViewportSmallerThanTheSurfaceCutsTheTrianglesToIt) {
-  dev::Viewport inner;
+  dev::Viewport inner = PixelViewport(3, 2);
   inner.left = 2;
   inner.top = 3;
-  inner.width = 3;
-  inner.height = 2;
-  inner.clipX = 0.0f;
-  inner.clipY = 0.0f;
-  inner.clipWidth = 3.0f;
-  inner.clipHeight = -2.0f;
   ASSERT_TRUE(device.SetViewport(inner));
   // (0, 0) now lands on pixel point (2, 3); the triangle covers far more than the viewport.
   ASSERT_TRUE(Draw(Corners({{-50, -50}, {150, -50}, {-50, 150}})));
