@@ -44,6 +44,7 @@ BaggageContents BuildSampleBaggage() {
   AddWorldTablesContent(contents);
   AddLandContent(contents);
   AddWorldFileContent(contents);
+  AddModelContent(contents);
   return contents;
 }
 
