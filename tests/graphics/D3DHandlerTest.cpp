@@ -112,7 +112,14 @@ TEST_F(D3DHandler, TheKeyIsBrightGreenByDayAndDarkGreenAtNight) {
     EXPECT_EQ(Surface(10, 10), c.key);
     EXPECT_EQ(At(frame, 210, 110), kBackground);
     EXPECT_EQ(At(frame, 260, 160), c.copied) << c.night;
+    EXPECT_EQ(handler.MaterialSet()->IsNight(), c.night) << "materials made from now on are tinted";
   }
+  // Night set before start-up reaches the material set made there.
+  CD3DHandler early(plat::Rect{0, 0, 144, 144});
+  early.SetNight(true);
+  ASSERT_TRUE(early.Init());
+  EXPECT_TRUE(early.MaterialSet()->IsNight());
+  EXPECT_EQ(early.KeyColour(), 0x02A0);
 }
 
 TEST_F(D3DHandler, AdditiveRenderingClearsToBlackAndAddsWithSaturation) {
