@@ -45,6 +45,7 @@ BaggageContents BuildSampleBaggage() {
   AddLandContent(contents);
   AddWorldFileContent(contents);
   AddMissionTextContent(contents);
+  AddModelContent(contents);
   return contents;
 }
 
