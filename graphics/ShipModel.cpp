@@ -164,14 +164,14 @@ bool Parser::FindKeywordLine(std::string_view keyword, std::initializer_list<std
   std::string line;
   while (lines_.Next(line)) {
     const std::string upper = Upper(line);
+    for (std::string_view stop : stops)
+      if (upper.find(stop) != std::string::npos)
+        return FailHere("\"" + std::string(stop) + "\" comes before \"" + std::string(keyword) + "\"");
     const size_t at = upper.find(keyword);
     if (at != std::string::npos) {
       value.assign(TrimLeft(std::string_view(upper).substr(at + keyword.size())));
       return true;
     }
-    for (std::string_view stop : stops)
-      if (upper.find(stop) != std::string::npos)
-        return FailHere("\"" + std::string(stop) + "\" comes before \"" + std::string(keyword) + "\"");
   }
   return Fail("the file ends before \"" + std::string(keyword) + "\"");
 }
@@ -194,7 +194,7 @@ bool Parser::Run() {
   defined_.assign(materialCount, false);
   if (!ParseMaterialList()) return false;
 
-  if (!FindKeywordLine("HIERARCHY_LIST", {"OBJECT_START"}, value)) return false;
+  if (!FindKeywordLine("HIERARCHY_LIST", {"END_HIERARCHY_LIST", "OBJECT_START"}, value)) return false;
   std::string root;
   if (!ReadPlainLine(root, "the hierarchy")) return false;
   // The root's name starts at its fifth character, as written.
