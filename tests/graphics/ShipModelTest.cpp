@@ -2,9 +2,12 @@
 // refusal of files that cannot be parsed, the cache, and every generated model and texture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/D3DPolySet.h"
@@ -600,6 +603,40 @@ TEST(GeneratedModels, EveryModelTheGameNamesParsesIntoItsTree) {
       EXPECT_EQ(image.sails.Count(), 1) << "the flukes";
     } else {
       EXPECT_EQ(image.partsList.Count(), 0) << "boats and icebergs are all hull";
+    }
+  }
+}
+
+TEST(GeneratedModels, TheTreesHoldTheirNamedSets) {
+  using Sets = std::vector<std::pair<std::string, size_t>>;  // name, triangles
+  struct Case {
+    const char* path;
+    Sets hull, sails;
+  } cases[] = {
+      {"MobileModels\\A\\A120.rtg",
+       {{"HULLBODY", 40}, {"DECK", 12}, {"QUARTERDECK", 12}},
+       {{"M1", 12}, {"M1S1", 16}, {"M1S2", 16}, {"M1S3", 16}, {"M2", 12}, {"M2S1", 32}, {"M2S2", 16},
+        {"M2S3", 16}, {"M3", 12}, {"M3S1", 16}, {"M3S2", 16}, {"FORJIB", 4}, {"AFTSPANKER", 4}}},
+      {"MobileModels\\D\\DM1.rtg",
+       {{"HULLBODY", 40}, {"DECK", 12}},
+       {{"M1", 12}, {"M1S1", 4}, {"M1S2", 4}, {"M2", 12}, {"M2S1", 4}, {"M3", 12}, {"M3S1", 4}}},
+      {"MobileModels\\M\\Launch.rtg", {{"LAUNCHBODY", 40}, {"THWART", 12}, {"THWART", 12}, {"THWART", 12}}, {}},
+      {"MobileModels\\M\\Whale.rtg", {{"WHALEBODY", 60}}, {{"M2S1", 4}}},
+      {"MobileModels\\M\\lrgIce.rtg", {{"ICEBERG", 56}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Generated* g = nullptr;
+    for (const Generated& m : GeneratedModels())
+      if (m.path == c.path) g = &m;
+    ASSERT_NE(g, nullptr);
+    Tree tree(g->model, g->nation, g->type);
+    for (const auto& [set, expected] : {std::pair{&tree.Hull(), &c.hull}, std::pair{&tree.Sails(), &c.sails}}) {
+      ASSERT_EQ(set->ChildCount(), expected->size()) << set->Name();
+      for (size_t i = 0; i < expected->size(); ++i) {
+        EXPECT_EQ(set->Child(i).Name(), (*expected)[i].first);
+        EXPECT_EQ(set->Child(i).PolyCount(), (*expected)[i].second) << (*expected)[i].first;
+      }
     }
   }
 }
