@@ -20,35 +20,25 @@ D3DMATRIX& IdentityMatrix(D3DMATRIX& out) {
   return out;
 }
 
-D3DMATRIX& RotateXMatrix(D3DMATRIX& out, float angle) {
+namespace {
+
+// The identity turned by the angle in the plane of axes a and b (0 x, 1 y, 2 z), from a
+// towards b for the points (row vectors): the rotations about x, y and z share this.
+D3DMATRIX& PlaneRotation(D3DMATRIX& out, float angle, int a, int b) {
   IdentityMatrix(out);
   const float c = std::cos(angle), s = std::sin(angle);
-  out._22 = c;
-  out._23 = -s;
-  out._32 = s;
-  out._33 = c;
+  out.at(a, a) = c;
+  out.at(a, b) = -s;
+  out.at(b, a) = s;
+  out.at(b, b) = c;
   return out;
 }
 
-D3DMATRIX& RotateYMatrix(D3DMATRIX& out, float angle) {
-  IdentityMatrix(out);
-  const float c = std::cos(angle), s = std::sin(angle);
-  out._11 = c;
-  out._13 = s;
-  out._31 = -s;
-  out._33 = c;
-  return out;
-}
+}  // namespace
 
-D3DMATRIX& RotateZMatrix(D3DMATRIX& out, float angle) {
-  IdentityMatrix(out);
-  const float c = std::cos(angle), s = std::sin(angle);
-  out._11 = c;
-  out._12 = -s;
-  out._21 = s;
-  out._22 = c;
-  return out;
-}
+D3DMATRIX& RotateXMatrix(D3DMATRIX& out, float angle) { return PlaneRotation(out, angle, 1, 2); }
+D3DMATRIX& RotateYMatrix(D3DMATRIX& out, float angle) { return PlaneRotation(out, angle, 2, 0); }
+D3DMATRIX& RotateZMatrix(D3DMATRIX& out, float angle) { return PlaneRotation(out, angle, 0, 1); }
 
 D3DMATRIX& TranslateMatrix(D3DMATRIX& out, float x, float y, float z) {
   IdentityMatrix(out);

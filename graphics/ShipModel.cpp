@@ -142,6 +142,21 @@ class Parser {
   // the stop markers first, or the end of the file, refuses the file.
   bool FindKeywordLine(std::string_view keyword, std::initializer_list<std::string_view> stops, std::string& value);
   bool ReadPlainLine(std::string& line, std::string_view what);
+  // Within an object block: the keyword, then `count` plain lines of `width` numbers each,
+  // handed to store(line index, numbers).
+  template <class Store>
+  bool ReadNumberLines(std::string_view keyword, uint32_t count, size_t width, const std::string& what, Store store) {
+    std::string value, line;
+    if (!FindKeywordLine(keyword, {"OBJECT_START", "OBJECT_END"}, value)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      float numbers[3];
+      if (!ReadPlainLine(line, "the lines after " + std::string(keyword))) return false;
+      if (!ReadFloatList(line, numbers, width))
+        return FailHere(what + " needs " + (width == 3 ? "three" : "two") + " numbers");
+      store(i, numbers);
+    }
+    return true;
+  }
   bool ParseMaterialList();
   bool ParseHierarchyList();
   bool ParseObjectList(uint32_t blocks);
@@ -164,14 +179,14 @@ bool Parser::FindKeywordLine(std::string_view keyword, std::initializer_list<std
   std::string line;
   while (lines_.Next(line)) {
     const std::string upper = Upper(line);
+    for (std::string_view stop : stops)
+      if (upper.find(stop) != std::string::npos)
+        return FailHere("\"" + std::string(stop) + "\" comes before \"" + std::string(keyword) + "\"");
     const size_t at = upper.find(keyword);
     if (at != std::string::npos) {
       value.assign(TrimLeft(std::string_view(upper).substr(at + keyword.size())));
       return true;
     }
-    for (std::string_view stop : stops)
-      if (upper.find(stop) != std::string::npos)
-        return FailHere("\"" + std::string(stop) + "\" comes before \"" + std::string(keyword) + "\"");
   }
   return Fail("the file ends before \"" + std::string(keyword) + "\"");
 }
@@ -194,7 +209,7 @@ bool Parser::Run() {
   defined_.assign(materialCount, false);
   if (!ParseMaterialList()) return false;
 
-  if (!FindKeywordLine("HIERARCHY_LIST", {"OBJECT_START"}, value)) return false;
+  if (!FindKeywordLine("HIERARCHY_LIST", {"END_HIERARCHY_LIST", "OBJECT_START"}, value)) return false;
   std::string root;
   if (!ReadPlainLine(root, "the hierarchy")) return false;
   // The root's name starts at its fifth character, as written.
@@ -343,24 +358,14 @@ bool Parser::ParseObject(const CRTGFileParser::CObjectHeader& header) {
 
   const uint32_t corners = std::max(header.vertices, header.texCoords);
   std::vector<D3DVERTEX> vertices(corners);
-  std::string line;
-  if (!FindKeywordLine("VERTEX", stops, value)) return false;
-  for (uint32_t i = 0; i < header.vertices; ++i) {
-    float xyz[3];
-    if (!ReadPlainLine(line, "the vertices of " + header.name)) return false;
-    if (!ReadFloatList(line, xyz, 3)) return FailHere("a vertex needs three numbers");
-    vertices[i].x = xyz[0];
-    vertices[i].y = xyz[1];
-    vertices[i].z = xyz[2];
-  }
-  if (!FindKeywordLine("TEXCOORD", stops, value)) return false;
-  for (uint32_t i = 0; i < header.texCoords; ++i) {
-    float uv[2];
-    if (!ReadPlainLine(line, "the texture coordinates of " + header.name)) return false;
-    if (!ReadFloatList(line, uv, 2)) return FailHere("a texture coordinate needs two numbers");
-    vertices[i].tu = uv[0];
-    vertices[i].tv = uv[1];
-  }
+  const bool read =
+      ReadNumberLines("VERTEX", header.vertices, 3, "a vertex", [&](uint32_t i, const float* n) {
+        vertices[i].x = n[0], vertices[i].y = n[1], vertices[i].z = n[2];
+      }) &&
+      ReadNumberLines("TEXCOORD", header.texCoords, 2, "a texture coordinate", [&](uint32_t i, const float* n) {
+        vertices[i].tu = n[0], vertices[i].tv = n[1];
+      });
+  if (!read) return false;
 
   object.hullPart = false;
   const auto part = std::find(hullParts_.begin(), hullParts_.end(), header.name);
@@ -384,6 +389,7 @@ bool Parser::ParseObject(const CRTGFileParser::CObjectHeader& header) {
 
   if (!FindKeywordLine("POLYGON", stops, value)) return false;
   object.triangles.reserve(header.polygons);
+  std::string line;
   for (uint32_t i = 0; i < header.polygons; ++i) {
     uint32_t indices[3];
     if (!ReadPlainLine(line, "the polygons of " + header.name)) return false;

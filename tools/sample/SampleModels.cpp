@@ -572,7 +572,7 @@ void FitModel(Model& model, const ModelRectangle& box) {
 
 std::string Number(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.5f", std::fabs(value) < 5e-6 ? 0.0 : value);
+  std::snprintf(text, sizeof text, "%.6f", std::fabs(value) < 5e-7 ? 0.0 : value);
   return text;
 }
 
@@ -590,7 +590,7 @@ std::string ModelText(Model model) {
     line("NAME " + std::string(m.name));
     line("AMBIENT " + Number(m.r * 0.3) + " " + Number(m.g * 0.3) + " " + Number(m.b * 0.3));
     line("DIFFUSE " + Number(m.r) + " " + Number(m.g) + " " + Number(m.b));
-    line("SPECULAR 0.10000 0.10000 0.10000");
+    line("SPECULAR 0.1 0.1 0.1");
     if (m.textured) {
       line("TEXTURE");
       line(std::string(m.name) + ".bmp");
