@@ -36,6 +36,10 @@ class CGameSimHost final : public SimHost {
   void ReleaseImage(CMobileObject& mobile) override;
   void MobileRemoved(CMobileObject& mobile) override;
   void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override;
+  bool MissionInPlay() const override;
+  bool ShowsShipSmokeAndFire() const override;
+  void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;
+  void AddToPlayerTally(uint32_t slot, PlayerTally tally) override;
 
  private:
   // The sound of a file below the data folder, loaded once and kept by its full path.

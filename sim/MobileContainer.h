@@ -63,7 +63,8 @@ class CMobileContainer {
   void ReserveSlots(uint32_t n);
   // Registers a mobile under its id; the container owns it from now on. In a network game a
   // launch also takes the first free active slot. False (and the mobile stays the caller's)
-  // for a mobile without an id or with the id of one already registered.
+  // for a mobile without an id or with the id of one already registered, and while the
+  // container is being destroyed.
   bool AddMobile(CMobileObject* mobile);
   // The mobile of the low 16 bits of id, or null.
   CMobileObject* GetMobile(uint32_t id) const;
@@ -233,6 +234,8 @@ class CMobileContainer {
 
   // The effect groups play only once Initialize has prepared them.
   bool effectGroupsReady_ = false;
+  // Set while the destructor deletes the mobiles: nothing new is registered.
+  bool closing_ = false;
   uint16_t nextId_ = 0;
   std::vector<CMobileObject*> mobileById_;
   std::unique_ptr<CMobileArray> entries_;
