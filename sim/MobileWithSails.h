@@ -76,7 +76,8 @@ class CMobileWithSails : public CMobileObject {
   bool HitCrew(int32_t section, CProjectile* projectile, const DoublePoint& point) override;
   // For the ship's picture: the sinking's progress plus the hull's damage; 0 for nations 6 and 7.
   double GetDamage() const override;
-  // Sinks the ship, credited to the sinker; a ship that sinks itself restocks at half.
+  // Sinks the ship, credited to the sinker; a ship that sinks itself restocks at half. A ship
+  // already going down is not sunk again.
   void Destroy(int32_t sinkerId) override;
   // Puts the ship back into play, leaving its gold, hold and 100 men behind in a survivors'
   // launch (one of its class's own, made by the container).
@@ -87,7 +88,7 @@ class CMobileWithSails : public CMobileObject {
   // and picks the way it sinks from the hull.
   void StartSinking();
   // The decks flooded on both sides, with the sides past the first threshold that not both
-  // pass; 0, the flags untouched, for a ship of one deck.
+  // pass; 0, the flags untouched, for a ship of one gun deck or none.
   int32_t GetDeckDamageLevel(bool& portFlag, bool& starboardFlag) const;
   double GetSinkPitch() const { return sinkPitch_; }
   double GetSinkHeel() const { return sinkHeel_; }
@@ -194,9 +195,10 @@ class CMobileWithSails : public CMobileObject {
   // One game random byte picks the location from the row of the projectile's shot type; a shot
   // type without a row strikes nothing (and draws nothing).
   static int32_t DrawHitLocation(const CProjectile& projectile);
-  // The effect of a shot at a drawn location; guns are the gunned ship's, so here they are
-  // missed (a merchant has none).
+  // The effect of a shot at a drawn location.
   bool ShotAtLocation(int32_t location, int32_t section, CProjectile* projectile, const DoublePoint& point);
+  // A hit on the guns of a hull section; a merchant has none (false), a gunned ship damages one.
+  virtual bool HitGun(int32_t section, const CProjectile& projectile, const DoublePoint& point);
   // Once a tick in the update: the start of a sinking, or its progress.
   void UpdateSinking();
 

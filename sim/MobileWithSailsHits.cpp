@@ -76,10 +76,12 @@ constexpr uint16_t kSurvivorsCount = 5;
 constexpr uint32_t kCutEveryLine = 0x7FFFFFFF;
 
 // Stand-in until Gunned ship lands.
-// The gun decks of a class: three on the three-deckers, two on the 74, one on the rest.
+// The gun decks of a class: three on the three-deckers, two on the 74, one on the other
+// warships, none on the merchants.
 int32_t DeckCountOfClass(int32_t classCode) {
   if (classCode == kClass120Gunner || classCode == kClass100Gunner) return 3;
-  return classCode == kClass74Gunner ? 2 : 1;
+  if (classCode == kClass74Gunner) return 2;
+  return classCode >= kClass38Gunner && classCode <= kClass10Gunner ? 1 : 0;
 }
 // End of stand-in.
 
@@ -122,9 +124,14 @@ bool CMobileWithSails::ShotAtLocation(int32_t location, int32_t section, CProjec
       return DamageSection(section, damage, point);
     }
     case kHitCrew: return HitCrew(section, projectile, point);
+    case kHitGuns: return HitGun(section, *projectile, point);
     case kHitSails: return GetSails().Hit(section, damage);
-    default: return false;  // guns are the gunned ship's; a merchant has none
+    default: return false;
   }
+}
+
+bool CMobileWithSails::HitGun(int32_t /*section*/, const CProjectile& /*projectile*/, const DoublePoint& /*point*/) {
+  return false;
 }
 
 bool CMobileWithSails::DamageSection(int32_t section, uint16_t damage, const DoublePoint& point) {
@@ -171,7 +178,8 @@ double CMobileWithSails::GetDamage() const {
 
 int32_t CMobileWithSails::GetDeckDamageLevel(bool& portFlag, bool& starboardFlag) const {
   const int32_t decks = DeckCountOfClass(GetClassCode());
-  if (decks == 1) return 0;
+  // Settled: a ship without gun decks (a merchant) has none to flood, as a one-decker.
+  if (decks <= 1) return 0;
   const HullRecord* hull = GetHull();
   HullRecord intact;
   const auto& h = (hull != nullptr ? *hull : intact).sections;
@@ -194,6 +202,8 @@ int32_t CMobileWithSails::GetDeckDamageLevel(bool& portFlag, bool& starboardFlag
 // --- Sinking -------------------------------------------------------------------------------------
 
 void CMobileWithSails::Destroy(int32_t sinkerId) {
+  // Mended: sinking a ship that is going down already would credit its sinker a second time.
+  if (isSinking_ != 0) return;
   const auto sinker = static_cast<uint16_t>(static_cast<uint32_t>(sinkerId) & 0xFFFFu);
   if (HullRecord* hull = GetHull()) hull->lastHitter = sinker;
   SetHalfStock(sinker == GetId());

@@ -53,8 +53,9 @@ std::string Row(SimFixture& f, CMobileObject& m, uint32_t kind) {
   return row;
 }
 
-// A merchant whose hull and crew hits only say that they came, so that the location alone is
-// seen: the crew's own draws (spared or where the casualty falls) have their own tests.
+// A sailing ship whose hull, crew and gun hits only say that they came, so that the location
+// alone is seen: the crew's own draws (spared or where the casualty falls) have their own tests,
+// and the guns are the gunned ship's.
 class CLocationShip final : public CMobileWithSails {
  public:
   explicit CLocationShip(uint16_t id) : CMobileWithSails("Captain Spot", "Spot", id, kClassMerchantLarge, 1, 2, true, 0) {}
@@ -64,6 +65,10 @@ class CLocationShip final : public CMobileWithSails {
   }
   bool HitCrew(int32_t /*section*/, CProjectile* /*projectile*/, const DoublePoint& /*point*/) override {
     struck = 'C';
+    return true;
+  }
+  bool HitGun(int32_t /*section*/, const CProjectile& /*projectile*/, const DoublePoint& /*point*/) override {
+    struck = 'G';
     return true;
   }
   char struck = '-';
@@ -91,10 +96,11 @@ TEST(HitLocations, ASailingShipTakesTheTwentyDrawsOfEachShotTypeAsItsRowSays) {
   ship->SetActiveByDistance(0);
   SimFixture::Turn(*ship, 0.0);
   ASSERT_GT(ship->GetSails().GetSailCount(), 0u);
-  // A ball hits the hull 13 times in 20 and the crew 3 times; its 4 gun hits miss a merchant.
+  // A ball hits the hull 13 times in 20, the crew 3 times, the guns 4 times and never the
+  // sails; chain shot hits the sails 16 times in 20.
   const std::array<const char*, 7> rows = {
-      "HHHHHHHHHHHHHCCC----", "SCCCCCCCCCCCCCCCCCC-", "SSSSSSSSSSSSSSSSCCC-", "HHHHHHHHC--------SHH",
-      "HHHHHCCCC-SSSSSSSSHH", "HCCCCCCCCCCCCCC---SH", "HHHHHHHHHHHHHHHHH---",
+      "HHHHHHHHHHHHHCCCGGGG", "SCCCCCCCCCCCCCCCCCCG", "SSSSSSSSSSSSSSSSCCCG", "HHHHHHHHCGGGGGGGGSHH",
+      "HHHHHCCCCGSSSSSSSSHH", "HCCCCCCCCCCCCCCGGGSH", "HHHHHHHHHHHHHHHHH---",
   };
   auto at = [&](uint32_t type) {
     CTestShot shot(kNoMobile, type, 10);
@@ -115,6 +121,10 @@ TEST(HitLocations, ASailingShipTakesTheTwentyDrawsOfEachShotTypeAsItsRowSays) {
   EXPECT_FALSE(ship->ShotToSection(3, &beyond, ship->GetPrecisePosition())) << "a shot type without a row";
   EXPECT_EQ(ship->struck, '-');
   EXPECT_EQ(f.random.Cursor(), cursor) << "draws nothing";
+  CMobileWithSails* merchant = AddMerchant(f, {3000, 1000});
+  CTestShot ball(kNoMobile, 0, 10);
+  ASSERT_TRUE(SteerDraw20(f.random, 16));
+  EXPECT_FALSE(merchant->ShotToSection(3, &ball, merchant->GetPrecisePosition())) << "a merchant has no guns";
 }
 
 // Which crew location lost a man: 'g' the guns of the side, 's' sails, 'r' repair, 'm' marines,

@@ -150,6 +150,9 @@ TEST(Sinking, TheSinkerIsCreditedOnlyWhenItIsAPlayersShip) {
     for (int slot = 0; slot < 8; ++slot)
       EXPECT_EQ(f.host.shipsSunk[static_cast<size_t>(slot)], slot == c.slot ? 1u : 0u) << c.what << ", slot " << slot;
     EXPECT_EQ(target->HasHalfStock(), c.halfStock) << c.what;
+    target->Destroy(sinker);
+    EXPECT_EQ(f.host.shipsSunk[c.slot == kNone ? 0 : static_cast<size_t>(c.slot)], c.slot == kNone ? 0u : 1u)
+        << c.what << ": a ship going down is not sunk again";
   }
 }
 
