@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/Behavior.h"
+#include "sim/GunShot.h"
 #include "sim/Cargo.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Launch.h"
@@ -170,6 +171,42 @@ TEST(Sinking, TheGameKeepsThePlayersHitsAndSinkingsInItsSlot) {
   ASSERT_TRUE(target->IsSinking());
   EXPECT_EQ(w.game.players.slots[0].shotsHit, 1);
   EXPECT_EQ(w.game.players.slots[0].hostileShipsSunk, 1);
+}
+
+TEST(Sinking, ShotsInFlightSinkAShipWhichCreditsItsSinkerAndPutsOutSurvivors) {
+  SimFixture f;
+  f.host.missionInPlay = true;
+  CMobileShip* player = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0, 1, false);
+  f.MakePlayer(player);
+  CMobileWithSails* target = AddMerchant(f, {1000, 940}, 2);
+  f.theWorld.SetRelation(2, 1, 2);
+  ASSERT_TRUE(f.mobiles.RebuildActiveSet());
+  const uint16_t targetId = target->GetId();
+  const uint16_t lastId = static_cast<uint16_t>(f.mobiles.GetIdCount() - 1);
+  int shots = 0;
+  // Balls of the player's ship, fired due north from inside its own hull, which they leave
+  // untouched, into the merchant until it goes down.
+  while (!target->IsSinking() && shots < 60) {
+    auto ball = std::make_unique<CGunShot>(player->GetId());
+    ball->Fire(60, 0, player->GetPrecisePosition(), 0.0, 0.0, false);
+    f.theProjectiles.Append(std::move(ball));
+    for (int tick = 0; tick < 8 && f.theProjectiles.GetCount() != 0; ++tick) {
+      f.theProjectiles.StepAll();
+      f.mobiles.UpdateMobiles();
+    }
+    ++shots;
+  }
+  ASSERT_TRUE(target->IsSinking()) << shots << " shots";
+  EXPECT_EQ(player->GetHull()->hits, 0) << "its own shots pass through it";
+  EXPECT_GT(f.host.shotsHit[0], 0u);
+  EXPECT_EQ(target->GetHull()->hits, f.host.shotsHit[0]);
+  EXPECT_EQ(target->GetHull()->lastHitter, player->GetId());
+  EXPECT_EQ(f.host.shipsSunk[0], 1u);
+  for (int tick = 0; tick < 50 && f.mobiles.GetMobile(targetId) != nullptr; ++tick) f.mobiles.UpdateMobiles();
+  EXPECT_EQ(f.mobiles.GetMobile(targetId), nullptr);
+  CMobileObject* boat = FirstOfClassAfter(f.mobiles, lastId, kClassLaunch);
+  ASSERT_NE(boat, nullptr);
+  EXPECT_EQ(boat->AsLaunch()->GetLaunchState(), kLaunchSurvivors);
 }
 
 TEST(Survivors, TheRemovalPassOfASunkShipPutsOutItsLaunchWithAQuarterOfTheHold) {
