@@ -106,15 +106,17 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
 
 bool CGameSimHost::MissionInPlay() const { return !game_.IsMissionHalted() && game_.flow.loading == 0; }
 
-bool CGameSimHost::ShowsShipSmokeAndFire() const { return (game_.settings.options & GameOptions::kShipSmokeAndFire) != 0; }
+bool CGameSimHost::ShowsShipSmokeAndFire() const {
+  return (game_.settings.options & GameOptions::kShipSmokeAndFire) != 0;
+}
 
 // The sea view's moving effects join here with the sea view window.
 void CGameSimHost::AddMovingEffect(SeaEffect /*effect*/, const IntPoint& /*at*/, const C2dVector& /*velocity*/) {}
 
 void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
-  if (slot >= game_.players.slots.size()) return;
-  PlayerSlot& player = game_.players.slots[slot];
-  uint16_t& count = tally == PlayerTally::kShotsHit ? player.shotsHit : player.hostileShipsSunk;
+  PlayerSlot* player = game_.GetPlayerSlot(slot);
+  if (player == nullptr) return;
+  uint16_t& count = tally == PlayerTally::kShotsHit ? player->shotsHit : player->hostileShipsSunk;
   count = static_cast<uint16_t>(count + 1);
 }
 

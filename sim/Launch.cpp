@@ -45,7 +45,8 @@ bool CLaunch::LaunchSurvivors(const IntPoint& position, CCargo* cargo, int32_t l
   CMobileContainer* container = SimContainer();
   if (GetId() == kNoMobile && container != nullptr) SetId(container->NewId());
   bool joined = false;
-  if (launchState_ == kLaunchAboard && (motherShip_ == nullptr || (motherShip_->GetFlags() & mobileflag::kRemoveWhenAsleep) == 0)) {
+  const bool shipGoesAsleep = motherShip_ != nullptr && (motherShip_->GetFlags() & mobileflag::kRemoveWhenAsleep) != 0;
+  if (launchState_ == kLaunchAboard && !shipGoesAsleep) {
     // (The speed steps start at 0 with the launch's own trips.)
     SetPosition(position);
     SetActiveByDistance(0);

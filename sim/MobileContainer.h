@@ -35,8 +35,8 @@ struct MobileHitCandidates {
 // Lock-step: the passes walk the active slots in a fixed order (update 0..47, land 47..0,
 // pairs i < j), and nothing in them depends on which peer runs them. A mobile may leave the
 // container in the middle of any pass (a whale falling asleep, a launch picked up, a canoe's
-// raid): every pass reads its slots afresh and never keeps a pointer across a call that can
-// remove one.
+// raid), and one may join it (the survivors' boat of a ship deleted): every pass reads its
+// slots afresh and never keeps a pointer across a call that can remove one.
 class CMobileContainer {
  public:
   static constexpr int kActiveSlots = 48;

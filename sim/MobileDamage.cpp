@@ -67,17 +67,18 @@ constexpr uint32_t kWoodKind = 14;
 constexpr const char* kOutOfWood = "Ran out of wood for hull repair";
 constexpr uint16_t kStatusBase = 32;
 
-// An entry of a kind's row drawn by one game random byte; false, drawing nothing, for a kind
-// without a row (a hook).
-bool DrawFromRow(const std::array<std::array<uint8_t, kDrawEntries>, kShotKinds>& table, uint32_t kind, uint8_t& entry) {
+// An entry of a kind's row drawn by one game random byte. Made safe: a kind without a row (a
+// hook's 3) draws nothing and does nothing, where the table would be read past its end.
+bool DrawFromRow(const std::array<std::array<uint8_t, kDrawEntries>, kShotKinds>& table, uint32_t kind,
+                 uint8_t& entry) {
   if (kind >= static_cast<uint32_t>(kShotKinds)) return false;
   entry = table[kind][GameRandomByte() % kDrawEntries];
   return true;
 }
 
-// The player slot a hit or a sinking by a mobile counts for; false when it counts for none.
-// In a network game only a player's ship (an id below 8) is credited, to its own slot; in a
-// single-player game the player's ship, to slot 0.
+// The player slot a hit by a mobile counts for; false when it counts for none. In a single-player
+// game the player's ship counts, for slot 0. Mended: in a network game only a player's ship (an
+// id below 8, its slot's number) counts, for its own slot; any other shooter counted for slot 0.
 bool CreditedSlot(uint16_t id, uint32_t& slot) {
   if (SimNetworkGame()) {
     slot = id;
@@ -134,7 +135,6 @@ bool CMobileObject::OnProjectileHit(CProjectile* projectile, const IntPoint& poi
   } else {
     struck = ShotToSection(section, projectile, at);
   }
-  // The hull may be gone with the shot (asleep, a sinking started): it keeps no count then.
   if (!struck || hull_ == nullptr) return false;
   ++hull_->hits;
   hull_->lastHitter = ownerId;
@@ -228,7 +228,8 @@ bool CMobileObject::RepairHullWithWood(double amount) {
     wood -= kWoodPerUnit;
     if (cargo_ == nullptr || !cargo_->UseOne(kSuppliesList, kWoodKind)) continue;
     // The warning comes once, with the last unit.
-    if (!cargo_->HasKind(kWoodKind) && SimPlayerMobile() == this) Host().ShowStatusMessageWhenIdle(kOutOfWood, kStatusBase);
+    if (!cargo_->HasKind(kWoodKind) && SimPlayerMobile() == this)
+      Host().ShowStatusMessageWhenIdle(kOutOfWood, kStatusBase);
   }
   return true;
 }

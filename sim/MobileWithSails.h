@@ -192,8 +192,8 @@ class CMobileWithSails : public CMobileObject {
     kHitNothing = 5,
     kHitNothingElse = 6,
   };
-  // One game random byte picks the location from the row of the projectile's shot type; a shot
-  // type without a row strikes nothing (and draws nothing).
+  // One game random byte picks the location from the row of the projectile's shot type. Made
+  // safe: a shot type without a row strikes nothing and draws nothing.
   static int32_t DrawHitLocation(const CProjectile& projectile);
   // The effect of a shot at a drawn location.
   bool ShotAtLocation(int32_t location, int32_t section, CProjectile* projectile, const DoublePoint& point);

@@ -117,7 +117,8 @@ bool CMobileWithSails::ShotAtLocation(int32_t location, int32_t section, CProjec
         C2dVector along = projectile->GetVelocity();
         along.NormalizeAndScale(1.0);
         const OutlineSize size = GetOutlineSize();
-        const DoublePoint at{point.x + along.x * kSplinterReach * size.width, point.y + along.y * kSplinterReach * size.height};
+        const DoublePoint at{point.x + along.x * kSplinterReach * size.width,
+                             point.y + along.y * kSplinterReach * size.height};
         Host().AddMovingEffect(SeaEffect::kSplinters, {RoundToPosition(at.x), RoundToPosition(at.y)}, along);
         container->PlayEffect(kSplinterEffect, point);
       }
@@ -151,13 +152,15 @@ bool CMobileWithSails::DamageSection(int32_t section, uint16_t damage, const Dou
   const double f = damage * kHeelPerDamage / strength;
   // A hole to port heels the ship one way, to starboard the other.
   const double heel = a->targetHeel;
-  a->targetHeel = static_cast<float>(section % 2 != 0 ? std::min(heel + f, kMostHitHeel) : std::max(heel - f, -kMostHitHeel));
+  a->targetHeel =
+      static_cast<float>(section % 2 != 0 ? std::min(heel + f, kMostHitHeel) : std::max(heel - f, -kMostHitHeel));
   return true;
 }
 
 bool CMobileWithSails::HitCrew(int32_t section, CProjectile* projectile, const DoublePoint& point) {
   const uint8_t r = GameRandomByte();
-  if (r % 100 - kSurgeonShare * (HasSurgeon() ? 1 : 0) >= kSparedBelow) return CMobileObject::HitCrew(section, projectile, point);
+  if (r % 100 - kSurgeonShare * (HasSurgeon() ? 1 : 0) >= kSparedBelow)
+    return CMobileObject::HitCrew(section, projectile, point);
   const CCrewMobileObject* crew = GetCrew();
   CCrewConditions* conditions = GetCrewConditions();
   if (crew != nullptr && conditions != nullptr && crew->GetCapacity() != 0)
@@ -219,9 +222,11 @@ void CMobileWithSails::StartSinking() {
   const uint16_t sinker = hull != nullptr ? hull->lastHitter : kNoMobile;
   if (sinker != GetId()) {
     if (SimNetworkGame()) {
-      // The rule: only a player's ship (an id below 8) is credited, to its own slot.
+      // Mended: only a player's ship (an id below 8, its slot's number) is credited, to its own
+      // slot; any other sinker's id, cut to its low byte, named some slot or slot 0.
       if (sinker < kPlayerSlots) Host().AddToPlayerTally(sinker, PlayerTally::kShipsSunk);
-    } else if (const CMobileObject* player = SimPlayerMobile(); player != nullptr && sinker == player->GetId() && IsEnemy(*player)) {
+    } else if (const CMobileObject* player = SimPlayerMobile();
+               player != nullptr && sinker == player->GetId() && IsEnemy(*player)) {
       Host().AddToPlayerTally(0, PlayerTally::kShipsSunk);
     }
   }
@@ -253,10 +258,10 @@ void CMobileWithSails::UpdateSinking() {
 void CMobileWithSails::Respawn(const IntPoint& point) {
   CMobileContainer* container = SimContainer();
   const AttitudeRecord* a = GetAttitude();
-  CLaunch* survivors = container != nullptr
-                           ? CreateLaunch(*container, kSurvivorsOf + GetShipName(), 0, GetPosition(),
-                                          a != nullptr ? a->heading : 0.0, true, GetNation())
-                           : nullptr;
+  const double heading = a != nullptr ? a->heading : 0.0;
+  CLaunch* survivors = nullptr;
+  if (container != nullptr)
+    survivors = CreateLaunch(*container, kSurvivorsOf + GetShipName(), 0, GetPosition(), heading, true, GetNation());
   CCargo* hold = GetCargo();
   CCargo* boat = survivors != nullptr ? survivors->GetCargo() : nullptr;
   if (hold != nullptr && boat != nullptr) {

@@ -58,7 +58,8 @@ std::string Row(SimFixture& f, CMobileObject& m, uint32_t kind) {
 // and the guns are the gunned ship's.
 class CLocationShip final : public CMobileWithSails {
  public:
-  explicit CLocationShip(uint16_t id) : CMobileWithSails("Captain Spot", "Spot", id, kClassMerchantLarge, 1, 2, true, 0) {}
+  explicit CLocationShip(uint16_t id)
+      : CMobileWithSails("Captain Spot", "Spot", id, kClassMerchantLarge, 1, 2, true, 0) {}
   bool DamageSection(int32_t /*section*/, uint16_t /*damage*/, const DoublePoint& /*point*/) override {
     struck = 'H';
     return true;
@@ -205,10 +206,12 @@ TEST(SectionDamage, TheDeficitOfASectionRunsAlongItsNeighbourRow) {
        {0, 0, 0.9, 1, 1, 1, 1, 1}, true},
       {"a gone one after the head is taken in turn", kClassWhaleLarge, 0, 2, {0.1, 0.05, 0, 0.5, 1, 1, 1, 1}, 0, 15,
        {0, 0, 0, 0.35, 1, 1, 1, 1}, true},
-      {"the row of the stern", kClassWhaleLarge, 0, 2, {1, 1, 1, 1, 1, 0.5, 0, 0.1}, 7, 15, {1, 1, 1, 1, 1, 0.3, 0, 0}, true},
-      {"the seventh entry alone", kClassWhaleLarge, 0, 2, {0.1, 0, 0, 0, 0, 0, 0, 0.5}, 0, 15, {0, 0, 0, 0, 0, 0, 0, 0.3}, true},
-      {"the seventh entry used up", kClassWhaleLarge, 0, 2, {0.1, 0, 0, 0, 0, 0, 0, 0.1}, 0, 15, {0, 0, 0, 0, 0, 0, 0, 0},
-       false},
+      {"the row of the stern", kClassWhaleLarge, 0, 2, {1, 1, 1, 1, 1, 0.5, 0, 0.1}, 7, 15,
+       {1, 1, 1, 1, 1, 0.3, 0, 0}, true},
+      {"the seventh entry alone", kClassWhaleLarge, 0, 2, {0.1, 0, 0, 0, 0, 0, 0, 0.5}, 0, 15,
+       {0, 0, 0, 0, 0, 0, 0, 0.3}, true},
+      {"the seventh entry used up", kClassWhaleLarge, 0, 2, {0.1, 0, 0, 0, 0, 0, 0, 0.1}, 0, 15,
+       {0, 0, 0, 0, 0, 0, 0, 0}, false},
       {"all gone", kClassWhaleLarge, 0, 2, {0, 0, 0, 0, 0, 0, 0, 0}, 4, 1, {0, 0, 0, 0, 0, 0, 0, 0}, false},
       {"no ninth section", kClassWhaleLarge, 0, 2, kWhole, 8, 15, kWhole, false},
       {"no section -1", kClassWhaleLarge, 0, 2, kWhole, -1, 15, kWhole, false},
@@ -223,7 +226,8 @@ TEST(SectionDamage, TheDeficitOfASectionRunsAlongItsNeighbourRow) {
     m->SetHullLevel(c.hullLevel);
     m->GetHull()->sections = c.before;
     EXPECT_EQ(m->DamageSection(c.section, c.damage, m->GetPrecisePosition()), c.holds) << c.what;
-    for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(m->GetHull()->sections[i], c.after[i], 1e-12) << c.what << ", section " << i;
+    for (size_t i = 0; i < 8; ++i)
+      EXPECT_NEAR(m->GetHull()->sections[i], c.after[i], 1e-12) << c.what << ", section " << i;
   }
   SimFixture f;
   CMobileObject* asleep = f.AddMobile(kClassWhaleLarge, {1000, 1000});
@@ -236,7 +240,8 @@ TEST(CrewHits, ASurgeonSparesTenMoreInAHundred) {
     uint8_t draw;
     bool spared;
   } cases[] = {
-      {false, 14, true}, {false, 15, false}, {true, 24, true}, {true, 25, false}, {false, 114, true}, {false, 115, false},
+      {false, 14, true}, {false, 15, false}, {true, 24, true},
+      {true, 25, false}, {false, 114, true}, {false, 115, false},
   };
   for (const Case& c : cases) {
     SimFixture f;
@@ -275,7 +280,8 @@ TEST(HitTest, AShoreBatteryHitsOnlyTheEnemiesOfItsPort) {
     f.theWorld.SetRelation(4, 3, c.relation);
     f.theWorld.SetRelation(3, 4, 2);  // the ship's own view of the port does not count
     CMobileShip* gunner = f.AddShip(kClass38Gunner, {3000, 1000}, 0.0);
-    CTestShot shot = c.battery < 0 ? CTestShot(gunner->GetId(), 0, 10) : CTestShot(CGunShot::BatteryNation{c.battery}, 10);
+    CTestShot shot =
+        c.battery < 0 ? CTestShot(gunner->GetId(), 0, 10) : CTestShot(CGunShot::BatteryNation{c.battery}, 10);
     ASSERT_TRUE(SteerDraw20(f.random, 0));  // the hull, when the shot gets that far
     const uint16_t cursor = f.random.Cursor();
     EXPECT_EQ(ship->HitTestPoint(&shot, PointInSection(*ship, 3)), c.hits) << c.battery << " " << c.relation;
@@ -312,7 +318,8 @@ TEST(HitTest, AShipsOwnShotPassesThroughItAndOnlyTheHullsPolygonIsHit) {
 // A sailing ship that notes the sections a shot is put to, and answers for section 4 as told.
 class CNotingShip final : public CMobileWithSails {
  public:
-  explicit CNotingShip(uint16_t id) : CMobileWithSails("Captain Note", "Note", id, kClassMerchantLarge, 1, 2, true, 0) {}
+  explicit CNotingShip(uint16_t id)
+      : CMobileWithSails("Captain Note", "Note", id, kClassMerchantLarge, 1, 2, true, 0) {}
   bool ShotToSection(int32_t section, CProjectile* /*projectile*/, const DoublePoint& /*point*/) override {
     asked.push_back(section);
     return section != 4 || fourHolds;
@@ -368,8 +375,8 @@ TEST(HitTest, AHitCountsOnlyForThePlayerSlotOfItsShooter) {
     int slot;
   } cases[] = {
       {false, 10, 0}, {false, 3, kNone}, {false, 500, kNone},
-      // The rule: only a player's ship (an id below 8) counts, for its own slot; an
-      // id of 8 or more is credited to nobody, and an id that names nothing neither.
+      // Mended: only a player's ship (an id below 8) counts, for its own slot; an id of 8 or
+      // more is credited to nobody (not to slot 0), and an id that names nothing neither.
       {true, 3, 3}, {true, 0, 0}, {true, 9, kNone}, {true, 5, kNone},
   };
   for (const Case& c : cases) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "sim/Behavior.h"
-#include "sim/GunShot.h"
 #include "sim/Cargo.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/GunShot.h"
 #include "sim/Launch.h"
 #include "tests/sim/DamageTestSupport.h"
 
@@ -134,7 +134,7 @@ TEST(Sinking, TheSinkerIsCreditedOnlyWhenItIsAPlayersShip) {
       {"single: it sinks itself", false, -1, true, kNone, true},
       {"network: a player's ship", true, 3, true, 3, false},
       {"network: slot 0's ship", true, 0, true, 0, false},
-      // The rule: an id of 8 or more is nobody's slot (the Part would credit slot 0).
+      // Mended: an id of 8 or more is nobody's slot, not slot 0's.
       {"network: a ship of id 9", true, 9, true, kNone, false},
       {"network: nobody", true, -2, true, kNone, false},
   };
@@ -146,7 +146,8 @@ TEST(Sinking, TheSinkerIsCreditedOnlyWhenItIsAPlayersShip) {
     f.MakePlayer(ships[10]);
     CMobileWithSails* target = AddMerchant(f, {1000, 1000}, 2);
     f.theWorld.SetRelation(2, 1, c.hostile ? 2 : 1);
-    const uint16_t sinker = c.sinker == -1 ? target->GetId() : (c.sinker == -2 ? kNoMobile : ships[static_cast<size_t>(c.sinker)]->GetId());
+    const uint16_t sinker =
+        c.sinker == -1 ? target->GetId() : (c.sinker == -2 ? kNoMobile : ships[static_cast<size_t>(c.sinker)]->GetId());
     target->Destroy(sinker);
     for (int slot = 0; slot < 8; ++slot)
       EXPECT_EQ(f.host.shipsSunk[static_cast<size_t>(slot)], slot == c.slot ? 1u : 0u) << c.what << ", slot " << slot;
@@ -231,8 +232,9 @@ TEST(Survivors, TheRemovalPassOfASunkShipPutsOutItsLaunchWithAQuarterOfTheHold) 
     f.sim.rules.removalRules = 1;
     CMobileShip* player = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0, 1, false);
     f.MakePlayer(player);
-    auto* ship = f.Register(new CMobileWithSails(c.captain, "Trader", f.mobiles.NewId(), kClassMerchantLarge, 1, 2, true, 0),
-                            IntPoint{1400, 1000});
+    auto* ship =
+        f.Register(new CMobileWithSails(c.captain, "Trader", f.mobiles.NewId(), kClassMerchantLarge, 1, 2, true, 0),
+                   IntPoint{1400, 1000});
     ship->SetActiveByDistance(0);
     SimFixture::Turn(*ship, 0.0);
     if (c.flaggedToGo) ship->SetFlags(mobileflag::kRemoveWhenAsleep);
@@ -262,7 +264,8 @@ TEST(Survivors, TheRemovalPassOfASunkShipPutsOutItsLaunchWithAQuarterOfTheHold) 
     EXPECT_EQ(boat->GetCargo()->GetGold(), 100u);
     EXPECT_EQ(boat->GetCargo()->GetList(2).GetTotalUnits(), 2u) << "8 crates / 4";
     bool active = false;
-    for (int slot = 0; slot < CMobileContainer::kActiveSlots; ++slot) active = active || f.mobiles.GetActiveMobile(slot) == boat;
+    for (int slot = 0; slot < CMobileContainer::kActiveSlots; ++slot)
+      active = active || f.mobiles.GetActiveMobile(slot) == boat;
     EXPECT_TRUE(active) << c.what << ": sorted in by the pass's fill";
     ASSERT_NE(boat->GetBehavior(), nullptr);
     EXPECT_EQ(boat->GetBehavior()->GetMode(), Evade);
