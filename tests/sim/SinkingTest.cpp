@@ -329,6 +329,14 @@ TEST(Survivors, PuttingAShipBackIntoPlayLeavesItsGoldHoldAndAHundredMenInALaunch
   f.host.postedTypes.clear();
   ship->Respawn({5000, 5000});
   EXPECT_TRUE(f.host.postedTypes.empty());
+  // A cashcow put back into play is marked to go (mended: after the base has set the flag byte
+  // anew, which would wipe the mark).
+  auto* cow = f.Register(
+      new CMobileWithSails("cashcow Cow", "Come", f.mobiles.NewId(), kClassMerchantSmall, 1, 2, true, 0),
+      IntPoint{6000, 1000});
+  cow->SetActiveByDistance(0);
+  cow->Respawn({6000, 2000});
+  EXPECT_NE(cow->GetFlags() & mobileflag::kPendingRemoval, 0);
 }
 
 TEST(Survivors, AShipThatSankItselfRestocksAtHalfWhenItIsBackInPlay) {
