@@ -108,13 +108,25 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
 // option, drifting with the world's wind).
 void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
 
-void CGameSimHost::AddBuildingHit(uint32_t slot) {
-  if (PlayerSlot* player = game_.GetPlayerSlot(slot)) player->shotsHit = static_cast<uint16_t>(player->shotsHit + 1);
-}
-
 void CGameSimHost::AddGarrisonEmptied() {
   if (PlayerSlot* player = game_.GetPlayerSlot(game_.players.local))
     player->garrisonsEmptied = static_cast<uint16_t>(player->garrisonsEmptied + 1);
+}
+
+bool CGameSimHost::MissionInPlay() const { return !game_.IsMissionHalted() && game_.flow.loading == 0; }
+
+bool CGameSimHost::ShowsShipSmokeAndFire() const {
+  return (game_.settings.options & GameOptions::kShipSmokeAndFire) != 0;
+}
+
+// The sea view's moving effects join here with the sea view window.
+void CGameSimHost::AddMovingEffect(SeaEffect /*effect*/, const IntPoint& /*at*/, const C2dVector& /*velocity*/) {}
+
+void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
+  PlayerSlot* player = game_.GetPlayerSlot(slot);
+  if (player == nullptr) return;
+  uint16_t& count = tally == PlayerTally::kShotsHit ? player->shotsHit : player->hostileShipsSunk;
+  count = static_cast<uint16_t>(count + 1);
 }
 
 // --- The views' host -----------------------------------------------------------------------------

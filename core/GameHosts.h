@@ -38,8 +38,11 @@ class CGameSimHost final : public SimHost {
   void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override;
   // Ports: the batteries' smoke and the players' statistics.
   void AddMuzzleSmoke(const DoublePoint& at, double bearing) override;
-  void AddBuildingHit(uint32_t slot) override;
   void AddGarrisonEmptied() override;
+  bool MissionInPlay() const override;
+  bool ShowsShipSmokeAndFire() const override;
+  void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;
+  void AddToPlayerTally(uint32_t slot, PlayerTally tally) override;
 
  private:
   // The sound of a file below the data folder, loaded once and kept by its full path.

@@ -28,19 +28,6 @@ constexpr int32_t kFullCircle = 360;
 // A battery's shot carries three times its gun's roll.
 constexpr int32_t kBatteryDamageFactor = 3;
 
-// The player slot a ship's hit is credited to: in a network game a player's ship's own id (ids
-// below 8), in a single-player game slot 0 for the player's ship; false for any other shooter.
-bool CreditedSlot(uint16_t owner, uint32_t& slot) {
-  constexpr uint16_t kPlayerShips = 8;
-  if (SimNetworkGame()) {
-    slot = owner;
-    return owner < kPlayerShips;
-  }
-  const CMobileObject* player = SimPlayerMobile();
-  slot = 0;
-  return player != nullptr && owner == player->GetId();
-}
-
 // Men as a garrison's 16 signed bits hold them.
 int16_t ToMen(int32_t men) {
   constexpr int32_t most = CPort::CPortBuilding::kMostMen;
@@ -111,7 +98,7 @@ uint32_t CPort::HitBuilding(uint32_t index, CProjectile* shot) {
   if (CMobileContainer* container = SimContainer())
     container->PlayEffect(kBuildingHitEffect, {static_cast<double>(dockX_), static_cast<double>(dockY_)});
   uint32_t slot = 0;
-  if (CreditedSlot(shot->GetOwnerId(), slot)) Host().AddBuildingHit(slot);
+  if (CreditedPlayerSlot(shot->GetOwnerId(), slot)) Host().AddToPlayerTally(slot, PlayerTally::kShotsHit);
   const uint32_t taken = uint32_t{damage_[index]} + shot->GetDamage();
   // Mended: the damage of a tick stops at what its 16 bits hold instead of wrapping to little.
   damage_[index] = static_cast<uint16_t>(taken > 0xFFFF ? 0xFFFF : taken);

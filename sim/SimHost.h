@@ -27,7 +27,13 @@ struct SoundCue {
 enum class SeaEffect : uint8_t {
   kSplash,         // a projectile's flight ends over sea
   kLandHitMarker,  // a gun shot falls on land
+  // The damage model's effects.
+  kSplinters,  // a heavy hit on a hull, flying on with the shot
+  kShipSunk,   // a ship has gone down
 };
+
+// The debriefing tallies of a player slot that the damage model raises.
+enum class PlayerTally : uint8_t { kShotsHit, kShipsSunk };
 
 // The game layer implements this; tests use a recording stand-in. Lock-step: nothing called
 // through it may change simulation state, and no answer it gives may steer the simulation, so
@@ -85,10 +91,18 @@ class SimHost {
   // The sea view's muzzle smoke at a gun's muzzle, along its bearing in degrees, when the
   // cannon-fire option is on.
   virtual void AddMuzzleSmoke(const DoublePoint& at, double bearing) = 0;
-  // The debriefing's tally: a shot of the ship of a player slot 0..7 struck a port building.
-  virtual void AddBuildingHit(uint32_t slot) = 0;
   // A building of a port hostile to the local player's nation lost its last man.
   virtual void AddGarrisonEmptied() = 0;
+  // --- Hits, sinkings and survivors ---------------------------------------------------------
+  // A mission runs and none is loading: a ship that leaves the world now puts out its
+  // survivors. A fact of the running mission, which every peer shares.
+  virtual bool MissionInPlay() const = 0;
+  // The ship smoke-and-fire option: a heavy hit on a hull throws splinters.
+  virtual bool ShowsShipSmokeAndFire() const = 0;
+  // An effect that flies on with a velocity in world units a tick.
+  virtual void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) = 0;
+  // A player slot's tally grows by one.
+  virtual void AddToPlayerTally(uint32_t slot, PlayerTally tally) = 0;
 };
 
 // A host that hears nothing and answers "none": the simulation runs on it where no game is.
@@ -113,6 +127,9 @@ class NullSimHost final : public SimHost {
   void MobileRemoved(CMobileObject&) override {}
   void AddCrewLosses(uint32_t, uint32_t) override {}
   void AddMuzzleSmoke(const DoublePoint&, double) override {}
-  void AddBuildingHit(uint32_t) override {}
   void AddGarrisonEmptied() override {}
+  bool MissionInPlay() const override { return false; }
+  bool ShowsShipSmokeAndFire() const override { return false; }
+  void AddMovingEffect(SeaEffect, const IntPoint&, const C2dVector&) override {}
+  void AddToPlayerTally(uint32_t, PlayerTally) override {}
 };

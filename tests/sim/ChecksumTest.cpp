@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/CyclicRedundancyCheck.h"
+#include "sim/Launch.h"
 #include "sim/ProjectileLauncher.h"
 #include "tests/sim/SimTestWorld.h"
 
@@ -83,6 +84,7 @@ TEST(StateChecksum, TheByteSequenceOfAFixedState) {
   w.game.players.slots[4].mobileId = merchant->GetId();  // not in use: adds nothing
   CMobileShip* sunk = w.AddShip(kClass38Gunner, {900, 900}, 0.0, 0, false);
   Occupy(w.game, 5, sunk->GetId());
+  sunk->SetLaunch(nullptr);  // no survivors' boat, which would draw from the table as it wakes
   w.container->RemoveMobile(sunk->GetId());  // a player's ship that is gone adds nothing
   CMobileShip* unarmed = w.AddShip(kClass10Gunner, {700, 800}, 0.0, 0, false);
   Occupy(w.game, 6, unarmed->GetId());

@@ -326,7 +326,7 @@ TEST_F(PortTest, OnlyABatterysShotOfAFriendlyNationFliesOnOverAPortsBuildings) {
     EXPECT_EQ(shot->IsHit(), c.strikes) << c.battery;
     EXPECT_EQ(port->GetDamageTaken(0), before + (c.strikes ? 4 : 0)) << c.battery;
   }
-  EXPECT_TRUE(f.host.buildingHits.empty()) << "no shot was the player's";
+  EXPECT_TRUE(f.host.shotsHitSlots.empty()) << "no shot was the player's";
 }
 
 TEST_F(PortTest, AStrikeSoundsAtTheDockAndCountsThePlayersHits) {
@@ -342,7 +342,7 @@ TEST_F(PortTest, AStrikeSoundsAtTheDockAndCountsThePlayersHits) {
     shot.SetDamage(9);
     EXPECT_EQ(port->HitBuilding(0, &shot), 1u);
   }
-  EXPECT_EQ(f.host.buildingHits, (std::vector<uint32_t>{0, 0})) << "the player's slot, for the player's two";
+  EXPECT_EQ(f.host.shotsHitSlots, (std::vector<uint32_t>{0, 0})) << "the player's slot, for the player's two";
   EXPECT_EQ(port->GetDamageTaken(0), 27);
   ASSERT_FALSE(f.host.sounds.empty());
   EXPECT_TRUE(f.host.sounds.back().placed);
@@ -359,7 +359,7 @@ TEST_F(PortTest, AStrikeSoundsAtTheDockAndCountsThePlayersHits) {
   }
   EXPECT_EQ(port->HitBuilding(0, nullptr), 0u);
   EXPECT_EQ(f.host.sounds.size(), sounds);
-  EXPECT_EQ(f.host.buildingHits.size(), 2u);
+  EXPECT_EQ(f.host.shotsHitSlots.size(), 2u);
   EXPECT_EQ(port->GetDamageTaken(1), 0);
   EXPECT_EQ(port->GetDamageTaken(2), 0) << "no accumulator past the counted buildings";
 }
@@ -373,7 +373,7 @@ TEST_F(PortTest, InANetworkGameAHitIsCreditedToThePlayerSlotOfTheShipThatFired) 
     shot.SetDamage(1);
     EXPECT_EQ(port->HitBuilding(0, &shot), 1u) << owner;
   }
-  EXPECT_EQ(f.host.buildingHits, (std::vector<uint32_t>{3, 0, 7})) << "ids 8 and up are no player's ship";
+  EXPECT_EQ(f.host.shotsHitSlots, (std::vector<uint32_t>{3, 0, 7})) << "ids 8 and up are no player's ship";
 }
 
 // --- The tick -------------------------------------------------------------------------------------
