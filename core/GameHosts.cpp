@@ -104,6 +104,14 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
   slot.hostileCrewKilled += hostileKilled;
 }
 
+void CGameSimHost::CountShotFired(uint32_t slot) {
+  if (PlayerSlot* player = game_.GetPlayerSlot(slot)) player->shotsFired = static_cast<uint16_t>(player->shotsFired + 1);
+}
+
+// The muzzle smoke joins here with the sea view window's effects (shown with the cannon-fire
+// option).
+void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
+
 // --- The views' host -----------------------------------------------------------------------------
 
 bool CGameViewHost::ViewsSplitAtWrap() const { return game_.IsMissionRunning(); }

@@ -36,6 +36,8 @@ class CGameSimHost final : public SimHost {
   void ReleaseImage(CMobileObject& mobile) override;
   void MobileRemoved(CMobileObject& mobile) override;
   void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override;
+  void CountShotFired(uint32_t slot) override;
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override;
 
  private:
   // The sound of a file below the data folder, loaded once and kept by its full path.

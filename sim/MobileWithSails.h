@@ -144,6 +144,10 @@ class CMobileWithSails : public CMobileObject {
   // nothing repaired) for any other kind or number of quarters.
   bool Repair(int32_t kind, double amount, int32_t quarters);
 
+  // Stand-in until Sailing ship: hits, sinking and survivors lands.
+  // The gun deck at which flooding stands, with the sides out at it; no deck floods yet.
+  int32_t GetDeckDamageLevel(uint8_t& /*portFlag*/, uint8_t& /*starboardFlag*/) const { return 0; }
+
  protected:
   // The rig part of every sailing ship's fit-out: the turret of the first grappling place and
   // the sails of the masts.

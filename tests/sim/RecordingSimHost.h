@@ -52,6 +52,8 @@ class RecordingSimHost final : public SimHost {
   AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
+  std::vector<uint32_t> shotsCounted;  // the player slot of each shot counted
+  std::vector<std::pair<DoublePoint, double>> muzzleSmoke;
 
   uint32_t MissionTick() const override { return missionTick; }
   uint16_t ViewedMobileId() const override { return viewedId; }
@@ -96,6 +98,8 @@ class RecordingSimHost final : public SimHost {
     crewLost += ownLost;
     crewKilled += hostileKilled;
   }
+  void CountShotFired(uint32_t slot) override { shotsCounted.push_back(slot); }
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
 
   // The files played so far, in order.
   std::vector<std::string> SoundFiles() const {
