@@ -24,7 +24,7 @@ struct ClassSpec {
   std::array<DeckRun, kGunDecks> runs;  // runs with lastRow 0 carry nothing
   int runCount;
   // The panel's second chaser rows: the fore chaser pair in centre row 1 (120- and
-  // 100-gunners), the aft pair in row 20 (the classes with two aft chaser rows). All nations'
+  // 100-gunners), the aft pair in row 21 (the classes with two aft chaser rows). All nations'
   // plans of a class put their chasers in the same rows.
   uint8_t secondFore;
   uint8_t secondAft;
@@ -40,9 +40,9 @@ constexpr std::array<ClassSpec, kWarships> kClassSpecs = {{
     {3, {{{0, 2, 18, 3}, {1, 2, 18, 2}, {2, 3, 18, 1}}}, 3, CentreCell(1), kNoChaserCell},   // 100: 50
     {2, {{{0, 1, 19, 3}, {2, 2, 19, 2}, {}}}, 2, kNoChaserCell, kNoChaserCell},               // 74: 37
     {1, {{{2, 1, 19, 1}, {}, {}}}, 1, kNoChaserCell, kNoChaserCell},                           // 38: 19
-    {1, {{{2, 6, 14, 0}, {}, {}}}, 1, kNoChaserCell, CentreCell(20)},                          // 18: 9
-    {1, {{{2, 7, 12, 0}, {}, {}}}, 1, kNoChaserCell, CentreCell(20)},                          // 12: 6
-    {1, {{{2, 8, 12, 0}, {}, {}}}, 1, kNoChaserCell, CentreCell(20)},                          // 10: 5
+    {1, {{{2, 6, 14, 0}, {}, {}}}, 1, kNoChaserCell, CentreCell(21)},                          // 18: 9
+    {1, {{{2, 7, 12, 0}, {}, {}}}, 1, kNoChaserCell, CentreCell(21)},                          // 12: 6
+    {1, {{{2, 8, 12, 0}, {}, {}}}, 1, kNoChaserCell, CentreCell(21)},                          // 10: 5
 }};
 
 constexpr uint32_t kBowGroup = 0;
