@@ -83,6 +83,13 @@ void CGameSimHost::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
 // The sea view's effects join here with the sea view window.
 void CGameSimHost::AddEffect(SeaEffect /*effect*/, const IntPoint& /*at*/) {}
 
+void CGameSimHost::CountShotFired(uint32_t slot) {
+  if (PlayerSlot* player = game_.GetPlayerSlot(slot)) player->shotsFired = static_cast<uint16_t>(player->shotsFired + 1);
+}
+
+// The muzzle smoke joins the sea view's effects with them (shown with the cannon-fire option).
+void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
+
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
 
 void CGameSimHost::FollowMobile(uint16_t id) {
@@ -103,14 +110,6 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
   slot.ownCrewKilled = static_cast<uint16_t>(slot.ownCrewKilled + ownLost);
   slot.hostileCrewKilled += hostileKilled;
 }
-
-void CGameSimHost::CountShotFired(uint32_t slot) {
-  if (PlayerSlot* player = game_.GetPlayerSlot(slot)) player->shotsFired = static_cast<uint16_t>(player->shotsFired + 1);
-}
-
-// The muzzle smoke joins here with the sea view window's effects (shown with the cannon-fire
-// option).
-void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
 
 // --- The views' host -----------------------------------------------------------------------------
 

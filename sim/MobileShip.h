@@ -33,6 +33,8 @@ class CMobileShip : public CMobileWithSails {
   // sailing ship's turret and sails. An AI ship's record holds the longest elevations of its
   // carronades, side guns and chasers.
   bool FitOut(int32_t level, std::unique_ptr<FitOutRecord>& record) override;
+  // As the sailing ship's, but a shot that strikes the guns damages one of the section's.
+  bool ShotToSection(int32_t section, CProjectile* projectile, const DoublePoint& point) override;
   // Ammunition coming aboard lets the guns of its shot type load again; then the sailing ship's.
   void TakeCargo(CCargo& other, std::string* report) override;
   // floor((n - tolerance) x the mean gun damage); 0 without guns.

@@ -146,7 +146,7 @@ class CMobileWithSails : public CMobileObject {
 
   // Stand-in until Sailing ship: hits, sinking and survivors lands.
   // The gun deck at which flooding stands, with the sides out at it; no deck floods yet.
-  int32_t GetDeckDamageLevel(uint8_t& /*portFlag*/, uint8_t& /*starboardFlag*/) const { return 0; }
+  int32_t GetDeckDamageLevel(bool& /*portFlag*/, bool& /*starboardFlag*/) const { return 0; }
 
  protected:
   // The rig part of every sailing ship's fit-out: the turret of the first grappling place and
@@ -155,6 +155,15 @@ class CMobileWithSails : public CMobileObject {
 
   // Items 3 and 4 of the checksum, for the gunned ship to add after its own.
   void AddSailStateToChecksum(CCyclicRedundancyCheck& checksum) const;
+
+  // Stand-in until Sailing ship: hits, sinking and survivors lands.
+  // Where a shot strikes, drawn from its shot type (here always the guns), and its effect there.
+  enum HitLocation : int32_t { kHitGuns = 2 };
+  static int32_t DrawHitLocation(const CProjectile& /*projectile*/) { return kHitGuns; }
+  bool ShotAtLocation(int32_t /*location*/, int32_t /*section*/, CProjectile* /*projectile*/,
+                      const DoublePoint& /*point*/) {
+    return false;
+  }
 
   // The sinking state, which the hits and sinking start and advance.
   uint8_t isSinking_ = 0;

@@ -32,11 +32,8 @@ int FloodedDecks(const CMobileObject& ship, bool& port, bool& starboard) {
   if (!ship.IsShip()) return 0;
   const CMobileWithSails* sailing = ship.AsSailingShip();
   if (sailing == nullptr) return 0;
-  uint8_t portFlag = 0;
-  uint8_t starboardFlag = 0;
-  const int32_t n = sailing->GetDeckDamageLevel(portFlag, starboardFlag);
-  port = portFlag != 0;
-  starboard = starboardFlag != 0;
+  // The flags stay as they are for a ship of one deck.
+  const int32_t n = sailing->GetDeckDamageLevel(port, starboard);
   return n < 0 ? 0 : n;
 }
 

@@ -69,6 +69,11 @@ class SimHost {
   // text shown stays and this one is dropped.
   virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
   virtual void AddEffect(SeaEffect effect, const IntPoint& at) = 0;
+  // The gunned ship's shots: the debriefing's count of a shot fired by the ship of a player
+  // slot 0..7, and the sea view's muzzle smoke at a gun's muzzle along its bearing in degrees
+  // (shown with the cannon-fire option).
+  virtual void CountShotFired(uint32_t slot) = 0;
+  virtual void AddMuzzleSmoke(const DoublePoint& at, double bearing) = 0;
   // Hands a command to the game's router, like every command of the game.
   virtual bool PostGameMessage(const CVeyraMessage& message) = 0;
   // The local views follow another mobile (a sunk ship's sinker).
@@ -80,13 +85,6 @@ class SimHost {
   // The single-player debriefing's tally: men lost from the player's own crew, and men of
   // hostile ships killed by the player's ship.
   virtual void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) = 0;
-
-  // --- The gunned ship's shots ------------------------------------------------------------
-  // The debriefing's tally: one shot fired by the ship of a player slot 0..7.
-  virtual void CountShotFired(uint32_t slot) = 0;
-  // The sea view's muzzle smoke at a gun's muzzle, along its bearing in degrees, when the
-  // cannon-fire option is on.
-  virtual void AddMuzzleSmoke(const DoublePoint& at, double bearing) = 0;
 };
 
 // A host that hears nothing and answers "none": the simulation runs on it where no game is.
@@ -105,11 +103,11 @@ class NullSimHost final : public SimHost {
   void ShowStatusMessage(const std::string&, uint16_t) override {}
   void ShowStatusMessageWhenIdle(const std::string&, uint16_t) override {}
   void AddEffect(SeaEffect, const IntPoint&) override {}
+  void CountShotFired(uint32_t) override {}
+  void AddMuzzleSmoke(const DoublePoint&, double) override {}
   bool PostGameMessage(const CVeyraMessage&) override { return false; }
   void FollowMobile(uint16_t) override {}
   void ReleaseImage(CMobileObject&) override {}
   void MobileRemoved(CMobileObject&) override {}
   void AddCrewLosses(uint32_t, uint32_t) override {}
-  void CountShotFired(uint32_t) override {}
-  void AddMuzzleSmoke(const DoublePoint&, double) override {}
 };

@@ -41,6 +41,8 @@ class RecordingSimHost final : public SimHost {
   std::vector<Sound> sounds;
   std::vector<std::pair<std::string, uint16_t>> messages;
   std::vector<std::pair<SeaEffect, IntPoint>> effects;
+  std::vector<uint32_t> shotsCounted;  // the player slot of each shot counted
+  std::vector<std::pair<DoublePoint, double>> muzzleSmoke;  // where and along which bearing
   std::vector<uint32_t> postedTypes;
   std::vector<MessageWords> postedWords;  // the words of each posted message, in order
   std::vector<uint16_t> followed;
@@ -52,8 +54,6 @@ class RecordingSimHost final : public SimHost {
   AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
-  std::vector<uint32_t> shotsCounted;  // the player slot of each shot counted
-  std::vector<std::pair<DoublePoint, double>> muzzleSmoke;
 
   uint32_t MissionTick() const override { return missionTick; }
   uint16_t ViewedMobileId() const override { return viewedId; }
@@ -86,6 +86,8 @@ class RecordingSimHost final : public SimHost {
     if (!statusLineBusy) ShowStatusMessage(text, baseTicks);
   }
   void AddEffect(SeaEffect effect, const IntPoint& at) override { effects.emplace_back(effect, at); }
+  void CountShotFired(uint32_t slot) override { shotsCounted.push_back(slot); }
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
   bool PostGameMessage(const CVeyraMessage& message) override {
     postedTypes.push_back(message.GetMessageType());
     postedWords.push_back(message.Words());
@@ -98,8 +100,6 @@ class RecordingSimHost final : public SimHost {
     crewLost += ownLost;
     crewKilled += hostileKilled;
   }
-  void CountShotFired(uint32_t slot) override { shotsCounted.push_back(slot); }
-  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
 
   // The files played so far, in order.
   std::vector<std::string> SoundFiles() const {
