@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "sim/Land.h"
 #include "sim/MobileContainer.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
@@ -109,21 +110,42 @@ void CProjectile::Trace(const DoublePoint& a, const DoublePoint& b) {
   const bool yMajor = 2 * ax <= 2 * ay;
   const int32_t major = yMajor ? ay : ax;
   const int32_t minor = yMajor ? ax : ay;
+  if (major == 0) return;
+  // The mobiles whose bounds meet the stretch are found once; its points ask only those. With
+  // none, and no building a gun shot could strike, no point of it can meet anything.
+  const plat::Rect area{std::min(x, x + dx), std::min(y, y + dy), std::max(x, x + dx) + 1, std::max(y, y + dy) + 1};
+  MobileHitCandidates near;
+  const MobileHitCandidates* nearPointer = nullptr;
+  if (const CMobileContainer* container = SimContainer()) {
+    container->FindHitCandidates(area, near);
+    nearPointer = &near;
+  }
+  const CLand* land = SimLand();
+  if (nearPointer != nullptr && near.count == 0 && !(IsGunShot() && land != nullptr && land->MayHoldBuilding(area)))
+    return;
+  int32_t& majorCoord = yMajor ? y : x;
+  int32_t& minorCoord = yMajor ? x : y;
+  const int32_t majorStep = yMajor ? sy : sx;
+  const int32_t minorStep = yMajor ? sx : sy;
   int32_t error = 2 * minor - major;
   for (int32_t i = 0; i < major && hit_ == 0; ++i) {
     if (error >= 0) {
-      (yMajor ? x : y) += yMajor ? sx : sy;
+      minorCoord += minorStep;
       error -= 2 * major;
     }
-    (yMajor ? y : x) += yMajor ? sy : sx;
+    majorCoord += majorStep;
     error += 2 * minor;
-    world->ProjectileAtPoint(this, {x, y});
+    world->ProjectileAtPoint(this, {x, y}, nearPointer);
   }
 }
 
 void CProjectile::Draw(CDib& /*image*/, const IntPoint& /*offset*/, const plat::Rect& /*clip*/) const {}
 
 // --- The list ------------------------------------------------------------------------------------
+
+CProjectileList::~CProjectileList() {
+  for (auto& p : items_) p.reset();
+}
 
 bool CProjectileList::StepAll() {
   for (size_t i = 0; i < items_.size();) {

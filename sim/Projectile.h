@@ -82,6 +82,8 @@ class CProjectile {
 class CProjectileList {
  public:
   CProjectileList() = default;
+  // Deletes what is left from the head.
+  ~CProjectileList();
   CProjectileList(const CProjectileList&) = delete;
   CProjectileList& operator=(const CProjectileList&) = delete;
 

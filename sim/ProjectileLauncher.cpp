@@ -111,9 +111,9 @@ int32_t CProjectileLauncher::RollDamage() const {
                          ? kDamageClass[type_][size_][upgradeLevel_]
                          : -1;
   if (cls < 0) {
-    const int index = (size_ + type_ * 4) * 5 + upgradeLevel_;
+    // Kept quirk: the text names the class it found (-1) as the index.
     char text[128];
-    std::snprintf(text, sizeof text, "***ERROR iDamage LookupIndex = %d \t(Type %d, Size %d, UpLevel %d)\n", index,
+    std::snprintf(text, sizeof text, "***ERROR iDamage LookupIndex = %d \t(Type %d, Size %d, UpLevel %d)\n", cls,
                   type_, size_, upgradeLevel_);
     plat::debugOutput(text);
     return 1;

@@ -280,10 +280,15 @@ C2dVector CWorld::GetWindVector() const {
   return {unit.x * k, unit.y * k};
 }
 
-void CWorld::ProjectileAtPoint(CProjectile* projectile, const IntPoint& point) {
+void CWorld::ProjectileAtPoint(CProjectile* projectile, const IntPoint& point, const MobileHitCandidates* near) {
   if (projectile == nullptr) return;
   if (IsSeaAt(point, true)) {
-    if (CMobileContainer* container = SimContainer()) container->HitTestMobiles(projectile, point);
+    CMobileContainer* container = SimContainer();
+    if (container == nullptr) return;
+    if (near != nullptr)
+      container->HitTestMobiles(projectile, point, *near);
+    else
+      container->HitTestMobiles(projectile, point);
     return;
   }
   CLand* land = SimLand();
