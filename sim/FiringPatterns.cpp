@@ -121,26 +121,22 @@ void CFiringPattern::FireVolley(uint32_t mask) {
 
 void CFiringPattern::FireRipple(uint32_t mask) {
   int fired = 0;
-  if ((mask & kPortBit) != 0) {
-    for (int slot = 0; slot < CProjectileLaunchers::kSlots; slot += 2) {
-      if (!Takes(slot) || guns_->GetGun(slot)->GetPosition() != portPosition_) continue;
+  // One side's step: its selected guns at its position (the walk stops once the step has fired
+  // most guns), then its count, its pending mark and its next position.
+  auto side = [&](int first, int most, int32_t& position, int32_t& done, uint8_t& pending) {
+    for (int slot = first; slot < CProjectileLaunchers::kSlots && fired < most; slot += 2) {
+      if (!Takes(slot) || guns_->GetGun(slot)->GetPosition() != position) continue;
       ship_->FireGun(slot, type_);
       ++fired;
     }
-    ++portStepsDone_;
-    portPending_ = portStepsDone_ < steps_ ? 1 : 0;
-    portPosition_ += positionStep_;
-  }
-  if ((mask & kStarboardBit) != 0) {
-    for (int slot = 1; slot < CProjectileLaunchers::kSlots && fired < kMostRippleGuns; slot += 2) {
-      if (!Takes(slot) || guns_->GetGun(slot)->GetPosition() != starboardPosition_) continue;
-      ship_->FireGun(slot, type_);
-      ++fired;
-    }
-    ++starboardStepsDone_;
-    starboardPending_ = starboardStepsDone_ < steps_ ? 1 : 0;
-    starboardPosition_ += positionStep_;
-  }
+    ++done;
+    pending = done < steps_ ? 1 : 0;
+    position += positionStep_;
+  };
+  // Only the starboard walk is held to the six guns, the port guns counted in.
+  if ((mask & kPortBit) != 0) side(0, CProjectileLaunchers::kSlots, portPosition_, portStepsDone_, portPending_);
+  if ((mask & kStarboardBit) != 0)
+    side(1, kMostRippleGuns, starboardPosition_, starboardStepsDone_, starboardPending_);
 }
 
 bool CFiringPattern::HasEnded() const {

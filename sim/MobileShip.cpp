@@ -69,7 +69,9 @@ struct GunPrice {
 };
 constexpr std::array<GunPrice, 3> kGunPrices = {{
     {0, {3, 2, 1, 0}, 4, 215},  // side guns
-    {2, {2, 1, 0, 0}, 3, 300},  // chaser slots (120..143)
+    // Kept quirk: the chaser slots' range (120..143) holds the carronades too, so a carronade
+    // of size 2 counts here as well as below.
+    {2, {2, 1, 0, 0}, 3, 300},
     {1, {3, 2, 0, 0}, 2, 400},  // carronades
 }};
 constexpr uint32_t kPowderPrice = 600;
