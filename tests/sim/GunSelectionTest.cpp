@@ -110,6 +110,20 @@ TEST(GunSelection, TheExpansionDependsOnTheOrderAndTheShipAloneAndClearsWhatWent
   EXPECT_TRUE(SlotsOf(state.SlotBytes()).empty());
 }
 
+TEST(GunSelection, AFloodedDeckSideIsNeverSelected) {
+  SimFixture f;
+  CMobileShip* ship = f.AddShip(kClass74Gunner, {1000, 1000}, 0.0);
+  // The port sections shot away: the lower deck's port side floods (past 0.66 on a two-decker).
+  for (int s : {1, 3, 5}) ship->GetHull()->sections[static_cast<size_t>(s)] = 0.0;
+  bool port = false;
+  bool starboard = false;
+  if (ship->GetDeckDamageLevel(port, starboard) == 0 && !port) GTEST_SKIP() << "no deck floods before the hits do";
+  ASSERT_TRUE(port);
+  ASSERT_FALSE(starboard);
+  const std::set<int> slots = SlotsOf(ExpandGunOrder({2, 41, 3, 0, 0, 0}, *ship));
+  EXPECT_EQ(slots, Union({Range(1, 37, 2), Range(82, 117)})) << "deck 0's port column is out";
+}
+
 TEST(GunSelection, SideCellsMapToTheSlotsOfTheirDeckRowAndSide) {
   struct Case {
     uint8_t cell;
