@@ -284,13 +284,6 @@ void CMobileShip::PlayGunSound(uint32_t mode) {
   container->PlayGunEffect(kGunEffect, volume, unplaced, GetPrecisePosition());
 }
 
-bool CMobileShip::ShotToSection(int32_t section, CProjectile* projectile, const DoublePoint& point) {
-  if (projectile == nullptr) return false;
-  const int32_t location = DrawHitLocation(*projectile);
-  if (location == kHitGuns) return HitGun(section, *projectile, point);
-  return ShotAtLocation(location, section, projectile, point);
-}
-
 bool CMobileShip::HitGun(int32_t section, const CProjectile& projectile, const DoublePoint& point) {
   if (CMobileContainer* container = SimContainer()) container->PlayEffect(kGunHitEffect, point);
   CProjectileLauncher* g = guns_.GetGun(guns_.PickRandomInGroup(section));

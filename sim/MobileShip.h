@@ -33,8 +33,6 @@ class CMobileShip : public CMobileWithSails {
   // sailing ship's turret and sails. An AI ship's record holds the longest elevations of its
   // carronades, side guns and chasers.
   bool FitOut(int32_t level, std::unique_ptr<FitOutRecord>& record) override;
-  // As the sailing ship's, but a shot that strikes the guns damages one of the section's.
-  bool ShotToSection(int32_t section, CProjectile* projectile, const DoublePoint& point) override;
   // Ammunition coming aboard lets the guns of its shot type load again; then the sailing ship's.
   void TakeCargo(CCargo& other, std::string* report) override;
   // floor((n - tolerance) x the mean gun damage); 0 without guns.
@@ -44,9 +42,9 @@ class CMobileShip : public CMobileWithSails {
   // Fires the gun of a slot when it can: the shot, the tally, the ammunition, smoke and sound.
   // The mode is the firing pattern's type: 0 and 1 sound at most once a tick.
   void FireGun(int slot, uint32_t mode);
-  // A hit on the guns of a hull section: one gun of its group, drawn from the game random
-  // table, takes the projectile's damage; false when the group has none.
-  bool HitGun(int32_t section, const CProjectile& projectile, const DoublePoint& point);
+  // A hit on the guns of a hull section (a shot's hit location 2): one gun of its group, drawn
+  // from the game random table, takes the projectile's damage; false when the group has none.
+  bool HitGun(int32_t section, const CProjectile& projectile, const DoublePoint& point) override;
   // Whether the cargo holds shot of the type (0 ball, 1 grape, 2 chain).
   bool HasShotOfType(int32_t shotType) const;
   // The crew's repair of the turret and every gun by the amount; a ship not AI-controlled uses

@@ -145,8 +145,12 @@ class CMobileWithSails : public CMobileObject {
   bool Repair(int32_t kind, double amount, int32_t quarters);
 
   // Stand-in until Sailing ship: hits, sinking and survivors lands.
-  // The gun deck at which flooding stands, with the sides out at it; no deck floods yet.
+  // The gun deck at which flooding stands, with the sides out at it; no deck floods yet. A shot
+  // strikes the guns of its section (the other hit locations come with the hits).
   int32_t GetDeckDamageLevel(bool& /*portFlag*/, bool& /*starboardFlag*/) const { return 0; }
+  bool ShotToSection(int32_t section, CProjectile* projectile, const DoublePoint& point) override {
+    return projectile != nullptr && HitGun(section, *projectile, point);
+  }
 
  protected:
   // The rig part of every sailing ship's fit-out: the turret of the first grappling place and
@@ -157,11 +161,8 @@ class CMobileWithSails : public CMobileObject {
   void AddSailStateToChecksum(CCyclicRedundancyCheck& checksum) const;
 
   // Stand-in until Sailing ship: hits, sinking and survivors lands.
-  // Where a shot strikes, drawn from its shot type (here always the guns), and its effect there.
-  enum HitLocation : int32_t { kHitGuns = 2 };
-  static int32_t DrawHitLocation(const CProjectile& /*projectile*/) { return kHitGuns; }
-  bool ShotAtLocation(int32_t /*location*/, int32_t /*section*/, CProjectile* /*projectile*/,
-                      const DoublePoint& /*point*/) {
+  // A hit on the guns of a hull section; a merchant has none (false), a gunned ship damages one.
+  virtual bool HitGun(int32_t /*section*/, const CProjectile& /*projectile*/, const DoublePoint& /*point*/) {
     return false;
   }
 
