@@ -83,6 +83,9 @@ void CGameSimHost::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
 // The sea view's effects join here with the sea view window.
 void CGameSimHost::AddEffect(SeaEffect /*effect*/, const IntPoint& /*at*/) {}
 
+// The muzzle smoke joins the sea view's effects with them (shown with the cannon-fire option).
+void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
+
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
 
 void CGameSimHost::FollowMobile(uint16_t id) {
@@ -104,10 +107,6 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
   slot.hostileCrewKilled += hostileKilled;
 }
 
-// The muzzle smoke joins here with the sea view window's effects (shown with the cannon-fire
-// option, drifting with the world's wind).
-void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
-
 void CGameSimHost::AddGarrisonEmptied() {
   if (PlayerSlot* player = game_.GetPlayerSlot(game_.players.local))
     player->garrisonsEmptied = static_cast<uint16_t>(player->garrisonsEmptied + 1);
@@ -125,7 +124,9 @@ void CGameSimHost::AddMovingEffect(SeaEffect /*effect*/, const IntPoint& /*at*/,
 void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
   PlayerSlot* player = game_.GetPlayerSlot(slot);
   if (player == nullptr) return;
-  uint16_t& count = tally == PlayerTally::kShotsHit ? player->shotsHit : player->hostileShipsSunk;
+  uint16_t& count = tally == PlayerTally::kShotsFired ? player->shotsFired
+                    : tally == PlayerTally::kShotsHit ? player->shotsHit
+                                                      : player->hostileShipsSunk;
   count = static_cast<uint16_t>(count + 1);
 }
 

@@ -31,13 +31,13 @@ class CGameSimHost final : public SimHost {
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
   void AddEffect(SeaEffect effect, const IntPoint& at) override;
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override;
   bool PostGameMessage(const CVeyraMessage& message) override;
   void FollowMobile(uint16_t id) override;
   void ReleaseImage(CMobileObject& mobile) override;
   void MobileRemoved(CMobileObject& mobile) override;
   void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override;
   // Ports: the batteries' smoke and the players' statistics.
-  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override;
   void AddGarrisonEmptied() override;
   bool MissionInPlay() const override;
   bool ShowsShipSmokeAndFire() const override;

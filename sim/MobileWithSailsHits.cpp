@@ -9,6 +9,7 @@
 #include "sim/Cargo.h"
 #include "sim/CrewConditions.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/GunLayouts.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileFactoryShips.h"
@@ -74,16 +75,6 @@ constexpr uint32_t kLandLubbers = 29;
 constexpr uint16_t kSurvivorsAux = 20;
 constexpr uint16_t kSurvivorsCount = 5;
 constexpr uint32_t kCutEveryLine = 0x7FFFFFFF;
-
-// Stand-in until Gunned ship lands.
-// The gun decks of a class: three on the three-deckers, two on the 74, one on the other
-// warships, none on the merchants.
-int32_t DeckCountOfClass(int32_t classCode) {
-  if (classCode == kClass120Gunner || classCode == kClass100Gunner) return 3;
-  if (classCode == kClass74Gunner) return 2;
-  return classCode >= kClass38Gunner && classCode <= kClass10Gunner ? 1 : 0;
-}
-// End of stand-in.
 
 }  // namespace
 
@@ -180,7 +171,7 @@ double CMobileWithSails::GetDamage() const {
 }
 
 int32_t CMobileWithSails::GetDeckDamageLevel(bool& portFlag, bool& starboardFlag) const {
-  const int32_t decks = DeckCountOfClass(GetClassCode());
+  const int32_t decks = GetShipClassRecord(GetClassCode()).deckCount;
   // Settled: a ship without gun decks (a merchant) has none to flood, as a one-decker.
   if (decks <= 1) return 0;
   const HullRecord* hull = GetHull();

@@ -33,7 +33,7 @@ enum class SeaEffect : uint8_t {
 };
 
 // The debriefing tallies of a player slot that the damage model raises.
-enum class PlayerTally : uint8_t { kShotsHit, kShipsSunk };
+enum class PlayerTally : uint8_t { kShotsFired, kShotsHit, kShipsSunk };
 
 // The game layer implements this; tests use a recording stand-in. Lock-step: nothing called
 // through it may change simulation state, and no answer it gives may steer the simulation, so
@@ -75,6 +75,9 @@ class SimHost {
   // text shown stays and this one is dropped.
   virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
   virtual void AddEffect(SeaEffect effect, const IntPoint& at) = 0;
+  // The sea view's muzzle smoke at a gun's muzzle along its bearing in degrees (shown with the
+  // cannon-fire option), for a ship's gun or a battery.
+  virtual void AddMuzzleSmoke(const DoublePoint& at, double bearing) = 0;
   // Hands a command to the game's router, like every command of the game.
   virtual bool PostGameMessage(const CVeyraMessage& message) = 0;
   // The local views follow another mobile (a sunk ship's sinker).
@@ -87,10 +90,7 @@ class SimHost {
   // hostile ships killed by the player's ship.
   virtual void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) = 0;
 
-  // --- Ports: the batteries' smoke and the players' statistics -----------------------------
-  // The sea view's muzzle smoke at a gun's muzzle, along its bearing in degrees, when the
-  // cannon-fire option is on.
-  virtual void AddMuzzleSmoke(const DoublePoint& at, double bearing) = 0;
+  // --- Ports: the players' statistics -----------------------------------------------------
   // A building of a port hostile to the local player's nation lost its last man.
   virtual void AddGarrisonEmptied() = 0;
   // --- Hits, sinkings and survivors ---------------------------------------------------------
@@ -121,12 +121,12 @@ class NullSimHost final : public SimHost {
   void ShowStatusMessage(const std::string&, uint16_t) override {}
   void ShowStatusMessageWhenIdle(const std::string&, uint16_t) override {}
   void AddEffect(SeaEffect, const IntPoint&) override {}
+  void AddMuzzleSmoke(const DoublePoint&, double) override {}
   bool PostGameMessage(const CVeyraMessage&) override { return false; }
   void FollowMobile(uint16_t) override {}
   void ReleaseImage(CMobileObject&) override {}
   void MobileRemoved(CMobileObject&) override {}
   void AddCrewLosses(uint32_t, uint32_t) override {}
-  void AddMuzzleSmoke(const DoublePoint&, double) override {}
   void AddGarrisonEmptied() override {}
   bool MissionInPlay() const override { return false; }
   bool ShowsShipSmokeAndFire() const override { return false; }

@@ -44,6 +44,8 @@ class RecordingSimHost final : public SimHost {
   std::vector<Sound> sounds;
   std::vector<std::pair<std::string, uint16_t>> messages;
   std::vector<std::pair<SeaEffect, IntPoint>> effects;
+  std::vector<uint32_t> shotsCounted;  // the player slot of each shot counted
+  std::vector<std::pair<DoublePoint, double>> muzzleSmoke;  // where and along which bearing
   std::vector<uint32_t> postedTypes;
   std::vector<MessageWords> postedWords;  // the words of each posted message, in order
   std::vector<uint16_t> followed;
@@ -55,10 +57,7 @@ class RecordingSimHost final : public SimHost {
   AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
-  // Ports: the muzzle smoke asked for (where, along which bearing) and the local player's
-  // emptied garrisons.
-  std::vector<std::pair<DoublePoint, double>> muzzleSmoke;
-  uint32_t garrisonsEmptied = 0;
+  uint32_t garrisonsEmptied = 0;  // the local player's emptied garrisons
   struct MovingEffect {
     SeaEffect effect;
     IntPoint at;
@@ -101,6 +100,7 @@ class RecordingSimHost final : public SimHost {
     if (!statusLineBusy) ShowStatusMessage(text, baseTicks);
   }
   void AddEffect(SeaEffect effect, const IntPoint& at) override { effects.emplace_back(effect, at); }
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
   bool PostGameMessage(const CVeyraMessage& message) override {
     postedTypes.push_back(message.GetMessageType());
     postedWords.push_back(message.Words());
@@ -113,7 +113,6 @@ class RecordingSimHost final : public SimHost {
     crewLost += ownLost;
     crewKilled += hostileKilled;
   }
-  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
   void AddGarrisonEmptied() override { ++garrisonsEmptied; }
   bool MissionInPlay() const override { return missionInPlay; }
   bool ShowsShipSmokeAndFire() const override { return smokeAndFire; }
@@ -121,6 +120,10 @@ class RecordingSimHost final : public SimHost {
     movingEffects.push_back({effect, at, velocity});
   }
   void AddToPlayerTally(uint32_t slot, PlayerTally tally) override {
+    if (tally == PlayerTally::kShotsFired) {
+      shotsCounted.push_back(slot);
+      return;
+    }
     if (tally == PlayerTally::kShotsHit) shotsHitSlots.push_back(slot);
     if (slot >= shotsHit.size()) return;
     ++(tally == PlayerTally::kShotsHit ? shotsHit : shipsSunk)[slot];
