@@ -141,11 +141,11 @@ bool CGameMenuWnd::preTranslateMessage(const plat::Message& message) {
 }
 
 void CGameMenuWnd::postNcDestroy() {
+  // Only a window whose owner let it go deletes itself; without one its maker owns it.
+  if (!onGone_) return;
+  auto onGone = std::move(onGone_);
+  onGone(*this);
   gone_ = true;
-  if (onGone_) {
-    auto onGone = std::move(onGone_);
-    onGone(*this);
-  }
   if (busy_ == 0 && !deleting_) delete this;
 }
 

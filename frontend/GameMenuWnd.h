@@ -146,7 +146,7 @@ class CGameMenuWnd : public plat::Window {
 
   bool multiplayerStart_;
   std::function<void(CGameMenuWnd&)> onGone_;
-  // Handlers running on the window, and whether the window is gone while they run.
+  // Handlers running on the window, and whether it is to delete itself once they have returned.
   int32_t busy_ = 0;
   bool gone_ = false;
   bool deleting_ = false;
