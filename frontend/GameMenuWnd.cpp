@@ -97,7 +97,8 @@ void CGameMenuWnd::LoadPictures() {
     if (empty.Create(kWidth, kHeight)) backgrounds_.AddFrame(empty, false);
   }
   // A missing picture stays an empty one, which draws nothing.
-  for (std::string_view name : kPictures) pictures_[std::string(name)].LoadFromBaggage(folder + std::string(name), false);
+  for (std::string_view name : kPictures)
+    pictures_[std::string(name)].LoadFromBaggage(folder + std::string(name), false);
 }
 
 const plat::MessageMap* CGameMenuWnd::messageMap() const {

@@ -99,7 +99,8 @@ KeyPress translateKeyPress(const SDL_Keysym& keysym) {
   const SDL_Keycode sym = keysym.sym;
   const bool numLock = (keysym.mod & KMOD_NUM) != 0;
   if (!numLock && (sym == SDLK_KP_0 || (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) || sym == SDLK_KP_PERIOD)) {
-    const uint32_t digit = sym == SDLK_KP_0 ? 0u : sym == SDLK_KP_PERIOD ? 10u : 1u + static_cast<uint32_t>(sym - SDLK_KP_1);
+    const uint32_t digit =
+        sym == SDLK_KP_0 ? 0u : sym == SDLK_KP_PERIOD ? 10u : 1u + static_cast<uint32_t>(sym - SDLK_KP_1);
     const uint32_t key = digit == 10 ? vk::Delete : kKeypadCursor[digit];
     return {key, scan::ofKey(key) & ~scan::kExtended};
   }

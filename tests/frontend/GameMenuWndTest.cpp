@@ -628,13 +628,23 @@ TEST_F(FrontEnd, TheExitScreenEndsTheProgramAndItsNoLeadsBack) {
   EXPECT_TRUE(h.Finished()) << "the frame's close ended the program";
 }
 
+TEST_F(FrontEnd, ClosingTheFrameTakesTheFrontEndWithIt) {
+  Start();
+  Click(kSinglePlayer);
+  h.RequestClose();
+  EXPECT_TRUE(h.Finished());
+  EXPECT_EQ(menu(), nullptr);
+  EXPECT_EQ(game.FrontEnd(), nullptr);
+}
+
 // --- The screens as pictures ---------------------------------------------------------------------
 
 // Writes a frame of each screen into the build folder, for a person to look at.
 TEST_F(FrontEnd, EveryScreenSavesAFrame) {
   Start({{"Reed", {24, 3, 0, 0}}, {"Rover", {4, 6, 5, 0}, true, true}, {"Vane"}});
   const char* base = std::getenv("SLT_TEST_TMP");
-  const std::string folder = (base != nullptr && base[0] != 0 ? std::string(base) + "/.." : h.root()) + "/front-end-screens";
+  const std::string folder =
+      (base != nullptr && base[0] != 0 ? std::string(base) + "/.." : h.root()) + "/front-end-screens";
   ASSERT_TRUE(plat::createDirectories(folder));
   auto save = [&](const std::string& name) {
     h.Pump();

@@ -267,7 +267,8 @@ void AddMenuScreens(BaggageContents& contents) {
   for (int s = 0; s < kScreens; ++s)
     contents.AddImage(kFront + kScreenPictures[s].name, Background(static_cast<SampleScreen>(s)));
   for (const SampleButton& b : kButtons)
-    if (contents.FindImage(kFront + b.lit) == nullptr) contents.AddImage(kFront + b.lit, Button(b.w, b.h, b.label, true));
+    if (contents.FindImage(kFront + b.lit) == nullptr)
+      contents.AddImage(kFront + b.lit, Button(b.w, b.h, b.label, true));
   for (const SampleDrawnButton& b : kDrawnButtons) {
     contents.AddImage(kFront + b.plain, Button(b.w, b.h, b.label, false));
     contents.AddImage(kFront + b.lit, Button(b.w, b.h, b.label, true));
