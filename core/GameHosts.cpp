@@ -104,6 +104,19 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
   slot.hostileCrewKilled += hostileKilled;
 }
 
+// The muzzle smoke joins here with the sea view window's effects (shown with the cannon-fire
+// option, drifting with the world's wind).
+void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
+
+void CGameSimHost::AddBuildingHit(uint32_t slot) {
+  if (PlayerSlot* player = game_.GetPlayerSlot(slot)) player->shotsHit = static_cast<uint16_t>(player->shotsHit + 1);
+}
+
+void CGameSimHost::AddGarrisonEmptied() {
+  if (PlayerSlot* player = game_.GetPlayerSlot(game_.players.local))
+    player->garrisonsEmptied = static_cast<uint16_t>(player->garrisonsEmptied + 1);
+}
+
 // --- The views' host -----------------------------------------------------------------------------
 
 bool CGameViewHost::ViewsSplitAtWrap() const { return game_.IsMissionRunning(); }

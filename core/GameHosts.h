@@ -36,6 +36,10 @@ class CGameSimHost final : public SimHost {
   void ReleaseImage(CMobileObject& mobile) override;
   void MobileRemoved(CMobileObject& mobile) override;
   void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override;
+  // Ports: the batteries' smoke and the players' statistics.
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override;
+  void AddBuildingHit(uint32_t slot) override;
+  void AddGarrisonEmptied() override;
 
  private:
   // The sound of a file below the data folder, loaded once and kept by its full path.

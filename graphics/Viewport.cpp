@@ -59,6 +59,10 @@ CMobileObject* CViewport::GetTrackedObject() const {
   return host_ != nullptr ? host_->FindViewedMobile(trackedId) : nullptr;
 }
 
+bool CViewport::GetTrackedPosition(IntPoint& at) const {
+  return host_ != nullptr && host_->ViewedMobilePosition(trackedId, at);
+}
+
 bool CViewport::StartPan(int32_t mode, const plat::Point& point) {
   moved = 1;
   if (mode == kPlaceAtOnce) {

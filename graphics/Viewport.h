@@ -49,6 +49,8 @@ class CViewport {
   bool GetRects(plat::Rect& first, plat::Rect& second) const;
   // The mobile with the tracked id, or null.
   CMobileObject* GetTrackedObject() const;
+  // Where the tracked mobile is; false when there is none.
+  bool GetTrackedPosition(IntPoint& at) const;
   // Mode 1 sets the offset to point at once; any other mode starts a stepped pan that ends
   // with the followed object at position point of the view.
   bool StartPan(int32_t mode, const plat::Point& point);

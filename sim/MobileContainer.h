@@ -21,6 +21,13 @@ namespace plat {
 class DeviceContext;
 }
 
+// The hittable active mobiles whose outline bounds meet a stretch of a projectile's path, slot 47
+// down: the points of that stretch need ask no other.
+struct MobileHitCandidates {
+  std::array<int8_t, 48> slots{};
+  int count = 0;
+};
+
 // Owns every mobile through its entry list. Ids index the look-up table and are handed out in
 // creation order, never reused within a game. The active set holds at most 48 entries (the
 // player's ship first): only those are updated and tested for contacts each tick.
@@ -131,8 +138,14 @@ class CMobileContainer {
   uint32_t CountSailingShips() const;
   // Makes the mobile follow the nearest merchant of its nation (never id 0).
   bool FollowNearestMerchant(uint16_t id);
-  // Asks the hittable active mobiles, slot 47 down, whether the probe hits them at the point.
+  // Asks the hittable active mobiles, slot 47 down, whether the probe hits them at the point; the
+  // first that answers yes stops the scan. A mobile whose outline bounds do not hold the point
+  // is passed by unasked (its hit test would answer no before anything else).
   void HitTestMobiles(CProjectile* probe, const IntPoint& point);
+  // The same among the candidates found for the stretch the point lies on.
+  void HitTestMobiles(CProjectile* probe, const IntPoint& point, const MobileHitCandidates& near);
+  // The candidates for the points of an area (right and bottom exclusive).
+  void FindHitCandidates(const plat::Rect& area, MobileHitCandidates& out) const;
   void DrawMobiles(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset);
 
   // --- Effects --------------------------------------------------------------------------------

@@ -370,9 +370,8 @@ std::string CMobileObject::FormatStateDump() const {
   if (const auto* ship = IsShip() ? dynamic_cast<const CMobileWithSails*>(this) : nullptr)
     sail = ship->GetSails().GetMeanCondition();
   if (const auto* gunShip = classCode_ >= 0 && classCode_ <= kClass10Gunner ? dynamic_cast<const CMobileShip*>(this) : nullptr) {
-    double mean = 0.0;
     // A condition of 1 - damage, as the guns report it; a ship without guns reports 0.
-    if (gunShip->GetGuns().GetAverageDamage(mean)) guns = 1.0 - mean;
+    if (gunShip->GetGuns().GetPresentCount() != 0) guns = 1.0 - gunShip->GetGuns().GetAverageDamage();
     shotsFired = gunShip->GetGuns().shotsFired;
   }
   const unsigned long long hits = hull_ != nullptr ? hull_->hits : 0;

@@ -10,8 +10,7 @@
 void CMobileShip::AddStateToChecksum(CCyclicRedundancyCheck& checksum) const {
   checksum.AddDword(guns_.shotsFired);
   // A ship without a gun has no mean gun damage; every peer then adds 0.
-  double mean = 0.0;
-  guns_.GetAverageDamage(mean);
+  const double mean = guns_.GetAverageDamage();
   const int32_t word = static_cast<int32_t>(std::floor(mean * 10000.0 + 0.5));
   checksum.AddWord(static_cast<uint16_t>(static_cast<uint32_t>(word) & 0xFFFFu));
   AddSailStateToChecksum(checksum);

@@ -80,6 +80,15 @@ class SimHost {
   // The single-player debriefing's tally: men lost from the player's own crew, and men of
   // hostile ships killed by the player's ship.
   virtual void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) = 0;
+
+  // --- Ports: the batteries' smoke and the players' statistics -----------------------------
+  // The sea view's muzzle smoke at a gun's muzzle, along its bearing in degrees, when the
+  // cannon-fire option is on.
+  virtual void AddMuzzleSmoke(const DoublePoint& at, double bearing) = 0;
+  // The debriefing's tally: a shot of the ship of a player slot 0..7 struck a port building.
+  virtual void AddBuildingHit(uint32_t slot) = 0;
+  // A building of a port hostile to the local player's nation lost its last man.
+  virtual void AddGarrisonEmptied() = 0;
 };
 
 // A host that hears nothing and answers "none": the simulation runs on it where no game is.
@@ -103,4 +112,7 @@ class NullSimHost final : public SimHost {
   void ReleaseImage(CMobileObject&) override {}
   void MobileRemoved(CMobileObject&) override {}
   void AddCrewLosses(uint32_t, uint32_t) override {}
+  void AddMuzzleSmoke(const DoublePoint&, double) override {}
+  void AddBuildingHit(uint32_t) override {}
+  void AddGarrisonEmptied() override {}
 };

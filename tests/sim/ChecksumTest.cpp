@@ -61,8 +61,8 @@ TEST(StateChecksum, TheByteSequenceOfAFixedState) {
   CMobileShip* gun = w.AddShip(kClass38Gunner, {1234, 2000}, 0.0, 0, false);
   Pose(*gun, 1234.567, 2000.125, 359.9996);
   gun->GetGuns().shotsFired = 123456789;
-  gun->GetGuns().SetGun(0, std::make_unique<CProjectileLauncher>(1.0));
-  gun->GetGuns().SetGun(7, std::make_unique<CProjectileLauncher>(0.5));
+  gun->GetGuns().AddLauncher(0, std::make_unique<CProjectileLauncher>(0, 0, 0, 1.0));
+  gun->GetGuns().AddLauncher(7, std::make_unique<CProjectileLauncher>(0, 0, 0, 0.5));
   const uint32_t groups[2] = {126, 128};
   const uint32_t strengths[2] = {100, 140};
   gun->GetSails().SetUp(2, groups, strengths);

@@ -52,6 +52,11 @@ class RecordingSimHost final : public SimHost {
   AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
+  // Ports: the muzzle smoke asked for (where, along which bearing), the player slot of each
+  // hit on a building, and the local player's emptied garrisons.
+  std::vector<std::pair<DoublePoint, double>> muzzleSmoke;
+  std::vector<uint32_t> buildingHits;
+  uint32_t garrisonsEmptied = 0;
 
   uint32_t MissionTick() const override { return missionTick; }
   uint16_t ViewedMobileId() const override { return viewedId; }
@@ -96,6 +101,9 @@ class RecordingSimHost final : public SimHost {
     crewLost += ownLost;
     crewKilled += hostileKilled;
   }
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
+  void AddBuildingHit(uint32_t slot) override { buildingHits.push_back(slot); }
+  void AddGarrisonEmptied() override { ++garrisonsEmptied; }
 
   // The files played so far, in order.
   std::vector<std::string> SoundFiles() const {

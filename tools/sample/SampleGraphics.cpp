@@ -1,4 +1,6 @@
-// Sample pictures of the sea view's effect strips and task-bar icons, in their frame sizes.
+// Sample pictures of the sea view's effect strips, its sea and task-bar icons, in their frame sizes.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -137,6 +139,59 @@ Canvas DamageIndicator(int step) {
   return c;
 }
 
+// --- The sea pictures ------------------------------------------------------------------------
+// 256 x 256 pictures of open water that repeat every 128 pixels both ways, since the sea view
+// tiles 128 x 128 blocks of them; blue throughout, so never the key.
+constexpr int kSeaPicture = 256, kSeaPeriod = 128;
+constexpr int kSeaPictures = 3;
+constexpr const char* kSeaPictureNames[kSeaPictures] = {"Sea\\sea_normal.bmp", "Sea\\sea_normal2.bmp",
+                                                        "Sea\\sea_normal3.bmp"};
+// Waves of our own, as whole numbers of periods across and down the 128-pixel tile, and their
+// weights; one set per picture.
+struct SeaWave {
+  int across, down;
+  double weight;
+};
+constexpr int kSeaWavesPerPicture = 5;
+constexpr SeaWave kSeaWaves[kSeaPictures][kSeaWavesPerPicture] = {
+    {{3, 1, 0.35}, {1, 2, 0.25}, {-2, 5, 0.15}, {7, -3, 0.1}, {-5, -8, 0.08}},
+    {{2, -1, 0.35}, {4, 3, 0.25}, {1, 6, 0.15}, {-6, 5, 0.1}, {9, 2, 0.08}},
+    {{5, 2, 0.3}, {-1, 3, 0.3}, {3, -4, 0.15}, {8, 7, 0.1}, {-7, 4, 0.08}}};
+
+// A little grain that repeats with the tile: -1 to 1 from a hash of the position in the tile.
+double SeaGrain(int x, int y, int picture) {
+  uint32_t h = static_cast<uint32_t>(x % kSeaPeriod) * 73856093u ^ static_cast<uint32_t>(y % kSeaPeriod) * 19349663u ^
+               static_cast<uint32_t>(picture) * 83492791u;
+  h ^= h >> 13;
+  h *= 0x5BD1E995u;
+  h ^= h >> 15;
+  return static_cast<double>(h & 0xFF) / 127.5 - 1.0;
+}
+
+Canvas SeaPicture(int picture) {
+  constexpr double kTwoPi = 6.283185307179586;
+  Canvas c(kSeaPicture, kSeaPicture);
+  for (int y = 0; y < kSeaPicture; ++y) {
+    for (int x = 0; x < kSeaPicture; ++x) {
+      double h = 0.08 * SeaGrain(x, y, picture);
+      // The phase is taken in whole pixels mod the period first, so the repeat is exact.
+      for (const SeaWave& w : kSeaWaves[picture]) {
+        const int phase = ((w.across * x + w.down * y) % kSeaPeriod + kSeaPeriod) % kSeaPeriod;
+        h += w.weight * std::sin(kTwoPi * phase / kSeaPeriod);
+      }
+      const double t = 0.5 + 0.5 * h;  // about 0 to 1: trough to crest
+      const auto channel = [t](double trough, double crest) {
+        const double v = trough + (crest - trough) * t;
+        return static_cast<uint8_t>(v < 0.0 ? 0.0 : v > 255.0 ? 255.0 : v);
+      };
+      // Red and green stay low, as deep water's do, so a splash tints it without a box
+      // showing (a splash caps both channels).
+      c.set(x, y, plat::rgb565(channel(10, 44), channel(28, 60), channel(64, 168)));
+    }
+  }
+  return c;
+}
+
 }  // namespace
 
 void AddGraphicsContent(BaggageContents& contents) {
@@ -155,6 +210,8 @@ void AddGraphicsContent(BaggageContents& contents) {
     contents.AddImage(Number("Ship\\FireAndSmoke\\shipsmoke1.%02d.bmp", f), ShipSmoke(f));
   contents.AddImage("Ship\\FireAndSmoke\\FireEffect.bmp", FireStrip());
   contents.AddImage("Sea\\Bubbles.BMP", BubbleStrip());
+  for (int picture = 0; picture < kSeaPictures; ++picture)
+    contents.AddImage(kSeaPictureNames[picture], SeaPicture(picture));
   for (const Officer& officer : kOfficers)
     contents.AddImage(std::string("TaskBar\\Icon") + officer.name + ".bmp", IconStrip(officer));
   for (int step = 0; step < kDamageFrames; ++step)

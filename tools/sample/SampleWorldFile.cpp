@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "core/Mission.h"
 #include "platform/Files.h"
 #include "tools/sample/SampleBaggage.h"
 #include "tools/sample/SampleLand.h"
@@ -91,13 +92,13 @@ constexpr MissionOf kLaunchMission = {1, 10};
 constexpr MissionOf kGhostMission = {2, 6};
 constexpr const char* kGhostShipName = "Ghost Ship";
 
-// Objective types.
-constexpr uint8_t kShipExists = 1;
-constexpr uint8_t kShipGone = 2;
-constexpr uint8_t kShipCarries = 3;
-constexpr uint8_t kShipNearPort = 4;
-constexpr uint8_t kShipOfNation = 5;
-constexpr uint8_t kPortOfNation = 7;
+// Objective types, as the mission reads them.
+constexpr uint8_t kShipExists = CMission::kShipExists;
+constexpr uint8_t kShipGone = CMission::kShipGone;
+constexpr uint8_t kShipCarries = CMission::kShipCarries;
+constexpr uint8_t kShipNearPort = CMission::kShipNearPort;
+constexpr uint8_t kShipOfNation = CMission::kShipOfNation;
+constexpr uint8_t kPortOfNation = CMission::kPortOfNation;
 
 // Mission ids: the records of a campaign section, in order.
 constexpr uint32_t kPlayerId = 0;
