@@ -275,8 +275,7 @@ CGameMenuWnd::Outcome CGameMenuWnd::ExitScreenClick() {
   return Outcome::kDone;
 }
 
-// The options screen and the network screens are other subsystems' screens: here they show their
-// background and lead back to the main screen, nothing more.
+// The options and network screens: only their way back to the main screen.
 CGameMenuWnd::Outcome CGameMenuWnd::BackOnlyScreenClick() {
   if (hot_ == kHotBack) {
     EndTyping();

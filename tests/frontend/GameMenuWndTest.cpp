@@ -22,6 +22,8 @@
 #include "platform/Keys.h"
 #include "platform/System.h"
 #include "tests/harness/GameHarness.h"
+#include "tools/sample/ArchiveWriter.h"
+#include "tools/sample/SampleBaggage.h"
 
 namespace {
 
@@ -86,6 +88,14 @@ struct FrontEnd : ::testing::Test {
     h.Advance(5000);  // the splash, then the front end
     ASSERT_NE(menu(), nullptr);
   }
+  // Writes the image archive again without one picture; before Start.
+  void DropPicture(const std::string& name) {
+    sample::BaggageContents contents = sample::BuildSampleBaggage();
+    std::erase_if(contents.bag2, [&](const sample::Member& m) { return m.name == name; });
+    std::string error;
+    ASSERT_TRUE(sample::writeArchive(h.baggageFolder() + "/Bag2.slt", contents.bag2, &error)) << error;
+  }
+
   Menu* menu() { return h.windows().FrontEndWindow(); }
   std::string SaveFolder() const { return h.root() + "/data/Marrowgate/Saltreach/Save/"; }
   CVeyraApp& app() { return h.app(); }
@@ -262,6 +272,23 @@ TEST_F(FrontEnd, TheButtonUnderThePointerShowsItsLitPictureInItsPlace) {
       else Click({60, 450});
     }
   }
+}
+
+TEST_F(FrontEnd, AMissingBackgroundLeavesItsScreenEmptyAndTheOthersTheirOwn) {
+  DropPicture("GameMenus\\Front\\exitbackground.BMP");
+  Start();
+  CDib roster;
+  ASSERT_TRUE(LoadPicture("single1background.BMP", roster));
+  Click(kExit);
+  ASSERT_EQ(menu()->screen, Menu::kExitScreen);
+  EXPECT_EQ(h.Screen().pixel(320, 40), 0) << "nothing of a picture";
+  Click(kExitNo);
+  Click(kSinglePlayer);
+  Point(kNowhere);
+  // The roster's own picture, not the one after it in the strip: its title shows.
+  for (int32_t y = 0; y < 120; ++y)
+    for (int32_t x = 0; x < 640; ++x)
+      ASSERT_EQ(h.Screen().pixel(x, y), *roster.GetPixelAddress(x, y)) << x << ", " << y;
 }
 
 TEST_F(FrontEnd, AClickThatChangesTheScreenLeavesNoButtonLitUntilThePointerMoves) {
