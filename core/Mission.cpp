@@ -12,6 +12,7 @@
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
+#include "sim/Projectile.h"
 #include "sim/World.h"
 
 namespace {
@@ -193,7 +194,10 @@ void CMission::RunPipeline() {
     game->World()->Tick(tickCounter, campaignMission != 0);
     Observe(Stage::kWorld);
   }
-  // The projectile list's flight step joins here with the projectiles.
+  if (game->Projectiles() != nullptr) {
+    game->Projectiles()->StepAll();
+    Observe(Stage::kProjectiles);
+  }
   if (game->Mobiles() != nullptr) {
     game->Mobiles()->UpdateMobiles();
     Observe(Stage::kMobiles);

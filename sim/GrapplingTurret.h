@@ -9,17 +9,11 @@
 // Only what the fit-out needs: a sound turret of a size, set up on a hull group.
 class CGrapplingTurret : public CProjectileLauncher {
  public:
-  explicit CGrapplingTurret(uint32_t size) : CProjectileLauncher(1.0), size_(size) {}
+  explicit CGrapplingTurret(uint32_t size)
+      : CProjectileLauncher(2, static_cast<int32_t>(size), gun::kGrapplingTurret, 1.0) {}
 
-  // Sets the turret up on its hull group; true when it is ready to load.
-  bool InitTurret(uint32_t group) {
-    group_ = group;
-    return true;
-  }
-  uint32_t GetSize() const { return size_; }
-  uint32_t GetGroup() const { return group_; }
-
- private:
-  uint32_t size_;
-  uint32_t group_ = 0;
+  // Sets the turret up on its hull group, loaded with hooks on slot 132; true when it is ready.
+  bool InitTurret(uint32_t group) { return Init(3, 132, static_cast<int32_t>(group)); }
+  uint32_t GetSize() const { return static_cast<uint32_t>(CProjectileLauncher::GetSize()); }
+  uint32_t GetGroup() const { return static_cast<uint32_t>(CProjectileLauncher::GetGroup()); }
 };

@@ -118,6 +118,9 @@ class CLand {
   void UpdatePorts();
   // A gun shot over land: 0 off buildings, the damage of a destroyed one, else the port's hit.
   uint32_t HitBuildingAt(CProjectile* projectile, const IntPoint& p);
+  // False only when no building stands on a tile the area (right and bottom exclusive) touches;
+  // an area reaching outside the map answers true.
+  bool MayHoldBuilding(const plat::Rect& area) const;
 
   // Fills the discovery bits: the carry-over file for a mission after the first, else (or
   // when it cannot be read) the default table of the campaign's parity.

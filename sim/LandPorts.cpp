@@ -67,7 +67,12 @@ void CLand::UpdatePorts() {
   for (const auto& port : ports_) port->Tick();
 }
 
-uint32_t CLand::HitBuildingAt(CProjectile* projectile, const IntPoint& p) {
+uint32_t CLand::HitBuildingAt(CProjectile* projectile, const IntPoint& point) {
+  if (!IsLoaded() || buildingTiles_.empty()) return 0;
+  // Mended: the point is brought into the map as the land test that sent it here saw it, so a
+  // shot just off an edge never names the tile of another column or row.
+  IntPoint p = point;
+  CodeAtWorldPoint(p);
   const uint32_t index =
       static_cast<uint32_t>(p.x / kTileSize) * tilesDown_ + static_cast<uint32_t>(p.y / kTileSize);
   auto it = buildingTiles_.find(index);
@@ -78,6 +83,15 @@ uint32_t CLand::HitBuildingAt(CProjectile* projectile, const IntPoint& p) {
   const uint8_t damage = port->GetBuildingDamage(building);
   if (damage >= kDestroyedDamage) return damage;
   return port->HitBuilding(building, projectile);
+}
+
+bool CLand::MayHoldBuilding(const plat::Rect& area) const {
+  if (!IsLoaded() || buildingTiles_.empty()) return false;
+  if (area.left < 0 || area.top < 0 || area.right > worldWidth_ || area.bottom > worldHeight_) return true;
+  for (int32_t column = area.left / kTileSize; column <= (area.right - 1) / kTileSize; ++column)
+    for (int32_t row = area.top / kTileSize; row <= (area.bottom - 1) / kTileSize; ++row)
+      if (buildingTiles_.count(static_cast<uint32_t>(column) * tilesDown_ + static_cast<uint32_t>(row)) != 0) return true;
+  return false;
 }
 
 // --- Discovery -----------------------------------------------------------------------------------

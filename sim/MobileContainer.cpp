@@ -8,6 +8,7 @@
 #include "platform/System.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileShip.h"
+#include "sim/OutlineMgr.h"
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
@@ -77,6 +78,8 @@ constexpr int kClasses = 15;
 CMobileContainer::CMobileContainer() = default;
 
 CMobileContainer::~CMobileContainer() {
+  // A ship deleted now would hand its survivors' boat to a container half gone.
+  closing_ = true;
   active_.fill(nullptr);
   entries_.reset();
 }
@@ -133,6 +136,7 @@ bool CMobileContainer::AddMobile(CMobileObject* mobile) {
     plat::debugOutput("A mobile without an id of its own was not registered.\n");
     return false;
   }
+  if (closing_) return false;
   if (entries_ == nullptr) entries_ = std::make_unique<CMobileArray>();
   auto* entry = new CMobileArrayEntry(static_cast<uint32_t>(SimWorldWidth() / 2), mobile);
   bool placed = false;
@@ -399,14 +403,49 @@ bool CMobileContainer::FollowNearestMerchant(uint16_t id) {
   return true;
 }
 
+namespace {
+
+// The rectangle a hittable mobile can be hit in: its committed outline's bounds; null for one
+// that is not hittable or has no outline.
+const plat::Rect* HitBounds(const CMobileObject* mobile) {
+  if (mobile == nullptr || (mobile->GetFlags() & mobileflag::kHittable) == 0 || !mobile->HasComponents()) return nullptr;
+  const COutlineMgr* outline = mobile->GetCommittedOutline();
+  return outline != nullptr ? &outline->GetBounds() : nullptr;
+}
+
+// Asks one mobile; true when it was hit.
+bool HitTestOne(CMobileObject* mobile, CProjectile* probe, const IntPoint& point) {
+  const plat::Rect* bounds = HitBounds(mobile);
+  if (bounds == nullptr || !bounds->contains({point.x, point.y})) return false;
+  if (!mobile->HitTestPoint(probe, point)) return false;
+  probe->SetHit();
+  return true;
+}
+
+}  // namespace
+
 void CMobileContainer::HitTestMobiles(CProjectile* probe, const IntPoint& point) {
   if (probe == nullptr) return;
+  for (int slot = kActiveSlots - 1; slot >= 0; --slot)
+    if (HitTestOne(GetActiveMobile(slot), probe, point)) return;
+}
+
+void CMobileContainer::HitTestMobiles(CProjectile* probe, const IntPoint& point, const MobileHitCandidates& near) {
+  if (probe == nullptr) return;
+  // Each candidate is asked again for its flag and bounds: a hit that answered no may have
+  // changed a mobile on the way.
+  for (int i = 0; i < near.count; ++i)
+    if (HitTestOne(GetActiveMobile(near.slots[static_cast<size_t>(i)]), probe, point)) return;
+}
+
+void CMobileContainer::FindHitCandidates(const plat::Rect& area, MobileHitCandidates& out) const {
+  out.count = 0;
   for (int slot = kActiveSlots - 1; slot >= 0; --slot) {
-    CMobileObject* mobile = GetActiveMobile(slot);
-    if (mobile == nullptr || (mobile->GetFlags() & mobileflag::kHittable) == 0) continue;
-    if (!mobile->HitTestPoint(probe, point)) continue;
-    probe->SetHit();
-    return;
+    const plat::Rect* bounds = HitBounds(GetActiveMobile(slot));
+    if (bounds == nullptr || bounds->right <= area.left || area.right <= bounds->left || bounds->bottom <= area.top ||
+        area.bottom <= bounds->top)
+      continue;
+    out.slots[static_cast<size_t>(out.count++)] = static_cast<int8_t>(slot);
   }
 }
 

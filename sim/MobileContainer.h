@@ -21,6 +21,13 @@ namespace plat {
 class DeviceContext;
 }
 
+// The hittable active mobiles whose outline bounds meet a stretch of a projectile's path, slot 47
+// down: the points of that stretch need ask no other.
+struct MobileHitCandidates {
+  std::array<int8_t, 48> slots{};
+  int count = 0;
+};
+
 // Owns every mobile through its entry list. Ids index the look-up table and are handed out in
 // creation order, never reused within a game. The active set holds at most 48 entries (the
 // player's ship first): only those are updated and tested for contacts each tick.
@@ -28,8 +35,8 @@ class DeviceContext;
 // Lock-step: the passes walk the active slots in a fixed order (update 0..47, land 47..0,
 // pairs i < j), and nothing in them depends on which peer runs them. A mobile may leave the
 // container in the middle of any pass (a whale falling asleep, a launch picked up, a canoe's
-// raid): every pass reads its slots afresh and never keeps a pointer across a call that can
-// remove one.
+// raid), and one may join it (the survivors' boat of a ship deleted): every pass reads its
+// slots afresh and never keeps a pointer across a call that can remove one.
 class CMobileContainer {
  public:
   static constexpr int kActiveSlots = 48;
@@ -63,7 +70,8 @@ class CMobileContainer {
   void ReserveSlots(uint32_t n);
   // Registers a mobile under its id; the container owns it from now on. In a network game a
   // launch also takes the first free active slot. False (and the mobile stays the caller's)
-  // for a mobile without an id or with the id of one already registered.
+  // for a mobile without an id or with the id of one already registered, and while the
+  // container is being destroyed.
   bool AddMobile(CMobileObject* mobile);
   // The mobile of the low 16 bits of id, or null.
   CMobileObject* GetMobile(uint32_t id) const;
@@ -131,8 +139,14 @@ class CMobileContainer {
   uint32_t CountSailingShips() const;
   // Makes the mobile follow the nearest merchant of its nation (never id 0).
   bool FollowNearestMerchant(uint16_t id);
-  // Asks the hittable active mobiles, slot 47 down, whether the probe hits them at the point.
+  // Asks the hittable active mobiles, slot 47 down, whether the probe hits them at the point; the
+  // first that answers yes stops the scan. A mobile whose outline bounds do not hold the point
+  // is passed by unasked (its hit test would answer no before anything else).
   void HitTestMobiles(CProjectile* probe, const IntPoint& point);
+  // The same among the candidates found for the stretch the point lies on.
+  void HitTestMobiles(CProjectile* probe, const IntPoint& point, const MobileHitCandidates& near);
+  // The candidates for the points of an area (right and bottom exclusive).
+  void FindHitCandidates(const plat::Rect& area, MobileHitCandidates& out) const;
   void DrawMobiles(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset);
 
   // --- Effects --------------------------------------------------------------------------------
@@ -233,6 +247,8 @@ class CMobileContainer {
 
   // The effect groups play only once Initialize has prepared them.
   bool effectGroupsReady_ = false;
+  // Set while the destructor deletes the mobiles: nothing new is registered.
+  bool closing_ = false;
   uint16_t nextId_ = 0;
   std::vector<CMobileObject*> mobileById_;
   std::unique_ptr<CMobileArray> entries_;

@@ -1,8 +1,174 @@
 // Everything in flight over the sea, and the one list of a game that owns it.
 #include "sim/Projectile.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "sim/Land.h"
 #include "sim/MobileContainer.h"
 #include "sim/SimContext.h"
+#include "sim/SimMath.h"
+#include "sim/World.h"
+
+namespace {
+
+constexpr double kBaseSpeed = 18.75;
+
+// Range in world units along each axis at elevation 0, speed in units a tick.
+constexpr std::array<ProjectileType, CProjectile::kTypes> kProjectileTypes = {{
+    {100, kBaseSpeed},           // ship's gun, ball
+    {60, kBaseSpeed - 0.001},    // grape
+    {75, kBaseSpeed - 0.0005},   // chain
+    {50, kBaseSpeed * 2 / 3},    // grappling hook
+    {50, kBaseSpeed * 0.5},      // carronade, any shot
+    {200, kBaseSpeed},           // shore battery, ball
+    {25, kBaseSpeed},            // no user
+    {25, kBaseSpeed * 2 / 3},    // no user
+}};
+
+constexpr double kElevationRange = 20.0;
+
+// A scatter of -5..4 units from one entry of the game random table.
+double Scatter() { return static_cast<double>(GameRandomWord() % 10) - 5.0; }
+
+bool Shorter(const DoublePoint& a, const DoublePoint& b) { return std::fabs(a.x - b.x) < 1.0 && std::fabs(a.y - b.y) < 1.0; }
+
+}  // namespace
+
+const ProjectileType& CProjectile::TypeRow(int32_t type) {
+  return kProjectileTypes[type >= 0 && type < kTypes ? static_cast<size_t>(type) : 0];
+}
+
+uint32_t CProjectile::Launch(uint32_t kind, const DoublePoint& origin, double heading, double elevation) {
+  kind_ = kind;
+  // The scatter steps the cursor directly: x first, then y.
+  const double startX = Scatter() + origin.x;
+  const double startY = Scatter() + origin.y;
+  position_ = origin_ = {startX, startY};
+  // Mended: a projectile launched before its type is chosen flies as a ball instead of reading
+  // before the table.
+  const ProjectileType& row = TypeRow(type_);
+  const double range = row.range + elevation * kElevationRange;
+  const double sinH = std::sin(heading);
+  const double cosH = std::cos(heading);
+  DoublePoint aim{origin.x + sinH * range, origin.y - cosH * range};
+  const WorldSize world = SimWorldSize();
+  if (aim.y < 0.0) aim.y = 0.0;
+  if (aim.y > world.height) aim.y = world.height;
+  // Range counts per axis: a diagonal shot flies fewer ticks than one along an axis.
+  const int32_t nx = RoundHalfAway((aim.x - startX) / row.speed);
+  const int32_t ny = RoundHalfAway((aim.y - startY) / row.speed);
+  stepsLeft_ = static_cast<uint16_t>(std::max(std::abs(nx), std::abs(ny)));
+  velocity_ = {sinH * row.speed, -cosH * row.speed};
+  crossesEdge_ = aim.x >= 0.0 && aim.x <= world.width ? 0 : 1;
+  return 1;
+}
+
+bool CProjectile::Step() {
+  if (hit_ != 0) return false;
+  const DoublePoint p0 = position_;
+  DoublePoint p1{p0.x + velocity_.x, p0.y + velocity_.y};
+  if (!Shorter(p0, p1)) {
+    const double width = SimWorldWidth();
+    const bool west = p1.x < 0.0;
+    if (crossesEdge_ != 0 && (west || p1.x > width)) {
+      const double edgeX = west ? 0.0 : width;
+      const double dx = p1.x - p0.x;
+      const DoublePoint edge{edgeX, dx != 0.0 ? p0.y + (edgeX - p0.x) * (p1.y - p0.y) / dx : p0.y};
+      if (!Shorter(p0, edge)) Trace(p0, edge);
+      p1.x += west ? width : -width;
+      const DoublePoint across{west ? width : 0.0, edge.y};
+      // Mended: the shot flies on past the seam; only a remainder shorter than a unit on both
+      // axes goes untraced (the original removed it whenever either axis moved less than a unit).
+      if (!Shorter(across, p1)) Trace(across, p1);
+    } else {
+      Trace(p0, p1);
+    }
+  }
+  position_ = p1;
+  // Mended: a projectile launched with no steps ends in its first tick instead of counting down
+  // past 0 into 65535 ticks of flight.
+  if (stepsLeft_ > 0) --stepsLeft_;
+  if (stepsLeft_ == 0) finished_ = 1;
+  return finished_ != 0;
+}
+
+void CProjectile::Trace(const DoublePoint& a, const DoublePoint& b) {
+  CWorld* world = SimWorld();
+  if (world == nullptr) return;
+  int32_t x = RoundHalfAway(a.x);
+  int32_t y = RoundHalfAway(a.y);
+  const int32_t dx = RoundHalfAway(b.x) - x;
+  const int32_t dy = RoundHalfAway(b.y) - y;
+  const int32_t sx = dx < 0 ? -1 : 1;
+  const int32_t sy = dy < 0 ? -1 : 1;
+  const int32_t ax = std::abs(dx);
+  const int32_t ay = std::abs(dy);
+  // Ties go to y as the major axis.
+  const bool yMajor = 2 * ax <= 2 * ay;
+  const int32_t major = yMajor ? ay : ax;
+  const int32_t minor = yMajor ? ax : ay;
+  if (major == 0) return;
+  // The mobiles whose bounds meet the stretch are found once; its points ask only those. With
+  // none, and no building a gun shot could strike, no point of it can meet anything.
+  const plat::Rect area{std::min(x, x + dx), std::min(y, y + dy), std::max(x, x + dx) + 1, std::max(y, y + dy) + 1};
+  MobileHitCandidates near;
+  const MobileHitCandidates* nearPointer = nullptr;
+  if (const CMobileContainer* container = SimContainer()) {
+    container->FindHitCandidates(area, near);
+    nearPointer = &near;
+  }
+  const CLand* land = SimLand();
+  if (nearPointer != nullptr && near.count == 0 && !(IsGunShot() && land != nullptr && land->MayHoldBuilding(area)))
+    return;
+  int32_t& majorCoord = yMajor ? y : x;
+  int32_t& minorCoord = yMajor ? x : y;
+  const int32_t majorStep = yMajor ? sy : sx;
+  const int32_t minorStep = yMajor ? sx : sy;
+  int32_t error = 2 * minor - major;
+  for (int32_t i = 0; i < major && hit_ == 0; ++i) {
+    if (error >= 0) {
+      minorCoord += minorStep;
+      error -= 2 * major;
+    }
+    majorCoord += majorStep;
+    error += 2 * minor;
+    world->ProjectileAtPoint(this, {x, y}, nearPointer);
+  }
+}
+
+void CProjectile::Draw(CDib& /*image*/, const IntPoint& /*offset*/, const plat::Rect& /*clip*/) const {}
+
+// --- The list ------------------------------------------------------------------------------------
+
+CProjectileList::~CProjectileList() {
+  for (auto& p : items_) p.reset();
+}
+
+bool CProjectileList::StepAll() {
+  for (size_t i = 0; i < items_.size();) {
+    CProjectile* p = items_[i].get();
+    const bool remove = p->Step();
+    // A step's hit may have cut lines out of the list: find the stepped one again.
+    if (i >= items_.size() || items_[i].get() != p) {
+      auto it = std::find_if(items_.begin(), items_.end(), [p](const auto& q) { return q.get() == p; });
+      if (it == items_.end()) continue;
+      i = static_cast<size_t>(it - items_.begin());
+    }
+    if (remove)
+      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+  return true;
+}
+
+void CProjectileList::DrawAll(CDib& image, const IntPoint& viewTopLeft, const plat::Rect& clip) const {
+  const IntPoint offset{viewTopLeft.x - clip.left, viewTopLeft.y - clip.top};
+  for (const auto& p : items_) p->Draw(image, offset, clip);
+}
 
 // No hook holds a line until the grappling hooks exist; both steps walk the hooks of the list.
 void CProjectileList::UpdateGrapplingLines() {}

@@ -88,9 +88,6 @@ uint32_t CosmeticRandom() {
   return system != nullptr ? static_cast<uint32_t>(system->cosmeticRandom().next()) : 0;
 }
 
-// Shot types 0..2 are gun shots; hooks fly with kind 3.
-bool IsGunShot(const CProjectile& projectile) { return projectile.GetKind() < CProjectile::kHookKind; }
-
 void PlayOnce(std::string_view file) { Host().PlaySound({file}); }
 
 void PlaySeagull() { Host().PlaySound({kSeagullFile, nullptr, kSeagullVolume}); }
@@ -283,14 +280,19 @@ C2dVector CWorld::GetWindVector() const {
   return {unit.x * k, unit.y * k};
 }
 
-void CWorld::ProjectileAtPoint(CProjectile* projectile, const IntPoint& point) {
+void CWorld::ProjectileAtPoint(CProjectile* projectile, const IntPoint& point, const MobileHitCandidates* near) {
   if (projectile == nullptr) return;
   if (IsSeaAt(point, true)) {
-    if (CMobileContainer* container = SimContainer()) container->HitTestMobiles(projectile, point);
+    CMobileContainer* container = SimContainer();
+    if (container == nullptr) return;
+    if (near != nullptr)
+      container->HitTestMobiles(projectile, point, *near);
+    else
+      container->HitTestMobiles(projectile, point);
     return;
   }
   CLand* land = SimLand();
-  if (land != nullptr && IsGunShot(*projectile)) land->HitBuildingAt(projectile, point);
+  if (land != nullptr && projectile->IsGunShot()) land->HitBuildingAt(projectile, point);
 }
 
 void CWorld::ProjectileEnds(CProjectile* projectile, const IntPoint& point) {
@@ -299,7 +301,7 @@ void CWorld::ProjectileEnds(CProjectile* projectile, const IntPoint& point) {
     Host().AddEffect(SeaEffect::kSplash, point);
     return;
   }
-  if (IsGunShot(*projectile)) Host().AddEffect(SeaEffect::kLandHitMarker, point);
+  if (projectile->IsGunShot()) Host().AddEffect(SeaEffect::kLandHitMarker, point);
 }
 
 bool CWorld::IsPastEastEdge(const plat::Rect& rect) const { return rect.right > SimWorldWidth(); }

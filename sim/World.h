@@ -9,6 +9,7 @@
 
 class CMobileObject;
 class CProjectile;
+struct MobileHitCandidates;
 
 // One per game, created with the other per-game objects; Init runs once the land map is read,
 // Tick once per game tick before the projectiles and the mobiles.
@@ -61,9 +62,10 @@ class CWorld {
   IntPoint FindSeaNear(const IntPoint& centre, double radius) const;
   // The compass vector of the wind's direction times 1, 2 or 3 by strength; (0, 0) in a calm.
   C2dVector GetWindVector() const;
-  // A projectile in flight at a point: over sea it is tested against the active mobiles; a gun
-  // shot over land hits the port building on that tile, if any.
-  void ProjectileAtPoint(CProjectile* projectile, const IntPoint& point);
+  // A projectile in flight at a point: over sea it is tested against the active mobiles (only
+  // those near the traced stretch when they were found beforehand); a gun shot over land hits
+  // the port building on that tile, if any.
+  void ProjectileAtPoint(CProjectile* projectile, const IntPoint& point, const MobileHitCandidates* near = nullptr);
   // A projectile's flight ends at a point: a splash over sea, a hit marker where a gun shot
   // falls on land.
   void ProjectileEnds(CProjectile* projectile, const IntPoint& point);

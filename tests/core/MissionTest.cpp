@@ -266,7 +266,8 @@ TEST_F(MissionFixture, TheTickRunsItsStagesInOrderAndOnlyThePipelineWhileLoading
   CMission& m = Campaign(0, 1);
   Player({2000, 600});
   m.AddWinObjective(CMission::kShipGone, 0, 0);  // the player's ship: not yet
-  const std::vector<Stage> pipeline = {Stage::kWorld, Stage::kMobiles, Stage::kMainViewport, Stage::kLandPorts};
+  const std::vector<Stage> pipeline = {Stage::kWorld, Stage::kProjectiles, Stage::kMobiles, Stage::kMainViewport,
+                                       Stage::kLandPorts};
   std::vector<Stage> full = {Stage::kEvents, Stage::kCount, Stage::kEndTest};
   full.insert(full.end(), pipeline.begin(), pipeline.end());
   EXPECT_EQ(Tick(), full);
@@ -452,7 +453,9 @@ TEST_F(MissionFixture, AShipRecordOnAnotherMobilesStartRemovesItInsteadOfMakingA
   CMobileShip* other = Warship(1, {2400, 600});
   const uint16_t otherId = other->GetId();
   const uint16_t next = game.Mobiles()->GetIdCount();
+  game.flow.loading = 1;  // as while a world file loads: the ship leaves no survivors
   EXPECT_TRUE(m.CreateMissionShip(1, 5, "Twin", "Captain", "", Route({{2400, 600}}), 1, 1));
+  game.flow.loading = 0;
   EXPECT_EQ(game.GetMobileById(otherId), nullptr);
   EXPECT_EQ(game.Mobiles()->GetIdCount(), next) << "nothing was created";
   EXPECT_EQ(m.reservedShipIds, 2u);

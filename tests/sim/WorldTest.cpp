@@ -13,6 +13,7 @@
 #include "core/base/RandomTable.h"
 #include "graphics/Viewport.h"
 #include "platform/Files.h"
+#include "sim/GunShot.h"
 #include "sim/Land.h"
 #include "sim/MobileFactory.h"
 #include "sim/Projectile.h"
@@ -635,7 +636,7 @@ TEST_F(WorldFixture, AProjectileOverSeaAsksTheActiveMobilesAndOverLandDoesNot) {
   world.ProjectileAtPoint(&shot, {2000, 2000});
   EXPECT_TRUE(shot.IsHit());
   EXPECT_EQ(target->asked, 1);
-  CProjectile overLand(7);
+  CGunShot overLand(7);
   CHook hook;
   world.ProjectileAtPoint(&overLand, {500, 2000});
   world.ProjectileAtPoint(&hook, {500, 2000});

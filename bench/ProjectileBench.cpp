@@ -1,0 +1,105 @@
+// The projectiles' tick in a broadside battle: two lines of ten warships 150 units apart firing
+// across at each other, with about 200 shots in flight, every shot's path crossing the other
+// line's hulls. The ships answer no hit, so that every shot traces its whole flight: the point
+// scan's worst case.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "sim/GunShot.h"
+#include "tests/sim/SimTestWorld.h"
+
+namespace {
+
+constexpr int kShipsALine = 10;
+constexpr int kLineGap = 150;
+constexpr int kShipSpacing = 60;
+// Shots fired a tick: a ball at elevation 5 flies 11 ticks, so 18 a tick keep about 200 aloft.
+constexpr int kShotsATick = 18;
+constexpr int kWarmUpTicks = 24;
+constexpr int kTicks = 2000;
+constexpr double kEast = 90.0 * kDegreesToRadians;
+constexpr double kWest = 270.0 * kDegreesToRadians;
+
+// A warship that counts the points it is asked about and is never hit.
+class CCountingShip final : public CMobileShip {
+ public:
+  CCountingShip(uint16_t id, int32_t nation) : CMobileShip("Captain Test", "Test", id, kClass74Gunner, 1, 2, true, nation) {}
+  bool HitTestPoint(CProjectile*, const IntPoint&) override {
+    ++asked;
+    return false;
+  }
+  long asked = 0;
+};
+
+struct Battle {
+  simtest::SimFixture f;
+  std::vector<CCountingShip*> ships;
+  int next = 0;
+
+  Battle() {
+    for (int side = 0; side < 2; ++side)
+      for (int i = 0; i < kShipsALine; ++i) {
+        auto* ship = f.Register(new CCountingShip(f.container->NewId(), side), {2000 + side * kLineGap, 2000 + kShipSpacing * i});
+        ship->SetActiveByDistance(0);
+        f.Turn(*ship, side == 0 ? 0.0 : 180.0);
+        ships.push_back(ship);
+      }
+    f.MakePlayer(ships[0]);
+    f.container->RebuildActiveSet();
+  }
+
+  // One tick's shots, from each ship in turn, across at the other line.
+  void Fire() {
+    for (int n = 0; n < kShotsATick; ++n, next = (next + 1) % static_cast<int>(ships.size())) {
+      const CCountingShip* ship = ships[static_cast<size_t>(next)];
+      const bool west = next >= kShipsALine;
+      const DoublePoint at = ship->GetPrecisePosition();
+      auto shot = std::make_unique<CGunShot>(ship->GetId());
+      shot->Fire(6, 0, {at.x + (west ? -10.0 : 10.0), at.y + (n % 3 - 1) * 8.0}, west ? kWest : kEast, 5.0, false);
+      f.theProjectiles.Append(std::move(shot));
+    }
+  }
+
+  long Asked() const {
+    long sum = 0;
+    for (const CCountingShip* ship : ships) sum += ship->asked;
+    return sum;
+  }
+};
+
+void BM_ProjectileStep_BroadsidesInFlight(benchmark::State& state) {
+  Battle battle;
+  for (int tick = 0; tick < kWarmUpTicks; ++tick) {
+    battle.Fire();
+    battle.f.theProjectiles.StepAll();
+  }
+  const long askedBefore = battle.Asked();
+  size_t inFlight = 0;
+  int ticks = 0;
+  for (auto _ : state) {
+    battle.Fire();
+    inFlight += battle.f.theProjectiles.GetCount();
+    const auto start = std::chrono::steady_clock::now();
+    battle.f.theProjectiles.StepAll();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    ++ticks;
+  }
+  const double meanInFlight = ticks > 0 ? static_cast<double>(inFlight) / ticks : 0.0;
+  const double askedATick = ticks > 0 ? static_cast<double>(battle.Asked() - askedBefore) / ticks : 0.0;
+  state.counters["shots_in_flight"] = meanInFlight;
+  state.counters["hull_points_a_tick"] = askedATick;
+  if (meanInFlight < 180.0) state.SkipWithError("fewer than 180 shots in flight: no battle measured");
+  else if (askedATick < 100.0) state.SkipWithError("the shots pass no hulls: the point scan is not measured");
+  battle.f.sim.player = {};
+}
+
+}  // namespace
+
+BENCHMARK(BM_ProjectileStep_BroadsidesInFlight)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kTicks)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
