@@ -6,6 +6,7 @@
 #include "core/Mission.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/System.h"
+#include "sim/Land.h"
 #include "sim/MobileObject.h"
 
 // --- The simulation's host -----------------------------------------------------------------------
@@ -80,8 +81,17 @@ void CGameSimHost::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
   game_.ShowStatusMessageWhenIdle(text, baseTicks);
 }
 
-// The sea view's effects join here with the sea view window.
-void CGameSimHost::AddEffect(SeaEffect /*effect*/, const IntPoint& /*at*/) {}
+void CGameSimHost::ExpireStatusMessage() {
+  if (GameUi* ui = game_.Ui()) ui->ExpireStatusMessage();
+}
+
+// The sea view's other effects join here with the sea view window.
+void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
+  // The shot's mark is the land's picture, never its state.
+  if (effect == SeaEffect::kLandHitMarker) {
+    if (CLand* land = game_.Land()) land->MarkHitAt(at);
+  }
+}
 
 // The muzzle smoke joins the sea view's effects with them (shown with the cannon-fire option).
 void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}

@@ -54,6 +54,8 @@ class GameUi {
   virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
   // The same, only while the status line is idle (no text, or its time is up).
   virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
+  // The status line keeps its text but its time is up.
+  virtual void ExpireStatusMessage() = 0;
   // The mobile the sea view's own displays follow.
   virtual void SetSeaViewFollowedId(uint16_t id) = 0;
   // The sea view's crew slider of a job shows a position.

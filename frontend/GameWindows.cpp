@@ -86,6 +86,10 @@ void CGameWindows::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
   if (seaView_ != nullptr && seaView_->IsIdle()) seaView_->SetMessage(text, baseTicks);
 }
 
+void CGameWindows::ExpireStatusMessage() {
+  if (seaView_ != nullptr) seaView_->messageTicksLeft = 0;
+}
+
 void CGameWindows::SetSeaViewFollowedId(uint16_t id) {
   if (seaView_ != nullptr) seaView_->followedId = id;
 }

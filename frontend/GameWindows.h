@@ -33,6 +33,7 @@ class CGameWindows final : public GameUi {
   CViewport* ChartView() override { return nullptr; }
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
+  void ExpireStatusMessage() override;
   void SetSeaViewFollowedId(uint16_t id) override;
   void SetCrewSlider(uint32_t job, uint32_t position) override;
   uint16_t SeaViewReelState() const override;

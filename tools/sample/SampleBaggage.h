@@ -32,8 +32,10 @@ void AddFrontEndContent(BaggageContents& contents);
 void AddGraphicsContent(BaggageContents& contents);
 // The sailing tables of the text archive (wind modifiers, base sailing factors).
 void AddWorldTablesContent(BaggageContents& contents);
-// The land's coast and harbour pictures in the image archive.
+// The land's pictures in the image archive: coasts and harbours, then the rest (below).
 void AddLandContent(BaggageContents& contents);
+// Plain land, details, buildings, batteries and the effect strips.
+void AddLandTileContent(BaggageContents& contents);
 // The world files: the campaign's "Editor Files\veyra.vyd" and the ten multiplayer maps.
 void AddWorldFileContent(BaggageContents& contents);
 // The 3-D models under "MobileModels" and their textures under "MobileTextures".
