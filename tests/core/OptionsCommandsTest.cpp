@@ -236,6 +236,7 @@ TEST_F(SpectatorFixture, TabFollowsTheNextPlayersShipInSlotOrder) {
   CViewport& mainView = *game.MainViewport();
   CViewport& secondView = *game.SecondViewport();
   mainView.trackedId = Id(4);
+  if (CViewport* chart = h.windows().ChartView()) chart->trackedId = Id(4);  // the chart's view decides
   const struct Step {
     int next;
   } steps[] = {{6}, {1}, {4}};
