@@ -597,6 +597,7 @@ bool InChartArea(int32_t x, int32_t y) {
 const plat::MessageMap* CWorldWnd::messageMap() const {
   static const plat::MessageMapEntry kEntries[] = {
       plat::on<&CWorldWnd::OnLButtonDown>(plat::msg::LButtonDown),
+      plat::on<&CWorldWnd::OnLButtonUp>(plat::msg::LButtonUp),
       plat::on<&CWorldWnd::OnRButtonDown>(plat::msg::RButtonDown),
       plat::on<&CWorldWnd::OnRButtonUp>(plat::msg::RButtonUp),
       plat::on<&CWorldWnd::OnMouseMove>(plat::msg::MouseMove),
@@ -632,8 +633,14 @@ intptr_t CWorldWnd::OnLButtonDown(uint32_t flags, uint32_t point) {
   if (InChartArea(p.x, p.y)) {
     clickPoint = p;
     clickPending = 1;
+    markerHeld = 1;
   }
   return defaultProc(plat::msg::LButtonDown, flags, point);
+}
+
+intptr_t CWorldWnd::OnLButtonUp(uint32_t flags, uint32_t point) {
+  markerHeld = 0;
+  return defaultProc(plat::msg::LButtonUp, flags, point);
 }
 
 intptr_t CWorldWnd::OnRButtonDown(uint32_t flags, uint32_t point) {
@@ -678,7 +685,9 @@ intptr_t CWorldWnd::OnMouseMove(uint32_t flags, uint32_t point) {
       scrollPending = 1;
       return 0;
     }
-    if ((flags & plat::mk::LButton) != 0) {
+    // Mended: only a press that began on the chart drags the marker, so a corner click, or a
+    // press elsewhere moved over the chart, leaves it.
+    if ((flags & plat::mk::LButton) != 0 && markerHeld != 0) {
       clickPoint = p;
       clickPending = 1;
       return 0;

@@ -130,6 +130,7 @@ class CWorldWnd : public plat::Window {
   plat::Point dragPoint;
   uint8_t markerSet = 0;
   uint8_t clickPending = 0;
+  uint8_t markerHeld = 0;  // the left button went down on the chart and is held
   IntPoint marker;
   plat::Point clickPoint;
   // Set when the player's ship has moved far enough for the chart to let the land discover the
@@ -141,6 +142,7 @@ class CWorldWnd : public plat::Window {
 
  private:
   intptr_t OnLButtonDown(uint32_t flags, uint32_t point);
+  intptr_t OnLButtonUp(uint32_t flags, uint32_t point);
   intptr_t OnRButtonDown(uint32_t flags, uint32_t point);
   intptr_t OnRButtonUp(uint32_t flags, uint32_t point);
   intptr_t OnMouseMove(uint32_t flags, uint32_t point);
