@@ -263,6 +263,9 @@ TEST_F(Chart, ShipsShowByRelationAndFilterWithinTheirDistance) {
   Draw();
   EXPECT_EQ(with, *frame.GetPixelAddress(s.x, s.y)) << "a launch";
   game.settings.showAllShips = 0;
+  // A launch belongs to its ship, so the list never deletes one; this one has no ship.
+  ASSERT_TRUE(game.Mobiles()->UnregisterMobile(launch->GetId()));
+  delete launch;
 }
 
 TEST_F(Chart, RelationCodesByGameKind) {
