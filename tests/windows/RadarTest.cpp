@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "platform/Files.h"
+#include "sim/Land.h"
 #include "sim/World.h"
 #include "tests/windows/PlayWindowsFixture.h"
+#include "tools/sample/SampleLand.h"
 #include "windows/PlayScreenLayout.h"
 
 namespace {
@@ -185,6 +188,47 @@ TEST_F(Radar, AFrameShowsTheLandCellsFrameLettersMarkerAndGauge) {
                            static_cast<int32_t>(std::lround(std::sin(h) * 48 + 64))};
   EXPECT_NE(*frame.GetPixelAddress(marker.x, marker.y), 0x07E0u);
   Save("radar.bmp");
+}
+
+TEST_F(Radar, LandCellsDrawByTileClassAndCoastShape) {
+  // A sea of 64 x 48 tiles with one tile of each kind along the top row.
+  sample::SampleLand land = sample::SampleLand::Sea(64, 48);
+  land.At(1, 0) = sample::landcode::Land(0);
+  land.At(2, 0) = sample::landcode::Harbour(0, 1, 1);
+  land.At(3, 0) = sample::landcode::Coast(0, 2, 1);   // strip frame 0
+  land.At(4, 0) = sample::landcode::Coast(0, 0, 1);   // no frame
+  land.At(5, 0) = sample::landcode::Coast(0, 14, 1);  // no frame either
+  land.At(6, 0) = sample::landcode::Coast(0, 26, 1);  // the strip's last frame
+  land.At(63, 0) = sample::landcode::Harbour(0, 1, 1);
+  const std::vector<uint8_t> section = sample::EncodeLandSection(land);
+  plat::ByteReader in(section);
+  std::string error;
+  ASSERT_TRUE(game.Land()->Load(in, error, false, nullptr)) << error;
+  game.Sim().worldSize = {game.Land()->GetWorldWidth(), game.Land()->GetWorldHeight()};
+  // The view's top-left on tile (0, 0): 64 pixels of 21 units each from the followed point.
+  radar->view.SetPosition({64 * 21, 64 * 21});
+  ASSERT_EQ(radar->view.viewRect.left, 0);
+  const uint16_t untouched = 0x1234;
+  for (uint32_t y = 0; y < 128; ++y)
+    for (uint32_t x = 0; x < 128; ++x) *frame.GetPixelAddress(static_cast<int32_t>(x), static_cast<int32_t>(y)) = untouched;
+  ASSERT_TRUE(radar->DrawLandMap(frame));
+  auto cell = [&](int i, int j) { return *frame.GetPixelAddress(1 + 3 * i + 1, 1 + 3 * j + 1); };
+  const uint16_t sea = cell(0, 0);
+  EXPECT_NE(sea, untouched) << "open sea: the sea cell";
+  EXPECT_NE(cell(1, 0), sea) << "land: the land cell";
+  EXPECT_NE(cell(1, 0), untouched);
+  EXPECT_EQ(cell(2, 0), 0xFFE0) << "a settlement: yellow";
+  EXPECT_NE(cell(3, 0), untouched) << "a coast of shape 2: a strip frame";
+  EXPECT_EQ(cell(4, 0), untouched) << "shape 0 names no frame";
+  EXPECT_EQ(cell(5, 0), untouched) << "shape 14 names no frame";
+  EXPECT_NE(cell(6, 0), untouched) << "shape 26: frame 21";
+  EXPECT_EQ(cell(0, 1), sea);
+  // West of the seam the columns wrap to the world's east end: column 63 stands one cell left of
+  // column 0.
+  radar->view.SetPosition({64 * 21 - 64, 64 * 21});
+  ASSERT_TRUE(radar->DrawLandMap(frame));
+  EXPECT_EQ(cell(0, 0), 0xFFE0) << "column 63";
+  EXPECT_EQ(cell(3, 0), 0xFFE0) << "column 2";
 }
 
 }  // namespace
