@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class CDib;
 class CLaunch;
 class CMainFrame;
 struct AddMobileRequest;
@@ -15,7 +16,10 @@ class CMobileWithSails;
 class CPort;
 class CViewport;
 class ViewportHost;
+struct C2dVector;
+struct HudToolTip;
 namespace plat {
+struct Point;
 class Window;
 }
 
@@ -90,6 +94,23 @@ class GameUi {
   // Plays a movie in the movie window over the parent, the cursor hidden; with the cover-up a
   // picture covers its start. False when it could not be played.
   virtual bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) = 0;
+  // --- The radar and the chart, drawn into the frame image every frame -------------------
+  // The radar square (in the sea-view, chart and dialog states); the mouse point only when the
+  // mouse is over it, else null. False when a picture could not be drawn.
+  virtual bool DrawRadar(CDib& /*frame*/, const plat::Point* /*mouse*/, HudToolTip* /*tip*/) { return true; }
+  // The chart over the sea view's rectangle, in the chart state; the mouse point only when the
+  // mouse is over the sea view's part of the screen.
+  virtual bool DrawChart(CDib& /*frame*/, const plat::Point* /*mouse*/, HudToolTip* /*tip*/) { return true; }
+  // The chart's commands: the keypad's zoom (+1 plus, -1 minus), its scroll toward a compass
+  // vector, its centring on the player's ship, Enter's marker on it, and the tick's following.
+  virtual void CycleChartZoom(int32_t /*step*/) {}
+  virtual void ScrollChart(const C2dVector& /*direction*/) {}
+  virtual void CentreChartOnPlayerShip() {}
+  virtual void PutChartMarkerOnPlayerShip() {}
+  virtual void TrackPlayerShipOnChart() {}
+  // The player's ship has moved far enough for the chart to let the land discover near ports.
+  virtual void RequestChartDiscovery() {}
+
   // --- The developer's dialogs -------------------------------------------------------------
   // "Adding A Mobile" over the request, which it fills in; true on OK. Until the dialog is
   // built no answer is OK.

@@ -1,15 +1,20 @@
 // The windows the game opens through its user interface.
 #include "frontend/GameWindows.h"
 
+#include "core/Game.h"
+#include "core/ProcessState.h"
 #include "frontend/AboutDlg.h"
 #include "frontend/GameMenuWnd.h"
+#include "frontend/NationNames.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "net/NetHandler.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "windows/HighSeaWnd.h"
+#include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
 #include "windows/ShipControlWnd.h"
+#include "windows/WorldWnd.h"
 
 CGameWindows::CGameWindows() = default;
 
@@ -60,12 +65,21 @@ void CGameWindows::DestroyFrontEnd() {
 
 bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/) {
   // The windows' pictures and the ship control panel's set-up for the side come with them.
-  radar_ = std::make_unique<CRadarWnd>(&views);
+  // The radar and the chart window read the game they are made for, whose set-up calls this.
+  ProcessState* process = ProcOrNull();
+  CGame* game = process != nullptr ? process->game : nullptr;
+  plat::System* system = plat::System::currentOrNull();
+  plat::Window* frame = system != nullptr ? system->mainWindow() : nullptr;
+  radar_ = std::make_unique<CRadarWnd>(&views, game);
+  const bool radar = radar_->Create(frame) && radar_->LoadImages(game != nullptr ? game->DataFolder() : std::string());
   shipControl_ = std::make_unique<CShipControlWnd>();
   // (the resource window)
   seaView_ = std::make_unique<CHighSeaWnd>();
-  // (the world window)
-  return true;
+  chart_ = std::make_unique<CWorldWnd>(&views, game, [](int32_t nation) { return GetNationName(nation); });
+  const bool chart = chart_->Create(frame) && chart_->LoadImages(game != nullptr ? game->DataFolder() : std::string());
+  chart_->SetRadar(radar_.get());
+  radar_->SetChart(chart_.get());
+  return radar && chart;
 }
 
 void CGameWindows::DestroyPlayWindows() {
@@ -73,10 +87,12 @@ void CGameWindows::DestroyPlayWindows() {
   shipControl_.reset();
   // (the resource window)
   radar_.reset();
-  // (the world window)
+  chart_.reset();
 }
 
 CViewport* CGameWindows::RadarView() { return radar_ != nullptr ? &radar_->view : nullptr; }
+
+CViewport* CGameWindows::ChartView() { return chart_ != nullptr ? &chart_->ChartViewport() : nullptr; }
 
 void CGameWindows::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {
   if (seaView_ != nullptr) seaView_->SetMessage(text, baseTicks);
@@ -106,10 +122,15 @@ void CGameWindows::SetSeaViewReelState(uint16_t state) {
 
 // The play windows are not windows of the screen yet, the resource panel and the chart window
 // not made yet, and the in-game dialogs not built yet: they take these calls when they come.
-void CGameWindows::ShowPlayWindow(PlayWindow /*window*/, bool /*shown*/) {}
+void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
+  plat::Window* target = window == PlayWindow::Radar ? static_cast<plat::Window*>(radar_.get())
+                         : window == PlayWindow::World ? static_cast<plat::Window*>(chart_.get())
+                                                       : nullptr;
+  if (target == nullptr || !target->exists()) return;
+  target->show(shown);
+  if (shown) target->bringToTop();
+}
 void CGameWindows::SetPlayWindowParent(PlayWindow /*window*/, plat::Window* /*parent*/) {}
-void CGameWindows::EnterChartMode() {}
-void CGameWindows::RestoreChartCursor() {}
 void CGameWindows::SetResourcePage(int32_t /*page*/) {}
 void CGameWindows::ReleaseWheelHold() {}
 void CGameWindows::OpenTradeWithPortDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
@@ -149,4 +170,46 @@ void CGameWindows::ShowNetworkGameList() {
 
 void CGameWindows::RefreshSessionList(CMessageRouter* router) {
   if (frontEnd_ != nullptr) frontEnd_->RefreshSessionList(router);
+}
+
+// --- The radar and the chart ---------------------------------------------------------------
+
+void CGameWindows::EnterChartMode() {
+  if (chart_ != nullptr) chart_->EnterChartMode();
+}
+
+void CGameWindows::RestoreChartCursor() {
+  if (chart_ != nullptr) chart_->RestoreCursor();
+}
+
+bool CGameWindows::DrawRadar(CDib& frame, const plat::Point* mouse, HudToolTip* tip) {
+  return radar_ == nullptr || radar_->Draw(frame, mouse, tip);
+}
+
+bool CGameWindows::DrawChart(CDib& frame, const plat::Point* mouse, HudToolTip* tip) {
+  return chart_ == nullptr || chart_->DrawChart(frame, SeaViewRect, mouse, tip);
+}
+
+void CGameWindows::CycleChartZoom(int32_t step) {
+  if (chart_ != nullptr) chart_->CycleZoom(step);
+}
+
+void CGameWindows::ScrollChart(const C2dVector& direction) {
+  if (chart_ != nullptr) chart_->ScrollInDirection(direction);
+}
+
+void CGameWindows::CentreChartOnPlayerShip() {
+  if (chart_ != nullptr) chart_->CentreOnPlayerShip();
+}
+
+void CGameWindows::PutChartMarkerOnPlayerShip() {
+  if (chart_ != nullptr) chart_->PutMarkerOnPlayerShip();
+}
+
+void CGameWindows::TrackPlayerShipOnChart() {
+  if (chart_ != nullptr) chart_->TrackPlayerShip();
+}
+
+void CGameWindows::RequestChartDiscovery() {
+  if (chart_ != nullptr) chart_->discoveryRequest = 1;
 }

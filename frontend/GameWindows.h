@@ -11,6 +11,7 @@ class CGameMenuWnd;
 class CHighSeaWnd;
 class CRadarWnd;
 class CShipControlWnd;
+class CWorldWnd;
 
 // Made before the game object and handed to it; outlives it.
 class CGameWindows final : public GameUi {
@@ -29,8 +30,7 @@ class CGameWindows final : public GameUi {
   bool CreatePlayWindows(const ViewportHost& views, int32_t side) override;
   void DestroyPlayWindows() override;
   CViewport* RadarView() override;
-  // No chart window is made yet.
-  CViewport* ChartView() override { return nullptr; }
+  CViewport* ChartView() override;
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
   void ExpireStatusMessage() override;
@@ -54,15 +54,27 @@ class CGameWindows final : public GameUi {
   void ShowNetworkGameList() override;
   void RefreshSessionList(CMessageRouter* router) override;
 
+  // --- The radar and the chart ---
+  bool DrawRadar(CDib& frame, const plat::Point* mouse, HudToolTip* tip) override;
+  bool DrawChart(CDib& frame, const plat::Point* mouse, HudToolTip* tip) override;
+  void CycleChartZoom(int32_t step) override;
+  void ScrollChart(const C2dVector& direction) override;
+  void CentreChartOnPlayerShip() override;
+  void PutChartMarkerOnPlayerShip() override;
+  void TrackPlayerShipOnChart() override;
+  void RequestChartDiscovery() override;
+
   // The windows themselves, null while closed.
   CGameMenuWnd* FrontEndWindow() const { return frontEnd_.get(); }
   CHighSeaWnd* SeaView() const { return seaView_.get(); }
   CRadarWnd* Radar() const { return radar_.get(); }
   CShipControlWnd* ShipControl() const { return shipControl_.get(); }
+  CWorldWnd* Chart() const { return chart_.get(); }
 
  private:
   std::unique_ptr<CGameMenuWnd> frontEnd_;
   std::unique_ptr<CRadarWnd> radar_;
   std::unique_ptr<CShipControlWnd> shipControl_;
   std::unique_ptr<CHighSeaWnd> seaView_;
+  std::unique_ptr<CWorldWnd> chart_;
 };

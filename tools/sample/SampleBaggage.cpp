@@ -58,6 +58,7 @@ BaggageContents BuildSampleBaggage() {
   AddLandContent(contents);
   AddWorldFileContent(contents);
   AddMissionTextContent(contents);
+  AddChartContent(contents);
   AddModelContent(contents);
   return contents;
 }

@@ -41,6 +41,9 @@ void AddWorldFileContent(BaggageContents& contents);
 // The 3-D models under "MobileModels" and their textures under "MobileTextures".
 void AddModelContent(BaggageContents& contents);
 
+// The radar's and the chart's pictures in the image archive.
+void AddChartContent(BaggageContents& contents);
+
 // The mission text file of the text archive: a section for every campaign mission.
 void AddMissionTextContent(BaggageContents& contents);
 std::string MakeMissionText();
