@@ -59,6 +59,7 @@ BaggageContents BuildSampleBaggage() {
   AddWorldFileContent(contents);
   AddMissionTextContent(contents);
   AddModelContent(contents);
+  AddPanelContent(contents);
   return contents;
 }
 

@@ -38,6 +38,8 @@ void AddLandContent(BaggageContents& contents);
 void AddWorldFileContent(BaggageContents& contents);
 // The 3-D models under "MobileModels" and their textures under "MobileTextures".
 void AddModelContent(BaggageContents& contents);
+// The ship control panel's pictures under "ShipInterface".
+void AddPanelContent(BaggageContents& contents);
 
 // The mission text file of the text archive: a section for every campaign mission.
 void AddMissionTextContent(BaggageContents& contents);
