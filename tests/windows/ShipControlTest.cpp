@@ -274,6 +274,60 @@ TEST_F(PanelFixture, PaintsAOneDeckerWithPlainOuterStripsAndGivesTips) {
   EXPECT_EQ(t.text, std::string(gun->GetSize() == 1 ? "18" : "12") + "lb Cannon (Ball) - Level " + level);
 }
 
+// Whether the frame shows w x 16 pixels of a gun list's frame (from column srcX) at (x, y).
+bool ShowsGunFrame(const CDib& frame, const CImagelistDib& list, uint32_t index, uint32_t srcX, uint32_t w, int x, int y) {
+  for (uint32_t row = 0; row < 16; ++row)
+    for (uint32_t col = 0; col < w; ++col)
+      if (*frame.GetPixelAddress(x + static_cast<int>(col), y + static_cast<int>(row)) !=
+          *list.GetFramePixelAddress(index, srcX + col, row))
+        return false;
+  return true;
+}
+
+TEST_F(PanelFixture, AFiredGunPlaysThreeFramesThenReloadsAndTheShotFlashLastsSixteen) {
+  Board(kClass38Gunner);
+  CProjectileLauncher* gun = ship->GetGuns().GetGun(88);  // deck 2, row 5, port
+  ASSERT_NE(gun, nullptr);
+  const int list = 2 * gun->GetSize();  // undamaged, in action
+  const int x = 24;
+  const int y = kTop + 12 + 16 * 5;
+  CDib frame;
+  ASSERT_TRUE(frame.Create(640, 480));
+  HudToolTip tip;
+  struct Step {
+    double readiness;
+    uint32_t shown;
+  };
+  // Ready, a shot (three firing frames), reloading by sevenths, ready again.
+  const Step steps[] = {{1.0, 1}, {0.0, 2}, {0.1, 3}, {0.2, 4}, {0.3, 1 + 4 + 2}, {0.99, 1 + 4 + 6}, {1.0, 1}};
+  for (const Step& step : steps) {
+    gun->SetReadiness(step.readiness);
+    panel->Draw(frame, nullptr, tip);
+    EXPECT_TRUE(ShowsGunFrame(frame, panel->GunList(list), step.shown, 0, 24, x, y)) << step.readiness;
+  }
+  panel->FlashShotType();
+  for (int f = 1; f <= 16; ++f) {
+    panel->Draw(frame, nullptr, tip);
+    EXPECT_EQ(panel->showShotType(), f < 16) << "frame " << f;
+  }
+}
+
+TEST_F(PanelFixture, AThreeDeckerShowsHalfPicturesOnItsOuterDecks) {
+  Board(kClass120Gunner);
+  const int row = 3;
+  for (int slot : {2 * (row - 1), 2 * (row - 1) + 1, 40 + 2 * (row - 1)}) ship->GetGuns().GetGun(slot)->SetReadiness(1.0);
+  CDib frame;
+  ASSERT_TRUE(frame.Create(640, 480));
+  HudToolTip tip;
+  panel->Draw(frame, nullptr, tip);
+  const int size0 = ship->GetGuns().GetGun(0)->GetSize();
+  const int size1 = ship->GetGuns().GetGun(40)->GetSize();
+  EXPECT_TRUE(ShowsGunFrame(frame, panel->GunList(2 * size0), 1, 0, 12, 0, kTop + 16 + 16 * row)) << "deck 0, port: left half";
+  EXPECT_TRUE(ShowsGunFrame(frame, panel->GunList(2 * size0), 25, 12, 12, 116, kTop + 16 + 16 * row))
+      << "deck 0, starboard: right half";
+  EXPECT_TRUE(ShowsGunFrame(frame, panel->GunList(2 * size1), 1, 0, 12, 12, kTop + 14 + 16 * row)) << "deck 1, port";
+}
+
 TEST_F(PanelFixture, ABandSelectsBetweenItsCornersAndTheWheelFiresIt) {
   Board(kClass120Gunner);
   Press({30, 95});
