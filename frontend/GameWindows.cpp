@@ -110,9 +110,16 @@ void CGameWindows::SetSeaViewReelState(uint16_t state) {
   if (seaView_ != nullptr) seaView_->reelState = state;
 }
 
-// The play windows are not windows of the screen yet, the resource panel and the chart window
-// not made yet, and the in-game dialogs not built yet: they take these calls when they come.
-void CGameWindows::ShowPlayWindow(PlayWindow /*window*/, bool /*shown*/) {}
+// The other play windows are not windows of the screen yet, the resource panel and the chart
+// window not made yet, and the in-game dialogs not built yet: they take these calls when they
+// come.
+void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
+  if (window != PlayWindow::ShipControl || shipControl_ == nullptr || !shipControl_->exists()) return;
+  // A hidden panel takes no clicks; a drag it had ends with it.
+  if (!shown) shipControl_->CancelDrag();
+  shipControl_->show(shown);
+  if (shown) shipControl_->bringToTop();
+}
 void CGameWindows::SetPlayWindowParent(PlayWindow /*window*/, plat::Window* /*parent*/) {}
 void CGameWindows::EnterChartMode() {}
 void CGameWindows::RestoreChartCursor() {}

@@ -169,6 +169,11 @@ void CShipControlWnd::TrackPopupHover(plat::Point p) {
 
 intptr_t CShipControlWnd::OnMouseMove(uint32_t w, uint32_t l) {
   const plat::Point p = plat::unpackPoint(l);
+  // A pause or the end of the game ends a drag at the next move, if no frame is drawn first.
+  if ((captured_ || clipped_) && !game_.IsGameRunning(true)) {
+    CancelDrag();
+    return defaultProc(plat::msg::MouseMove, w, l);
+  }
   switch (dragState_) {
     case kDragBand: {
       orders_.bandEnd = p;

@@ -452,6 +452,11 @@ TEST_F(PanelFixture, EveryWayOutOfADragLetsTheMouseGo) {
     f.panel->Draw(frame, nullptr, tip);
     f.h.process().ticking = 1;
   };
+  const End pauseThenMove = [](PanelFixture& f) {
+    f.h.process().ticking = 0;
+    f.Move({64, 330});
+    f.h.process().ticking = 1;
+  };
   const End gameEnd = [](PanelFixture& f) { f.panel.reset(); };
   struct Way {
     const char* what;
@@ -464,6 +469,7 @@ TEST_F(PanelFixture, EveryWayOutOfADragLetsTheMouseGo) {
       {"mast, game end", kMastTop, gameEnd},       {"wheel, next click", kWheel, nextClick},
       {"wheel, focus lost", kWheel, focusLost},    {"wheel, capture taken", kWheel, captureTaken},
       {"wheel, pause", kWheel, pause},             {"wheel, game end", kWheel, gameEnd},
+      {"mast, pause and a move", kMastTop, pauseThenMove}, {"wheel, pause and a move", kWheel, pauseThenMove},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
@@ -480,6 +486,29 @@ TEST_F(PanelFixture, EveryWayOutOfADragLetsTheMouseGo) {
     if (panel != nullptr) Release(way.start);
     TakeSent();
   }
+}
+
+TEST_F(PanelFixture, TheGameReachesThePanelThroughItsUserInterface) {
+  Board(kClass38Gunner);
+  GameUi& ui = h.windows();
+  ASSERT_TRUE(ui.CreatePlayWindows(game.ViewHost(), 0));
+  CShipControlWnd* shown = h.windows().ShipControl();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->exists());
+  ui.SetUpShipPanel(0, kClass38Gunner, true);
+  EXPECT_EQ(shown->panelColour(), (std::array<uint8_t, 3>{42, 21, 16})) << "the night colour";
+  CDib frame;
+  ASSERT_TRUE(frame.Create(640, 480));
+  HudToolTip tip;
+  const plat::Point at = Screen(kShotButton);
+  ui.DrawShipPanel(frame, &at, tip);
+  EXPECT_EQ(tip.text, "Change selected guns shot type");
+  ui.ShowPlayWindow(GameUi::PlayWindow::ShipControl, true);
+  EXPECT_NE(shown->style() & plat::style::Visible, 0u);
+  ui.ShowPlayWindow(GameUi::PlayWindow::ShipControl, false);
+  EXPECT_EQ(shown->style() & plat::style::Visible, 0u);
+  ui.DestroyPlayWindows();
+  EXPECT_EQ(h.windows().ShipControl(), nullptr);
 }
 
 TEST_F(PanelFixture, ALaunchAboardOnlyApologises) {
