@@ -10,6 +10,7 @@ class CDib;
 class CLaunch;
 class CMainFrame;
 struct AddMobileRequest;
+struct HudToolTip;
 class CMessageRouter;
 class CMobileObject;
 class CMobileWithSails;
@@ -110,6 +111,27 @@ class GameUi {
   virtual void TrackPlayerShipOnChart() {}
   // The player's ship has moved far enough for the chart to let the land discover near ports.
   virtual void RequestChartDiscovery() {}
+  // --- The ship control panel -------------------------------------------------------------
+  // Nothing happens without the panel. Its set-up for the player's ship when a mission is
+  // loaded, in the night colour while the night flag is set.
+  virtual void SetUpShipPanel(int32_t /*nation*/, int32_t /*classCode*/, bool /*night*/) {}
+  // Paints the panel into the frame image; the mouse point (frame coordinates) only when the
+  // mouse is over the panel.
+  virtual void DrawShipPanel(CDib& /*frame*/, const plat::Point* /*mouse*/, HudToolTip& /*tip*/) {}
+  // The shown sail and rudder from the followed ship; a held wheel is let go.
+  virtual void SyncShipPanel() {}
+  // The gun cells show their shot types for a moment (after a shot-type order), or until
+  // toggled again (the S key).
+  virtual void FlashShotType() {}
+  virtual void ToggleShowShotType() {}
+  // The keyboard's helm and fire orders, sent as the panel sends them.
+  virtual void SendPanelGunFire() {}
+  virtual void ToggleWheel() {}
+  virtual void SendPanelRudder(int16_t /*angle*/) {}
+  virtual void SendPanelFurlLevel(uint8_t /*level*/) {}
+  // The firing pattern the panel shows, and the two corner cells of its gun selection.
+  virtual uint32_t PanelFiringPattern() const { return 0; }
+  virtual uint16_t PanelSelectionCorners() const { return 0; }
 
   // --- The developer's dialogs -------------------------------------------------------------
   // "Adding A Mobile" over the request, which it fills in; true on OK. Until the dialog is

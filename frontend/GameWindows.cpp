@@ -1,7 +1,10 @@
 // The windows the game opens through its user interface.
 #include "frontend/GameWindows.h"
 
+#include <array>
+
 #include "core/Game.h"
+#include "core/MainFrame.h"
 #include "core/ProcessState.h"
 #include "frontend/AboutDlg.h"
 #include "frontend/GameMenuWnd.h"
@@ -72,7 +75,12 @@ bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/
   plat::Window* frame = system != nullptr ? system->mainWindow() : nullptr;
   radar_ = std::make_unique<CRadarWnd>(&views, game);
   const bool radar = radar_->Create(frame) && radar_->LoadImages(game != nullptr ? game->DataFolder() : std::string());
-  shipControl_ = std::make_unique<CShipControlWnd>();
+  // The panel is a window of the frame; without one (a game without its program) it is made
+  // but stays off the screen.
+  if (game != nullptr) {
+    shipControl_ = std::make_unique<CShipControlWnd>(*game);
+    if (CMainFrame* mainFrame = game->MainFrame()) shipControl_->CreatePanel(mainFrame);
+  }
   // (the resource window)
   seaView_ = std::make_unique<CHighSeaWnd>();
   chart_ = std::make_unique<CWorldWnd>(&views, game, [](int32_t nation) { return GetNationName(nation); });
@@ -120,9 +128,17 @@ void CGameWindows::SetSeaViewReelState(uint16_t state) {
   if (seaView_ != nullptr) seaView_->reelState = state;
 }
 
-// The play windows are not windows of the screen yet, the resource panel and the chart window
-// not made yet, and the in-game dialogs not built yet: they take these calls when they come.
+// The resource panel and the in-game dialogs are not built yet: they take these calls when
+// they come.
 void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
+  if (window == PlayWindow::ShipControl) {
+    if (shipControl_ == nullptr || !shipControl_->exists()) return;
+    // A hidden panel takes no clicks; a drag it had ends with it.
+    if (!shown) shipControl_->CancelDrag();
+    shipControl_->show(shown);
+    if (shown) shipControl_->bringToTop();
+    return;
+  }
   plat::Window* target = window == PlayWindow::Radar ? static_cast<plat::Window*>(radar_.get())
                          : window == PlayWindow::World ? static_cast<plat::Window*>(chart_.get())
                                                        : nullptr;
@@ -132,11 +148,64 @@ void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
 }
 void CGameWindows::SetPlayWindowParent(PlayWindow /*window*/, plat::Window* /*parent*/) {}
 void CGameWindows::SetResourcePage(int32_t /*page*/) {}
-void CGameWindows::ReleaseWheelHold() {}
 void CGameWindows::OpenTradeWithPortDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
 void CGameWindows::OpenTradeWithShipDialog(CMainFrame& /*frame*/, CLaunch* /*own*/, CLaunch* /*other*/) {}
 void CGameWindows::OpenLootDialog(CMainFrame& /*frame*/, CMobileWithSails* /*looter*/, CMobileObject* /*looted*/) {}
 void CGameWindows::OpenShipYardDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
+
+// --- The ship control panel ------------------------------------------------------------------
+
+void CGameWindows::ReleaseWheelHold() {
+  if (shipControl_ != nullptr && shipControl_->EndWheelHold()) shipControl_->Orders().ReleaseWheel();
+}
+
+void CGameWindows::SetUpShipPanel(int32_t nation, int32_t classCode, bool night) {
+  static constexpr std::array<uint8_t, 3> kDay = {128, 64, 48};
+  static constexpr std::array<uint8_t, 3> kNight = {42, 21, 16};
+  if (shipControl_ != nullptr) shipControl_->SetUpShip(nation, classCode, night ? kNight : kDay);
+}
+
+void CGameWindows::DrawShipPanel(CDib& frame, const plat::Point* mouse, HudToolTip& tip) {
+  if (shipControl_ != nullptr) shipControl_->Draw(frame, mouse, tip);
+}
+
+void CGameWindows::SyncShipPanel() {
+  if (shipControl_ != nullptr) shipControl_->SyncWithShip();
+}
+
+void CGameWindows::FlashShotType() {
+  if (shipControl_ != nullptr) shipControl_->FlashShotType();
+}
+
+void CGameWindows::ToggleShowShotType() {
+  if (shipControl_ != nullptr) shipControl_->ToggleShowShotType();
+}
+
+void CGameWindows::SendPanelGunFire() {
+  if (shipControl_ != nullptr) shipControl_->Orders().SendGunFire(3);
+}
+
+void CGameWindows::ToggleWheel() {
+  if (shipControl_ != nullptr) shipControl_->ToggleWheel();
+}
+
+void CGameWindows::SendPanelRudder(int16_t angle) {
+  if (shipControl_ != nullptr) shipControl_->Orders().SendRudder(angle);
+}
+
+void CGameWindows::SendPanelFurlLevel(uint8_t level) {
+  if (shipControl_ != nullptr) shipControl_->Orders().SendFurlLevel(level);
+}
+
+uint32_t CGameWindows::PanelFiringPattern() const {
+  return shipControl_ != nullptr ? shipControl_->Orders().firingPattern() : 0;
+}
+
+uint16_t CGameWindows::PanelSelectionCorners() const {
+  if (shipControl_ == nullptr) return 0;
+  const GunSelection& s = shipControl_->Orders().PanelSelection();
+  return static_cast<uint16_t>(s.corner1 << 8 | s.corner2);
+}
 
 bool CGameWindows::PlayMovie(const std::string& path, plat::Window* parent, bool /*coverUp*/) {
   // The movie window is the platform's player, which draws over the whole picture; the cover-up

@@ -44,6 +44,18 @@ class CGameWindows final : public GameUi {
   void RestoreChartCursor() override;
   void SetResourcePage(int32_t page) override;
   void ReleaseWheelHold() override;
+  // --- The ship control panel ---
+  void SetUpShipPanel(int32_t nation, int32_t classCode, bool night) override;
+  void DrawShipPanel(CDib& frame, const plat::Point* mouse, HudToolTip& tip) override;
+  void SyncShipPanel() override;
+  void FlashShotType() override;
+  void ToggleShowShotType() override;
+  void SendPanelGunFire() override;
+  void ToggleWheel() override;
+  void SendPanelRudder(int16_t angle) override;
+  void SendPanelFurlLevel(uint8_t level) override;
+  uint32_t PanelFiringPattern() const override;
+  uint16_t PanelSelectionCorners() const override;
   void OpenTradeWithPortDialog(CMainFrame& frame, CLaunch* launch, CPort* port) override;
   void OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLaunch* other) override;
   void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) override;

@@ -60,6 +60,7 @@ BaggageContents BuildSampleBaggage() {
   AddMissionTextContent(contents);
   AddChartContent(contents);
   AddModelContent(contents);
+  AddPanelContent(contents);
   return contents;
 }
 

@@ -40,6 +40,8 @@ void AddLandTileContent(BaggageContents& contents);
 void AddWorldFileContent(BaggageContents& contents);
 // The 3-D models under "MobileModels" and their textures under "MobileTextures".
 void AddModelContent(BaggageContents& contents);
+// The ship control panel's pictures under "ShipInterface".
+void AddPanelContent(BaggageContents& contents);
 
 // The radar's and the chart's pictures in the image archive.
 void AddChartContent(BaggageContents& contents);
