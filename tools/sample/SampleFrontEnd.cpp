@@ -1,4 +1,4 @@
-// Sample content of the start-up and menus: the splash, the pause picture, Multiplayer.dat.
+// Sample content of the start-up and menus: the splash, the pause and waiting pictures, Multiplayer.dat.
 #include "platform/Surface.h"
 #include "tools/sample/Canvas.h"
 #include "tools/sample/SampleBaggage.h"
@@ -35,11 +35,20 @@ Canvas Paused() {
   return c;
 }
 
+// Shown over the sea view of a network game until the host's ticks begin.
+Canvas Waiting() {
+  Canvas c(320, 80, kParchment);
+  c.frameRect(0, 0, 320, 80, 4, kInk);
+  c.textCentred(160, 26, "WAITING", 4, kInk);
+  return c;
+}
+
 }  // namespace
 
 void AddFrontEndContent(BaggageContents& contents) {
   contents.AddImage("GameMenus\\splash_legal.bmp", Splash());
   contents.AddImage("GameMenus\\PAUSED.bmp", Paused());
+  contents.AddImage("GameMenus\\WAITING.bmp", Waiting());
   // The second line's first character says whether the game starts into multiplayer.
   contents.AddFile("Editor Files\\Multiplayer.dat", "Multiplayer start (1 = yes)\r\n0\r\n");
 }
