@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/Mission.h"
+#include "graphics/SeaRenderer.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/System.h"
 #include "sim/MobileObject.h"
@@ -80,8 +81,10 @@ void CGameSimHost::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
   game_.ShowStatusMessageWhenIdle(text, baseTicks);
 }
 
-// The sea view's effects join here with the sea view window.
-void CGameSimHost::AddEffect(SeaEffect /*effect*/, const IntPoint& /*at*/) {}
+// A splash falls on the sea; the sea view's other effects join here with the sea view window.
+void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
+  if (effect == SeaEffect::kSplash && game_.Sea() != nullptr) game_.Sea()->AddSplash(at);
+}
 
 // The muzzle smoke joins the sea view's effects with them (shown with the cannon-fire option).
 void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/Geometry.h"
+
+class CDib;
 class CLaunch;
 class CMainFrame;
 struct AddMobileRequest;
@@ -15,6 +18,7 @@ class CMobileWithSails;
 class CPort;
 class CViewport;
 class ViewportHost;
+struct HudToolTip;
 namespace plat {
 class Window;
 }
@@ -88,6 +92,20 @@ class GameUi {
   // Plays a movie in the movie window over the parent, the cursor hidden; with the cover-up a
   // picture covers its start. False when it could not be played.
   virtual bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) = 0;
+  // --- The frame: every play window draws into the frame image at its own rectangle ---------
+  // Only the window the mouse is over this frame gets the cursor (null for the others); one
+  // with a tip for it claims the tip record. A window not made draws nothing.
+  virtual void DrawSeaView(CDib& /*frame*/, CViewport& /*view*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
+  virtual void DrawRadar(CDib& /*frame*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
+  virtual void DrawShipControl(CDib& /*frame*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
+  virtual void DrawResource(CDib& /*frame*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
+  virtual void DrawChart(CDib& /*frame*/, CViewport& /*view*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
+  virtual void DrawBriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}
+  virtual void DrawDebriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}
+  // The play window under a point of the play screen: the sea view (the chart in its state),
+  // the radar, or the side panel below it, which the ship control panel stands for here.
+  virtual PlayWindow PlayWindowAt(plat::Point screen) const = 0;
+
   // --- The developer's dialogs -------------------------------------------------------------
   // "Adding A Mobile" over the request, which it fills in; true on OK. Until the dialog is
   // built no answer is OK.
