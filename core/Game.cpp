@@ -2,12 +2,14 @@
 #include "core/Game.h"
 
 #include "core/GameHosts.h"
+#include "core/GameSeaHost.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
 #include "graphics/Dib.h"
+#include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/DeviceContext.h"
@@ -28,6 +30,7 @@ CGame::CGame(GameUi* ui)
     : ui_(ui),
       simHost_(std::make_unique<CGameSimHost>(*this)),
       viewHost_(std::make_unique<CGameViewHost>(*this)),
+      seaHost_(std::make_unique<CGameSeaHost>(*this)),
       sim_(*simHost_, random_) {
   // A game that has not been told otherwise is a network game, as the front end expects.
   sim_.rules.networkGame = true;
@@ -295,23 +298,3 @@ bool CGame::SetDataFolder(const std::string& folder) {
 bool CGame::IsMissionHalted() const { return flow.missionHalted != 0; }
 
 bool CGame::IsMissionRunning() const { return flow.loading == 0 && mission_ != nullptr; }
-
-// --- Ticks and frames ----------------------------------------------------------------------
-
-void CGame::Render(bool /*toolTipDue*/, plat::Point /*cursor*/) {
-  switch (flow.state) {
-    case kStateFrontEnd:
-      if (ui_ != nullptr) ui_->DrawFrontEndFrame();
-      break;
-    default:
-      break;
-  }
-  flow.tickDone = 0;
-}
-
-void CGame::PaintWindow() {
-  CMainFrame* frame = MainFrame();
-  if (frame == nullptr || backBuffer_ == nullptr) return;
-  plat::DeviceContext dc = frame->getDC();
-  backBuffer_->BltToDC(dc, 640, 480, 0, 0, 0, 0);
-}

@@ -32,6 +32,7 @@ class CMobileShip;
 class CMobileWithSails;
 class CPort;
 class CProjectileList;
+class CSea;
 class CVeyraApp;
 class CViewport;
 class CWorld;
@@ -39,6 +40,7 @@ class GameUi;
 class ViewportHost;
 class CGameSimHost;
 class CGameViewHost;
+class CGameSeaHost;
 namespace plat {
 class ByteReader;
 class DeviceContext;
@@ -301,6 +303,7 @@ class CGame {
   CMobileGraphicMgr* MobileGraphics() const { return mobileGraphics_.get(); }
   CViewport* MainViewport() const { return mainViewport_.get(); }
   CViewport* SecondViewport() const { return secondViewport_.get(); }
+  CSea* Sea() const { return sea_.get(); }
   CDib* BackBuffer() const { return backBuffer_.get(); }
   // The fire-control state that every peer expands fire orders with.
   CShipControlState& FireControl() { return fireControl_; }
@@ -335,7 +338,16 @@ class CGame {
   // The complemented checksum of the state after the last completed tick, which every peer of a
   // network game reports with that tick's number.
   uint32_t ComputeStateChecksum() const;
+  // One frame of the current state into the back buffer and onto the main window; the cursor
+  // is read only when the tool tip is due.
   void Render(bool toolTipDue, plat::Point cursor);
+  // The frames of the sea view, the panel view and the chart.
+  void RenderSeaView(bool toolTipDue, plat::Point cursor);
+  void RenderPanelView(bool toolTipDue, plat::Point cursor);
+  void RenderChartView(bool toolTipDue, plat::Point cursor);
+  // The claimed tip into the back buffer, over its shadow.
+  void DrawToolTip();
+  // The whole back buffer onto the main window's client area, in one copy.
   void PaintWindow();
   uint32_t TicksProcessed() const { return ticksProcessed_; }
 
@@ -395,6 +407,10 @@ class CGame {
 
   // The chart state, from the resource panel's chart page or the chart toggle.
   void EnterChartView();
+  // The dialog states' frame: the radar into the open dialogs, at the ship-yard also the panel.
+  void RenderDialogState();
+  // The multiplayer game's waiting picture over the middle of the frame until tick 2.
+  void DrawWaitingPicture();
 
   GameUi* ui_;
   std::string dataFolder_;
@@ -402,6 +418,7 @@ class CGame {
   // The hosts the simulation and the views reach the game through.
   std::unique_ptr<CGameSimHost> simHost_;
   std::unique_ptr<CGameViewHost> viewHost_;
+  std::unique_ptr<CGameSeaHost> seaHost_;
   CRandomTable random_;
   SimContext sim_;
   std::unique_ptr<ScopedSimContext> simScope_;
@@ -412,12 +429,16 @@ class CGame {
   std::unique_ptr<CMobileGraphicMgr> mobileGraphics_;
   std::unique_ptr<CViewport> mainViewport_;
   std::unique_ptr<CViewport> secondViewport_;
+  // Borrows the main viewport and the sea host, so it is declared after both.
+  std::unique_ptr<CSea> sea_;
   std::unique_ptr<CLand> land_;
   std::unique_ptr<CMission> mission_;
   std::unique_ptr<CWorld> world_;
   std::unique_ptr<CDib> backBuffer_;
   std::unique_ptr<plat::Font> tipFont_;
   std::unique_ptr<HudToolTip> toolTip_;
+  // Loaded by a network game's first frames, let go once its ticks run.
+  std::unique_ptr<CDib> waitingPicture_;
   CShipControlState fireControl_;
 
   // The voices and the interface sound, filled once per program run.

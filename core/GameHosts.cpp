@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/Mission.h"
+#include "graphics/SeaRenderer.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/System.h"
 #include "sim/Land.h"
@@ -85,9 +86,10 @@ void CGameSimHost::ExpireStatusMessage() {
   if (GameUi* ui = game_.Ui()) ui->ExpireStatusMessage();
 }
 
-// The sea view's other effects join here with the sea view window.
+// A splash falls on the sea, a shot's mark on the land (the land's picture, never its state);
+// the sea view's other effects join here with the sea view window.
 void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
-  // The shot's mark is the land's picture, never its state.
+  if (effect == SeaEffect::kSplash && game_.Sea() != nullptr) game_.Sea()->AddSplash(at);
   if (effect == SeaEffect::kLandHitMarker) {
     if (CLand* land = game_.Land()) land->MarkHitAt(at);
   }

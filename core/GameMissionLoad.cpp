@@ -9,6 +9,7 @@
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "core/WorldFile.h"
+#include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -171,7 +172,8 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   if (!mission.SetupMissionObjectives()) return Fail("the player's ship is gone");
 
   game_.ShowLoadingProgress("Loading...Sea");
-  // (The sea is set up here.)
+  // Without its pictures the sea still draws, as the checkerboard.
+  if (game_.Sea() != nullptr) game_.Sea()->Init(game_.DataFolder(), game_.flow.night != 0);
   game_.ShowLoadingProgress("Loading...High sea window");
   if (game_.MainViewport() != nullptr) game_.MainViewport()->SetSize(kMainViewWidth, kViewHeight, 1);
   if (game_.SecondViewport() != nullptr) game_.SecondViewport()->SetSize(kSecondViewWidth, kViewHeight, 1);

@@ -1,12 +1,14 @@
 // The per-game objects of the game object: their creation when a game starts and their deletion in a fixed order.
 #include "core/Game.h"
 #include "core/GameHosts.h"
+#include "core/GameSeaHost.h"
 #include "core/GameUi.h"
 #include "core/HudToolTip.h"
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
 #include "core/Mission.h"
 #include "graphics/Dib.h"
+#include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/DeviceContext.h"
@@ -17,8 +19,7 @@
 #include "sim/Projectile.h"
 #include "sim/World.h"
 
-// The sea and the two 3-D handlers join the order with their classes; their places are marked
-// below. The play screen's windows are the user interface's to make and delete, at their place
+// The two 3-D handlers join the order with their class; their places are marked below. The play screen's windows are the user interface's to make and delete, at their place
 // in the order.
 
 namespace {
@@ -67,7 +68,7 @@ const CSoundGroup& CGame::VoiceGroup(int index) const {
 bool CGame::HasPerGameObjects() const {
   return mission_ != nullptr || projectiles_ != nullptr || mobileGraphics_ != nullptr || mobiles_ != nullptr ||
          mainViewport_ != nullptr || secondViewport_ != nullptr || land_ != nullptr || world_ != nullptr ||
-         toolTip_ != nullptr || tipFont_ != nullptr || backBuffer_ != nullptr;
+         toolTip_ != nullptr || tipFont_ != nullptr || backBuffer_ != nullptr || sea_ != nullptr;
 }
 
 void CGame::CreateWorld() {
@@ -94,7 +95,7 @@ void CGame::CreateWorld() {
   mainViewport_ = std::make_unique<CViewport>(viewHost_.get());
   secondViewport_ = std::make_unique<CViewport>(viewHost_.get());
   land_ = std::make_unique<CLand>();
-  // (the sea)
+  sea_ = std::make_unique<CSea>(*mainViewport_, *seaHost_);
   world_ = std::make_unique<CWorld>();
   projectiles_ = std::make_unique<CProjectileList>();
   mobileGraphics_ = std::make_unique<CMobileGraphicMgr>();
@@ -156,12 +157,14 @@ bool CGame::DestroyWorld() {
   // (the two 3-D handlers)
   sim_.container = nullptr;
   mobiles_.reset();
+  // The sea borrows the main view, so it goes first of the views (its own place is after the
+  // land, where nothing reaches it any more).
+  sea_.reset();
   mainViewport_.reset();
   secondViewport_.reset();
   SetPlayerShipPointers(nullptr, nullptr, nullptr);
   sim_.land = nullptr;
   land_.reset();
-  // (the sea)
   sim_.world = nullptr;
   world_.reset();
   toolTip_.reset();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Geometry.h"
+
 class CDib;
 class CLaunch;
 class CMainFrame;
@@ -132,6 +134,17 @@ class GameUi {
   // The firing pattern the panel shows, and the two corner cells of its gun selection.
   virtual uint32_t PanelFiringPattern() const { return 0; }
   virtual uint16_t PanelSelectionCorners() const { return 0; }
+  // --- The frame: every play window draws into the frame image at its own rectangle ---------
+  // Only the window the mouse is over this frame gets the cursor (null for the others); one
+  // with a tip for it claims the tip record. A window not made draws nothing. The radar, the
+  // chart and the ship control panel draw through their own calls above.
+  virtual void DrawSeaView(CDib& /*frame*/, CViewport& /*view*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
+  virtual void DrawResource(CDib& /*frame*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
+  virtual void DrawBriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}
+  virtual void DrawDebriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}
+  // The play window under a point of the play screen: the sea view (the chart in its state),
+  // the radar, or the side panel below it, which the ship control panel stands for here.
+  virtual PlayWindow PlayWindowAt(plat::Point screen) const = 0;
 
   // --- The developer's dialogs -------------------------------------------------------------
   // "Adding A Mobile" over the request, which it fills in; true on OK. Until the dialog is

@@ -6,6 +6,7 @@
 
 #include "core/Game.h"
 #include "core/MissionPorts.h"
+#include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
 #include "platform/System.h"
 #include "sim/Land.h"
@@ -208,7 +209,9 @@ void CMission::RunPipeline() {
     game->MainViewport()->Tick();
     Observe(Stage::kMainViewport);
   }
-  // The chart window's viewport, then the sea, join here with their windows.
+  // The chart window's viewport joins here with its window. The sea only ages its picture:
+  // nothing of the simulation reads it.
+  if (game->Sea() != nullptr) game->Sea()->Tick();
   if (game->Land() != nullptr) {
     game->Land()->UpdatePorts();
     Observe(Stage::kLandPorts);

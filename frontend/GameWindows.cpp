@@ -10,6 +10,7 @@
 #include "frontend/GameMenuWnd.h"
 #include "frontend/NationNames.h"
 #include "frontend/VeyraSplashWnd.h"
+#include "graphics/Dib.h"
 #include "net/NetHandler.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -281,4 +282,37 @@ void CGameWindows::TrackPlayerShipOnChart() {
 
 void CGameWindows::RequestChartDiscovery() {
   if (chart_ != nullptr) chart_->discoveryRequest = 1;
+}
+
+// --- The frame --------------------------------------------------------------------------------
+
+namespace {
+
+// The left column's colour by day, as the ship control panel is set up with.
+constexpr uint8_t kPanelColour[3] = {128, 64, 48};
+// Below the radar, the side panel's place.
+constexpr plat::Rect kSidePanelRect{RadarRect.left, RadarRect.bottom, RadarRect.right, SeaViewRect.bottom};
+
+void FillLeftColumnPart(CDib& frame, const plat::Rect& r) {
+  frame.FillRectRgb(static_cast<uint32_t>(r.left), static_cast<uint32_t>(r.top), static_cast<uint32_t>(r.right - r.left),
+                    static_cast<uint32_t>(r.bottom - r.top), kPanelColour);
+}
+
+}  // namespace
+
+// Stand-in until Sea view window lands: the sea alone shows in the sea view.
+void CGameWindows::DrawSeaView(CDib& /*frame*/, CViewport& /*view*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
+
+// Stand-in until Resource panel window lands: the panel's place in its colour, while the play
+// windows exist.
+void CGameWindows::DrawResource(CDib& frame, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {
+  if (seaView_ != nullptr) FillLeftColumnPart(frame, kSidePanelRect);
+}
+
+GameUi::PlayWindow CGameWindows::PlayWindowAt(plat::Point screen) const {
+  switch (PlayScreenAreaAt(screen)) {
+    case PlayScreenArea::kRadar: return PlayWindow::Radar;
+    case PlayScreenArea::kSidePanel: return PlayWindow::ShipControl;
+    default: return PlayWindow::SeaView;
+  }
 }

@@ -61,6 +61,9 @@ class CGameWindows final : public GameUi {
   void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) override;
   void OpenShipYardDialog(CMainFrame& frame, CLaunch* launch, CPort* port) override;
   bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) override;
+  void DrawSeaView(CDib& frame, CViewport& view, const plat::Point* cursor, HudToolTip& tip) override;
+  void DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override;
+  PlayWindow PlayWindowAt(plat::Point screen) const override;
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;
   bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override;
   void ShowNetworkGameList() override;

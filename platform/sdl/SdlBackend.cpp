@@ -139,6 +139,9 @@ void SdlDisplay::openWindow(const std::string& caption) {
   SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  // Nearest-pixel scaling whatever the hint's reader made of it: blurred pixels would smear
+  // the panels' one-pixel lines and texts.
+  if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   present();
 }
 
@@ -269,7 +272,9 @@ void SdlBackend::pumpEvents(System& system) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) system.inputActivation(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) system.inputActivation(false);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) display_->markDirty();
+        // A new size (full screen on or off, the user's resize) needs the frame scaled afresh.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          display_->markDirty();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) system.inputCloseRequest();
         break;
       case SDL_KEYDOWN:

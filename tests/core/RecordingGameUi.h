@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/GameUi.h"
+#include "core/HudToolTip.h"
 #include "core/MainFrame.h"
 #include "core/ProcessState.h"
 #include "frontend/DialogBase.h"
@@ -43,6 +45,15 @@ class RecordingGameUi final : public GameUi {
   int wheelReleased = 0;
   std::vector<std::string> dialogsOpened;  // "port", "ship", "loot", "yard"; "+" when brought to the top
   std::vector<std::pair<std::string, bool>> movies;  // path, cover-up
+
+  // Each play window's draw, in order: its name and whether it got the cursor.
+  struct Draw {
+    std::string window;
+    bool cursor;
+  };
+  std::vector<Draw> draws;
+  // The tip the sea view claims whenever it gets the cursor.
+  std::optional<HudToolTip> seaViewTip;
 
   bool Visible(Window w) const { return visible[Index(w)]; }
   plat::Window* Parent(Window w) const { return parent[Index(w)]; }
@@ -83,6 +94,28 @@ class RecordingGameUi final : public GameUi {
     return true;
   }
 
+  // --- The frame: recorded, then drawn by the real windows ---
+  void DrawSeaView(CDib& frame, CViewport& view, const plat::Point* cursor, HudToolTip& tip) override {
+    draws.push_back({"sea view", cursor != nullptr});
+    if (cursor != nullptr && seaViewTip) {
+      tip = *seaViewTip;
+      tip.claimed = 1;
+    }
+    real_.DrawSeaView(frame, view, cursor, tip);
+  }
+  bool DrawRadar(CDib& frame, const plat::Point* cursor, HudToolTip* tip) override {
+    draws.push_back({"radar", cursor != nullptr});
+    return real_.DrawRadar(frame, cursor, tip);
+  }
+  void DrawShipPanel(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override {
+    draws.push_back({"ship control", cursor != nullptr});
+    real_.DrawShipPanel(frame, cursor, tip);
+  }
+  void DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override {
+    draws.push_back({"resource", cursor != nullptr});
+    real_.DrawResource(frame, cursor, tip);
+  }
+
   // --- The rest goes to the real windows ---
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override {
     return real_.OpenStartUpSplash(frame, picture);
@@ -119,6 +152,7 @@ class RecordingGameUi final : public GameUi {
   }
   void ShowNetworkGameList() override { real_.ShowNetworkGameList(); }
   void RefreshSessionList(CMessageRouter* router) override { real_.RefreshSessionList(router); }
+  PlayWindow PlayWindowAt(plat::Point screen) const override { return real_.PlayWindowAt(screen); }
 
  private:
   static size_t Index(Window w) { return static_cast<size_t>(w); }

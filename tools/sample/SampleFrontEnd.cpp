@@ -1,5 +1,5 @@
-// Sample content of the start-up and menus: the splash, the pause picture, Multiplayer.dat, and
-// the front end's screens with their lit buttons.
+// Sample content of the start-up and menus: the splash, the pause and waiting pictures,
+// Multiplayer.dat, and the front end's screens with their lit buttons.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +44,14 @@ Canvas Paused() {
   Canvas c(240, 80, kParchment);
   c.frameRect(0, 0, 240, 80, 4, kInk);
   c.textCentred(120, 26, "PAUSED", 4, kInk);
+  return c;
+}
+
+// Shown over the sea view of a network game until the host's ticks begin.
+Canvas Waiting() {
+  Canvas c(320, 80, kParchment);
+  c.frameRect(0, 0, 320, 80, 4, kInk);
+  c.textCentred(160, 26, "WAITING", 4, kInk);
   return c;
 }
 
@@ -292,6 +300,7 @@ void AddMenuScreens(BaggageContents& contents) {
 void AddFrontEndContent(BaggageContents& contents) {
   contents.AddImage("GameMenus\\splash_legal.bmp", Splash());
   contents.AddImage("GameMenus\\PAUSED.bmp", Paused());
+  contents.AddImage("GameMenus\\WAITING.bmp", Waiting());
   AddMenuScreens(contents);
   // The second line's first character says whether the game starts into multiplayer.
   contents.AddFile("Editor Files\\Multiplayer.dat", "Multiplayer start (1 = yes)\r\n0\r\n");

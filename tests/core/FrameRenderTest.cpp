@@ -1,0 +1,232 @@
+// The frame by game state on the headless display: a generated mission's frames composed and
+// presented (saved as BMPs in the test folder), the sea drawn only after a tick, the window the
+// cursor goes to, the hover tip when claimed, and a network game's waiting picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/MainFrame.h"
+#include "core/Mission.h"
+#include "graphics/Dib.h"
+#include "graphics/SeaRenderer.h"
+#include "graphics/Viewport.h"
+#include "net/NetHandler.h"
+#include "platform/Surface.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+#include "tests/core/RecordingGameUi.h"
+#include "tests/harness/GameHarness.h"
+
+namespace {
+
+using coretest::RecordingGameUi;
+
+constexpr uint32_t kTickMs = CMainFrame::kTickDelayMs;
+constexpr uint16_t kTipYellow = plat::rgb565(255, 247, 17);
+// The sample waiting picture's paper.
+constexpr uint16_t kWaitingPaper = plat::rgb565(232, 216, 168);
+
+uint32_t MissionTicks(CGame& game) { return game.Mission() != nullptr ? game.Mission()->tickCounter : 0; }
+
+bool IsCheckerboard(uint16_t p) {
+  for (const uint16_t c : {CSea::kDayColours[0], CSea::kDayColours[1], CSea::kNightColours[0], CSea::kNightColours[1]})
+    if (p == c) return true;
+  return false;
+}
+
+// The share of a rectangle's pixels in the checkerboard's colours, by day or night.
+double SeaShare(const plat::Surface& screen, const plat::Rect& r) {
+  uint32_t sea = 0;
+  uint32_t all = 0;
+  for (int32_t y = r.top; y < r.bottom; y += 4) {
+    for (int32_t x = r.left; x < r.right; x += 4) {
+      sea += IsCheckerboard(screen.pixel(x, y)) ? 1 : 0;
+      ++all;
+    }
+  }
+  return static_cast<double>(sea) / all;
+}
+
+uint32_t CountColour(const plat::Surface& screen, const plat::Rect& r, uint16_t colour) {
+  uint32_t n = 0;
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    for (int32_t x = r.left; x < r.right; ++x) n += screen.pixel(x, y) == colour ? 1 : 0;
+  return n;
+}
+
+struct FrameRender : ::testing::Test {
+  RecordingGameUi ui;
+  harness::GameHarness h{[this] {
+    harness::GameHarness::Options o;
+    o.ui = &ui;
+    return o;
+  }()};
+  CGame& game = h.game();
+  std::string frames = harness::MakeTempFolder("frames");
+
+  void SetUp() override {
+    ASSERT_TRUE(h.Start());
+    h.Advance(5000);
+    ASSERT_EQ(game.flow.state, kStateFrontEnd);
+  }
+  void TearDown() override { game.DestroyWorld(); }
+
+  // A campaign mission past its briefing, on the open checkerboard sea.
+  void StartMission() {
+    game.settings.options = static_cast<uint16_t>(game.settings.options & ~GameOptions::kWaterRipple);
+    harness::StartCampaign(h, 0, 4);
+    ASSERT_NE(game.Mission(), nullptr) << h.system().capturedDebugOutput();
+    game.flow.loading = 0;
+    game.ShowSeaView();
+    ASSERT_EQ(game.flow.state, kStateSeaView);
+  }
+  void RunTicks(uint32_t ticks) {
+    const uint32_t target = MissionTicks(game) + ticks;
+    for (uint32_t i = 0; i < 2 * ticks && MissionTicks(game) < target; ++i) h.Advance(kTickMs);
+    ASSERT_EQ(MissionTicks(game), target);
+  }
+  // One frame drawn by hand, after a tick or not, and presented.
+  const plat::Surface& Frame(bool afterTick, bool tipDue = false, plat::Point cursor = {-1, -1}) {
+    ui.draws.clear();
+    game.flow.tickDone = afterTick ? 1 : 0;
+    game.Render(tipDue, cursor);
+    return h.Screen();
+  }
+  std::vector<std::string> Drawn(bool withCursorOnly = false) const {
+    std::vector<std::string> names;
+    for (const RecordingGameUi::Draw& d : ui.draws)
+      if (!withCursorOnly || d.cursor) names.push_back(d.window);
+    return names;
+  }
+};
+
+TEST_F(FrameRender, AMissionsFramesShowTheSeaInTheSeaViewAtEveryMoment) {
+  StartMission();
+  for (const uint32_t moment : {1u, 100u, 300u}) {
+    RunTicks(moment - MissionTicks(game));
+    const int presents = h.display().presentCount();
+    const plat::Surface& screen = Frame(true);
+    EXPECT_GT(h.display().presentCount(), presents) << "tick " << moment;
+    ASSERT_TRUE(h.SaveScreen(frames + "/sea-view-tick-" + std::to_string(moment) + ".bmp"));
+    EXPECT_GT(SeaShare(screen, {seaframe::kSeaLeft, 0, 640, 480}), 0.25) << "tick " << moment << ": the sea fills the sea view";
+    EXPECT_EQ(SeaShare(screen, {0, 0, seaframe::kSeaLeft, 480}), 0.0) << "the sea stays right of the panels";
+  }
+  EXPECT_GT(h.frame()->FramesDrawn(), 300u) << "the frame's own timer drew frames all along";
+}
+
+TEST_F(FrameRender, TheSeaAndTheMovingPictureAreDrawnOnlyInTheFrameAfterATick) {
+  StartMission();
+  RunTicks(2);
+  game.Sea()->Texture()->phase = 0;
+  game.settings.options |= GameOptions::kWaterRipple;
+  Frame(true);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"sea view", "radar", "ship control"}));
+  const uint32_t phase = game.Sea()->Texture()->phase;
+  EXPECT_EQ(game.flow.tickDone, 0) << "the frame clears the tick's flag";
+  Frame(false);
+  EXPECT_EQ(Drawn(), std::vector<std::string>{"ship control"}) << "between ticks only the panel";
+  EXPECT_EQ(game.Sea()->Texture()->phase, phase) << "the sea is not drawn again";
+
+  // Without a view yet, nothing at all.
+  game.MainViewport()->viewRect = {};
+  const int presents = h.display().presentCount();
+  Frame(true);
+  EXPECT_TRUE(Drawn().empty());
+  EXPECT_EQ(h.display().presentCount(), presents);
+}
+
+TEST_F(FrameRender, TheCursorGoesOnlyToTheWindowUnderIt) {
+  StartMission();
+  RunTicks(1);
+  struct Case {
+    int32_t state;
+    plat::Point cursor;
+    std::vector<std::string> withCursor;
+  };
+  const Case cases[] = {
+      {kStateSeaView, {127, 127}, {"radar"}},
+      {kStateSeaView, {127, 128}, {"ship control"}},
+      {kStateSeaView, {128, 0}, {"sea view"}},
+      {kStatePanelView, {127, 128}, {"resource"}},
+      {kStatePanelView, {639, 479}, {"sea view"}},
+  };
+  for (const Case& c : cases) {
+    game.flow.state = c.state;
+    Frame(true, true, c.cursor);
+    EXPECT_EQ(Drawn(true), c.withCursor) << "state " << c.state << " at " << c.cursor.x << ", " << c.cursor.y;
+    Frame(true, false, c.cursor);
+    EXPECT_TRUE(Drawn(true).empty()) << "no tip due, no cursor";
+  }
+  // The cargo dialog lies over the ship control panel: the panel gets no cursor.
+  game.flow.state = kStateSeaView;
+  plat::Window cargo;
+  h.frame()->cargoDlg = &cargo;
+  Frame(true, true, {20, 300});
+  h.frame()->cargoDlg = nullptr;
+  EXPECT_TRUE(Drawn(true).empty());
+}
+
+TEST_F(FrameRender, AClaimedTipIsDrawnOverItsShadow) {
+  StartMission();
+  RunTicks(1);
+  const plat::Rect tipRect{300, 200, 460, 240};
+  ui.seaViewTip = HudToolTip{0, tipRect, "Wind from the north"};
+  const plat::Surface& tipped = Frame(true, true, {400, 220});
+  ASSERT_EQ(game.ToolTip()->claimed, 1);
+  ASSERT_TRUE(h.SaveScreen(frames + "/tool-tip.bmp"));
+  const uint32_t yellow = CountColour(tipped, {tipRect.left, tipRect.top - 1, tipRect.right + 1, tipRect.bottom}, kTipYellow);
+  EXPECT_GT(yellow, 20u) << "the tip's text";
+  EXPECT_GT(CountColour(tipped, tipRect, 0x0000), 0u) << "its shadow";
+
+  // A frame whose windows claim nothing draws no tip: after the next tick the sea covers it.
+  const plat::Surface& plain = Frame(true, false, {400, 220});
+  EXPECT_EQ(game.ToolTip()->claimed, 0);
+  EXPECT_EQ(CountColour(plain, tipRect, kTipYellow), 0u);
+}
+
+TEST(FrameRenderNetwork, ANetworkGameShowsTheWaitingPictureUntilItsSecondTickInEveryGame) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  h.Advance(5000);
+  CGame& game = h.game();
+  const std::string frames = harness::MakeTempFolder("frames");
+  const auto Frame = [&]() -> const plat::Surface& {
+    game.flow.tickDone = 1;
+    game.Render(false, {-1, -1});
+    return h.Screen();
+  };
+  for (int round = 0; round < 2; ++round) {
+    // A later game's front end makes its network handler afresh.
+    if (round > 0) game.CreateRouter(true);
+    CNetHandler* net = harness::HostLobby(h, 3);
+    ASSERT_NE(net, nullptr);
+    ASSERT_FALSE(harness::StartHostedGame(h, *net).empty());
+    ASSERT_NE(game.Mission(), nullptr) << h.system().capturedDebugOutput();
+    game.flow.loading = 0;
+    game.ShowSeaView();
+    h.frame()->send(START_GAME_TICKING, 0, 0xFFFFFFFF);
+    const plat::Rect middle{300, 230, 340, 250};
+    for (uint32_t tick = 0; tick <= 2; ++tick) {
+      if (tick > 0) {
+        h.Post(NET_TICK, 0, MissionTicks(game) + 1);
+        h.Pump();
+      }
+      ASSERT_EQ(MissionTicks(game), tick);
+      const plat::Surface& screen = Frame();
+      if (round == 0) {
+        ASSERT_TRUE(h.SaveScreen(frames + "/waiting-tick-" + std::to_string(tick) + ".bmp"));
+      }
+      const uint32_t paper = CountColour(screen, middle, kWaitingPaper);
+      if (tick < 2) EXPECT_GT(paper, 400u) << "game " << round << ", tick " << tick << ": the picture covers the middle";
+      else EXPECT_EQ(paper, 0u) << "game " << round << ": gone from the second tick";
+    }
+    game.PostGameMessage(CVM_AbandonShip(game.PlayerMobileId(), 0x7FFFFFFF));
+    harness::Relay(h, {harness::RecordsOf(*net).back()});
+    game.ReturnToFrontEnd();
+    ASSERT_EQ(game.flow.state, kStateFrontEnd);
+  }
+}
+
+}  // namespace
