@@ -7,6 +7,7 @@
 #include "core/MessageRouter.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
+#include "graphics/D3DHandler.h"
 #include "graphics/Dib.h"
 #include "graphics/Viewport.h"
 #include "graphics/scene/MobileGraphicMgr.h"
