@@ -106,13 +106,8 @@ void CGame::CreateWorld() {
   partsHandler_ = std::make_unique<CD3DHandler>(plat::Rect{0, 0, CMobileGraphicMgr::kBox, CMobileGraphicMgr::kBox});
   hullHandler_->Init();
   partsHandler_->Init();
-  SceneContext& scene = mobileGraphics_->Context();
-  scene.mobiles = mobiles_.get();
-  scene.world = world_.get();
-  scene.hullHandler = hullHandler_.get();
-  scene.partsHandler = partsHandler_.get();
-  scene.options = &settings.options;
-  scene.dataFolder = DataFolder();
+  mobileGraphics_->Context().Attach(mobiles_.get(), world_.get(), hullHandler_.get(), partsHandler_.get(),
+                                    &settings.options, DataFolder());
   toolTip_ = std::make_unique<HudToolTip>();
   if (IsNetworkGame()) sim_.rules.cheatFlags = static_cast<uint8_t>(sim_.rules.cheatFlags & ~kInstantReload);
   if (voicesLoaded_ == 0) {

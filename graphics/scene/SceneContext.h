@@ -31,6 +31,16 @@ struct SceneContext {
   // Parsed models by model file: one parse per nation and type however many ships come near.
   CRTGFileParser::CModelCache models;
 
+  // The game's objects for this game (the sea joins when there is one).
+  void Attach(CMobileContainer* gameMobiles, const CWorld* gameWorld, CD3DHandler* hull, CD3DHandler* parts,
+              const uint16_t* optionWord, const std::string& folder) {
+    mobiles = gameMobiles;
+    world = gameWorld;
+    hullHandler = hull;
+    partsHandler = parts;
+    options = optionWord;
+    dataFolder = folder;
+  }
   // The mobile of an id, or null when it is gone (or there is no container).
   CMobileObject* GetMobileById(uint16_t id) const;
   uint16_t Options() const { return options != nullptr ? *options : 0; }

@@ -63,13 +63,7 @@ struct SceneFixture : ::testing::Test, simtest::SimFixture {
     EXPECT_TRUE(parts.Init());
     hull.SetNight(false);
     parts.SetNight(false);
-    SceneContext& scene = manager.Context();
-    scene.mobiles = &mobiles;
-    scene.world = &theWorld;
-    scene.hullHandler = &hull;
-    scene.partsHandler = &parts;
-    scene.options = &options;
-    scene.dataFolder = dataFolder;
+    manager.Context().Attach(&mobiles, &theWorld, &hull, &parts, &options, dataFolder);
   }
 
   // The player's ship, then the active set built around it as a mission start builds it.
