@@ -8,6 +8,7 @@
 #include "core/MessageRouter.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
+#include "graphics/D3DHandler.h"
 #include "graphics/Dib.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"

@@ -26,6 +26,7 @@ class CMainFrame;
 class CMessageRouter;
 class CMission;
 class CMobileContainer;
+class CD3DHandler;
 class CMobileGraphicMgr;
 class CMobileObject;
 class CMobileShip;
@@ -301,6 +302,9 @@ class CGame {
   CMission* Mission() const { return mission_.get(); }
   CProjectileList* Projectiles() const { return projectiles_.get(); }
   CMobileGraphicMgr* MobileGraphics() const { return mobileGraphics_.get(); }
+  // The 3-D handlers of the ships' hulls and of their masts and sails.
+  CD3DHandler* HullHandler() const { return hullHandler_.get(); }
+  CD3DHandler* PartsHandler() const { return partsHandler_.get(); }
   CViewport* MainViewport() const { return mainViewport_.get(); }
   CViewport* SecondViewport() const { return secondViewport_.get(); }
   CSea* Sea() const { return sea_.get(); }
@@ -427,6 +431,8 @@ class CGame {
   std::unique_ptr<CProjectileList> projectiles_;
   std::unique_ptr<CMobileContainer> mobiles_;
   std::unique_ptr<CMobileGraphicMgr> mobileGraphics_;
+  std::unique_ptr<CD3DHandler> hullHandler_;
+  std::unique_ptr<CD3DHandler> partsHandler_;
   std::unique_ptr<CViewport> mainViewport_;
   std::unique_ptr<CViewport> secondViewport_;
   // Borrows the main viewport and the sea host, so it is declared after both.

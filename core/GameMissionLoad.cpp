@@ -9,6 +9,7 @@
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "core/WorldFile.h"
+#include "graphics/D3DHandler.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
 #include "platform/Files.h"
@@ -134,7 +135,8 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
     if (game_.session.timeLimit != 0) mission.AddTimeLimitObjective(game_.session.timeLimit * CMission::kTicksPerTimeLimitUnit);
     if (game_.Rules().removalRules == 1) mission.AddLastShipObjective();
   }
-  // (The night mode of the two 3-D handlers is set here from the game's night flag.)
+  if (game_.HullHandler() != nullptr) game_.HullHandler()->SetNight(game_.flow.night != 0);
+  if (game_.PartsHandler() != nullptr) game_.PartsHandler()->SetNight(game_.flow.night != 0);
 
   const uint32_t version = in.u32();
   if (in.failed()) return Fail("the file is empty");

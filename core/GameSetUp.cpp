@@ -10,6 +10,7 @@
 #include "graphics/Dib.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
+#include "graphics/D3DHandler.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/DeviceContext.h"
 #include "platform/Font.h"
@@ -66,7 +67,7 @@ const CSoundGroup& CGame::VoiceGroup(int index) const {
 }
 
 bool CGame::HasPerGameObjects() const {
-  return mission_ != nullptr || projectiles_ != nullptr || mobileGraphics_ != nullptr || mobiles_ != nullptr ||
+  return mission_ != nullptr || projectiles_ != nullptr || mobileGraphics_ != nullptr || hullHandler_ != nullptr || partsHandler_ != nullptr || mobiles_ != nullptr ||
          mainViewport_ != nullptr || secondViewport_ != nullptr || land_ != nullptr || world_ != nullptr ||
          toolTip_ != nullptr || tipFont_ != nullptr || backBuffer_ != nullptr || sea_ != nullptr;
 }
@@ -100,7 +101,14 @@ void CGame::CreateWorld() {
   projectiles_ = std::make_unique<CProjectileList>();
   mobileGraphics_ = std::make_unique<CMobileGraphicMgr>();
   WireSimulation();
-  // (the two 3-D handlers, then their set-up)
+  // The two 3-D handlers, then their set-up: one that fails to start draws nothing. Then what
+  // the mobiles' images read of this game.
+  hullHandler_ = std::make_unique<CD3DHandler>(plat::Rect{0, 0, CMobileGraphicMgr::kBox, CMobileGraphicMgr::kBox});
+  partsHandler_ = std::make_unique<CD3DHandler>(plat::Rect{0, 0, CMobileGraphicMgr::kBox, CMobileGraphicMgr::kBox});
+  hullHandler_->Init();
+  partsHandler_->Init();
+  mobileGraphics_->Context().Attach(mobiles_.get(), world_.get(), hullHandler_.get(), partsHandler_.get(),
+                                    &settings.options, DataFolder());
   toolTip_ = std::make_unique<HudToolTip>();
   if (IsNetworkGame()) sim_.rules.cheatFlags = static_cast<uint8_t>(sim_.rules.cheatFlags & ~kInstantReload);
   if (voicesLoaded_ == 0) {
@@ -153,8 +161,10 @@ bool CGame::DestroyWorld() {
   mission_.reset();
   sim_.projectiles = nullptr;
   projectiles_.reset();
+  // The images give their materials back to the handlers, so they go first.
   mobileGraphics_.reset();
-  // (the two 3-D handlers)
+  partsHandler_.reset();
+  hullHandler_.reset();
   sim_.container = nullptr;
   mobiles_.reset();
   // The sea borrows the main view, so it goes first of the views (its own place is after the

@@ -8,6 +8,7 @@
 #include "core/MissionPorts.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
+#include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
@@ -203,8 +204,8 @@ void CMission::RunPipeline() {
     game->Mobiles()->UpdateMobiles();
     Observe(Stage::kMobiles);
   }
-  // The mobile images' step joins here with the 3-D images, then the sea view's effects with
-  // the sea view window.
+  if (game->MobileGraphics() != nullptr) game->MobileGraphics()->UpdateImages();
+  // The sea view's effects join here with the sea view window.
   if (game->MainViewport() != nullptr) {
     game->MainViewport()->Tick();
     Observe(Stage::kMainViewport);
