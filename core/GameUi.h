@@ -6,9 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "core/base/Geometry.h"
+#include "platform/Geometry.h"
+
+class CDib;
 class CLaunch;
 class CMainFrame;
 struct AddMobileRequest;
+struct HudToolTip;
 class CMessageRouter;
 class CMobileObject;
 class CMobileWithSails;
@@ -60,7 +65,25 @@ class GameUi {
   virtual void SetCrewSlider(uint32_t job, uint32_t position) = 0;
   // The player's grappling line as the sea view shows it (2 while it reels in); 0 without one.
   virtual uint16_t SeaViewReelState() const = 0;
+  // Also sent on as the game message while a mission runs and the sea view follows the player's
+  // ship.
   virtual void SetSeaViewReelState(uint16_t state) = 0;
+  // The sea view's task bar for the player's ship class, at a mission's load; false without a
+  // sea view or when the task bar is not ready.
+  virtual bool SetUpSeaViewForMission(int32_t classCode) = 0;
+  // The sea view's sprites and clouds move on, once a tick; false without a sea view.
+  virtual bool TickSeaViewEffects() = 0;
+  // Sprites the simulation starts in the sea view (kinds of the sea view's sprite table), and
+  // muzzle smoke along a gun's direction. They show only in this peer's view.
+  virtual void AddSeaViewSprite(uint32_t kind, const IntPoint& at, const C2dVector& velocity) = 0;
+  virtual void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) = 0;
+  // One frame of the sea view into the frame image for the main viewport, with the mouse point
+  // when the mouse is over the sea view (else null) and the frame's hover tip; false without a
+  // sea view.
+  virtual bool DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) = 0;
+  // A menu or key command of the play windows (the numeric keypad's view commands); true when a
+  // window took it.
+  virtual bool OnPlayWindowCommand(uint32_t id) = 0;
 
   // --- The play windows by game state, the chart, the panels, the dialogs and the movies ---
   // The five play windows, in the order a change of state shows and hides them.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/Game.h"
+#include "core/GameUi.h"
 #include "core/MissionPorts.h"
 #include "graphics/Viewport.h"
 #include "platform/System.h"
@@ -202,8 +203,8 @@ void CMission::RunPipeline() {
     game->Mobiles()->UpdateMobiles();
     Observe(Stage::kMobiles);
   }
-  // The mobile images' step joins here with the 3-D images, then the sea view's effects with
-  // the sea view window.
+  // The mobile images' step joins here with the 3-D images.
+  if (game->Ui() != nullptr && game->Ui()->TickSeaViewEffects()) Observe(Stage::kSeaViewEffects);
   if (game->MainViewport() != nullptr) {
     game->MainViewport()->Tick();
     Observe(Stage::kMainViewport);

@@ -3,13 +3,25 @@
 
 #include "frontend/AboutDlg.h"
 #include "frontend/GameMenuWnd.h"
+#include "frontend/NationNames.h"
 #include "frontend/VeyraSplashWnd.h"
+#include "core/Game.h"
+#include "core/MainFrame.h"
+#include "core/ProcessState.h"
 #include "net/NetHandler.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/RadarWnd.h"
 #include "windows/ShipControlWnd.h"
+
+namespace {
+
+// The numeric keypad's view commands by anchor of the sea view: keys 7, 8, 9 place the ship on
+// the top row, 4, 5, 6 the middle, 1, 2, 3 the bottom.
+constexpr uint32_t kKeypadCommands[9] = {32825, 32830, 32826, 32832, 32829, 32833, 32827, 32831, 32828};
+
+}  // namespace
 
 CGameWindows::CGameWindows() = default;
 
@@ -54,9 +66,14 @@ bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/
   radar_ = std::make_unique<CRadarWnd>(&views);
   shipControl_ = std::make_unique<CShipControlWnd>();
   // (the resource window)
-  seaView_ = std::make_unique<CHighSeaWnd>();
+  CGame* game = ProcOrNull() != nullptr ? Proc().game : nullptr;
+  bool seaView = false;
+  if (game != nullptr) {
+    seaView_ = std::make_unique<CHighSeaWnd>(*game, GetNationName);
+    seaView = seaView_->Create(game->MainFrame()) && seaView_->LoadImages();
+  }
   // (the world window)
-  return true;
+  return seaView;
 }
 
 void CGameWindows::DestroyPlayWindows() {
@@ -82,18 +99,58 @@ void CGameWindows::SetSeaViewFollowedId(uint16_t id) {
 }
 
 void CGameWindows::SetCrewSlider(uint32_t job, uint32_t position) {
-  if (seaView_ != nullptr && job < seaView_->crewSliders.size()) seaView_->crewSliders[job] = position;
+  if (seaView_ != nullptr) seaView_->SetCrewSlider(job, position);
 }
 
-uint16_t CGameWindows::SeaViewReelState() const { return seaView_ != nullptr ? seaView_->reelState : 0; }
+uint16_t CGameWindows::SeaViewReelState() const {
+  return seaView_ != nullptr ? static_cast<uint16_t>(seaView_->reelState) : 0;
+}
 
 void CGameWindows::SetSeaViewReelState(uint16_t state) {
-  if (seaView_ != nullptr) seaView_->reelState = state;
+  if (seaView_ != nullptr) seaView_->SetReelState(state);
 }
 
-// The play windows are not windows of the screen yet, the resource panel and the chart window
-// not made yet, and the in-game dialogs not built yet: they take these calls when they come.
-void CGameWindows::ShowPlayWindow(PlayWindow /*window*/, bool /*shown*/) {}
+bool CGameWindows::SetUpSeaViewForMission(int32_t classCode) {
+  return seaView_ != nullptr && seaView_->SetUpForMission(classCode);
+}
+
+bool CGameWindows::TickSeaViewEffects() {
+  if (seaView_ == nullptr) return false;
+  seaView_->TickEffects();
+  return true;
+}
+
+void CGameWindows::AddSeaViewSprite(uint32_t kind, const IntPoint& at, const C2dVector& velocity) {
+  if (seaView_ != nullptr) seaView_->AddEffect(kind, at, velocity);
+}
+
+void CGameWindows::AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) {
+  if (seaView_ != nullptr) seaView_->AddCannonSmoke(muzzle, drift, direction);
+}
+
+bool CGameWindows::DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) {
+  return seaView_ != nullptr && seaView_->Draw(frame, view, mouse, tip);
+}
+
+bool CGameWindows::OnPlayWindowCommand(uint32_t id) {
+  for (uint32_t anchor = 0; anchor < 9; ++anchor) {
+    if (kKeypadCommands[anchor] != id) continue;
+    // In the chart the keypad scrolls the chart, once the chart window exists.
+    CGame* game = ProcOrNull() != nullptr ? Proc().game : nullptr;
+    if (seaView_ == nullptr || game == nullptr || game->flow.state == kStateChart) return false;
+    return seaView_->PlaceFollowedShip(anchor);
+  }
+  return false;
+}
+
+// The play windows other than the sea view are not windows of the screen yet, the resource panel
+// and the chart window not made yet, and the in-game dialogs not built yet: they take these
+// calls when they come.
+void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
+  if (window != PlayWindow::SeaView || seaView_ == nullptr || !seaView_->exists()) return;
+  seaView_->show(shown);
+  if (shown) seaView_->bringToTop();
+}
 void CGameWindows::SetPlayWindowParent(PlayWindow /*window*/, plat::Window* /*parent*/) {}
 void CGameWindows::EnterChartMode() {}
 void CGameWindows::RestoreChartCursor() {}

@@ -37,6 +37,12 @@ class CGameWindows final : public GameUi {
   void SetCrewSlider(uint32_t job, uint32_t position) override;
   uint16_t SeaViewReelState() const override;
   void SetSeaViewReelState(uint16_t state) override;
+  bool SetUpSeaViewForMission(int32_t classCode) override;
+  bool TickSeaViewEffects() override;
+  void AddSeaViewSprite(uint32_t kind, const IntPoint& at, const C2dVector& velocity) override;
+  void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override;
+  bool DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) override;
+  bool OnPlayWindowCommand(uint32_t id) override;
   void ShowPlayWindow(PlayWindow window, bool shown) override;
   void SetPlayWindowParent(PlayWindow window, plat::Window* parent) override;
   void EnterChartMode() override;

@@ -110,6 +110,18 @@ class RecordingGameUi final : public GameUi {
   void SetCrewSlider(uint32_t job, uint32_t position) override { real_.SetCrewSlider(job, position); }
   uint16_t SeaViewReelState() const override { return real_.SeaViewReelState(); }
   void SetSeaViewReelState(uint16_t state) override { real_.SetSeaViewReelState(state); }
+  bool SetUpSeaViewForMission(int32_t classCode) override { return real_.SetUpSeaViewForMission(classCode); }
+  bool TickSeaViewEffects() override { return real_.TickSeaViewEffects(); }
+  void AddSeaViewSprite(uint32_t kind, const IntPoint& at, const C2dVector& velocity) override {
+    real_.AddSeaViewSprite(kind, at, velocity);
+  }
+  void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override {
+    real_.AddCannonSmoke(muzzle, drift, direction);
+  }
+  bool DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) override {
+    return real_.DrawSeaView(frame, view, mouse, tip);
+  }
+  bool OnPlayWindowCommand(uint32_t id) override { return real_.OnPlayWindowCommand(id); }
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override {
     return real_.CreateNetworkRouter(frame);
   }
