@@ -7,6 +7,7 @@ set(SLT_LAYERS
   platform  platform
   resources resources
   base      core/base
+  device    graphics/device
   graphics  graphics
   sim       sim
   audio     audio

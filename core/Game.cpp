@@ -138,11 +138,11 @@ void CGame::ApplyGunFire(uint16_t shipId, uint8_t selectionA, uint32_t selection
   bool hookFired = grapplingTarget >= 0 && sailing->FireGrapplingHook(grapplingTarget);
   auto* crew = dynamic_cast<CCrewWithGuns*>(ship->GetCrew());
   if (crew == nullptr) return;
-  fireControl_.SetGunSelection(selectionA, static_cast<uint8_t>(selectionB), static_cast<uint8_t>(chaser), extraGun1,
-                               extraGun2, ship);
-  fireControl_.BuildGunLists(0, selectionMode, extraGun1, extraGun2, ship);
+  // Every peer expands the order into the same guns: the rule reads only the order and the ship.
+  fireControl_.SetGunSelection(selectionA, static_cast<uint8_t>(selectionB), chaser, extraGun1, extraGun2, ship);
+  fireControl_.BuildGunLists(selectionMode, ship);
   uint32_t sides = ((selectionA & 1) == 0 ? 1u : 0u) | ((selectionB & 1) != 0 ? 2u : 0u);
-  bool started = crew->StartFiringPattern(firingPatterns_, pattern, sides);
+  bool started = crew->StartFiringPattern(fireControl_.SlotBytes(), pattern, sides);
   if (ship == PlayerSailShip()) {
     // The captain's voice is the player's own: it changes nothing of the simulation.
     int set = (ship->GetNation() == 1 || ship->GetNation() == 3) ? 1 : 0;
@@ -155,11 +155,11 @@ void CGame::ApplyShotTypeChange(uint16_t shipId, uint8_t selectionA, uint32_t se
   auto* ship = dynamic_cast<CMobileShip*>(GetShipById(shipId));
   if (ship == nullptr) return;
   fireControl_.SetGunSelection(selectionA, static_cast<uint8_t>(selectionB), 0, 0, 0, ship);
-  fireControl_.BuildGunLists(0, selectionMode, 0, 0, ship);
+  fireControl_.BuildGunLists(selectionMode, ship);
   auto* crew = dynamic_cast<CCrewWithGuns*>(ship->GetCrew());
   if (crew == nullptr) return;
   bool humanCaptain = (ship->GetFlags() & mobileflag::kAiControlled) == 0;
-  crew->ChangeShotType(firingPatterns_, shotType, humanCaptain || ship->HasShotOfType(shotType));
+  crew->ChangeShotType(fireControl_.SlotBytes(), shotType, humanCaptain || ship->HasShotOfType(shotType));
 }
 
 void CGame::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {

@@ -16,7 +16,6 @@
 #include "core/base/VeyraMessage.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
-#include "sim/FiringPatterns.h"
 #include "sim/ShipControlState.h"
 #include "sim/SimContext.h"
 
@@ -303,9 +302,8 @@ class CGame {
   CViewport* MainViewport() const { return mainViewport_.get(); }
   CViewport* SecondViewport() const { return secondViewport_.get(); }
   CDib* BackBuffer() const { return backBuffer_.get(); }
-  // The fire-control state and patterns that every peer expands fire orders with.
+  // The fire-control state that every peer expands fire orders with.
   CShipControlState& FireControl() { return fireControl_; }
-  CFiringPatterns& FiringPatterns() { return firingPatterns_; }
 
   // --- Per-game set-up and tear-down: the windows, the tool tip, the fonts and the voices -----
   // The five play windows with their set-ups, then the back buffer and the font scale; true
@@ -421,7 +419,6 @@ class CGame {
   std::unique_ptr<plat::Font> tipFont_;
   std::unique_ptr<HudToolTip> toolTip_;
   CShipControlState fireControl_;
-  CFiringPatterns firingPatterns_;
 
   // The voices and the interface sound, filled once per program run.
   CSound cursorMoveSound_;

@@ -83,6 +83,9 @@ void CGameSimHost::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
 // The sea view's effects join here with the sea view window.
 void CGameSimHost::AddEffect(SeaEffect /*effect*/, const IntPoint& /*at*/) {}
 
+// The muzzle smoke joins the sea view's effects with them (shown with the cannon-fire option).
+void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
+
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
 
 void CGameSimHost::FollowMobile(uint16_t id) {
@@ -102,6 +105,29 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
   PlayerSlot& slot = game_.players.slots[game_.players.local];
   slot.ownCrewKilled = static_cast<uint16_t>(slot.ownCrewKilled + ownLost);
   slot.hostileCrewKilled += hostileKilled;
+}
+
+void CGameSimHost::AddGarrisonEmptied() {
+  if (PlayerSlot* player = game_.GetPlayerSlot(game_.players.local))
+    player->garrisonsEmptied = static_cast<uint16_t>(player->garrisonsEmptied + 1);
+}
+
+bool CGameSimHost::MissionInPlay() const { return !game_.IsMissionHalted() && game_.flow.loading == 0; }
+
+bool CGameSimHost::ShowsShipSmokeAndFire() const {
+  return (game_.settings.options & GameOptions::kShipSmokeAndFire) != 0;
+}
+
+// The sea view's moving effects join here with the sea view window.
+void CGameSimHost::AddMovingEffect(SeaEffect /*effect*/, const IntPoint& /*at*/, const C2dVector& /*velocity*/) {}
+
+void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
+  PlayerSlot* player = game_.GetPlayerSlot(slot);
+  if (player == nullptr) return;
+  uint16_t& count = tally == PlayerTally::kShotsFired ? player->shotsFired
+                    : tally == PlayerTally::kShotsHit ? player->shotsHit
+                                                      : player->hostileShipsSunk;
+  count = static_cast<uint16_t>(count + 1);
 }
 
 // --- The views' host -----------------------------------------------------------------------------

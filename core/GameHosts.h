@@ -31,11 +31,18 @@ class CGameSimHost final : public SimHost {
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
   void AddEffect(SeaEffect effect, const IntPoint& at) override;
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override;
   bool PostGameMessage(const CVeyraMessage& message) override;
   void FollowMobile(uint16_t id) override;
   void ReleaseImage(CMobileObject& mobile) override;
   void MobileRemoved(CMobileObject& mobile) override;
   void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override;
+  // Ports: the batteries' smoke and the players' statistics.
+  void AddGarrisonEmptied() override;
+  bool MissionInPlay() const override;
+  bool ShowsShipSmokeAndFire() const override;
+  void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;
+  void AddToPlayerTally(uint32_t slot, PlayerTally tally) override;
 
  private:
   // The sound of a file below the data folder, loaded once and kept by its full path.

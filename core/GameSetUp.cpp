@@ -90,7 +90,6 @@ void CGame::CreateWorld() {
   sim_.worldSize = {};
   sim_.player = {};
   fireControl_ = {};
-  firingPatterns_ = {};
   mobiles_ = std::make_unique<CMobileContainer>();
   mainViewport_ = std::make_unique<CViewport>(viewHost_.get());
   secondViewport_ = std::make_unique<CViewport>(viewHost_.get());

@@ -24,6 +24,8 @@ namespace {
 constexpr uint32_t kMostFurlingLevel = 13;
 constexpr uint32_t kDegrees = 360;
 constexpr uint32_t kMostRepairPriority = 3;
+// Ball, grape and chain: the field's fourth value is no shot.
+constexpr uint32_t kMostShotType = 2;
 constexpr uint32_t kJobs = 5;
 constexpr uint32_t kReelingIn = 2;
 constexpr uint32_t kReelStopped = 1;
@@ -47,6 +49,7 @@ namespace shipcommands {
 bool IsFurlingLevel(uint32_t level) { return level <= kMostFurlingLevel; }
 bool IsHeading(uint32_t degrees) { return degrees < kDegrees; }
 bool IsRepairPriority(uint32_t priority) { return priority <= kMostRepairPriority; }
+bool IsShotType(uint32_t shotType) { return shotType <= kMostShotType; }
 bool IsMenOnJob(const words::MenOnJob& order) {
   return order.job < kJobs && order.length != 0 && order.position <= order.length;
 }
@@ -100,6 +103,7 @@ intptr_t CMainFrame::OnChangeShotType(uint32_t first, uint32_t second) {
   CGame* game = TheGame();
   if (game == nullptr) return 0;
   const words::ShotType order = words::DecodeShotType(second);
+  if (!shipcommands::IsShotType(order.shotType)) return 0;
   game->ApplyShotTypeChange(MobileIdOf(first), order.selectionA, second, order.mode, order.shotType);
   return 0;
 }

@@ -1,17 +1,15 @@
 // The mission's reach into the land's ports by port number, answering for numbers the land lacks.
 #include "core/MissionPorts.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "sim/Land.h"
 #include "sim/MobileObject.h"
 #include "sim/Port.h"
-#include "sim/SimContext.h"
 
 namespace missionports {
 namespace {
-
-// A port is near a human-controlled mobile within 128 units of its dock, an AI one within 320.
-constexpr uint32_t kHumanNearRange = 128;
-constexpr uint32_t kAiNearRange = 320;
 
 CPort* Find(const CLand* land, uint32_t port) { return land != nullptr ? land->GetPort(port) : nullptr; }
 
@@ -33,32 +31,49 @@ bool SetNation(CLand* land, uint32_t port, int32_t nation) {
   return true;
 }
 
-bool HoldsCargoItem(const CLand* land, uint32_t port, uint32_t /*kind*/, bool& holds) {
-  if (Find(land, port) == nullptr) return false;
-  // A port's cargo arrives with the ports' goods and trade; until then a port holds nothing.
-  holds = false;
+bool HoldsCargoItem(const CLand* land, uint32_t port, uint32_t kind, bool& holds) {
+  const CPort* p = Find(land, port);
+  if (p == nullptr) return false;
+  holds = p->HasCargoItem(kind);
   return true;
 }
 
 bool IsMobileNear(const CLand* land, uint32_t port, const CMobileObject& mobile, bool& near) {
   const CPort* p = Find(land, port);
   if (p == nullptr) return false;
-  near = IsWithinRange(mobile.GetPosition(), p->GetDockPoint(), mobile.IsAiControlled() ? kAiNearRange : kHumanNearRange);
+  near = p->IsMobileNear(mobile);
   return true;
 }
 
-// The port's cargo, text and rumours arrive with the ports' goods and trade: until then the
-// port exists but keeps nothing of what is handed to it.
-bool AddSpecialItem(CLand* land, uint32_t port, uint32_t /*item*/) { return Find(land, port) != nullptr; }
-bool AddRumour(CLand* land, uint32_t port, const std::string& /*text*/) { return Find(land, port) != nullptr; }
-bool SetText(CLand* land, uint32_t port, const std::string& /*text*/) { return Find(land, port) != nullptr; }
+bool AddSpecialItem(CLand* land, uint32_t port, uint32_t item) {
+  CPort* p = Find(land, port);
+  if (p == nullptr) return false;
+  // Numbers past the table name its last entry, as a large number does.
+  p->AddSpecialItem(static_cast<int32_t>(std::min<uint32_t>(item, INT32_MAX)));
+  return true;
+}
+
+bool AddRumour(CLand* land, uint32_t port, const std::string& text) {
+  CPort* p = Find(land, port);
+  if (p == nullptr) return false;
+  p->AddRumour(text);
+  return true;
+}
+
+bool SetText(CLand* land, uint32_t port, const std::string& text) {
+  CPort* p = Find(land, port);
+  if (p == nullptr) return false;
+  p->SetText(text);
+  return true;
+}
 
 bool FillGarrison(CLand* land, uint32_t port, uint32_t building) {
   const CPort* p = Find(land, port);
   CPort::CPortBuilding* b = p != nullptr ? p->GetBuilding(building) : nullptr;
   if (b == nullptr) return false;
   // The garrison is raised by as much as it can take, which ends at its maximum.
-  b->garrison = static_cast<int16_t>(b->fullGarrison);
+  int16_t amount = CPort::CPortBuilding::kMostMen;
+  b->AdjustGarrison(amount);
   return true;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/base/Baggage.h"
-#include "graphics/D3DSurface16.h"
+#include "graphics/device/D3DSurface16.h"
 #include "platform/BmpFile.h"
 #include "platform/System.h"
 

@@ -55,6 +55,16 @@ class CBehavior {
   double GetFiringRange(int i) const { return i >= 0 && i < 3 ? firingRanges_[i] : 0.0; }
   // End of stand-in.
 
+  // Stand-in until AI behaviour: modes, actions and target choice lands.
+  // A shot of the attacker struck the behaviour's mobile (the shot's damage, that mobile's
+  // nation); the reaction comes with the behaviour.
+  void OnAttacked(uint16_t attackerId, uint16_t damage, int32_t nation) {
+    static_cast<void>(attackerId);
+    static_cast<void>(damage);
+    static_cast<void>(nation);
+  }
+  // End of stand-in.
+
  private:
   int32_t modeCode_;
   int32_t waypointWait_ = 0;

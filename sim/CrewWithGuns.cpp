@@ -3,8 +3,9 @@
 
 #include <array>
 
-#include "sim/FiringPatterns.h"
+#include "sim/CrewConditions.h"
 #include "sim/MobileShip.h"
+#include "sim/SimMath.h"
 
 namespace {
 
@@ -13,6 +14,13 @@ constexpr double kFullGunRate = 0.020833;
 constexpr std::array<double, CCrewMobileObject::kJobs> kGunsSplit = {0.25, 0.25, 0.15, 0.15, 0.2};
 constexpr uint32_t kIronKind = 12;
 constexpr const char* kGunsRaisedSound = "Sounds\\Interface\\Icon_Cannon.wav";
+// Gun loading: (share x 0.9 + rating x 0.1) x this a tick; the turret loads at this alone.
+constexpr double kLoadPerTick = 0.015625;
+constexpr double kLoadShareWeight = 0.9;
+constexpr double kLoadRatingWeight = 0.1;
+// A shot-type change keeps this much of a gun's readiness.
+constexpr double kChangeKeeps = 0.125;
+constexpr int kAcknowledgements = 0;
 
 }  // namespace
 
@@ -26,9 +34,25 @@ void CCrewWithGuns::SetSkill(int32_t skill) {
 
 void CCrewWithGuns::ResetJobs() { ResetJobsTo(&kGunsSplit); }
 
-// The firing patterns' step and the gun loading join here, ahead of the sail work, with the
-// patterns and the guns' readiness.
-bool CCrewWithGuns::Tick() { return CCrewWithSails::Tick(); }
+bool CCrewWithGuns::Tick() {
+  if (CanWork() && warship_ != nullptr) {
+    // The patterns read the crew's tick count before the sailing crew's work counts this tick.
+    patterns_.Tick(currentShare_[kJobPortGuns], currentShare_[kJobStarboardGuns], GetTickCount());
+    LoadGuns();
+  }
+  return CCrewWithSails::Tick();
+}
+
+void CCrewWithGuns::LoadGuns() {
+  const CCrewConditions* conditions = warship_->GetCrewConditions();
+  const double r = (conditions != nullptr ? conditions->GetCrewRating() : 1.0) * kLoadRatingWeight;
+  const double port = (currentShare_[kJobPortGuns] * kLoadShareWeight + r) * kLoadPerTick;
+  const double starboard = (currentShare_[kJobStarboardGuns] * kLoadShareWeight + r) * kLoadPerTick;
+  const CProjectileLaunchers& guns = warship_->GetGuns();
+  for (int slot = 0; slot < CProjectileLaunchers::kSlots; ++slot)
+    if (CProjectileLauncher* g = guns.GetGun(slot)) g->Reload((slot & 1) != 0 ? starboard : port);
+  if (CGrapplingTurret* turret = warship_->GetGrapplingTurret()) turret->Reload(kLoadPerTick);
+}
 
 double* CCrewWithGuns::ShareOfLocation(int32_t location, int32_t side) {
   if (location == kAtGuns) return &currentShare_[side == 0 ? kJobPortGuns : kJobStarboardGuns];
@@ -62,10 +86,24 @@ bool CCrewWithGuns::RepairGuns(double share) {
   return amount > 0.0 ? warship_->RepairGunsAtSea(amount) : true;
 }
 
-bool CCrewWithGuns::StartFiringPattern(const CFiringPatterns& /*selection*/, uint32_t /*type*/, uint32_t /*sides*/) {
-  return false;
+bool CCrewWithGuns::StartFiringPattern(const GunSlotSelection& selection, uint32_t type, uint32_t sides) {
+  const bool port = (sides & kFirePort) != 0 && currentShare_[kJobPortGuns] > kSimTolerance;
+  const bool starboard = (sides & kFireStarboard) != 0 && currentShare_[kJobStarboardGuns] > kSimTolerance;
+  if (warship_ == nullptr || (!port && !starboard)) return false;
+  return patterns_.Start(*warship_, warship_->GetGuns(), selection, type, sides);
 }
 
-void CCrewWithGuns::ChangeShotType(const CFiringPatterns& /*selection*/, int32_t shotType, bool available) {
-  if (available && shotType >= kShotBall && shotType <= kShotChain) shotType_ = shotType;
+bool CCrewWithGuns::ChangeShotType(const GunSlotSelection& selection, int32_t shotType, bool available) {
+  // Mended: a shot type of 3 (the field holds two bits) is no shot; a gun loading it would fly
+  // hooks.
+  if (warship_ == nullptr || shotType < kShotBall || shotType > kShotChain) return false;
+  const CProjectileLaunchers& guns = warship_->GetGuns();
+  for (int slot = 0; slot < CProjectileLaunchers::kSlots; ++slot) {
+    CProjectileLauncher* g = selection[static_cast<size_t>(slot)] != 0 ? guns.GetGun(slot) : nullptr;
+    if (g == nullptr || g->GetSelectedShotType() == shotType) continue;
+    g->SetShotType(shotType);
+    g->SetSupplied(available);
+    g->SetReadiness(g->GetReadiness() * kChangeKeeps);
+  }
+  return IsPlayersShip() ? PlayVoice(kAcknowledgements) != 0 : true;
 }

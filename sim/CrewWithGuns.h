@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "sim/CrewWithSails.h"
+#include "sim/FiringPatterns.h"
+#include "sim/ShipControlState.h"
 
-class CFiringPatterns;
 class CMobileShip;
 
 // Shot types.
@@ -17,20 +18,22 @@ class CCrewWithGuns : public CCrewWithSails {
 
   void SetSkill(int32_t skill) override;
   void ResetJobs() override;
+  // The firing patterns' step and the gun loading, then the sailing crew's work.
   bool Tick() override;
   // By the repair priority: all (hull, sails and guns a third each), guns, sails, or hull.
   bool Repair() override;
 
-  // Starts a firing pattern of the given type over the selection on the given sides; false when
-  // it was refused. The patterns and their gun crews are not built yet, so nothing starts.
-  virtual bool StartFiringPattern(const CFiringPatterns& selection, uint32_t type, uint32_t sides);
-  // Changes the shot the selected guns load next; available says whether shot of that type is
-  // aboard (always for a human captain).
-  virtual void ChangeShotType(const CFiringPatterns& selection, int32_t shotType, bool available);
+  // Starts a firing pattern of a type (0..3) over the selected guns on the sides (bit 1 port,
+  // bit 2 starboard); refused (false) unless an ordered side has men on its guns.
+  bool StartFiringPattern(const GunSlotSelection& selection, uint32_t type, uint32_t sides);
+  // The selected guns whose next shot is another type load that one, supplied as available
+  // says, keeping an eighth of their readiness; the player's crew answers. False for a shot
+  // type outside 0..2 (nothing changed) and when the answer did not play.
+  bool ChangeShotType(const GunSlotSelection& selection, int32_t shotType, bool available);
 
-  int32_t LastShotType() const { return shotType_; }
   CMobileShip* GetWarship() const { return warship_; }
   double GetGunRate() const { return gunRate_; }
+  const CFiringPatterns& GetPatterns() const { return patterns_; }
 
  protected:
   double* ShareOfLocation(int32_t location, int32_t side) override;
@@ -39,8 +42,11 @@ class CCrewWithGuns : public CCrewWithSails {
  private:
   // The guns' part of the repair, a share of it; a player's ship needs iron.
   bool RepairGuns(double share);
+  // Each side's guns (chasers by their slot's side) load by the men on them and the crew's
+  // rating; the turret at its own pace.
+  void LoadGuns();
 
   CMobileShip* warship_;
   double gunRate_;
-  int32_t shotType_ = kShotBall;
+  CFiringPatterns patterns_;
 };

@@ -42,6 +42,11 @@ class CLaunch : public CMobileObject {
   // Lost to a mobile (shot, or picked up): out of the container. True for a lifeboat or a
   // survivors' boat, which the caller then deletes; any other launch is back aboard.
   bool Lose(uint16_t byId, bool withEffect);
+  // The survivors' boat of a ship that leaves the world (position, its cargo, its AI level): an
+  // aboard launch of a ship not flagged to go when asleep is put out there with a quarter of
+  // the cargo and joins the container, fleeing; any launch is its ship's no more. True when it
+  // joined the container, which then owns it; otherwise it goes with its ship.
+  bool LaunchSurvivors(const IntPoint& position, CCargo* cargo, int32_t level);
 
   uint32_t tradeGold = 0;
 

@@ -78,6 +78,8 @@ constexpr int kClasses = 15;
 CMobileContainer::CMobileContainer() = default;
 
 CMobileContainer::~CMobileContainer() {
+  // A ship deleted now would hand its survivors' boat to a container half gone.
+  closing_ = true;
   active_.fill(nullptr);
   entries_.reset();
 }
@@ -134,6 +136,7 @@ bool CMobileContainer::AddMobile(CMobileObject* mobile) {
     plat::debugOutput("A mobile without an id of its own was not registered.\n");
     return false;
   }
+  if (closing_) return false;
   if (entries_ == nullptr) entries_ = std::make_unique<CMobileArray>();
   auto* entry = new CMobileArrayEntry(static_cast<uint32_t>(SimWorldWidth() / 2), mobile);
   bool placed = false;

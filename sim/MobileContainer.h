@@ -35,8 +35,8 @@ struct MobileHitCandidates {
 // Lock-step: the passes walk the active slots in a fixed order (update 0..47, land 47..0,
 // pairs i < j), and nothing in them depends on which peer runs them. A mobile may leave the
 // container in the middle of any pass (a whale falling asleep, a launch picked up, a canoe's
-// raid): every pass reads its slots afresh and never keeps a pointer across a call that can
-// remove one.
+// raid), and one may join it (the survivors' boat of a ship deleted): every pass reads its
+// slots afresh and never keeps a pointer across a call that can remove one.
 class CMobileContainer {
  public:
   static constexpr int kActiveSlots = 48;
@@ -70,7 +70,8 @@ class CMobileContainer {
   void ReserveSlots(uint32_t n);
   // Registers a mobile under its id; the container owns it from now on. In a network game a
   // launch also takes the first free active slot. False (and the mobile stays the caller's)
-  // for a mobile without an id or with the id of one already registered.
+  // for a mobile without an id or with the id of one already registered, and while the
+  // container is being destroyed.
   bool AddMobile(CMobileObject* mobile);
   // The mobile of the low 16 bits of id, or null.
   CMobileObject* GetMobile(uint32_t id) const;
@@ -246,6 +247,8 @@ class CMobileContainer {
 
   // The effect groups play only once Initialize has prepared them.
   bool effectGroupsReady_ = false;
+  // Set while the destructor deletes the mobiles: nothing new is registered.
+  bool closing_ = false;
   uint16_t nextId_ = 0;
   std::vector<CMobileObject*> mobileById_;
   std::unique_ptr<CMobileArray> entries_;

@@ -40,23 +40,6 @@ constexpr std::array<const char*, 15> kClassDisplayNames = {
     "Canoe",      "Whale(Large)", "Whale(Small)",  "Iceberg(Large)",  "Iceberg(Small)",
 };
 
-// The section that takes the deficit of a destroyed one, in order.
-constexpr std::array<std::array<int, 7>, 8> kSectionNeighbours = {{
-    {1, 2, 3, 4, 5, 6, 7},
-    {2, 0, 3, 4, 5, 6, 7},
-    {1, 0, 4, 3, 6, 5, 7},
-    {4, 1, 5, 2, 6, 0, 7},
-    {3, 2, 6, 1, 5, 0, 7},
-    {6, 3, 7, 4, 1, 2, 0},
-    {5, 4, 7, 3, 2, 1, 0},
-    {6, 5, 4, 3, 2, 1, 0},
-}};
-
-// The hull repair's wood: a unit of the supplies' hull-repair kits for every 8.0 mended.
-constexpr float kWoodPerUnit = 8.0f;
-constexpr int kSuppliesList = 2;
-constexpr uint32_t kWoodKind = 14;
-
 // Hull points of an object without an outline: 64 units north of it for the bow, south else.
 constexpr double kNoOutlineOffset = 64.0;
 
@@ -108,17 +91,6 @@ void CMobileObject::AddBaseStateToChecksum(CCyclicRedundancyCheck& checksum) con
   checksum.AddWord(LowWord(ChecksumRound(heading * 1000.0)));
   checksum.AddWord(LowWord(ChecksumRound(MeanIntegrity() * 10000.0)));
   checksum.AddWord(static_cast<uint16_t>(hull_ != nullptr ? hull_->hits : 0));
-}
-
-// The hit test, the projectile's effect and the crew hits belong to the damage model; until it
-// exists nothing in flight can hit a mobile.
-bool CMobileObject::HitTestPoint(CProjectile* /*projectile*/, const IntPoint& /*point*/) { return false; }
-bool CMobileObject::OnProjectileHit(CProjectile* /*projectile*/, const IntPoint& /*point*/) { return false; }
-bool CMobileObject::ShotToSection(int32_t /*section*/, CProjectile* /*projectile*/, const DoublePoint& /*point*/) {
-  return false;
-}
-bool CMobileObject::HitCrew(int32_t /*section*/, CProjectile* /*projectile*/, const DoublePoint& /*point*/) {
-  return false;
 }
 
 bool CMobileObject::Update(int32_t /*flag*/) {
@@ -223,56 +195,6 @@ void CMobileObject::ApplyCondition(int32_t condition) {
 }
 
 bool CMobileObject::FitOut(int32_t /*level*/, std::unique_ptr<FitOutRecord>& /*record*/) { return false; }
-
-bool CMobileObject::DamageSection(int32_t section, uint16_t damage, const DoublePoint& /*point*/) {
-  if (hull_ == nullptr || section < 0 || section >= HullRecord::kSections) return false;
-  auto& s = hull_->sections;
-  const size_t hit = static_cast<size_t>(section);
-  // Mended: the strength was read as its low byte, so a Darn or Vandal boat (255 + 5 or + 10)
-  // counted 4 or 9 and broke up at a touch; it is read whole.
-  int32_t strength = CMobileContainer::GetHullStrength(classCode_, nation_);
-  if (strength <= 0) strength = 1;  // no class record holds 0; a division by it must not happen
-  s[hit] -= (1.3 - 0.15 * hull_->hullLevel) * damage / strength;
-  if (s[hit] >= kSimTolerance) return true;
-  const auto& row = kSectionNeighbours[hit];
-  size_t k = 0;
-  while (k < row.size() - 1 && s[static_cast<size_t>(row[k])] <= 0.0) ++k;
-  for (; k < row.size(); ++k) {
-    double& next = s[static_cast<size_t>(row[k])];
-    next += s[hit];
-    if (next >= kSimTolerance) {
-      s[hit] = 0.0;
-      return true;
-    }
-    s[hit] = next;
-    next = 0.0;
-  }
-  s[hit] = 0.0;
-  return false;
-}
-
-bool CMobileObject::RepairHullWithWood(double amount) {
-  if (hull_ == nullptr || !(amount > 0.0)) return true;
-  for (double& section : hull_->sections) {
-    // A section climbs one band a repair at most: to 0.25, 0.75, 0.95, then whole.
-    const double cap = section < 0.25 ? 0.25 : (section < 0.5 ? 0.75 : (section < 0.9 ? 0.95 : 1.0));
-    if (!(section < cap)) continue;
-    double used = amount;
-    section += amount;
-    if (section > cap) {
-      used -= section - cap;
-      section = cap;
-    }
-    if (IsAiControlled() || supplyUsage_ == nullptr) continue;
-    float& wood = supplyUsage_->values[SupplyUsage::kWood];
-    wood += static_cast<float>(used);
-    if (wood <= kWoodPerUnit) continue;
-    wood -= kWoodPerUnit;
-    // The warning that the last wood has gone joins here with the status line's idle test.
-    if (cargo_ != nullptr) cargo_->UseOne(kSuppliesList, kWoodKind);
-  }
-  return true;
-}
 
 // --- Waking and components -----------------------------------------------------------------------
 
@@ -475,26 +397,6 @@ void CMobileObject::TurnBy(double degrees) {
   while (h >= 360.0) h -= 360.0;
   while (h < 0.0) h += 360.0;
   attitude_->heading = h;
-}
-
-// --- Contacts ------------------------------------------------------------------------------------
-
-void CMobileObject::ApplyCollision(uint16_t otherId, double turn, const C2dVector& velocity, uint16_t damage,
-                                   int32_t section) {
-  // The sea view's reel state for the player's hook joins here with the grappling turret.
-  if (damage != 0 && hull_ != nullptr) {
-    hull_->lastHitter = otherId;
-    DamageSection(section, damage, GetPrecisePosition());
-  }
-  TurnWithinStep(turn);
-  if (kinematics_ == nullptr) return;
-  kinematics_->velocity = velocity;
-  kinematics_->step = velocity;
-  const double length = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
-  if (length > 1.0) {
-    kinematics_->velocity.NormalizeAndScale(1.0);
-    kinematics_->step.NormalizeAndScale(1.0);
-  }
 }
 
 // --- Positions and outlines ----------------------------------------------------------------------

@@ -273,6 +273,9 @@ class CMobileObject {
   // A subclass may give the object a crew of its own class before the components are made.
   std::unique_ptr<CCrewMobileObject> crew_;
 
+  // The damage model: a boat made without an id takes one when it is put out.
+  void SetId(uint16_t id) { id_ = id; }
+
  private:
   void PutToSleep();
   // The push and turn of a probe on land.

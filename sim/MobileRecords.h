@@ -71,6 +71,9 @@ struct TrailRecord {
 struct SupplyUsage {
   static constexpr int kWood = 12;
   static constexpr int kCanvas = 13;
+  static constexpr int kIron = 14;
 
   std::array<float, 15> values{};
+  // The shots fired of each shot type (ball, grape, chain) since the last unit of it was used.
+  std::array<uint8_t, 3> shotsOfType{};
 };

@@ -188,14 +188,18 @@ CMobileWithSails::CMobileWithSails(const std::string& captainName, const std::st
 }
 
 CMobileWithSails::~CMobileWithSails() {
-  // The survivors' boat joins here with the launch's own code: a ship that is no cashcow and
-  // leaves the world while a mission runs (and none is loading) hands its launch to
-  // CLaunch::LaunchSurvivors (its position, its cargo, its AI level), which must add it to the
-  // container safely while the container's removal pass runs. Until then the launch goes down
-  // with its ship.
-  //
-  // A launch still away leaves the container with its ship, so that nothing is left pointing at it.
   CMobileContainer* container = SimContainer();
+  // A ship that leaves the world while a mission is in play, no cashcow, puts out its launch as
+  // the survivors' boat; the container owns the boat from then on. The container takes it
+  // safely in the middle of any pass (the removal pass deletes ships): every pass reads its
+  // slots afresh, and a boat registered now is woken and sorted in by the next fill.
+  if (launch_ != nullptr && cashcowNumber_ == 0 && container != nullptr && Host().MissionInPlay() &&
+      launch_->LaunchSurvivors(GetPosition(), GetCargo(), GetLevel())) {
+    CLaunch* handedOver = launch_.release();
+    static_cast<void>(handedOver);
+  }
+  // Otherwise the launch goes down with its ship; a launch still away leaves the container
+  // first, so that nothing is left pointing at it.
   if (launch_ != nullptr && container != nullptr && container->GetMobile(launch_->GetId()) == launch_.get())
     container->UnregisterMobile(launch_->GetId());
 }
@@ -258,7 +262,7 @@ bool CMobileWithSails::Update(int32_t flag) {
     const KinematicsRecord* k = GetKinematics();
     IsLandAhead(k != nullptr ? Length(k->velocity) : 0.0);
   }
-  // The start and progress of a sinking join here with the hits and sinking.
+  UpdateSinking();
   return CMobileObject::Update(0);
 }
 

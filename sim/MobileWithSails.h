@@ -65,6 +65,35 @@ class CMobileWithSails : public CMobileObject {
   // The base push, then the crew's ordered heading asked for again.
   void ApplyDisplacement(const C2dVector& push) override;
 
+  // --- Hits, sinking and survivors (virtual operations) ---------------------------------------
+  // A shot of this very ship passes through it; any other takes the base hit test.
+  bool HitTestPoint(CProjectile* projectile, const IntPoint& point) override;
+  // The hit location drawn by the projectile's shot type: hull, crew, guns, sails or nothing.
+  bool ShotToSection(int32_t section, CProjectile* projectile, const DoublePoint& point) override;
+  // The base hull damage, then the hit's sound and the heel it gives the ship.
+  bool DamageSection(int32_t section, uint16_t damage, const DoublePoint& point) override;
+  // A share of the crew hits is spared (more with a surgeon), at a cost to the crew's spirit.
+  bool HitCrew(int32_t section, CProjectile* projectile, const DoublePoint& point) override;
+  // For the ship's picture: the sinking's progress plus the hull's damage; 0 for nations 6 and 7.
+  double GetDamage() const override;
+  // Sinks the ship, credited to the sinker; a ship that sinks itself restocks at half. A ship
+  // already going down is not sunk again.
+  void Destroy(int32_t sinkerId) override;
+  // Puts the ship back into play, leaving its gold, hold and 100 men behind in a survivors'
+  // launch (one of its class's own, made by the container).
+  void Respawn(const IntPoint& point) override;
+
+  // --- Hits, sinking and survivors ------------------------------------------------------------
+  // The ship goes down: no longer collides or takes hits, loses every man, credits its sinker
+  // and picks the way it sinks from the hull.
+  void StartSinking();
+  // The decks flooded on both sides, with the sides past the first threshold that not both
+  // pass; 0, the flags untouched, for a ship of one gun deck or none.
+  int32_t GetDeckDamageLevel(bool& portFlag, bool& starboardFlag) const;
+  double GetSinkPitch() const { return sinkPitch_; }
+  double GetSinkHeel() const { return sinkHeel_; }
+  double GetSinkProgress() const { return sinkProgress_; }
+
   // Recruits, gold and every crate of another cargo aboard, appending what came to the report.
   virtual void TakeCargo(CCargo& other, std::string* report);
   // Steps of gun damage out of n for the ship panel; a ship without guns has none.
@@ -151,6 +180,27 @@ class CMobileWithSails : public CMobileObject {
 
   // Items 3 and 4 of the checksum, for the gunned ship to add after its own.
   void AddSailStateToChecksum(CCyclicRedundancyCheck& checksum) const;
+
+  // --- Hits, sinking and survivors ------------------------------------------------------------
+  // Where a shot strikes a sailing ship.
+  enum HitLocation : int32_t {
+    kHitHull = 0,
+    kHitCrew = 1,
+    kHitGuns = 2,
+    kHitSails = 3,
+    kHitHullHard = 4,
+    kHitNothing = 5,
+    kHitNothingElse = 6,
+  };
+  // One game random byte picks the location from the row of the projectile's shot type. Made
+  // safe: a shot type without a row strikes nothing and draws nothing.
+  static int32_t DrawHitLocation(const CProjectile& projectile);
+  // The effect of a shot at a drawn location.
+  bool ShotAtLocation(int32_t location, int32_t section, CProjectile* projectile, const DoublePoint& point);
+  // A hit on the guns of a hull section; a merchant has none (false), a gunned ship damages one.
+  virtual bool HitGun(int32_t section, const CProjectile& projectile, const DoublePoint& point);
+  // Once a tick in the update: the start of a sinking, or its progress.
+  void UpdateSinking();
 
   // The sinking state, which the hits and sinking start and advance.
   uint8_t isSinking_ = 0;

@@ -1,15 +1,19 @@
-// A port of the land map: its record from the world file, its buildings and its land batteries.
+// A port of the land map: its creation, its nation's neighbourhood and its tick.
 #include "sim/Port.h"
 
-#include <cmath>
-
-#include "core/base/RandomTable.h"
+#include "sim/MobileObject.h"
 #include "sim/SimContext.h"
-#include "sim/SimMath.h"
+#include "sim/World.h"
 
 namespace {
 
-constexpr uint8_t kDestroyed = 100;
+// A port is near a human-controlled mobile within 128 units of its dock, an AI one within 320.
+constexpr uint32_t kHumanNearRange = 128;
+constexpr uint32_t kAiNearRange = 320;
+// One man returns to every building on the ticks that are a multiple of this.
+constexpr uint32_t kRegrowthTicks = 3840;
+// Shot damage costs a garrison damage / (tech level + this) men.
+constexpr int32_t kDamagePerManBase = 3;
 
 }  // namespace
 
@@ -19,12 +23,14 @@ CPort::CPort(const std::string& name, int32_t goodsProfile, int32_t /*unused*/, 
       dockX_(dockX),
       dockY_(dockY),
       buildingCount_(buildingCount),
+      damage_(buildingCount, 0),
       foundingNation_(foundingNation == -1 ? nation : foundingNation),
       nation_(nation),
       techLevel_(techLevel),
-      goodsProfile_(goodsProfile) {
-  // The entry itself, past the byte draw's first-draw rule.
-  stockRoll_ = static_cast<float>(GameRandomWord()) * kRandomWordScale;
+      goodsProfile_(goodsProfile),
+      cargo_(std::make_unique<CCargo>(0)) {
+  cargo_->AddGold(kStartingGold, nullptr);
+  StockAndPrice();
 }
 
 CPort::~CPort() {
@@ -33,36 +39,38 @@ CPort::~CPort() {
   while (!buildings_.empty()) buildings_.pop_back();
 }
 
-int32_t CPort::GunSizeForTechLevel(int32_t techLevel) {
-  if (techLevel <= 0) return 0;
-  if (techLevel <= 2) return 1;
-  return techLevel == 3 ? 2 : 3;
+uint32_t CPort::CountedBuildings() const {
+  return buildingCount_ < buildings_.size() ? buildingCount_ : static_cast<uint32_t>(buildings_.size());
 }
 
-uint32_t CPort::AddBuilding(int32_t kind, uint16_t garrison) {
-  buildings_.push_back(std::make_unique<CPortBuilding>(garrison, kind));
-  return static_cast<uint32_t>(buildings_.size() - 1);
+bool CPort::IsHostileTo(int32_t nation) const {
+  const CWorld* world = SimWorld();
+  return world != nullptr && world->GetRelation(nation_, nation) == CWorld::kHostile;
 }
 
-uint32_t CPort::AddBattery(uint16_t garrison, const IntPoint& position, int32_t facing) {
-  auto battery = std::make_unique<CPortLandBattery>(garrison, GunSizeForTechLevel(techLevel_), facing, position);
-  batteries_.push_back(battery.get());
-  buildings_.push_back(std::move(battery));
-  return static_cast<uint32_t>(buildings_.size() - 1);
+bool CPort::IsMobileNear(const CMobileObject& mobile) const {
+  return IsWithinRange(mobile.GetPosition(), GetDockPoint(), mobile.IsAiControlled() ? kAiNearRange : kHumanNearRange);
 }
 
-CPort::CPortBuilding* CPort::GetBuilding(uint32_t index) const {
-  return index < buildings_.size() ? buildings_[index].get() : nullptr;
+void CPort::Tick() {
+  // Here a docked trading launch counts down its time at the dock and is sent home, with the
+  // launch's visit.
+  for (CPortLandBattery* battery : batteries_) battery->Tick(*this);
+
+  // The player's statistics only: a building of a port hostile to the player's nation lost
+  // its last man.
+  const CMobileObject* player = SimPlayerMobile();
+  const bool counts = player != nullptr && SimWorld() != nullptr && IsHostileTo(player->GetNation());
+  const bool regrowth = SimMissionTick() % kRegrowthTicks == 0;
+  for (uint32_t i = 0; i < CountedBuildings(); ++i) {
+    CPortBuilding& building = *buildings_[i];
+    auto amount = static_cast<int16_t>(-(damage_[i] / (techLevel_ + kDamagePerManBase)));
+    if (regrowth) ++amount;
+    const bool hadMen = building.garrison > 0;
+    // Mended: only a garrison that falls to 0 counts as emptied, not every tick of one that
+    // already was (the adjustment reports both as empty).
+    if (building.AdjustGarrison(amount) && hadMen && counts) Host().AddGarrisonEmptied();
+    damage_[i] = 0;
+  }
+  // Here the marine parties ashore fight the garrison, with the port's assault.
 }
-
-uint8_t CPort::GetBuildingDamage(uint32_t index) const {
-  const CPortBuilding* b = GetBuilding(index);
-  if (b == nullptr || b->destroyed != 0) return kDestroyed;
-  const double share = b->garrison / (b->fullGarrison + kSimTolerance) * 100.0;
-  const int32_t damage = 100 - static_cast<int32_t>(std::floor(share + 0.5));
-  return static_cast<uint8_t>(damage < 0 ? 0 : damage > kDestroyed ? kDestroyed : damage);
-}
-
-uint32_t CPort::HitBuilding(uint32_t /*index*/, CProjectile* /*shot*/) { return 0; }
-
-void CPort::Tick() {}

@@ -1,6 +1,8 @@
 // The running game's simulation as its objects reach it.
 #include "sim/SimContext.h"
 
+#include "sim/MobileObject.h"
+
 namespace {
 thread_local SimContext* tSim = nullptr;
 NullSimHost gNullHost;
@@ -20,6 +22,17 @@ CProjectileList* SimProjectiles() { return tSim != nullptr ? tSim->projectiles :
 CMobileObject* SimPlayerMobile() { return tSim != nullptr ? tSim->player.mobile : nullptr; }
 uint32_t SimMissionTick() { return Host().MissionTick(); }
 bool SimNetworkGame() { return tSim != nullptr && tSim->rules.networkGame; }
+
+bool CreditedPlayerSlot(uint16_t mobileId, uint32_t& slot) {
+  constexpr uint16_t kPlayerShips = 8;
+  if (SimNetworkGame()) {
+    slot = mobileId;
+    return mobileId < kPlayerShips;
+  }
+  const CMobileObject* player = SimPlayerMobile();
+  slot = 0;
+  return player != nullptr && mobileId != 0xFFFF && player->GetId() == mobileId;
+}
 const SimRules& SimGameRules() { return tSim != nullptr ? tSim->rules : kNoRules; }
 WorldSize SimWorldSize() { return tSim != nullptr ? tSim->worldSize : WorldSize{}; }
 int32_t SimWorldWidth() { return tSim != nullptr ? tSim->worldSize.width : 0; }

@@ -76,6 +76,11 @@ CProjectileList* SimProjectiles();
 CMobileObject* SimPlayerMobile();
 uint32_t SimMissionTick();
 bool SimNetworkGame();
+// The player slot a shot, hit or sinking by a mobile counts for; false when it counts for none.
+// In a single-player game the player's ship counts, for slot 0. Mended: in a network game only a
+// player's ship (an id below 8, its slot's number) counts, for its own slot; any other shooter
+// counted for slot 0 by its id's low byte.
+bool CreditedPlayerSlot(uint16_t mobileId, uint32_t& slot);
 const SimRules& SimGameRules();
 WorldSize SimWorldSize();
 int32_t SimWorldWidth();

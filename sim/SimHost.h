@@ -27,7 +27,13 @@ struct SoundCue {
 enum class SeaEffect : uint8_t {
   kSplash,         // a projectile's flight ends over sea
   kLandHitMarker,  // a gun shot falls on land
+  // The damage model's effects.
+  kSplinters,  // a heavy hit on a hull, flying on with the shot
+  kShipSunk,   // a ship has gone down
 };
+
+// The debriefing tallies of a player slot that the damage model raises.
+enum class PlayerTally : uint8_t { kShotsFired, kShotsHit, kShipsSunk };
 
 // The game layer implements this; tests use a recording stand-in. Lock-step: nothing called
 // through it may change simulation state, and no answer it gives may steer the simulation, so
@@ -69,6 +75,9 @@ class SimHost {
   // text shown stays and this one is dropped.
   virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
   virtual void AddEffect(SeaEffect effect, const IntPoint& at) = 0;
+  // The sea view's muzzle smoke at a gun's muzzle along its bearing in degrees (shown with the
+  // cannon-fire option), for a ship's gun or a battery.
+  virtual void AddMuzzleSmoke(const DoublePoint& at, double bearing) = 0;
   // Hands a command to the game's router, like every command of the game.
   virtual bool PostGameMessage(const CVeyraMessage& message) = 0;
   // The local views follow another mobile (a sunk ship's sinker).
@@ -80,6 +89,20 @@ class SimHost {
   // The single-player debriefing's tally: men lost from the player's own crew, and men of
   // hostile ships killed by the player's ship.
   virtual void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) = 0;
+
+  // --- Ports: the players' statistics -----------------------------------------------------
+  // A building of a port hostile to the local player's nation lost its last man.
+  virtual void AddGarrisonEmptied() = 0;
+  // --- Hits, sinkings and survivors ---------------------------------------------------------
+  // A mission runs and none is loading: a ship that leaves the world now puts out its
+  // survivors. A fact of the running mission, which every peer shares.
+  virtual bool MissionInPlay() const = 0;
+  // The ship smoke-and-fire option: a heavy hit on a hull throws splinters.
+  virtual bool ShowsShipSmokeAndFire() const = 0;
+  // An effect that flies on with a velocity in world units a tick.
+  virtual void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) = 0;
+  // A player slot's tally grows by one.
+  virtual void AddToPlayerTally(uint32_t slot, PlayerTally tally) = 0;
 };
 
 // A host that hears nothing and answers "none": the simulation runs on it where no game is.
@@ -98,9 +121,15 @@ class NullSimHost final : public SimHost {
   void ShowStatusMessage(const std::string&, uint16_t) override {}
   void ShowStatusMessageWhenIdle(const std::string&, uint16_t) override {}
   void AddEffect(SeaEffect, const IntPoint&) override {}
+  void AddMuzzleSmoke(const DoublePoint&, double) override {}
   bool PostGameMessage(const CVeyraMessage&) override { return false; }
   void FollowMobile(uint16_t) override {}
   void ReleaseImage(CMobileObject&) override {}
   void MobileRemoved(CMobileObject&) override {}
   void AddCrewLosses(uint32_t, uint32_t) override {}
+  void AddGarrisonEmptied() override {}
+  bool MissionInPlay() const override { return false; }
+  bool ShowsShipSmokeAndFire() const override { return false; }
+  void AddMovingEffect(SeaEffect, const IntPoint&, const C2dVector&) override {}
+  void AddToPlayerTally(uint32_t, PlayerTally) override {}
 };

@@ -9,6 +9,7 @@
 #include "frontend/GameWindows.h"
 #include "graphics/Viewport.h"
 #include "platform/System.h"
+#include "sim/Cargo.h"
 #include "sim/CrewWithGuns.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"
@@ -228,27 +229,34 @@ TEST_F(CommandFixture, AFireOrderNeedsARunningGameAndStoresTheSelection) {
   game.Rules().networkGame = false;
   game.flow.state = kStateFrontEnd;
   game.ApplyGunFire(ship->GetId(), 0x21, 0x43, 2, 1, 0, 1, 0, -1);
-  EXPECT_EQ(fireControl.cornerA, 0) << "no game is running";
+  EXPECT_EQ(fireControl.OrderSelection().corner1, 0) << "no game is running";
   game.flow.state = kStateSeaView;
   h.process().ticking = 1;
   game.ApplyGunFire(ship->GetId(), 0x21, 0x43, 2, 1, 3, 1, 0, -1);
-  EXPECT_EQ(fireControl.cornerA, 0x21);
-  EXPECT_EQ(fireControl.cornerB, 0x43);
-  EXPECT_TRUE(fireControl.portCarronades && fireControl.starboardCarronades) << "chaser selection 3";
-  EXPECT_EQ(fireControl.selectionMode, 2u);
+  EXPECT_EQ(fireControl.OrderSelection().corner1, 0x21);
+  EXPECT_EQ(fireControl.OrderSelection().corner2, 0x43);
+  EXPECT_TRUE(fireControl.OrderSelection().portCarronades && fireControl.OrderSelection().starboardCarronades)
+      << "chaser selection 3";
+  EXPECT_EQ(fireControl.SlotBytes()[124], 0) << "mode 2 keeps the starboard guns only";
+  EXPECT_EQ(fireControl.SlotBytes()[125], 1);
   game.ApplyGunFire(kNoMobile, 0x55, 0, 0, 0, 0, 0, 0, -1);
-  EXPECT_EQ(fireControl.cornerA, 0x21) << "an id that names no ship changes nothing";
+  EXPECT_EQ(fireControl.OrderSelection().corner1, 0x21) << "an id that names no ship changes nothing";
   h.process().ticking = 0;
 }
 
 TEST_F(CommandFixture, AShotTypeChangeIsAvailableToHumanCaptainsAndToShipsCarryingTheShot) {
   CMobileShip* human = Warship(false);
   CMobileShip* ai = Warship(true);
-  game.ApplyShotTypeChange(human->GetId(), 1, 2, 3, kShotChain);
-  EXPECT_EQ(static_cast<CCrewWithGuns*>(human->GetCrew())->LastShotType(), kShotChain);
-  EXPECT_EQ(fireControl.selectionMode, 3u);
-  game.ApplyShotTypeChange(ai->GetId(), 1, 2, 3, kShotChain);
-  EXPECT_EQ(static_cast<CCrewWithGuns*>(ai->GetCrew())->LastShotType(), kShotBall) << "no chain shot aboard";
+  // Corners 0 and 125 with mode 3: every side gun.
+  game.ApplyShotTypeChange(human->GetId(), 0, 125, 3, kShotChain);
+  ASSERT_NE(human->GetGuns().GetGun(80), nullptr);
+  EXPECT_EQ(human->GetGuns().GetGun(80)->GetSelectedShotType(), kShotChain);
+  EXPECT_TRUE(human->GetGuns().GetGun(80)->IsSupplied()) << "a human captain's guns count as supplied";
+  ai->GetCargo()->Empty();
+  game.ApplyShotTypeChange(ai->GetId(), 0, 125, 3, kShotChain);
+  ASSERT_NE(ai->GetGuns().GetGun(80), nullptr);
+  EXPECT_EQ(ai->GetGuns().GetGun(80)->GetSelectedShotType(), kShotChain);
+  EXPECT_FALSE(ai->GetGuns().GetGun(80)->IsSupplied()) << "no chain shot aboard";
 }
 
 TEST_F(CommandFixture, TheTrackedSailingShipNeedsItsLaunchAway) {

@@ -453,7 +453,9 @@ TEST_F(MissionFixture, AShipRecordOnAnotherMobilesStartRemovesItInsteadOfMakingA
   CMobileShip* other = Warship(1, {2400, 600});
   const uint16_t otherId = other->GetId();
   const uint16_t next = game.Mobiles()->GetIdCount();
+  game.flow.loading = 1;  // as while a world file loads: the ship leaves no survivors
   EXPECT_TRUE(m.CreateMissionShip(1, 5, "Twin", "Captain", "", Route({{2400, 600}}), 1, 1));
+  game.flow.loading = 0;
   EXPECT_EQ(game.GetMobileById(otherId), nullptr);
   EXPECT_EQ(game.Mobiles()->GetIdCount(), next) << "nothing was created";
   EXPECT_EQ(m.reservedShipIds, 2u);

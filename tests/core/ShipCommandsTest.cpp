@@ -12,6 +12,7 @@
 #include "frontend/GameWindows.h"
 #include "graphics/Viewport.h"
 #include "platform/System.h"
+#include "sim/CrewWithGuns.h"
 #include "sim/CrewWithSails.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
@@ -54,6 +55,8 @@ struct ShipState {
   std::vector<double> targets;
   uint32_t repairPriority;
   uint16_t lineState;
+  std::vector<int32_t> shotTypes;  // the next shot of each gun
+  size_t patterns;
   friend bool operator==(const ShipState&, const ShipState&) = default;
 };
 
@@ -61,8 +64,10 @@ ShipState StateOf(CMobileShip& ship) {
   auto& crew = *static_cast<CCrewWithSails*>(ship.GetCrew());
   ShipState s{crew.GetFurlTarget(), crew.IsFurling(), crew.GetOrderedHeading(), crew.GetTurnDirection(),
               crew.IsManualHelm(), ship.GetRudder()->GetAngle(), {}, crew.GetRepairPriority(),
-              ship.GetGrapplingLineState()};
+              ship.GetGrapplingLineState(), {}, static_cast<CCrewWithGuns&>(crew).GetPatterns().GetCount()};
   for (int job = 0; job < CCrewMobileObject::kJobs; ++job) s.targets.push_back(crew.GetTargetShare(job));
+  for (int slot = 0; slot < CProjectileLaunchers::kSlots; ++slot)
+    if (const CProjectileLauncher* g = ship.GetGuns().GetGun(slot)) s.shotTypes.push_back(g->GetSelectedShotType());
   return s;
 }
 
@@ -111,7 +116,18 @@ TEST_F(ShipCommands, EachCommandDecodesItsWordsAndDropsWhatIsOutOfRange) {
       {"reel the line in", GRAPPLING_LINE_REEL_STATE, 2, true,
        [](ShipCommands& t) { EXPECT_EQ(t.ship->GetGrapplingLineState(), 2u); }},
       {"line state 3", GRAPPLING_LINE_REEL_STATE, 3, false, {}},
+      // Corners 2 and 41 take every side gun; the player's crew starts with nobody at the guns.
+      {"a broadside with no men at the guns", REQ_GUNFIRE, words::EncodeGunFire({2, 41, 3, false, false, 0, 0, -1}),
+       true, [](ShipCommands& t) { EXPECT_EQ(StateOf(*t.ship).patterns, 0u) << "refused by the crew"; }},
+      {"chain shot for the broadside", CHANGE_SHOT_TYPE, words::EncodeShotType({2, 41, 3, 2}), true,
+       [](ShipCommands& t) {
+         EXPECT_EQ(t.ship->GetGuns().GetGun(80)->GetSelectedShotType(), 2);
+         EXPECT_EQ(t.ship->GetGuns().GetGun(117)->GetSelectedShotType(), 2);
+         EXPECT_EQ(t.ship->GetGuns().GetGun(124)->GetSelectedShotType(), 0) << "the carronades are not in it";
+       }},
+      {"shot type 3", CHANGE_SHOT_TYPE, words::EncodeShotType({2, 41, 3, 3}), false, {}},
   };
+  h.process().ticking = 1;  // fire orders need a running game
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ShipState before = StateOf(*ship);
@@ -119,6 +135,7 @@ TEST_F(ShipCommands, EachCommandDecodesItsWordsAndDropsWhatIsOutOfRange) {
     if (c.taken) c.check(*this);
     else EXPECT_EQ(StateOf(*ship), before) << "a command out of range leaves the ship as it was";
   }
+  h.process().ticking = 0;
 }
 
 TEST_F(ShipCommands, CommandsForNoMobileOrTheWrongKindAreDropped) {
@@ -128,17 +145,37 @@ TEST_F(ShipCommands, CommandsForNoMobileOrTheWrongKindAreDropped) {
   ASSERT_TRUE(whale->SetActiveByDistance(0));
   const ShipState before = StateOf(*ship);
   const uint32_t whaleWord = static_cast<uint32_t>(whale->GetId()) << 16;
-  for (uint32_t type : {REQ_NEW_FURLING, REQ_NEW_HEADING, SET_RUDDER, CHANGE_MEN_ON_JOB, REPAIR_CREW_EMPHASIS,
-                        GRAPPLING_LINE_REEL_STATE, CUT_GRAPPLING_LINE, START_BOARDING}) {
+  h.process().ticking = 1;
+  for (uint32_t type : {REQ_NEW_FURLING, REQ_GUNFIRE, REQ_NEW_HEADING, SET_RUDDER, CHANGE_SHOT_TYPE, CHANGE_MEN_ON_JOB,
+                        REPAIR_CREW_EMPHASIS, GRAPPLING_LINE_REEL_STATE, CUT_GRAPPLING_LINE, START_BOARDING}) {
     Send(type, whaleWord, 1);          // a whale has no sailing crew, no line
     Send(type, 0x7777u << 16, 1);      // an id that names no mobile
   }
   EXPECT_EQ(StateOf(*ship), before);
+  h.process().ticking = 0;
   EXPECT_EQ(game.Mobiles()->GetMobile(whale->GetId()), whale);
   Send(SCUTTLE_ENEMY_SHIP, First(), 0x7777);
   Send(SCUTTLE_ENEMY_SHIP, First(), whale->GetId());
   EXPECT_NE(whale->GetFlags() & mobileflag::kPendingRemoval, 0) << "the named mobile goes, not the first word's";
   EXPECT_EQ(ship->GetFlags() & mobileflag::kPendingRemoval, 0);
+}
+
+TEST_F(ShipCommands, AFireOrderFiresTheSelectedGunsOverTheFollowingTicks) {
+  auto& crew = static_cast<CCrewWithGuns&>(Crew());
+  crew.SetJobTarget(kJobPortGuns, 0.2);
+  crew.SetJobTarget(kJobStarboardGuns, 0.2);
+  for (int t = 0; t < 25; ++t) crew.Tick();
+  h.process().ticking = 1;
+  // The AI's starboard battery: both corners' sides, the mode keeps the starboard guns.
+  Send(REQ_GUNFIRE, First(), words::EncodeGunFire({2, 41, 2, false, false, 0, 2, -1}));
+  ASSERT_EQ(crew.GetPatterns().GetCount(), 1u);
+  for (int t = 0; t < 10; ++t) crew.Tick();
+  // A 38-gunner's broadside: 19 cannons and the six carronades of its plan on the starboard side.
+  EXPECT_EQ(ship->GetGuns().shotsFired, 19u + 6u);
+  EXPECT_EQ(ship->GetGuns().GetGun(80)->GetReadiness(), 1.0) << "a port gun, loaded and not fired";
+  EXPECT_EQ(crew.GetPatterns().GetCount(), 0u);
+  EXPECT_EQ(game.players.slots[0].shotsFired, 25u) << "the player's shots are tallied";
+  h.process().ticking = 0;
 }
 
 TEST_F(ShipCommands, BoardingWithoutMarinesAsksForThemAndEndsAReelIn) {

@@ -300,6 +300,12 @@ void AddRosterSeeds(Corpus& corpus) {
   corpus.Add("FuzzRoster", "long-names", longNames.Write());
 }
 
+// Every generated model file.
+void AddModelSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
+  for (const sample::Member& member : contents.files)
+    if (member.name.rfind("MobileModels\\", 0) == 0) corpus.Add("FuzzShipModel", member.name, member.bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -317,5 +323,6 @@ int main(int argc, char** argv) {
   AddRosterSeeds(corpus);
   corpus.Add("FuzzMissionText", "sample-missions", sample::MakeMissionText());
   corpus.Add("FuzzMissionText", "open-ends", "[Header]\nVersion = 0\n[A01]\nMission_Name = x\nMission_Text{no end\nNumber = 2\n1 =");
+  AddModelSeeds(corpus, contents);
   return corpus.Write(argv[1]) ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/CyclicRedundancyCheck.h"
+#include "sim/Launch.h"
 #include "sim/ProjectileLauncher.h"
 #include "tests/sim/SimTestWorld.h"
 
@@ -61,6 +62,7 @@ TEST(StateChecksum, TheByteSequenceOfAFixedState) {
   CMobileShip* gun = w.AddShip(kClass38Gunner, {1234, 2000}, 0.0, 0, false);
   Pose(*gun, 1234.567, 2000.125, 359.9996);
   gun->GetGuns().shotsFired = 123456789;
+  gun->GetGuns().Reset();
   gun->GetGuns().AddLauncher(0, std::make_unique<CProjectileLauncher>(0, 0, 0, 1.0));
   gun->GetGuns().AddLauncher(7, std::make_unique<CProjectileLauncher>(0, 0, 0, 0.5));
   const uint32_t groups[2] = {126, 128};
@@ -83,8 +85,10 @@ TEST(StateChecksum, TheByteSequenceOfAFixedState) {
   w.game.players.slots[4].mobileId = merchant->GetId();  // not in use: adds nothing
   CMobileShip* sunk = w.AddShip(kClass38Gunner, {900, 900}, 0.0, 0, false);
   Occupy(w.game, 5, sunk->GetId());
+  sunk->SetLaunch(nullptr);  // no survivors' boat, which would draw from the table as it wakes
   w.container->RemoveMobile(sunk->GetId());  // a player's ship that is gone adds nothing
   CMobileShip* unarmed = w.AddShip(kClass10Gunner, {700, 800}, 0.0, 0, false);
+  unarmed->GetGuns().Reset();
   Occupy(w.game, 6, unarmed->GetId());
   // Each of the four players' ships drew its hold's five stocks and its heading.
   ASSERT_EQ(w.game.Random().StateWord(), (1u << 11) | 26u);

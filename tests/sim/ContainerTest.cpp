@@ -52,8 +52,10 @@ TEST_F(ContainerFixture, IdsFollowCreationOrderAndAreNeverHandedOutAgain) {
   EXPECT_FALSE(c.RemoveMobile(2)) << "gone already";
   EXPECT_FALSE(c.DeleteMobile(77));
   EXPECT_FALSE(c.UnregisterMobile(77));
-  EXPECT_EQ(Asleep(kClass38Gunner, {300, 100})->GetId(), 3) << "the removed id is not reused";
-  EXPECT_EQ(c.GetIdCount(), 4);
+  ASSERT_NE(c.GetMobile(3), nullptr);
+  EXPECT_EQ(c.GetMobile(3)->GetClassCode(), kClassLaunch) << "the removed ship's survivors took the next id";
+  EXPECT_EQ(Asleep(kClass38Gunner, {300, 100})->GetId(), 4) << "the removed id is not reused";
+  EXPECT_EQ(c.GetIdCount(), 5);
 }
 
 TEST_F(ContainerFixture, RegistrationTakesTheFirstEmptyEntryThenAppends) {
@@ -266,7 +268,8 @@ TEST_F(ContainerFixture, AMobileFlaggedToGoIsRemovedUnupdatedAndTheSetIsResorted
   w.mission->tickCounter = 2;  // the next tick is 3: no regular re-sort
   SimWorld::Place(*d, {1000, 1100});  // would come first after a sort
   const uint16_t doomedId = doomed->GetId();
-  doomed->Destroy(0);
+  doomed->SetLaunch(nullptr);  // no survivors' boat to sort in
+  doomed->SetFlags(mobileflag::kPendingRemoval);
   w.mission->MissionTick();
   EXPECT_EQ(c.GetMobile(doomedId), nullptr);
   EXPECT_EQ(ActiveIds(), (std::vector<uint16_t>{player->GetId(), d->GetId(), b->GetId()}));
@@ -285,9 +288,10 @@ TEST_F(ContainerFixture, TwoRemovalsInOnePassLeaveNoStaleSlot) {
   std::vector<CMobileShip*> ships;
   for (int i = 1; i <= 6; ++i) ships.push_back(Asleep(kClass38Gunner, {1000 + 60 * i, 1000}));
   ASSERT_TRUE(c.RebuildActiveSet());
-  ships[1]->Destroy(0);
-  ships[2]->Destroy(0);
-  ships[5]->Destroy(0);
+  for (CMobileShip* doomed : {ships[1], ships[2], ships[5]}) {
+    doomed->SetLaunch(nullptr);  // no survivors' boats to sort in
+    doomed->SetFlags(mobileflag::kPendingRemoval);
+  }
   ASSERT_TRUE(c.UpdateMobiles());
   EXPECT_EQ(ActiveIds(), (std::vector<uint16_t>{0, ships[0]->GetId(), ships[3]->GetId(), ships[4]->GetId()}));
   EXPECT_EQ(c.GetEntries()->GetSize(), 4);

@@ -254,14 +254,17 @@ TEST_F(LandPortsTest, ShotsOverLandReachOnlyStandingBuildings) {
   ASSERT_NE(land, nullptr);
   CProjectile shot(1);
   EXPECT_EQ(land->HitBuildingAt(&shot, {100, 100}), 0u) << "no building";
+  EXPECT_FALSE(shot.IsHit());
   CPort::CPortBuilding* battery = land->GetPort(3)->GetBuilding(1);
   ASSERT_NE(battery, nullptr);
   const IntPoint onBattery{39 * 64 + 20, 36 * 64 + 20};
-  EXPECT_EQ(land->HitBuildingAt(&shot, onBattery), 0u) << "a standing battery: the port's strike";
+  EXPECT_EQ(land->HitBuildingAt(&shot, onBattery), 1u) << "a standing battery: the port's strike";
+  EXPECT_TRUE(shot.IsHit());
   battery->garrison = 0;
   EXPECT_EQ(land->GetPort(3)->GetBuildingDamage(1), 100);
-  EXPECT_EQ(land->HitBuildingAt(&shot, onBattery), 100u) << "a destroyed one answers its damage";
-  EXPECT_FALSE(shot.IsHit());
+  CProjectile another(1);
+  EXPECT_EQ(land->HitBuildingAt(&another, onBattery), 100u) << "a destroyed one answers its damage";
+  EXPECT_FALSE(another.IsHit());
   battery->garrison = static_cast<int16_t>(battery->fullGarrison / 2);
   EXPECT_EQ(land->GetPort(3)->GetBuildingDamage(1), 50);
 }

@@ -114,7 +114,7 @@ TEST_F(LandSectionTest, PortRecordsBecomePortsWithBuildingsBatteriesAndFootprint
   EXPECT_EQ(battery.facing, 0);
   EXPECT_EQ(battery.x, 11 * 64 + 31);
   EXPECT_EQ(battery.y, 6 * 64 + 31);
-  EXPECT_EQ(battery.gunSize, 3) << "tech level 4";
+  EXPECT_EQ(battery.gun.GetSize(), 3) << "tech level 4";
   // Kind 4 at (8, 7) covers two columns of two rows.
   const auto& tiles = land->GetBuildingTiles();
   for (uint32_t c : {8u, 9u})

@@ -409,10 +409,11 @@ TEST(SailingShipFitOut, FitsTheSailsAndOneTurretFromItsLayout) {
       EXPECT_EQ(ship->GetGrapplingTurret(), nullptr);
       EXPECT_EQ(ship->GetGrapplingLineState(), 0xFFFF);
     }
-    // Only the AI takes a record; without guns its elevations are 0.
+    // Only the AI takes a record: a warship's longest elevations of carronades, side guns and
+    // chasers; a merchant's, without guns, are 0.
     if (c.ai) {
       ASSERT_NE(record, nullptr);
-      EXPECT_EQ(*record, (FitOutRecord{0.0, 0.0, 0.0}));
+      EXPECT_EQ(*record, c.classCode <= kClass10Gunner ? (FitOutRecord{5.0, 5.0, 15.0}) : (FitOutRecord{0.0, 0.0, 0.0}));
     } else {
       EXPECT_EQ(record, nullptr);
     }

@@ -278,7 +278,7 @@ TEST(MobileObject, TheStateReportNamesPositionHeadingAndHull) {
   ship->GetHull()->hits = 3;
   EXPECT_EQ(ship->FormatStateDump(),
             "Mobile #0, Captain Wren\n  ( 1000.00,  2000.00)   Head=   90.000   Rudder=   0.0000   Hull=   1.0000"
-            "   Sail=   1.0000   Guns=   0.0000\n   ShotsFired = 12, ShotsHit = 3\n");
+            "   Sail=   1.0000   Guns=   1.0000\n   ShotsFired = 12, ShotsHit = 3\n");
 }
 
 TEST(MobileObject, EngagementNeedsATargetShipWithinTheEngageRange) {

@@ -2,6 +2,7 @@
 // answers what a test sets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -34,6 +35,8 @@ class RecordingSimHost final : public SimHost {
   // A status line still showing a text drops the texts that wait for it to be idle.
   bool statusLineBusy = false;
   int32_t campaignMission = -1;  // the running campaign mission's index; -1 none
+  bool missionInPlay = false;  // no mission runs unless a test says so
+  bool smokeAndFire = false;
   // The add-mobile dialog's answer: OK with this request, or cancelled when none is set.
   std::optional<AddMobileRequest> addMobileAnswer;
 
@@ -41,6 +44,8 @@ class RecordingSimHost final : public SimHost {
   std::vector<Sound> sounds;
   std::vector<std::pair<std::string, uint16_t>> messages;
   std::vector<std::pair<SeaEffect, IntPoint>> effects;
+  std::vector<uint32_t> shotsCounted;  // the player slot of each shot counted
+  std::vector<std::pair<DoublePoint, double>> muzzleSmoke;  // where and along which bearing
   std::vector<uint32_t> postedTypes;
   std::vector<MessageWords> postedWords;  // the words of each posted message, in order
   std::vector<uint16_t> followed;
@@ -52,6 +57,17 @@ class RecordingSimHost final : public SimHost {
   AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
+  uint32_t garrisonsEmptied = 0;  // the local player's emptied garrisons
+  struct MovingEffect {
+    SeaEffect effect;
+    IntPoint at;
+    C2dVector velocity;
+  };
+  std::vector<MovingEffect> movingEffects;
+  // By player slot: shots that hit and ships sunk.
+  std::array<uint32_t, 8> shotsHit{};
+  std::array<uint32_t, 8> shipsSunk{};
+  std::vector<uint32_t> shotsHitSlots;  // the slot of each shot that hit, in order
 
   uint32_t MissionTick() const override { return missionTick; }
   uint16_t ViewedMobileId() const override { return viewedId; }
@@ -84,6 +100,7 @@ class RecordingSimHost final : public SimHost {
     if (!statusLineBusy) ShowStatusMessage(text, baseTicks);
   }
   void AddEffect(SeaEffect effect, const IntPoint& at) override { effects.emplace_back(effect, at); }
+  void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
   bool PostGameMessage(const CVeyraMessage& message) override {
     postedTypes.push_back(message.GetMessageType());
     postedWords.push_back(message.Words());
@@ -95,6 +112,21 @@ class RecordingSimHost final : public SimHost {
   void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override {
     crewLost += ownLost;
     crewKilled += hostileKilled;
+  }
+  void AddGarrisonEmptied() override { ++garrisonsEmptied; }
+  bool MissionInPlay() const override { return missionInPlay; }
+  bool ShowsShipSmokeAndFire() const override { return smokeAndFire; }
+  void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override {
+    movingEffects.push_back({effect, at, velocity});
+  }
+  void AddToPlayerTally(uint32_t slot, PlayerTally tally) override {
+    if (tally == PlayerTally::kShotsFired) {
+      shotsCounted.push_back(slot);
+      return;
+    }
+    if (tally == PlayerTally::kShotsHit) shotsHitSlots.push_back(slot);
+    if (slot >= shotsHit.size()) return;
+    ++(tally == PlayerTally::kShotsHit ? shotsHit : shipsSunk)[slot];
   }
 
   // The files played so far, in order.

@@ -1,6 +1,8 @@
 // The sample "Baggage" folder: everything the game reads, generated in its own formats.
 #include "tools/sample/SampleBaggage.h"
 
+#include <cstdio>
+
 #include "platform/Files.h"
 #include "tools/sample/ArchiveWriter.h"
 #include "tools/sample/Canvas.h"
@@ -13,6 +15,17 @@ std::string nativeJoin(const std::string& folder, const std::string& name) {
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
+}
+
+// The folder is written afresh whenever it is wanted (the build, every test's own copy), so a
+// file needs no atomic save; the flush of one per file would cost the hundreds of model and
+// texture files seconds in every test that writes the folder.
+bool writePlain(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
+  std::FILE* file = std::fopen(plat::resolvePathForWrite(path).c_str(), "wb");
+  bool written = file != nullptr && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+  if (file != nullptr && std::fclose(file) != 0) written = false;
+  if (!written) *why = file == nullptr ? "cannot create the file" : "cannot write the file";
+  return written;
 }
 
 }  // namespace
@@ -46,6 +59,7 @@ BaggageContents BuildSampleBaggage() {
   AddLandContent(contents);
   AddWorldFileContent(contents);
   AddMissionTextContent(contents);
+  AddModelContent(contents);
   return contents;
 }
 
@@ -59,7 +73,7 @@ bool WriteSampleBaggage(const std::string& folder, std::string* error) {
   auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string path = nativeJoin(folder, name);
     std::string why;
-    if (!plat::createDirectories(plat::parentFolder(path)) || !plat::writeFileAtomic(path, bytes, &why))
+    if (!plat::createDirectories(plat::parentFolder(path)) || !writePlain(path, bytes, &why))
       return fail("cannot write " + path + ": " + why);
     return true;
   };

@@ -38,6 +38,8 @@ void AddWorldTablesContent(BaggageContents& contents);
 void AddLandContent(BaggageContents& contents);
 // The world files: the campaign's "Editor Files\veyra.vyd" and the ten multiplayer maps.
 void AddWorldFileContent(BaggageContents& contents);
+// The 3-D models under "MobileModels" and their textures under "MobileTextures".
+void AddModelContent(BaggageContents& contents);
 
 // The mission text file of the text archive: a section for every campaign mission.
 void AddMissionTextContent(BaggageContents& contents);

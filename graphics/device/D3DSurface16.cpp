@@ -1,6 +1,7 @@
 // The 3-D layer's small off-screen 16-bit surfaces: top-down pixels reached through a lock.
-#include "graphics/D3DSurface16.h"
+#include "graphics/device/D3DSurface16.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -51,6 +52,12 @@ bool D3DSurface16::Lock(uint32_t flags, D3DSurfaceDesc& out) {
 bool D3DSurface16::Unlock() {
   if (!locked_) return false;
   locked_ = false;
+  return true;
+}
+
+bool D3DSurface16::Fill(uint16_t colour) {
+  if (lost_ || locked_ || !pixels_) return false;
+  for (uint32_t y = 0; y < height_; ++y) std::fill_n(pixels_.get() + static_cast<size_t>(y) * pitchPixels_, width_, colour);
   return true;
 }
 

@@ -39,8 +39,9 @@ class D3DSurface16 {
   bool Create(uint32_t width, uint32_t height, uint32_t pitchPixels = 0);
   // The format the lock reports; the 3-D layer's surfaces are 16-bit 0xF800, 0x07E0, 0x001F.
   void SetPixelFormat(uint32_t bitCount, uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
-  // A lost surface refuses every lock until it is restored.
+  // A lost surface refuses every lock, fill and draw until it is restored.
   void SetLost(bool lost) { lost_ = lost; }
+  bool IsLost() const { return lost_; }
 
   uint32_t AddRef() { return ++references_; }
   uint32_t Release() { return references_ > 0 ? --references_ : 0; }
@@ -52,6 +53,8 @@ class D3DSurface16 {
   // False when the surface is not locked.
   bool Unlock();
   bool IsLocked() const { return locked_; }
+  // The colour-fill blit over the whole surface: false while lost or locked, or without memory.
+  bool Fill(uint16_t colour);
   uint32_t LastLockFlags() const { return lastLockFlags_; }
 
   uint32_t width() const { return width_; }
