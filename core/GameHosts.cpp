@@ -1,12 +1,15 @@
 // The game's side of the simulation's and the views' interfaces.
 #include "core/GameHosts.h"
 
+#include <cmath>
+
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/Mission.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/System.h"
 #include "sim/MobileObject.h"
+#include "sim/World.h"
 
 // --- The simulation's host -----------------------------------------------------------------------
 
@@ -80,11 +83,20 @@ void CGameSimHost::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
   game_.ShowStatusMessageWhenIdle(text, baseTicks);
 }
 
-// The sea view's effects join here with the sea view window.
-void CGameSimHost::AddEffect(SeaEffect /*effect*/, const IntPoint& /*at*/) {}
+// The sea view takes the effects it shows; the sea's splashes and the land's hit markers join
+// here with the sea and the land's drawing.
+void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
+  if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, {});
+}
 
-// The muzzle smoke joins the sea view's effects with them (shown with the cannon-fire option).
-void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
+void CGameSimHost::AddMuzzleSmoke(const DoublePoint& at, double bearing) {
+  GameUi* ui = game_.Ui();
+  if (ui == nullptr || (game_.settings.options & GameOptions::kCannonFire) == 0) return;
+  const double radians = bearing * kDegreesToRadians;
+  const CWorld* world = game_.World();
+  ui->AddCannonSmoke(at, world != nullptr ? world->GetWindVector() : C2dVector{},
+                     {std::sin(radians), -std::cos(radians)});
+}
 
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
 
@@ -118,8 +130,9 @@ bool CGameSimHost::ShowsShipSmokeAndFire() const {
   return (game_.settings.options & GameOptions::kShipSmokeAndFire) != 0;
 }
 
-// The sea view's moving effects join here with the sea view window.
-void CGameSimHost::AddMovingEffect(SeaEffect /*effect*/, const IntPoint& /*at*/, const C2dVector& /*velocity*/) {}
+void CGameSimHost::AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) {
+  if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, velocity);
+}
 
 void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
   PlayerSlot* player = game_.GetPlayerSlot(slot);

@@ -14,6 +14,7 @@ class CLaunch;
 class CMainFrame;
 struct AddMobileRequest;
 struct HudToolTip;
+enum class SeaEffect : uint8_t;
 class CMessageRouter;
 class CMobileObject;
 class CMobileWithSails;
@@ -73,9 +74,11 @@ class GameUi {
   virtual bool SetUpSeaViewForMission(int32_t classCode) = 0;
   // The sea view's sprites and clouds move on, once a tick; false without a sea view.
   virtual bool TickSeaViewEffects() = 0;
-  // Sprites the simulation starts in the sea view (kinds of the sea view's sprite table), and
-  // muzzle smoke along a gun's direction. They show only in this peer's view.
-  virtual void AddSeaViewSprite(uint32_t kind, const IntPoint& at, const C2dVector& velocity) = 0;
+  // The simulation's effects that the sea view shows as sprites (splinters, a ship gone down),
+  // drifting by a velocity a tick, and muzzle smoke along a gun's firing direction drifting
+  // with the wind. They show only in this peer's view; the other effects are not the sea
+  // view's.
+  virtual void AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) = 0;
   virtual void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) = 0;
   // One frame of the sea view into the frame image for the main viewport, with the mouse point
   // when the mouse is over the sea view (else null) and the frame's hover tip; false without a

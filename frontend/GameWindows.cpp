@@ -11,6 +11,7 @@
 #include "net/NetHandler.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "sim/SimHost.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/RadarWnd.h"
 #include "windows/ShipControlWnd.h"
@@ -120,8 +121,10 @@ bool CGameWindows::TickSeaViewEffects() {
   return true;
 }
 
-void CGameWindows::AddSeaViewSprite(uint32_t kind, const IntPoint& at, const C2dVector& velocity) {
-  if (seaView_ != nullptr) seaView_->AddEffect(kind, at, velocity);
+void CGameWindows::AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) {
+  if (seaView_ == nullptr) return;
+  if (effect == SeaEffect::kSplinters) seaView_->AddEffect(seasprite::kExplosion, at, velocity);
+  else if (effect == SeaEffect::kShipSunk) seaView_->AddEffect(seasprite::kBubbles, at, velocity);
 }
 
 void CGameWindows::AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) {

@@ -39,7 +39,7 @@ class CGameWindows final : public GameUi {
   void SetSeaViewReelState(uint16_t state) override;
   bool SetUpSeaViewForMission(int32_t classCode) override;
   bool TickSeaViewEffects() override;
-  void AddSeaViewSprite(uint32_t kind, const IntPoint& at, const C2dVector& velocity) override;
+  void AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;
   void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override;
   bool DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) override;
   bool OnPlayWindowCommand(uint32_t id) override;

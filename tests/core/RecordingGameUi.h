@@ -112,8 +112,8 @@ class RecordingGameUi final : public GameUi {
   void SetSeaViewReelState(uint16_t state) override { real_.SetSeaViewReelState(state); }
   bool SetUpSeaViewForMission(int32_t classCode) override { return real_.SetUpSeaViewForMission(classCode); }
   bool TickSeaViewEffects() override { return real_.TickSeaViewEffects(); }
-  void AddSeaViewSprite(uint32_t kind, const IntPoint& at, const C2dVector& velocity) override {
-    real_.AddSeaViewSprite(kind, at, velocity);
+  void AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override {
+    real_.AddSeaViewEffect(effect, at, velocity);
   }
   void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override {
     real_.AddCannonSmoke(muzzle, drift, direction);
