@@ -319,17 +319,11 @@ std::string CHighSeaWnd::DescribePort(const CPort& port, const CMobileObject& pl
   const CWorld* world = game_.World();
   const uint32_t relation = world != nullptr ? world->GetRelation(port.GetNation(), player.GetNation()) : 0;
   const char* attitude = relation == kFriendly ? "Friendly" : relation == kHostile ? "Hostile" : "Neutral";
-  // The garrisoned buildings are the port's first ones; the men in them against their full
-  // strength.
-  uint64_t men = 0, full = 0;
-  const auto& buildings = port.GetBuildings();
-  const size_t garrisoned = std::min<size_t>(port.GetBuildingCount(), buildings.size());
-  for (size_t i = 0; i < garrisoned; ++i) {
-    men += static_cast<uint64_t>(std::max<int16_t>(buildings[i]->garrison, 0));
-    full += buildings[i]->fullGarrison;
-  }
-  // Mended: a port without a garrison to count divided by zero; it shows 0 per cent.
-  const auto percent = full == 0 ? 0u : static_cast<unsigned>(std::floor(100.0 * static_cast<double>(men) / full + 0.5));
+  // The men in the port now against the full strength of its garrisoned buildings. Mended: a
+  // port without a garrison to count divided by zero; it shows 0 per cent.
+  const uint32_t full = port.GetGarrison();
+  const auto percent =
+      full == 0 ? 0u : static_cast<unsigned>(std::floor(100.0 * port.GetGarrisonNow() / static_cast<double>(full) + 0.5));
   const std::string nation = nationName_ != nullptr ? nationName_(port.GetNation()) : std::string();
   return Format("The %s (%s) port of %s, %u%% Garrisoned", nation.c_str(), attitude, port.GetName().c_str(), percent);
 }

@@ -83,6 +83,9 @@ class RecordingGameUi final : public GameUi {
     return true;
   }
 
+  // The real windows behind it, for tests that show or look at one of them.
+  CGameWindows& Real() { return real_; }
+
   // --- The rest goes to the real windows ---
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override {
     return real_.OpenStartUpSplash(frame, picture);
