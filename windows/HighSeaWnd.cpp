@@ -69,20 +69,18 @@ std::string Format(const char* format, auto... values) {
 // --- Clipping ------------------------------------------------------------------------------------
 
 bool ClipBlock(SpriteBlock& b, const plat::Rect& clip) {
-  if (b.dx < clip.left) {
-    const int64_t cut = clip.left - b.dx;
-    b.w -= cut;
-    b.sx += cut;
-    b.dx = clip.left;
-  }
-  if (b.dx + b.w > clip.right) b.w -= b.dx + b.w - clip.right;
-  if (b.dy < clip.top) {
-    const int64_t cut = clip.top - b.dy;
-    b.h -= cut;
-    b.sy += cut;
-    b.dy = clip.top;
-  }
-  if (b.dy + b.h > clip.bottom) b.h -= b.dy + b.h - clip.bottom;
+  // One axis: the part before the low edge is cut from the source's start, the part past the
+  // high edge from its end.
+  auto cut = [](int64_t& source, int64_t& size, int64_t& at, int64_t low, int64_t high) {
+    if (at < low) {
+      size -= low - at;
+      source += low - at;
+      at = low;
+    }
+    if (at + size > high) size -= at + size - high;
+  };
+  cut(b.sx, b.w, b.dx, clip.left, clip.right);
+  cut(b.sy, b.h, b.dy, clip.top, clip.bottom);
   return b.w > 0 && b.h > 0;
 }
 

@@ -220,6 +220,9 @@ class CHighSeaWnd : public plat::Window {
   bool FollowsPlayersShip() const;
   // The grab ends: the cursor and the mouse let go.
   void ReleaseGrab();
+  // A click that closes the damage menu, or ends a grab (leaving the grab state given); false
+  // when there was neither.
+  bool TakeClickOfMenuOrGrab(uint32_t grabStateAfter);
   void StartDrag(int32_t column, plat::Point local);
   void EndDrag(plat::Point local);
   uint32_t SliderValueAt(int32_t column, int32_t y) const;

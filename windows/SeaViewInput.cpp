@@ -93,17 +93,24 @@ const plat::MessageMap* CHighSeaWnd::messageMap() const {
   return &kMap;
 }
 
-intptr_t CHighSeaWnd::OnLButtonDown(uint32_t flags, uint32_t point) {
-  const plat::Point p = plat::unpackPoint(point);
+bool CHighSeaWnd::TakeClickOfMenuOrGrab(uint32_t grabStateAfter) {
   // The damage menu's closing click goes no further.
   if (!damagePopup.empty()) {
     damagePopup.clear();
-    return 0;
+    return true;
   }
-  if (grabState == kGrabbed) {
-    ReleaseGrab();
-    grabState = kGrabReleased;
-    if (CViewport* view = game_.MainViewport()) view->StartPan(kGlide, p);
+  if (grabState != kGrabbed) return false;
+  ReleaseGrab();
+  grabState = grabStateAfter;
+  return true;
+}
+
+intptr_t CHighSeaWnd::OnLButtonDown(uint32_t flags, uint32_t point) {
+  const plat::Point p = plat::unpackPoint(point);
+  const bool grabbed = grabState == kGrabbed;
+  if (TakeClickOfMenuOrGrab(kGrabReleased)) {
+    if (grabbed && grabState == kGrabReleased)
+      if (CViewport* view = game_.MainViewport()) view->StartPan(kGlide, p);
     return 0;
   }
   if (!game_.IsGameRunning(true)) return defaultProc(plat::msg::LButtonDown, flags, point);
@@ -161,16 +168,7 @@ void CHighSeaWnd::ReleaseGrab() {
 }
 
 intptr_t CHighSeaWnd::OnRButtonDown(uint32_t, uint32_t) {
-  if (!damagePopup.empty()) {
-    damagePopup.clear();
-    return 0;
-  }
-  if (grabState == kGrabbed) {
-    ReleaseGrab();
-    grabState = kNotGrabbed;
-    return 0;
-  }
-  SendGunFire(game_, FollowsPlayersShip());
+  if (!TakeClickOfMenuOrGrab(kNotGrabbed)) SendGunFire(game_, FollowsPlayersShip());
   return 0;
 }
 

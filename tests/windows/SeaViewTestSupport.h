@@ -81,24 +81,21 @@ struct SeaViewGame : ::testing::Test {
   IntPoint WorldOf(plat::Point screen) { return {screen.x - SeaViewRect.left + Origin().x, screen.y + Origin().y}; }
   uint32_t ShipWord() const { return static_cast<uint32_t>(ship->GetId()) << 16; }
 
-  // Another ship of a class, awake, in the active set.
+  // Another ship of a class, or a plain mobile, awake, in the active set.
   CMobileShip* AddShip(int32_t classCode, IntPoint at, int32_t nation = 1) {
-    auto* other = new CMobileShip("Captain Other", "Gannet", game.Mobiles()->NewId(), classCode, 1, 2, true, nation);
-    other->SetPosition(at);
-    EXPECT_TRUE(game.Mobiles()->AddMobile(other));
-    EXPECT_TRUE(other->SetActiveByDistance(0));
-    other->SetFlags(mobileflag::kAlwaysAwake);
-    EXPECT_TRUE(game.Mobiles()->RebuildActiveSet());
-    return other;
+    return Wake(new CMobileShip("Captain Other", "Gannet", game.Mobiles()->NewId(), classCode, 1, 2, true, nation), at);
   }
   CMobileObject* AddMobile(int32_t classCode, IntPoint at) {
-    auto* other = new CMobileObject(game.Mobiles()->NewId(), classCode, 1, 1, true);
-    other->SetPosition(at);
-    EXPECT_TRUE(game.Mobiles()->AddMobile(other));
-    EXPECT_TRUE(other->SetActiveByDistance(0));
-    other->SetFlags(mobileflag::kAlwaysAwake);
+    return Wake(new CMobileObject(game.Mobiles()->NewId(), classCode, 1, 1, true), at);
+  }
+  template <class T>
+  T* Wake(T* mobile, IntPoint at) {
+    mobile->SetPosition(at);
+    EXPECT_TRUE(game.Mobiles()->AddMobile(mobile));
+    EXPECT_TRUE(mobile->SetActiveByDistance(0));
+    mobile->SetFlags(mobileflag::kAlwaysAwake);
     EXPECT_TRUE(game.Mobiles()->RebuildActiveSet());
-    return other;
+    return mobile;
   }
 
   // The mouse through the platform's input: a button pressed and let go at a screen point, a
