@@ -1,37 +1,188 @@
 // The front-end window: the screens the game opens on, before and between games.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "graphics/Dib.h"
+#include "graphics/ImagelistDib.h"
+#include "platform/DeviceContext.h"
+#include "platform/Font.h"
 #include "platform/Window.h"
 
 class CMessageRouter;
+class CGame;
+class CVeyraApp;
 
+// One 640 x 480 window over the frame showing one screen at a time: a full-screen picture, the
+// lit picture of the button under the pointer, and the screen's own text. The pointer picks a
+// hot spot, a click acts on it, and two screens take typed names.
 class CGameMenuWnd : public plat::Window {
  public:
+  enum Screen : int32_t {
+    kMainScreen = 0,
+    kExitScreen = 1,
+    kRosterScreen = 2,
+    kCampaignScreen = 3,
+    kOptionsScreen = 4,
+    kNetworkGameListScreen = 5,
+    kShipScreen = 6,
+    kNationScreen = 7,
+    kHostScreen = 8,
+    kLobbyScreen = 9,
+  };
+  static constexpr int32_t kScreenCount = 10;
+  // The hot ids the screens share: nothing, the back button, the forward button.
+  static constexpr int32_t kHotNone = 0;
+  static constexpr int32_t kHotBack = 0xF0;
+  static constexpr int32_t kHotForward = 0xFF;
+  // A typed name holds at most this many characters.
+  static constexpr size_t kMaxTypedName = 24;
+
   explicit CGameMenuWnd(bool multiplayerStart);
   ~CGameMenuWnd() override;
 
-  // One frame step of the front end; redraw forces a full repaint.
-  void OnFrame(bool redraw);
+  // The owner hears once that the window is gone; the object deletes itself afterwards, when
+  // none of its handlers is running any more, so a handler may close the front end.
+  void SetOnGone(std::function<void(CGameMenuWnd&)> onGone) { onGone_ = std::move(onGone); }
+
+  // One frame step of the front end: the caret's blink and the lobby's player panel; force
+  // redraws in any case.
+  void OnFrame(bool force);
   bool MultiplayerStart() const { return multiplayerStart_; }
 
-  static constexpr int32_t kNetworkGameListScreen = 5;
-
   // Lists the open network games through the router; the list comes with the network's
-  // sessions, and until then only the refreshes are counted.
+  // sessions, and until then the refreshes are only counted and the list is an empty one.
   void RefreshSessionList(CMessageRouter* router);
   uint32_t sessionListRefreshes = 0;
 
-  // The screen shown (5 is the network game list) and the network game chosen in that list.
-  int32_t screen = 0;
+  // The screen shown (set by the game to the network game list when a host goes away) and the
+  // network game chosen in that list.
+  int32_t screen = kMainScreen;
   int32_t sessionIndex = 0;
+
+  // --- What the screens show, for the tests -------------------------------------------------
+  int32_t HotId() const { return hot_; }
+  int32_t Selection() const { return selection_; }
+  const std::string& StatusText() const { return status_; }
+  bool Typing() const { return typing_; }
+  bool CaretOn() const { return caretOn_; }
+  const std::string& NewCaptainName() const { return newCaptain_; }
+  const std::string& CaptainName() const { return captainName_; }
+  const std::string& PlayerName() const { return playerName_; }
+  // Missions of the Anglish, Darn, North Pirate and South Pirate campaigns the picked captain
+  // may play; -1 for a closed campaign.
+  const std::array<int32_t, 4>& CampaignProgress() const { return progress_; }
+  // The composed screen as last painted.
+  const CDib& BackBuffer() const { return backBuffer_; }
+
+  // The hot id under a point of the screen shown, as the pointer would find it.
+  int32_t HitTest(plat::Point p) const;
 
  protected:
   const plat::MessageMap* messageMap() const override;
+  intptr_t windowProc(uint32_t id, uint32_t w, uint32_t l) override;
+  bool preTranslateMessage(const plat::Message& message) override;
+  void postNcDestroy() override;
 
  private:
+  // What a click's action left to do.
+  enum class Outcome {
+    kDone,       // the window is redrawn, with no button lit on a screen it changed to
+    kStored,     // only the selection changed: nothing is redrawn
+    kClosed,     // the front end is gone
+  };
+  enum class TypingTarget { kNone, kNewCaptain, kPlayerName };
+
+  intptr_t OnCreate(uint32_t w, uint32_t l);
   intptr_t OnPaint(uint32_t w, uint32_t l);
-  void Draw();
+  intptr_t OnEraseBackground(uint32_t w, uint32_t l);
+  intptr_t OnMouseMove(uint32_t w, uint32_t l);
+  intptr_t OnLButtonDown(uint32_t w, uint32_t l);
+  // A typed character with the repeat count and the key's flags (its scan code in the low byte).
+  void OnChar(uint32_t character, uint32_t repeat, uint32_t flags);
+
+  void Hover(plat::Point p);
+  void OnFrontEndClick();
+  Outcome MainScreenClick();
+  Outcome ExitScreenClick();
+  Outcome RosterScreenClick();
+  Outcome CampaignScreenClick();
+  Outcome BackOnlyScreenClick();
+
+  int32_t RosterHitTest(plat::Point p) const;
+  int32_t CampaignHitTest(plat::Point p) const;
+  void AddCaptain();
+  void PickCaptain(int32_t index);
+  void StartMission(int32_t campaign, uint32_t mission);
+  void CommitPlayerName();
+  void StartTyping(TypingTarget target);
+  void EndTyping() { typing_ = false; }
+  // Destroys the front end at the end of a click that closes it; the object goes after the
+  // click's handler has returned.
+  void Close();
+
+  // Painting: the screen composed in the back buffer, then copied to the window.
+  void Redraw();
+  void Compose();
+  void DrawMainScreens(plat::DeviceContext& dc);
+  void DrawRosterScreens(plat::DeviceContext& dc);
+  void DrawRosterScreen(plat::DeviceContext& dc);
+  void DrawCampaignScreen(plat::DeviceContext& dc);
+  void DrawBackOnlyScreens(plat::DeviceContext& dc);
+  void DrawFramedText(plat::DeviceContext& dc, std::string_view text, const plat::Rect& rect, uint32_t format,
+                      const plat::Brush& brush);
+  // A lit or button picture of the front end, drawn opaque at its own size.
+  void DrawPicture(plat::DeviceContext& dc, std::string_view name, plat::Point at);
+  void LoadPictures();
+  void ReloadRosterView();
+
+  static CGame* Game();
+  static CVeyraApp* App();
 
   bool multiplayerStart_;
-  bool drawn_ = false;
+  std::function<void(CGameMenuWnd&)> onGone_;
+  // Handlers running on the window, and whether it is to delete itself once they have returned.
+  int32_t busy_ = 0;
+  bool gone_ = false;
+  bool deleting_ = false;
+
+  bool fontsCreated_ = false;
+  bool caretOn_ = false;
+  bool shiftDown_ = false;
+  bool sessionListReady_ = false;
+  uint8_t frameCounter_ = 0;
+
+  CDib backBuffer_;
+  CImagelistDib backgrounds_;
+  std::map<std::string, CDib, std::less<>> pictures_;
+  plat::Font fontA_;
+  plat::Font fontB_;
+
+  // Where the pointer was last seen.
+  plat::Point pointer_{-1, -1};
+  int32_t hot_ = kHotNone;
+  int32_t selection_ = 0;
+  std::string status_;
+
+  // The names: the picked captain, the one being typed, and a network game's player name.
+  std::string captainName_ = "Captain";
+  std::string newCaptain_;
+  std::string playerName_ = "Captain ";
+  bool typing_ = false;
+  TypingTarget typingTarget_ = TypingTarget::kNone;
+
+  // The roster as the screen shows it, read again at the paint after it changed.
+  bool rosterLoaded_ = false;
+  int32_t rosterCount_ = 0;
+  int32_t firstRow_ = 0;
+  int32_t endRow_ = 0;
+  int32_t selectedCaptain_ = -1;
+  // The captain whose deletion was asked about by the last click, or -1.
+  int32_t deleteAsked_ = -1;
+  std::array<int32_t, 4> progress_{-1, -1, -1, -1};
 };

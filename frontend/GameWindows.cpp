@@ -46,6 +46,11 @@ void CGameWindows::ShowAbout(plat::Window* frame) {
 plat::Window* CGameWindows::OpenFrontEnd(plat::Window* frame, bool multiplayerStart) {
   if (frontEnd_ != nullptr) return nullptr;
   frontEnd_ = std::make_unique<CGameMenuWnd>(multiplayerStart);
+  // The window deletes itself once it is gone and its handlers have returned; the front end is
+  // closed from its own click handlers.
+  frontEnd_->SetOnGone([this](CGameMenuWnd& gone) {
+    if (frontEnd_.get() == &gone) static_cast<void>(frontEnd_.release());
+  });
   if (!frontEnd_->create(frame, {0, 0, 640, 480}, plat::style::Child | plat::style::Visible | plat::style::Maximize,
                          "SLT - Front End", 0)) {
     frontEnd_.reset();
@@ -60,7 +65,11 @@ void CGameWindows::DrawFrontEndFrame() {
   if (frontEnd_ != nullptr) frontEnd_->OnFrame(false);
 }
 
-void CGameWindows::DestroyFrontEnd() { frontEnd_.reset(); }
+void CGameWindows::DestroyFrontEnd() {
+  if (frontEnd_ == nullptr) return;
+  if (frontEnd_->exists()) frontEnd_->destroyWindow();
+  else frontEnd_.reset();
+}
 
 bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/) {
   // The windows' pictures and the ship control panel's set-up for the side come with them.

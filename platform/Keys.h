@@ -14,11 +14,13 @@ constexpr uint32_t RButton = 0x02;
 constexpr uint32_t MButton = 0x04;
 constexpr uint32_t Back = 0x08;
 constexpr uint32_t Tab = 0x09;
+constexpr uint32_t Clear = 0x0C;  // the keypad's 5 without Num Lock
 constexpr uint32_t Return = 0x0D;
 constexpr uint32_t Shift = 0x10;
 constexpr uint32_t Control = 0x11;
 constexpr uint32_t Menu = 0x12;  // Alt
 constexpr uint32_t Pause = 0x13;
+constexpr uint32_t Capital = 0x14;  // Caps Lock
 constexpr uint32_t Escape = 0x1B;
 constexpr uint32_t Space = 0x20;
 constexpr uint32_t Prior = 0x21;
@@ -43,6 +45,21 @@ constexpr uint32_t OemComma = 0xBC;
 constexpr uint32_t OemMinus = 0xBD;
 constexpr uint32_t OemPeriod = 0xBE;
 }  // namespace vk
+
+// The keyboard's own number of a key (set 1, as the desktop's key messages carry it in bits 16
+// to 23 of their second word), with kExtended for the keys of the cursor block and the others
+// that share a number with a key of the numeric keypad. 0 for a key without one.
+namespace scan {
+constexpr uint32_t kExtended = 0x100;
+// A key's number as the desktop maps it from the key number (its cursor-block keys extended).
+uint32_t ofKey(uint32_t key);
+// The second word of a key message: repeat count 1, the number, and for a release the
+// previous-state and transition bits.
+constexpr uint32_t keyMessageWord(uint32_t scanCode, bool down) {
+  const uint32_t word = 1u | (scanCode & 0x1FFu) << 16;
+  return down ? word : word | 0xC0000000u;
+}
+}  // namespace scan
 
 // The key state table: a down-now bit and a latch that remembers a press since the last query.
 class Keyboard {

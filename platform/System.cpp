@@ -356,10 +356,12 @@ Window* System::keyTarget() const {
   return mainWindow_;
 }
 
-void System::inputKey(uint32_t key, bool down) {
+void System::inputKey(uint32_t key, bool down) { inputKey(key, down, scan::ofKey(key)); }
+
+void System::inputKey(uint32_t key, bool down, uint32_t scanCode) {
   if (down) keyboard_.press(key);
   else keyboard_.release(key);
-  if (Window* w = keyTarget()) w->post(down ? msg::KeyDown : msg::KeyUp, key, down ? 1u : 0xC0000001u);
+  if (Window* w = keyTarget()) w->post(down ? msg::KeyDown : msg::KeyUp, key, scan::keyMessageWord(scanCode, down));
 }
 
 void System::inputChar(uint32_t character) {

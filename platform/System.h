@@ -114,7 +114,10 @@ class System {
   void inputMouseMove(Point screen);
   // button: 0 left, 1 right, 2 middle.
   void inputMouseButton(int button, bool down, Point screen);
+  // A key by its key number; the keyboard's own number (scan::) goes with it in the message,
+  // the desktop's for that key unless the backend knows better (the keypad without Num Lock).
   void inputKey(uint32_t key, bool down);
+  void inputKey(uint32_t key, bool down, uint32_t scanCode);
   void inputChar(uint32_t character);
   void inputCloseRequest();
   void inputActivation(bool active);

@@ -57,8 +57,6 @@ constexpr uint8_t kRakeShotsCheat = 0x02;
 
 constexpr uint32_t kShipHitEffect = 1;
 constexpr uint32_t kHookKind = 3;
-// Player slots 0..7; in a network game a player's ship has the id of its slot.
-constexpr uint16_t kPlayerSlots = 8;
 
 // The hull repair's wood: a unit of the supplies' hull-repair kits for every 8.0 mended.
 constexpr float kWoodPerUnit = 8.0f;

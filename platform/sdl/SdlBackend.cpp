@@ -53,7 +53,7 @@ uint32_t translateKey(SDL_Keycode key) {
   switch (key) {
     case SDLK_BACKSPACE: return vk::Back;
     case SDLK_TAB: return vk::Tab;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_RETURN: return vk::Return;
     case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::Shift;
     case SDLK_LCTRL: case SDLK_RCTRL: return vk::Control;
     case SDLK_LALT: case SDLK_RALT: return vk::Menu;
@@ -83,6 +83,31 @@ uint32_t translateKey(SDL_Keycode key) {
   }
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return vk::Numpad0 + 1 + static_cast<uint32_t>(key - SDLK_KP_1);
   return 0;
+}
+
+// A key press as the desktop reports it: its key number and the keyboard's own number. Without
+// Num Lock the keypad's digits and point are the cursor block's keys, though with the keypad's
+// own (not extended) numbers; its Enter is the extended one.
+struct KeyPress {
+  uint32_t key = 0;
+  uint32_t scanCode = 0;
+};
+
+KeyPress translateKeyPress(const SDL_Keysym& keysym) {
+  static constexpr uint32_t kKeypadCursor[10] = {vk::Insert, vk::End,  vk::Down,  vk::Next, vk::Left,
+                                                 vk::Clear,  vk::Right, vk::Home, vk::Up,   vk::Prior};
+  const SDL_Keycode sym = keysym.sym;
+  const bool numLock = (keysym.mod & KMOD_NUM) != 0;
+  if (!numLock && (sym == SDLK_KP_0 || (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) || sym == SDLK_KP_PERIOD)) {
+    const uint32_t digit =
+        sym == SDLK_KP_0 ? 0u : sym == SDLK_KP_PERIOD ? 10u : 1u + static_cast<uint32_t>(sym - SDLK_KP_1);
+    const uint32_t key = digit == 10 ? vk::Delete : kKeypadCursor[digit];
+    return {key, scan::ofKey(key) & ~scan::kExtended};
+  }
+  if (sym == SDLK_KP_ENTER) return {vk::Return, scan::ofKey(vk::Return) | scan::kExtended};
+  if (sym == SDLK_CAPSLOCK) return {vk::Capital, scan::ofKey(vk::Capital)};
+  const uint32_t key = translateKey(sym);
+  return {key, scan::ofKey(key)};
 }
 
 }  // namespace
@@ -249,7 +274,8 @@ void SdlBackend::pumpEvents(System& system) {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (uint32_t key = translateKey(e.key.keysym.sym)) system.inputKey(key, e.type == SDL_KEYDOWN);
+        if (const KeyPress press = translateKeyPress(e.key.keysym); press.key != 0)
+          system.inputKey(press.key, e.type == SDL_KEYDOWN, press.scanCode);
         break;
       case SDL_TEXTINPUT:
         for (const char* c = e.text.text; *c != 0; ++c) {

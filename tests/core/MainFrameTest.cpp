@@ -284,6 +284,7 @@ TEST_F(FrameFixture, InFullScreenTheFrameComingBackWithTheFrontEndNeitherMinimis
 
 TEST_F(FrameFixture, KeyKReachesTheGameObjectThroughTheFramesCommandRoute) {
   CGame& game = h.game();
+  game.DestroyFrontEnd();  // as a game's start closes it: while it is open, every key is its own
   game.CreateWorld();
   game.CreateRouter(false);
   auto* ship = new CMobileWithSails("Captain Reed", "Tern", game.Mobiles()->NewId(), kClassMerchantSmall, 1, 1, false, 0);
