@@ -3,7 +3,9 @@
 // person to look at, and checked at a few places.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
@@ -82,6 +84,43 @@ TEST_F(SeaViewFrame, AFrameOfTheSeaViewDrawsEveryLayerInItsPlace) {
   // The player's ship under the mouse names itself.
   EXPECT_EQ(frameTip.claimed, 1);
   EXPECT_NE(frameTip.text.find("of theTern"), std::string::npos);
+}
+
+// The sample pictures the sea view loads: every one there, every strip whole, and the key only
+// where a picture is meant to show through (the digit font, the keyed clouds).
+TEST_F(SeaViewFrame, TheSamplePicturesAreWholeAndShowThroughOnlyWhereMeantTo) {
+  h.system().clearCapturedDebugOutput();
+  CHighSeaWnd fresh(game, nullptr);
+  EXPECT_TRUE(fresh.LoadImages());
+  const std::string log = h.system().capturedDebugOutput();
+  EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+  EXPECT_EQ(log.find("image record"), std::string::npos) << log;
+
+  auto keyed = [this](const std::string& member) {
+    const CDib& picture = Picture(member);
+    return Count(picture, {0, 0, static_cast<int32_t>(picture.width()), static_cast<int32_t>(picture.rows())}, kColourKey);
+  };
+  std::vector<std::string> opaque = {"TaskBar\\ColorBand_ForMeters.bmp", "TaskBar\\ColorBand_ForMeters_Lrg.bmp",
+                                     "TaskBar\\emrMter.bmp", "Sea\\Bubbles.BMP"};
+  for (const char* officer : {"Gunnery", "Sailors", "Repairers", "Marines", "Reserves"})
+    opaque.push_back(std::string("TaskBar\\Icon") + officer + ".bmp");
+  for (int i = 0; i < 12; ++i) opaque.push_back("TaskBar\\DamageForIcon_" + std::to_string(i) + ".bmp");
+  char name[32];
+  for (int i = 0; i < CHighSeaWnd::kCloudPictures; ++i) {
+    std::snprintf(name, sizeof name, "Blend\\Cloud_%02d.bmp", i);
+    opaque.push_back(name);
+    std::snprintf(name, sizeof name, "Sea\\Cloud_%02d.bmp", i);
+    EXPECT_GT(keyed(name), 0) << name << " shows the water around its cloud";
+  }
+  for (const std::string& member : opaque) EXPECT_EQ(keyed(member), 0) << member;
+  EXPECT_GT(keyed("TaskBar\\AlphaNumbericFont.bmp"), 0) << "the glyphs stand on the key";
+  // The strips hold every frame the sea view draws from.
+  EXPECT_EQ(Picture("TaskBar\\AlphaNumbericFont.bmp").width(), 13u * kDigitGlyphWidth);
+  EXPECT_EQ(Picture("TaskBar\\AlphaNumbericFont.bmp").rows(), 3u * kDigitGlyphHeight);
+  EXPECT_GE(Picture("TaskBar\\ColorBand_ForMeters.bmp").width(), 5u * 16);
+  EXPECT_GE(Picture("TaskBar\\ColorBand_ForMeters_Lrg.bmp").width(), 5u * 32);
+  EXPECT_EQ(Picture("TaskBar\\emrMter.bmp").width(), 24u);
+  EXPECT_EQ(Picture("Sea\\Bubbles.BMP").width(), 4u * 64);
 }
 
 }  // namespace
