@@ -117,6 +117,7 @@ void CGame::CreateRouter(bool network) {
 
 bool CGame::OnCommand(uint32_t id) {
   if (OnOptionsCommand(id)) return true;
+  if (ui_ != nullptr && ui_->OnPlayWindowCommand(id)) return true;
   switch (id) {
     case res::kCommandCutGrapplingLine:
       OnCutGrapplingLine();

@@ -1,6 +1,8 @@
 // The game's side of the simulation's and the views' interfaces.
 #include "core/GameHosts.h"
 
+#include <cmath>
+
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/Mission.h"
@@ -9,6 +11,7 @@
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileObject.h"
+#include "sim/World.h"
 
 // --- The simulation's host -----------------------------------------------------------------------
 
@@ -87,16 +90,23 @@ void CGameSimHost::ExpireStatusMessage() {
 }
 
 // A splash falls on the sea, a shot's mark on the land (the land's picture, never its state);
-// the sea view's other effects join here with the sea view window.
+// the sea view takes the effects it shows.
 void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
   if (effect == SeaEffect::kSplash && game_.Sea() != nullptr) game_.Sea()->AddSplash(at);
   if (effect == SeaEffect::kLandHitMarker) {
     if (CLand* land = game_.Land()) land->MarkHitAt(at);
   }
+  if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, {});
 }
 
-// The muzzle smoke joins the sea view's effects with them (shown with the cannon-fire option).
-void CGameSimHost::AddMuzzleSmoke(const DoublePoint& /*at*/, double /*bearing*/) {}
+void CGameSimHost::AddMuzzleSmoke(const DoublePoint& at, double bearing) {
+  GameUi* ui = game_.Ui();
+  if (ui == nullptr || (game_.settings.options & GameOptions::kCannonFire) == 0) return;
+  const double radians = bearing * kDegreesToRadians;
+  const CWorld* world = game_.World();
+  ui->AddCannonSmoke(at, world != nullptr ? world->GetWindVector() : C2dVector{},
+                     {std::sin(radians), -std::cos(radians)});
+}
 
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
 
@@ -130,8 +140,9 @@ bool CGameSimHost::ShowsShipSmokeAndFire() const {
   return (game_.settings.options & GameOptions::kShipSmokeAndFire) != 0;
 }
 
-// The sea view's moving effects join here with the sea view window.
-void CGameSimHost::AddMovingEffect(SeaEffect /*effect*/, const IntPoint& /*at*/, const C2dVector& /*velocity*/) {}
+void CGameSimHost::AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) {
+  if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, velocity);
+}
 
 void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
   PlayerSlot* player = game_.GetPlayerSlot(slot);

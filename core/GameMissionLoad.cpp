@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/Game.h"
+#include "core/GameUi.h"
 #include "core/Mission.h"
 #include "core/MissionPorts.h"
 #include "core/ProcessState.h"
@@ -183,7 +184,7 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   // (The ship control panel is set up here for the player's nation and class, with the panel
   // colour (128, 64, 48) by day and (42, 21, 16) on a night mission.)
   game_.ShowLoadingProgress("Setting up your ship");
-  // (The sea view window is set up here for the player's class.)
+  if (GameUi* ui = game_.Ui()) ui->SetUpSeaViewForMission(player->GetClassCode());
   if (game_.MainViewport() != nullptr) game_.MainViewport()->SetPosition(player->GetPosition());
   return true;
 }

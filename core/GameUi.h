@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 
 class CDib;
@@ -13,6 +14,7 @@ class CLaunch;
 class CMainFrame;
 struct AddMobileRequest;
 struct HudToolTip;
+enum class SeaEffect : uint8_t;
 class CMessageRouter;
 class CMobileObject;
 class CMobileWithSails;
@@ -69,7 +71,27 @@ class GameUi {
   virtual void SetCrewSlider(uint32_t job, uint32_t position) = 0;
   // The player's grappling line as the sea view shows it (2 while it reels in); 0 without one.
   virtual uint16_t SeaViewReelState() const = 0;
+  // Also sent on as the game message while a mission runs and the sea view follows the player's
+  // ship.
   virtual void SetSeaViewReelState(uint16_t state) = 0;
+  // The sea view's task bar for the player's ship class, at a mission's load; false without a
+  // sea view or when the task bar is not ready.
+  virtual bool SetUpSeaViewForMission(int32_t classCode) = 0;
+  // The sea view's sprites and clouds move on, once a tick; false without a sea view.
+  virtual bool TickSeaViewEffects() = 0;
+  // The simulation's effects that the sea view shows as sprites (splinters, a ship gone down),
+  // drifting by a velocity a tick, and muzzle smoke along a gun's firing direction drifting
+  // with the wind. They show only in this peer's view; the other effects are not the sea
+  // view's.
+  virtual void AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) = 0;
+  virtual void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) = 0;
+  // One frame of the sea view into the frame image for the main viewport, with the mouse point
+  // when the mouse is over the sea view (else null) and the frame's hover tip; false without a
+  // sea view.
+  virtual bool DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) = 0;
+  // A menu or key command of the play windows (the numeric keypad's view commands); true when a
+  // window took it.
+  virtual bool OnPlayWindowCommand(uint32_t id) = 0;
 
   // --- The play windows by game state, the chart, the panels, the dialogs and the movies ---
   // The five play windows, in the order a change of state shows and hides them.
@@ -138,7 +160,6 @@ class GameUi {
   // Only the window the mouse is over this frame gets the cursor (null for the others); one
   // with a tip for it claims the tip record. A window not made draws nothing. The radar, the
   // chart and the ship control panel draw through their own calls above.
-  virtual void DrawSeaView(CDib& /*frame*/, CViewport& /*view*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
   virtual void DrawResource(CDib& /*frame*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
   virtual void DrawBriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}
   virtual void DrawDebriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}

@@ -144,11 +144,12 @@ intptr_t CMainFrame::OnStartBoarding(uint32_t first, uint32_t second) {
   CMobileObject* ship = ShipOf(first);
   if (game == nullptr || ship == nullptr) return 0;
   const bool playersShip = ship == game->PlayerSailShip();
-  // A reel-in shown on the sea view ends: the line goes slack for every peer.
+  // A reel-in shown on the sea view ends: the line goes slack for every peer. The sea view sends
+  // the player's own message itself.
   GameUi* ui = game->Ui();
   if (ui != nullptr && ui->SeaViewReelState() == kReelingIn) {
     if (playersShip) ui->SetSeaViewReelState(kReelStopped);
-    game->PostGameMessage(CVM_GrapplingLineChangeReelingState(ship->GetId(), kReelStopped));
+    else game->PostGameMessage(CVM_GrapplingLineChangeReelingState(ship->GetId(), kReelStopped));
   }
   const CCrewMobileObject* crew = ship->GetCrew();
   if (crew != nullptr && crew->GetMenOnJob(kJobMarines) != 0) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/Game.h"
+#include "core/GameUi.h"
 #include "core/MissionPorts.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
@@ -205,7 +206,7 @@ void CMission::RunPipeline() {
     Observe(Stage::kMobiles);
   }
   if (game->MobileGraphics() != nullptr) game->MobileGraphics()->UpdateImages();
-  // The sea view's effects join here with the sea view window.
+  if (game->Ui() != nullptr && game->Ui()->TickSeaViewEffects()) Observe(Stage::kSeaViewEffects);
   if (game->MainViewport() != nullptr) {
     game->MainViewport()->Tick();
     Observe(Stage::kMainViewport);

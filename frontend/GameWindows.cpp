@@ -14,11 +14,20 @@
 #include "net/NetHandler.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "sim/SimHost.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
 #include "windows/ShipControlWnd.h"
 #include "windows/WorldWnd.h"
+
+namespace {
+
+// The numeric keypad's view commands by anchor of the sea view: keys 7, 8, 9 place the ship on
+// the top row, 4, 5, 6 the middle, 1, 2, 3 the bottom.
+constexpr uint32_t kKeypadCommands[9] = {32825, 32830, 32826, 32832, 32829, 32833, 32827, 32831, 32828};
+
+}  // namespace
 
 CGameWindows::CGameWindows() = default;
 
@@ -83,12 +92,16 @@ bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/
     if (CMainFrame* mainFrame = game->MainFrame()) shipControl_->CreatePanel(mainFrame);
   }
   // (the resource window)
-  seaView_ = std::make_unique<CHighSeaWnd>();
+  bool seaView = false;
+  if (game != nullptr) {
+    seaView_ = std::make_unique<CHighSeaWnd>(*game, GetNationName);
+    seaView = seaView_->Create(game->MainFrame()) && seaView_->LoadImages();
+  }
   chart_ = std::make_unique<CWorldWnd>(&views, game, [](int32_t nation) { return GetNationName(nation); });
   const bool chart = chart_->Create(frame) && chart_->LoadImages(game != nullptr ? game->DataFolder() : std::string());
   chart_->SetRadar(radar_.get());
   radar_->SetChart(chart_.get());
-  return radar && chart;
+  return radar && chart && seaView;
 }
 
 void CGameWindows::DestroyPlayWindows() {
@@ -120,13 +133,50 @@ void CGameWindows::SetSeaViewFollowedId(uint16_t id) {
 }
 
 void CGameWindows::SetCrewSlider(uint32_t job, uint32_t position) {
-  if (seaView_ != nullptr && job < seaView_->crewSliders.size()) seaView_->crewSliders[job] = position;
+  if (seaView_ != nullptr) seaView_->SetCrewSlider(job, position);
 }
 
-uint16_t CGameWindows::SeaViewReelState() const { return seaView_ != nullptr ? seaView_->reelState : 0; }
+uint16_t CGameWindows::SeaViewReelState() const {
+  return seaView_ != nullptr ? static_cast<uint16_t>(seaView_->reelState) : 0;
+}
 
 void CGameWindows::SetSeaViewReelState(uint16_t state) {
-  if (seaView_ != nullptr) seaView_->reelState = state;
+  if (seaView_ != nullptr) seaView_->SetReelState(state);
+}
+
+bool CGameWindows::SetUpSeaViewForMission(int32_t classCode) {
+  return seaView_ != nullptr && seaView_->SetUpForMission(classCode);
+}
+
+bool CGameWindows::TickSeaViewEffects() {
+  if (seaView_ == nullptr) return false;
+  seaView_->TickEffects();
+  return true;
+}
+
+void CGameWindows::AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) {
+  if (seaView_ == nullptr) return;
+  if (effect == SeaEffect::kSplinters) seaView_->AddEffect(seasprite::kExplosion, at, velocity);
+  else if (effect == SeaEffect::kShipSunk) seaView_->AddEffect(seasprite::kBubbles, at, velocity);
+}
+
+void CGameWindows::AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) {
+  if (seaView_ != nullptr) seaView_->AddCannonSmoke(muzzle, drift, direction);
+}
+
+bool CGameWindows::DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) {
+  return seaView_ != nullptr && seaView_->Draw(frame, view, mouse, tip);
+}
+
+bool CGameWindows::OnPlayWindowCommand(uint32_t id) {
+  for (uint32_t anchor = 0; anchor < 9; ++anchor) {
+    if (kKeypadCommands[anchor] != id) continue;
+    // In the chart the keypad scrolls the chart, once the chart window exists.
+    CGame* game = ProcOrNull() != nullptr ? Proc().game : nullptr;
+    if (seaView_ == nullptr || game == nullptr || game->flow.state == kStateChart) return false;
+    return seaView_->PlaceFollowedShip(anchor);
+  }
+  return false;
 }
 
 // The resource panel and the in-game dialogs are not built yet: they take these calls when
@@ -140,9 +190,10 @@ void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
     if (shown) shipControl_->bringToTop();
     return;
   }
-  plat::Window* target = window == PlayWindow::Radar ? static_cast<plat::Window*>(radar_.get())
+  plat::Window* target = window == PlayWindow::Radar   ? static_cast<plat::Window*>(radar_.get())
                          : window == PlayWindow::World ? static_cast<plat::Window*>(chart_.get())
-                                                       : nullptr;
+                         : window == PlayWindow::SeaView ? static_cast<plat::Window*>(seaView_.get())
+                                                         : nullptr;
   if (target == nullptr || !target->exists()) return;
   target->show(shown);
   if (shown) target->bringToTop();
@@ -299,9 +350,6 @@ void FillLeftColumnPart(CDib& frame, const plat::Rect& r) {
 }
 
 }  // namespace
-
-// Stand-in until Sea view window lands: the sea alone shows in the sea view.
-void CGameWindows::DrawSeaView(CDib& /*frame*/, CViewport& /*view*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
 
 // Stand-in until Resource panel window lands: the panel's place in its colour, while the play
 // windows exist.

@@ -38,6 +38,12 @@ class CGameWindows final : public GameUi {
   void SetCrewSlider(uint32_t job, uint32_t position) override;
   uint16_t SeaViewReelState() const override;
   void SetSeaViewReelState(uint16_t state) override;
+  bool SetUpSeaViewForMission(int32_t classCode) override;
+  bool TickSeaViewEffects() override;
+  void AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;
+  void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override;
+  bool DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) override;
+  bool OnPlayWindowCommand(uint32_t id) override;
   void ShowPlayWindow(PlayWindow window, bool shown) override;
   void SetPlayWindowParent(PlayWindow window, plat::Window* parent) override;
   void EnterChartMode() override;
@@ -61,7 +67,6 @@ class CGameWindows final : public GameUi {
   void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) override;
   void OpenShipYardDialog(CMainFrame& frame, CLaunch* launch, CPort* port) override;
   bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) override;
-  void DrawSeaView(CDib& frame, CViewport& view, const plat::Point* cursor, HudToolTip& tip) override;
   void DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override;
   PlayWindow PlayWindowAt(plat::Point screen) const override;
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;

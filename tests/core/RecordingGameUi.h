@@ -95,13 +95,13 @@ class RecordingGameUi final : public GameUi {
   }
 
   // --- The frame: recorded, then drawn by the real windows ---
-  void DrawSeaView(CDib& frame, CViewport& view, const plat::Point* cursor, HudToolTip& tip) override {
+  bool DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* cursor, HudToolTip& tip) override {
     draws.push_back({"sea view", cursor != nullptr});
     if (cursor != nullptr && seaViewTip) {
       tip = *seaViewTip;
       tip.claimed = 1;
     }
-    real_.DrawSeaView(frame, view, cursor, tip);
+    return real_.DrawSeaView(frame, view, cursor, tip);
   }
   bool DrawRadar(CDib& frame, const plat::Point* cursor, HudToolTip* tip) override {
     draws.push_back({"radar", cursor != nullptr});
@@ -115,6 +115,8 @@ class RecordingGameUi final : public GameUi {
     draws.push_back({"resource", cursor != nullptr});
     real_.DrawResource(frame, cursor, tip);
   }
+  // The real windows behind it, for tests that show or look at one of them.
+  CGameWindows& Real() { return real_; }
 
   // --- The rest goes to the real windows ---
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override {
@@ -144,6 +146,15 @@ class RecordingGameUi final : public GameUi {
   void SetCrewSlider(uint32_t job, uint32_t position) override { real_.SetCrewSlider(job, position); }
   uint16_t SeaViewReelState() const override { return real_.SeaViewReelState(); }
   void SetSeaViewReelState(uint16_t state) override { real_.SetSeaViewReelState(state); }
+  bool SetUpSeaViewForMission(int32_t classCode) override { return real_.SetUpSeaViewForMission(classCode); }
+  bool TickSeaViewEffects() override { return real_.TickSeaViewEffects(); }
+  void AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override {
+    real_.AddSeaViewEffect(effect, at, velocity);
+  }
+  void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override {
+    real_.AddCannonSmoke(muzzle, drift, direction);
+  }
+  bool OnPlayWindowCommand(uint32_t id) override { return real_.OnPlayWindowCommand(id); }
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override {
     return real_.CreateNetworkRouter(frame);
   }

@@ -10,6 +10,7 @@
 #include "core/MainFrame.h"
 #include "core/base/VeyraMessage.h"
 #include "frontend/GameWindows.h"
+#include "graphics/Viewport.h"
 #include "platform/System.h"
 #include "sim/CrewWithGuns.h"
 #include "sim/CrewWithSails.h"
@@ -185,7 +186,13 @@ TEST_F(ShipCommands, BoardingWithoutMarinesAsksForThemAndEndsAReelIn) {
   Crew().SetJobTarget(kJobMarines, 0.0);
   for (int t = 0; t < 200; ++t) Crew().Tick();
   ASSERT_EQ(Crew().GetMenOnJob(kJobMarines), 0u);
+  // In a running mission whose view follows the player's ship, the sea view sends the player's
+  // own reel state.
+  game.flow.missionHalted = 0;
+  game.MainViewport()->trackedId = ship->GetId();
   h.windows().SetSeaViewReelState(2);
+  h.Pump();
+  posted.clear();
   Send(START_BOARDING, First(), 0x7777);
   EXPECT_EQ(h.windows().SeaView()->messageText, "Captain, we need men assigned to marines if we are to board.");
   EXPECT_EQ(h.windows().SeaViewReelState(), 1);

@@ -54,6 +54,7 @@ BaggageContents BuildSampleBaggage() {
   BaggageContents contents;
   AddFrontEndContent(contents);
   AddGraphicsContent(contents);
+  AddSeaViewContent(contents);
   AddWorldTablesContent(contents);
   AddLandContent(contents);
   AddWorldFileContent(contents);

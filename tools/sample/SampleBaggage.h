@@ -30,6 +30,8 @@ struct BaggageContents {
 // Each subsystem adds its own files; every reader the game gains adds its sample content here.
 void AddFrontEndContent(BaggageContents& contents);
 void AddGraphicsContent(BaggageContents& contents);
+// The sea view's colour bands, digit font, REM meter and clouds.
+void AddSeaViewContent(BaggageContents& contents);
 // The sailing tables of the text archive (wind modifiers, base sailing factors).
 void AddWorldTablesContent(BaggageContents& contents);
 // The land's pictures in the image archive: coasts and harbours, then the rest (below).
