@@ -12,6 +12,7 @@
 #include "core/Mission.h"
 #include "core/base/VeyraMessage.h"
 #include "graphics/Viewport.h"
+#include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/System.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Land.h"
@@ -224,15 +225,14 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   const IntPoint origin{view.left, view.top};
   const uint16_t options = game_.settings.options;
   const bool debugInfo = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;
-  // Stand-in until Land drawing lands: CLand::DrawTiles (frame, view, SeaViewRect) draws the
-  // land here.
-  // Stand-in until Mobile graphics manager lands: CMobileGraphicMgr::DrawImages (frame, 1,
-  // view, SeaViewRect) draws the ships' hulls here.
+  if (CLand* land = game_.Land()) land->DrawTiles(frame, view, {SeaViewRect.left, SeaViewRect.top});
+  CMobileGraphicMgr* images = game_.MobileGraphics();
+  const plat::Point viewOrigin{view.left, view.top};
+  if (images != nullptr) images->DrawImages(frame, true, viewOrigin, SeaViewRect);
   if (const CProjectileList* shots = game_.Projectiles()) shots->DrawAll(frame, origin, SeaViewRect);
   if ((options & GameOptions::kShipSmokeAndFire) != 0) SpawnDamageEffects(frame, origin);
   DrawEffects(frame, origin);
-  // Stand-in until Mobile graphics manager lands: CMobileGraphicMgr::DrawImages (frame, 0,
-  // view, SeaViewRect) draws the ships' masts and sails here.
+  if (images != nullptr) images->DrawImages(frame, false, viewOrigin, SeaViewRect);
   if (debugInfo && game_.Mobiles() != nullptr && frame.isSelected()) {
     plat::DeviceContext dc = frame.memoryDC();
     game_.Mobiles()->DrawMobiles(dc, origin, {SeaViewRect.left, SeaViewRect.top});
