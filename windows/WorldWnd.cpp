@@ -180,7 +180,8 @@ void DrawShadowedText(CDib& frame, const plat::Font& font, const std::string& te
 
 CWorldWnd::CWorldWnd(const ViewportHost* views, CGame* game, std::function<std::string(int32_t)> nationName)
     : game_(game), nationName_(std::move(nationName)), chartView_(views) {
-  if (game_ != nullptr) missionText_.LoadMissionList();
+  // The mission text is loaded at the first campaign mission's set-up (its read loads it), once
+  // the text archive is open.
   chartView_.SetSize(kSeaViewWidth, kSeaViewHeight, kZoomScales[3]);
   chartView_.SetZoom(kZoomScales[kFirstZoomLevel]);
   const float scale = game_ != nullptr ? game_->settings.fontScale : 1.0f;
