@@ -8,6 +8,7 @@
 #include "core/Mission.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/System.h"
+#include "sim/Land.h"
 #include "sim/MobileObject.h"
 #include "sim/World.h"
 
@@ -83,9 +84,18 @@ void CGameSimHost::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
   game_.ShowStatusMessageWhenIdle(text, baseTicks);
 }
 
-// The sea view takes the effects it shows; the sea's splashes and the land's hit markers join
-// here with the sea and the land's drawing.
+void CGameSimHost::ExpireStatusMessage() {
+  if (GameUi* ui = game_.Ui()) ui->ExpireStatusMessage();
+}
+
+// The land takes its shot's mark, the sea view the effects it shows; the sea's splashes join
+// here with the sea.
 void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
+  // The shot's mark is the land's picture, never its state.
+  if (effect == SeaEffect::kLandHitMarker) {
+    if (CLand* land = game_.Land()) land->MarkHitAt(at);
+    return;
+  }
   if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, {});
 }
 

@@ -7,6 +7,8 @@
 #include "core/GameUi.h"
 #include "core/Mission.h"
 #include "core/MissionPorts.h"
+#include "core/ProcessState.h"
+#include "core/VeyraApp.h"
 #include "core/WorldFile.h"
 #include "graphics/Viewport.h"
 #include "platform/Files.h"
@@ -246,6 +248,10 @@ bool CGame::LoadLandSection(plat::ByteReader& in, std::string& error) {
     error = "the game has no land to read into";
     return false;
   }
+  // The land's pictures: all with the land when the setting says so, dimmed on a night mission.
+  const ProcessState* process = ProcOrNull();
+  const bool preload = process != nullptr && process->app != nullptr && process->app->GetPreloadLandBitmaps();
+  land_->SetPictureSettings({preload, flow.night != 0});
   // A campaign mission's land starts from its campaign's discovery bits.
   const CMission* mission = mission_.get();
   if (mission == nullptr || mission->campaignMission == 0) return land_->Load(in, error, IsNetworkGame(), nullptr);

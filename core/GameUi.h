@@ -6,9 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "core/base/Geometry.h"
-#include "platform/Geometry.h"
-
 class CDib;
 class CLaunch;
 class CMainFrame;
@@ -21,7 +18,12 @@ class CMobileWithSails;
 class CPort;
 class CViewport;
 class ViewportHost;
+struct C2dVector;
+struct DoublePoint;
+struct IntPoint;
+struct HudToolTip;
 namespace plat {
+struct Point;
 class Window;
 }
 
@@ -60,6 +62,8 @@ class GameUi {
   virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
   // The same, only while the status line is idle (no text, or its time is up).
   virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
+  // The status line keeps its text but its time is up.
+  virtual void ExpireStatusMessage() = 0;
   // The mobile the sea view's own displays follow.
   virtual void SetSeaViewFollowedId(uint16_t id) = 0;
   // The sea view's crew slider of a job shows a position.
@@ -114,6 +118,44 @@ class GameUi {
   // Plays a movie in the movie window over the parent, the cursor hidden; with the cover-up a
   // picture covers its start. False when it could not be played.
   virtual bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) = 0;
+  // --- The radar and the chart, drawn into the frame image every frame -------------------
+  // The radar square (in the sea-view, chart and dialog states); the mouse point only when the
+  // mouse is over it, else null. False when a picture could not be drawn.
+  virtual bool DrawRadar(CDib& /*frame*/, const plat::Point* /*mouse*/, HudToolTip* /*tip*/) { return true; }
+  // The chart over the sea view's rectangle, in the chart state; the mouse point only when the
+  // mouse is over the sea view's part of the screen.
+  virtual bool DrawChart(CDib& /*frame*/, const plat::Point* /*mouse*/, HudToolTip* /*tip*/) { return true; }
+  // The chart's commands: the keypad's zoom (+1 plus, -1 minus), its scroll toward a compass
+  // vector, its centring on the player's ship, Enter's marker on it, and the tick's following.
+  virtual void CycleChartZoom(int32_t /*step*/) {}
+  virtual void ScrollChart(const C2dVector& /*direction*/) {}
+  virtual void CentreChartOnPlayerShip() {}
+  virtual void PutChartMarkerOnPlayerShip() {}
+  virtual void TrackPlayerShipOnChart() {}
+  // The player's ship has moved far enough for the chart to let the land discover near ports.
+  virtual void RequestChartDiscovery() {}
+  // --- The ship control panel -------------------------------------------------------------
+  // Nothing happens without the panel. Its set-up for the player's ship when a mission is
+  // loaded, in the night colour while the night flag is set.
+  virtual void SetUpShipPanel(int32_t /*nation*/, int32_t /*classCode*/, bool /*night*/) {}
+  // Paints the panel into the frame image; the mouse point (frame coordinates) only when the
+  // mouse is over the panel.
+  virtual void DrawShipPanel(CDib& /*frame*/, const plat::Point* /*mouse*/, HudToolTip& /*tip*/) {}
+  // The shown sail and rudder from the followed ship; a held wheel is let go.
+  virtual void SyncShipPanel() {}
+  // The gun cells show their shot types for a moment (after a shot-type order), or until
+  // toggled again (the S key).
+  virtual void FlashShotType() {}
+  virtual void ToggleShowShotType() {}
+  // The keyboard's helm and fire orders, sent as the panel sends them.
+  virtual void SendPanelGunFire() {}
+  virtual void ToggleWheel() {}
+  virtual void SendPanelRudder(int16_t /*angle*/) {}
+  virtual void SendPanelFurlLevel(uint8_t /*level*/) {}
+  // The firing pattern the panel shows, and the two corner cells of its gun selection.
+  virtual uint32_t PanelFiringPattern() const { return 0; }
+  virtual uint16_t PanelSelectionCorners() const { return 0; }
+
   // --- The developer's dialogs -------------------------------------------------------------
   // "Adding A Mobile" over the request, which it fills in; true on OK. Until the dialog is
   // built no answer is OK.

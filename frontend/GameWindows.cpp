@@ -1,6 +1,11 @@
 // The windows the game opens through its user interface.
 #include "frontend/GameWindows.h"
 
+#include <array>
+
+#include "core/Game.h"
+#include "core/MainFrame.h"
+#include "core/ProcessState.h"
 #include "frontend/AboutDlg.h"
 #include "frontend/GameMenuWnd.h"
 #include "frontend/NationNames.h"
@@ -13,8 +18,10 @@
 #include "platform/Window.h"
 #include "sim/SimHost.h"
 #include "windows/HighSeaWnd.h"
+#include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
 #include "windows/ShipControlWnd.h"
+#include "windows/WorldWnd.h"
 
 namespace {
 
@@ -73,17 +80,32 @@ void CGameWindows::DestroyFrontEnd() {
 
 bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/) {
   // The windows' pictures and the ship control panel's set-up for the side come with them.
-  radar_ = std::make_unique<CRadarWnd>(&views);
-  shipControl_ = std::make_unique<CShipControlWnd>();
+  // The radar and the chart window read the game they are made for, whose set-up calls this.
+  ProcessState* process = ProcOrNull();
+  CGame* game = process != nullptr ? process->game : nullptr;
+  plat::System* system = plat::System::currentOrNull();
+  plat::Window* frame = system != nullptr ? system->mainWindow() : nullptr;
+  radar_ = std::make_unique<CRadarWnd>(&views, game);
+  const bool radar = radar_->Create(frame) && radar_->LoadImages(game != nullptr ? game->DataFolder() : std::string());
+  // The panel is a window of the frame; without one (a game without its program) it is made
+  // but stays off the screen.
+  if (game != nullptr) {
+    shipControl_ = std::make_unique<CShipControlWnd>(*game);
+    if (CMainFrame* mainFrame = game->MainFrame()) shipControl_->CreatePanel(mainFrame);
+  }
   // (the resource window)
-  CGame* game = ProcOrNull() != nullptr ? Proc().game : nullptr;
   bool seaView = false;
   if (game != nullptr) {
     seaView_ = std::make_unique<CHighSeaWnd>(*game, GetNationName);
-    seaView = seaView_->Create(game->MainFrame()) && seaView_->LoadImages();
+    seaView_->SetRadar(radar_.get());
+    seaView_->SetShipControl(shipControl_.get());
+    seaView = seaView_->Create(frame) && seaView_->LoadImages();
   }
-  // (the world window)
-  return seaView;
+  chart_ = std::make_unique<CWorldWnd>(&views, game, [](int32_t nation) { return GetNationName(nation); });
+  const bool chart = chart_->Create(frame) && chart_->LoadImages(game != nullptr ? game->DataFolder() : std::string());
+  chart_->SetRadar(radar_.get());
+  radar_->SetChart(chart_.get());
+  return radar && seaView && chart;
 }
 
 void CGameWindows::DestroyPlayWindows() {
@@ -91,10 +113,12 @@ void CGameWindows::DestroyPlayWindows() {
   shipControl_.reset();
   // (the resource window)
   radar_.reset();
-  // (the world window)
+  chart_.reset();
 }
 
 CViewport* CGameWindows::RadarView() { return radar_ != nullptr ? &radar_->view : nullptr; }
+
+CViewport* CGameWindows::ChartView() { return chart_ != nullptr ? &chart_->ChartViewport() : nullptr; }
 
 void CGameWindows::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {
   if (seaView_ != nullptr) seaView_->SetMessage(text, baseTicks);
@@ -102,6 +126,10 @@ void CGameWindows::ShowStatusMessage(const std::string& text, uint16_t baseTicks
 
 void CGameWindows::ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) {
   if (seaView_ != nullptr && seaView_->IsIdle()) seaView_->SetMessage(text, baseTicks);
+}
+
+void CGameWindows::ExpireStatusMessage() {
+  if (seaView_ != nullptr) seaView_->messageTicksLeft = 0;
 }
 
 void CGameWindows::SetSeaViewFollowedId(uint16_t id) {
@@ -155,23 +183,85 @@ bool CGameWindows::OnPlayWindowCommand(uint32_t id) {
   return false;
 }
 
-// The play windows other than the sea view are not windows of the screen yet, the resource panel
-// and the chart window not made yet, and the in-game dialogs not built yet: they take these
-// calls when they come.
+// The resource panel and the in-game dialogs are not built yet: they take these calls when
+// they come.
 void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
-  if (window != PlayWindow::SeaView || seaView_ == nullptr || !seaView_->exists()) return;
-  seaView_->show(shown);
-  if (shown) seaView_->bringToTop();
+  if (window == PlayWindow::ShipControl) {
+    if (shipControl_ == nullptr || !shipControl_->exists()) return;
+    // A hidden panel takes no clicks; a drag it had ends with it.
+    if (!shown) shipControl_->CancelDrag();
+    shipControl_->show(shown);
+    if (shown) shipControl_->bringToTop();
+    return;
+  }
+  plat::Window* target = window == PlayWindow::Radar     ? static_cast<plat::Window*>(radar_.get())
+                         : window == PlayWindow::World   ? static_cast<plat::Window*>(chart_.get())
+                         : window == PlayWindow::SeaView ? static_cast<plat::Window*>(seaView_.get())
+                                                         : nullptr;
+  if (target == nullptr || !target->exists()) return;
+  target->show(shown);
+  if (shown) target->bringToTop();
 }
 void CGameWindows::SetPlayWindowParent(PlayWindow /*window*/, plat::Window* /*parent*/) {}
-void CGameWindows::EnterChartMode() {}
-void CGameWindows::RestoreChartCursor() {}
 void CGameWindows::SetResourcePage(int32_t /*page*/) {}
-void CGameWindows::ReleaseWheelHold() {}
 void CGameWindows::OpenTradeWithPortDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
 void CGameWindows::OpenTradeWithShipDialog(CMainFrame& /*frame*/, CLaunch* /*own*/, CLaunch* /*other*/) {}
 void CGameWindows::OpenLootDialog(CMainFrame& /*frame*/, CMobileWithSails* /*looter*/, CMobileObject* /*looted*/) {}
 void CGameWindows::OpenShipYardDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
+
+// --- The ship control panel ------------------------------------------------------------------
+
+void CGameWindows::ReleaseWheelHold() {
+  if (shipControl_ != nullptr && shipControl_->EndWheelHold()) shipControl_->Orders().ReleaseWheel();
+}
+
+void CGameWindows::SetUpShipPanel(int32_t nation, int32_t classCode, bool night) {
+  static constexpr std::array<uint8_t, 3> kDay = {128, 64, 48};
+  static constexpr std::array<uint8_t, 3> kNight = {42, 21, 16};
+  if (shipControl_ != nullptr) shipControl_->SetUpShip(nation, classCode, night ? kNight : kDay);
+}
+
+void CGameWindows::DrawShipPanel(CDib& frame, const plat::Point* mouse, HudToolTip& tip) {
+  if (shipControl_ != nullptr) shipControl_->Draw(frame, mouse, tip);
+}
+
+void CGameWindows::SyncShipPanel() {
+  if (shipControl_ != nullptr) shipControl_->SyncWithShip();
+}
+
+void CGameWindows::FlashShotType() {
+  if (shipControl_ != nullptr) shipControl_->FlashShotType();
+}
+
+void CGameWindows::ToggleShowShotType() {
+  if (shipControl_ != nullptr) shipControl_->ToggleShowShotType();
+}
+
+void CGameWindows::SendPanelGunFire() {
+  if (shipControl_ != nullptr) shipControl_->Orders().SendGunFire(3);
+}
+
+void CGameWindows::ToggleWheel() {
+  if (shipControl_ != nullptr) shipControl_->ToggleWheel();
+}
+
+void CGameWindows::SendPanelRudder(int16_t angle) {
+  if (shipControl_ != nullptr) shipControl_->Orders().SendRudder(angle);
+}
+
+void CGameWindows::SendPanelFurlLevel(uint8_t level) {
+  if (shipControl_ != nullptr) shipControl_->Orders().SendFurlLevel(level);
+}
+
+uint32_t CGameWindows::PanelFiringPattern() const {
+  return shipControl_ != nullptr ? shipControl_->Orders().firingPattern() : 0;
+}
+
+uint16_t CGameWindows::PanelSelectionCorners() const {
+  if (shipControl_ == nullptr) return 0;
+  const GunSelection& s = shipControl_->Orders().PanelSelection();
+  return static_cast<uint16_t>(s.corner1 << 8 | s.corner2);
+}
 
 bool CGameWindows::PlayMovie(const std::string& path, plat::Window* parent, bool /*coverUp*/) {
   // The movie window is the platform's player, which draws over the whole picture; the cover-up
@@ -205,4 +295,46 @@ void CGameWindows::ShowNetworkGameList() {
 
 void CGameWindows::RefreshSessionList(CMessageRouter* router) {
   if (frontEnd_ != nullptr) frontEnd_->RefreshSessionList(router);
+}
+
+// --- The radar and the chart ---------------------------------------------------------------
+
+void CGameWindows::EnterChartMode() {
+  if (chart_ != nullptr) chart_->EnterChartMode();
+}
+
+void CGameWindows::RestoreChartCursor() {
+  if (chart_ != nullptr) chart_->RestoreCursor();
+}
+
+bool CGameWindows::DrawRadar(CDib& frame, const plat::Point* mouse, HudToolTip* tip) {
+  return radar_ == nullptr || radar_->Draw(frame, mouse, tip);
+}
+
+bool CGameWindows::DrawChart(CDib& frame, const plat::Point* mouse, HudToolTip* tip) {
+  return chart_ == nullptr || chart_->DrawChart(frame, SeaViewRect, mouse, tip);
+}
+
+void CGameWindows::CycleChartZoom(int32_t step) {
+  if (chart_ != nullptr) chart_->CycleZoom(step);
+}
+
+void CGameWindows::ScrollChart(const C2dVector& direction) {
+  if (chart_ != nullptr) chart_->ScrollInDirection(direction);
+}
+
+void CGameWindows::CentreChartOnPlayerShip() {
+  if (chart_ != nullptr) chart_->CentreOnPlayerShip();
+}
+
+void CGameWindows::PutChartMarkerOnPlayerShip() {
+  if (chart_ != nullptr) chart_->PutMarkerOnPlayerShip();
+}
+
+void CGameWindows::TrackPlayerShipOnChart() {
+  if (chart_ != nullptr) chart_->TrackPlayerShip();
+}
+
+void CGameWindows::RequestChartDiscovery() {
+  if (chart_ != nullptr) chart_->discoveryRequest = 1;
 }

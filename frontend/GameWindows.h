@@ -11,6 +11,7 @@ class CGameMenuWnd;
 class CHighSeaWnd;
 class CRadarWnd;
 class CShipControlWnd;
+class CWorldWnd;
 
 // Made before the game object and handed to it; outlives it.
 class CGameWindows final : public GameUi {
@@ -29,10 +30,10 @@ class CGameWindows final : public GameUi {
   bool CreatePlayWindows(const ViewportHost& views, int32_t side) override;
   void DestroyPlayWindows() override;
   CViewport* RadarView() override;
-  // No chart window is made yet.
-  CViewport* ChartView() override { return nullptr; }
+  CViewport* ChartView() override;
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
+  void ExpireStatusMessage() override;
   void SetSeaViewFollowedId(uint16_t id) override;
   void SetCrewSlider(uint32_t job, uint32_t position) override;
   uint16_t SeaViewReelState() const override;
@@ -49,6 +50,18 @@ class CGameWindows final : public GameUi {
   void RestoreChartCursor() override;
   void SetResourcePage(int32_t page) override;
   void ReleaseWheelHold() override;
+  // --- The ship control panel ---
+  void SetUpShipPanel(int32_t nation, int32_t classCode, bool night) override;
+  void DrawShipPanel(CDib& frame, const plat::Point* mouse, HudToolTip& tip) override;
+  void SyncShipPanel() override;
+  void FlashShotType() override;
+  void ToggleShowShotType() override;
+  void SendPanelGunFire() override;
+  void ToggleWheel() override;
+  void SendPanelRudder(int16_t angle) override;
+  void SendPanelFurlLevel(uint8_t level) override;
+  uint32_t PanelFiringPattern() const override;
+  uint16_t PanelSelectionCorners() const override;
   void OpenTradeWithPortDialog(CMainFrame& frame, CLaunch* launch, CPort* port) override;
   void OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLaunch* other) override;
   void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) override;
@@ -59,15 +72,27 @@ class CGameWindows final : public GameUi {
   void ShowNetworkGameList() override;
   void RefreshSessionList(CMessageRouter* router) override;
 
+  // --- The radar and the chart ---
+  bool DrawRadar(CDib& frame, const plat::Point* mouse, HudToolTip* tip) override;
+  bool DrawChart(CDib& frame, const plat::Point* mouse, HudToolTip* tip) override;
+  void CycleChartZoom(int32_t step) override;
+  void ScrollChart(const C2dVector& direction) override;
+  void CentreChartOnPlayerShip() override;
+  void PutChartMarkerOnPlayerShip() override;
+  void TrackPlayerShipOnChart() override;
+  void RequestChartDiscovery() override;
+
   // The windows themselves, null while closed.
   CGameMenuWnd* FrontEndWindow() const { return frontEnd_.get(); }
   CHighSeaWnd* SeaView() const { return seaView_.get(); }
   CRadarWnd* Radar() const { return radar_.get(); }
   CShipControlWnd* ShipControl() const { return shipControl_.get(); }
+  CWorldWnd* Chart() const { return chart_.get(); }
 
  private:
   std::unique_ptr<CGameMenuWnd> frontEnd_;
   std::unique_ptr<CRadarWnd> radar_;
   std::unique_ptr<CShipControlWnd> shipControl_;
   std::unique_ptr<CHighSeaWnd> seaView_;
+  std::unique_ptr<CWorldWnd> chart_;
 };

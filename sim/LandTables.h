@@ -1,4 +1,4 @@
-// The land's fixed tables: tile classes, regions, building sets, shore facings and picture frames.
+// The land's fixed tables: tile classes, regions, building sets, shore facings, pictures and frames.
 #pragma once
 
 #include <array>
@@ -104,6 +104,61 @@ inline std::string HarbourPictureName(uint32_t region, uint32_t size, uint32_t s
   const std::string r = kRegionCodes[region % kRegionCount];
   const std::string letter = kHarbourSideLetters[(side - 1) % kHarbourSides];
   return "land\\" + r + "\\" + r + "p\\" + r + "p" + std::to_string(size) + letter + ".bmp";
+}
+
+// --- The drawing's pictures -------------------------------------------------------------------
+
+constexpr uint32_t kDetailCount = 8;
+constexpr uint32_t kFirstDetailFrame = 101;
+// Plain land is the level-1 picture of shape 1: "land\se\selv1\selv101.bmp".
+constexpr uint32_t kPlainLandShape = 1;
+inline std::string PlainLandPictureName(uint32_t region) { return CoastPictureName(region, 1, kPlainLandShape); }
+// "land\se\sed\sed3.bmp" for detail 3 of region se.
+inline std::string DetailPictureName(uint32_t region, uint32_t detail) {
+  const std::string r = kRegionCodes[region % kRegionCount];
+  return "land\\" + r + "\\" + r + "d\\" + r + "d" + std::to_string(detail) + ".bmp";
+}
+
+// Building pictures come in three size classes: 64 x 64 (kinds 1..3), 128 x 128 (kinds 4 and 5)
+// and 256 x 192 (kind 6), each kind with its variants, each variant with its destroyed twin.
+constexpr uint32_t kSizeClasses = 3;
+constexpr uint32_t kBuildingKinds = 6;
+struct PictureSize {
+  uint32_t width;
+  uint32_t height;
+};
+constexpr std::array<PictureSize, kSizeClasses> kSizeClassPictures = {{{64, 64}, {128, 128}, {256, 192}}};
+// The variants each building set has of kinds 1..6.
+constexpr std::array<std::array<uint8_t, kBuildingKinds>, kBuildingSetCount> kBuildingPictureCounts = {{
+    {1, 2, 4, 4, 2, 1}, {1, 1, 1, 1, 1, 0}, {0, 4, 2, 2, 2, 1}, {2, 3, 4, 0, 0, 0},
+    {3, 5, 0, 4, 0, 1}, {2, 2, 3, 3, 1, 0}, {1, 1, 1, 1, 1, 0}, {1, 1, 1, 0, 0, 0},
+    {3, 3, 4, 4, 2, 1}, {3, 3, 4, 4, 2, 0}, {0, 4, 2, 1, 2, 1}, {1, 2, 0, 2, 0, 1},
+    {3, 5, 8, 8, 5, 1}, {3, 5, 8, 8, 5, 3}, {2, 3, 4, 4, 3, 1}, {2, 2, 3, 3, 1, 4},
+}};
+// "land\se\sebang\sebang4v2.bmp", or with destroyed "land\se\sebang\sebang4v2d.bmp".
+inline std::string BuildingPictureName(uint32_t buildingSet, uint32_t kind, uint32_t variant, bool destroyed) {
+  const BuildingSet& s = kBuildingSets[buildingSet % kBuildingSetCount];
+  const std::string name = s.name;
+  return "land\\" + std::string(s.regionCode) + "\\" + name + "\\" + name + std::to_string(kind) + "v" +
+         std::to_string(variant) + (destroyed ? "d" : "") + ".bmp";
+}
+
+// Shore batteries: sizes 1..3, each facing 1..8, each with its destroyed twin, in one strip.
+constexpr uint32_t kBatterySizes = 3;
+constexpr uint32_t kBatteryFacings = 8;
+inline std::string BatteryPictureName(uint32_t size, uint32_t facing, bool destroyed) {
+  return "land\\zz\\zzb\\zzb" + std::to_string(size) + "v" + std::to_string(facing) + (destroyed ? "d" : "") +
+         ".bmp";
+}
+
+// The effect strips, five frames side by side: 0 the shot's mark on land, 1..3 the fire over a
+// damaged building of size class 0..2 (1 also over batteries).
+constexpr uint32_t kEffectStrips = 4;
+constexpr uint32_t kEffectFrames = 5;
+constexpr uint32_t kHitMarkEffect = 0;
+constexpr std::array<PictureSize, kEffectStrips> kEffectFrameSizes = {{{64, 64}, {64, 64}, {128, 128}, {256, 192}}};
+inline std::string EffectPictureName(uint32_t strip) {
+  return "land\\zz\\zzfx\\zzfx" + std::to_string(strip) + "v1.bmp";
 }
 
 }  // namespace landtable

@@ -74,6 +74,9 @@ class SimHost {
   // The same, only when the status line is idle (no text, or its time is up); otherwise the
   // text shown stays and this one is dropped.
   virtual void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) = 0;
+  // The status line keeps its text but its time is up, so the line counts as idle (the land's
+  // chart message once its pictures have loaded).
+  virtual void ExpireStatusMessage() = 0;
   virtual void AddEffect(SeaEffect effect, const IntPoint& at) = 0;
   // The sea view's muzzle smoke at a gun's muzzle along its bearing in degrees (shown with the
   // cannon-fire option), for a ship's gun or a battery.
@@ -120,6 +123,7 @@ class NullSimHost final : public SimHost {
   void StopSound(std::string_view) override {}
   void ShowStatusMessage(const std::string&, uint16_t) override {}
   void ShowStatusMessageWhenIdle(const std::string&, uint16_t) override {}
+  void ExpireStatusMessage() override {}
   void AddEffect(SeaEffect, const IntPoint&) override {}
   void AddMuzzleSmoke(const DoublePoint&, double) override {}
   bool PostGameMessage(const CVeyraMessage&) override { return false; }

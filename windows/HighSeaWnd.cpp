@@ -224,8 +224,7 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   const IntPoint origin{view.left, view.top};
   const uint16_t options = game_.settings.options;
   const bool debugInfo = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;
-  // Stand-in until Land drawing lands: CLand::DrawTiles (frame, view, SeaViewRect) draws the
-  // land here.
+  if (CLand* land = game_.Land()) land->DrawTiles(frame, view, {SeaViewRect.left, SeaViewRect.top});
   // Stand-in until Mobile graphics manager lands: CMobileGraphicMgr::DrawImages (frame, 1,
   // view, SeaViewRect) draws the ships' hulls here.
   if (const CProjectileList* shots = game_.Projectiles()) shots->DrawAll(frame, origin, SeaViewRect);

@@ -236,6 +236,7 @@ TEST_F(SpectatorFixture, TabFollowsTheNextPlayersShipInSlotOrder) {
   CViewport& mainView = *game.MainViewport();
   CViewport& secondView = *game.SecondViewport();
   mainView.trackedId = Id(4);
+  if (CViewport* chart = h.windows().ChartView()) chart->trackedId = Id(4);  // the chart's view decides
   const struct Step {
     int next;
   } steps[] = {{6}, {1}, {4}};
@@ -249,6 +250,7 @@ TEST_F(SpectatorFixture, TabFollowsTheNextPlayersShipInSlotOrder) {
   auto* stranger = new CMobileShip("Captain Nobody", "Drifter", container.NewId(), kClass18Gunner, 0, 0, true, 0);
   container.AddMobile(stranger);
   mainView.trackedId = stranger->GetId();
+  if (CViewport* chart = h.windows().ChartView()) chart->trackedId = stranger->GetId();
   game.OnCommand(33046);
   EXPECT_EQ(mainView.trackedId, Id(1)) << "a ship of no player: the search starts from the first slot";
 }

@@ -109,6 +109,7 @@ class RecordingGameUi final : public GameUi {
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override {
     real_.ShowStatusMessageWhenIdle(text, baseTicks);
   }
+  void ExpireStatusMessage() override { real_.ExpireStatusMessage(); }
   void SetSeaViewFollowedId(uint16_t id) override { real_.SetSeaViewFollowedId(id); }
   void SetCrewSlider(uint32_t job, uint32_t position) override { real_.SetCrewSlider(job, position); }
   uint16_t SeaViewReelState() const override { return real_.SeaViewReelState(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/Baggage.h"
+#include "graphics/Dib.h"
 #include "platform/Files.h"
 #include "sim/Land.h"
 #include "sim/Port.h"
@@ -51,6 +52,19 @@ void AskTheLoadedLand(CLand& land) {
     for (uint32_t b = 0; b < port->GetBuildingCount(); ++b) port->GetBuildingDamage(b);
   }
   FUZZ_CHECK(land.GetPort(land.GetPortCount()) == nullptr);
+
+  // Drawn from any view to any place, whatever its tiles say, the land writes inside the frame
+  // only (the sanitizers watch the rest) and never into the panel left of the sea view.
+  CDib frame;
+  FUZZ_CHECK(frame.Create(640, 480));
+  frame.FillRect(0, 0, 640, 480, 0, 0, 0xFF);
+  const int32_t w = land.GetWorldWidth(), h = land.GetWorldHeight();
+  const plat::Rect views[] = {{0, 0, 512, 480}, {w - 100, h - 100, w + 412, h + 380}, {-300, -300, 212, 180}};
+  land.MarkHitAt({w / 2, h / 2});
+  for (const plat::Rect& view : views) land.DrawTiles(frame, view, {128, 0});
+  land.DrawTiles(frame, views[0], {600, 450});
+  land.DrawTiles(frame, views[0], {-600, -450});
+  for (int32_t y = 0; y < 480; y += 7) FUZZ_CHECK(*frame.GetPixelAddress(127, y) == 0x001F);
 }
 
 // The block straight from the bytes, then through the carry-over file of a later mission.

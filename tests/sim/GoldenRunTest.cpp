@@ -1,7 +1,8 @@
 // The golden lock-step run: a scenario that keeps the simulation busy for 5000 ticks (rams and
 // scrapes all through, shore bounces and groundings, far ships that wake and fall asleep,
 // whales and icebergs, and sailing ships of full crews pressing together under a changing
-// wind), played in single player and on two peers whose local players differ.
+// wind, and warships exchanging broadsides across the east-west seam on their orders until one
+// sinks), played in single player and on two peers whose local players differ.
 // The test watches that all of it happens, that the peers agree on every tick, and that every
 // 250th checksum matches a short golden list, which catches a rule changed by accident.
 #include <gtest/gtest.h>
@@ -38,16 +39,16 @@ constexpr uint32_t kFifth = kTicks / kFifths;
 // run. Renew them only in the commit that changes a rule on purpose, and name the rule in its
 // message: SLT_PRINT_GOLDEN=1 build/sim_tests --gtest_filter='GoldenRun.*' prints both lists.
 constexpr std::array<uint32_t, kGoldenCount> kSinglePlayerGolden = {
-    0x9B0541B4, 0x2D38C133, 0x6C48197B, 0x49043E13, 0xF15B8764,
-    0xA85DC005, 0x8EE5AEA2, 0x20D1A1A1, 0x61D53E22, 0xCD71CA61,
-    0x60A0C5DE, 0x893D387D, 0x3A6336F5, 0x40569DC9, 0xC4D95FA2,
-    0x81D4B390, 0x94F2DA00, 0xB1B6EFD9, 0xF9F6655B, 0x7DAC1663,
+    0xE76DCEF2, 0x51504E75, 0x8E987ED0, 0x034353DF, 0xA69DFD8E,
+    0x913BD1F6, 0xA2EC8DFB, 0x91AC84E4, 0xA4F7E6D7, 0x2F0ADEFA,
+    0xEEFDD86E, 0x51A160A3, 0xFD16AF3A, 0x89AAF8BD, 0x24F94024,
+    0x69A3D4E8, 0xDB193F94, 0xA5BEF395, 0x72FA5DB4, 0x399B571C,
 };
 constexpr std::array<uint32_t, kGoldenCount> kNetworkGolden = {
-    0xAA643995, 0x9130470E, 0x430933DB, 0xE868739B, 0xA6A02333,
-    0xEC118A0C, 0x35157249, 0x26826A73, 0xC87581D2, 0x561C4FA2,
-    0xE13B7BE0, 0x200068A1, 0x70F6A2D8, 0xE07E5ABB, 0x1B2F7DBA,
-    0x98A4BA2A, 0x4357E22A, 0x2AB32E45, 0xF3519F4F, 0x03E8367A,
+    0xE70EAFB2, 0xDC5AD129, 0x0E63A5FC, 0xA3F6AD32, 0xED3EFD9A,
+    0xA78F54A5, 0x8BE636EF, 0x0A592705, 0xCD603550, 0x14E8AC79,
+    0x5BB6AD89, 0x4E7BD393, 0x8686FA7A, 0x17FEFC1F, 0x32E1844E,
+    0x3D1D04FF, 0x854E85A4, 0xECAA49CB, 0x3548F8C1, 0x7DA24843,
 };
 
 bool PrintingGolden() {
@@ -78,8 +79,14 @@ enum : uint16_t {
   // sail through each other's water under the changing wind (the first in slot 7).
   kFirstSailer = kFirstDuel + 2 * kDuels,
   kSailers = 4,
-  kMobileCount = kFirstSailer + kSailers,
+  // Two pairs of warships hove to across the east-west seam, each west ship's starboard facing
+  // its east ship's port, firing on orders between kBattleStart and kBattleEnd, until ships
+  // sink.
+  kFirstBattler = kFirstSailer + kSailers,
+  kBattlers = 4,
+  kMobileCount = kFirstBattler + kBattlers,
 };
+constexpr uint32_t kBattleStart = 1500, kBattleEnd = 4000, kBattleOrderSpacing = 40;
 
 // A square island (x 1024..3263, y 512..2751) with a walled lagoon in it: coasts facing the open
 // sea outside, coasts facing the lagoon inside, plain land between. The island and every meeting
@@ -185,6 +192,22 @@ ScenarioBuilder Golden(bool network, int localSlot) {
   sailer(kClass74Gunner, {5300, 1210}, 270, 1, -1);
   sailer(kClass18Gunner, {4900, 800}, 180, 0, -1);
   sailer(kClass12Gunner, {4910, 1600}, 0, 1, -1);
+  // Across the seam (x 0 and 8192), far south of the island and north of the lane.
+  const auto battler = [&](int32_t classCode, int32_t x, int32_t y, int32_t nation) {
+    b.Ship({.classCode = classCode, .at = {x, y}, .nation = nation, .ai = true, .alwaysAwake = true, .sinks = true});
+  };
+  battler(kClass74Gunner, SimWorld::kWidth - 80, 3300, 0);
+  battler(kClass12Gunner, 80, 3300, 1);
+  battler(kClass38Gunner, SimWorld::kWidth - 80, 3700, 0);
+  battler(kClass38Gunner, 80, 3700, 1);
+  for (uint16_t i = 0; i < kBattlers; ++i) {
+    const bool west = i % 2 == 0;
+    const auto id = static_cast<uint16_t>(kFirstBattler + i);
+    b.MenOnJob(kBattleStart - 100, id, west ? kJobStarboardGuns : kJobPortGuns, 60);
+    b.MenOnJob(kBattleStart - 100, id, kJobRepair, i == 1 ? 0 : 6);  // the small one mends nothing
+    for (uint32_t t = kBattleStart, k = 0; t <= kBattleEnd; t += kBattleOrderSpacing, ++k)
+      b.Fire(t, id, {2, 41, static_cast<uint8_t>(west ? 2 : 1), false, false, static_cast<uint8_t>(k % 4), 0, -1});
+  }
   // The wind veers and freshens, then falls light and backs.
   const int32_t winds[][2] = {{6, 15}, {8, 1}, {9, 3}, {5, 4}, {3, 2}, {7, 0}, {10, 13}, {6, 11}, {4, 12}, {8, 14}};
   for (uint32_t i = 0; i < std::size(winds); ++i) b.Wind(1 + 500 * i, winds[i][0], winds[i][1]);
@@ -219,6 +242,12 @@ struct Activity {
   int ambientAwake = 0;    // whales and icebergs that were awake at some tick
   int ambientRemoved = 0;  // whales and icebergs gone, deleted when they fell asleep
   int ambientLeft = 0;     // whales and icebergs present and awake at the last tick
+  // The battle: the most shots in flight at once, the last tick any flew, the ticks on which a
+  // warship's hull took a shot, and the warships that began to sink.
+  int mostShotsInFlight = 0;
+  int lastShotTick = 0;
+  int battleHitTicks = 0;
+  int sinkings = 0;
   // Every mobile's flags, position, heading and hull after every tick, folded (FNV-1a): the
   // checksum holds only the players' ships.
   uint64_t digest = 14695981039346656037ull;
@@ -227,7 +256,7 @@ struct Activity {
 
   void Observe(uint32_t tick, const SimWorld& w) {
     const size_t fifth = static_cast<size_t>((tick - 1) / kFifth);
-    bool contact = false, ram = false, bounce = false, grounding = false, sailerContact = false;
+    bool contact = false, ram = false, bounce = false, grounding = false, sailerContact = false, battleHit = false;
     for (uint16_t id = 0; id < kMobileCount; ++id) {
       Seen& was = seen_[id];
       const CMobileObject* m = w.container->GetMobile(id);
@@ -251,7 +280,7 @@ struct Activity {
       const bool fresh = k != nullptr && k->collisionCountdown == kFreshContactCountdown;
       contact = contact || fresh;
       const DoublePoint p = m->GetPrecisePosition();
-      if (id >= kFirstSailer) {
+      if (id >= kFirstSailer && id < kFirstBattler) {
         sailerContact = sailerContact || fresh;
         if (was.present) was.sailed += std::hypot(p.x - was.at.x, p.y - was.at.y);
         if (!was.allSail && m->GetSailSetting() >= 0.99) {
@@ -259,13 +288,19 @@ struct Activity {
           ++sailersUnderAllSail;
         }
       }
-      if (id == kPlayer || id >= kFarAnchored) ram = ram || hullFell;
+      if (id == kPlayer || (id >= kFarAnchored && id < kFirstBattler)) ram = ram || hullFell;
+      if (id >= kFirstBattler) {
+        battleHit = battleHit || hullFell;
+        const auto* ship = dynamic_cast<const CMobileWithSails*>(m);
+        if (ship != nullptr && ship->IsSinking() && !was.sinking) ++sinkings;
+        was.sinking = ship != nullptr && ship->IsSinking();
+      }
       if (id == kShoreWest || id == kShoreCorner) {
         bounce = bounce || (was.present && k != nullptr && k->lastScrapeTick != was.scrapeTick);
         grounding = grounding || hullFell;
       }
-      was = {true,      awake, was.everAwake || awake, integrity, k != nullptr ? k->lastScrapeTick : uint16_t{0},
-             was.allSail, p,     was.sailed};
+      was = {true,        awake, was.everAwake || awake, integrity, k != nullptr ? k->lastScrapeTick : uint16_t{0},
+             was.allSail, p,     was.sailed,           was.sinking};
       const AttitudeRecord* attitude = m->GetAttitude();
       Fold(m->GetFlags());
       Fold(m->GetSailSetting());
@@ -279,9 +314,13 @@ struct Activity {
     bounceTicks[fifth] += bounce ? 1 : 0;
     groundingTicks[fifth] += grounding ? 1 : 0;
     sailerContactTicks[fifth] += sailerContact ? 1 : 0;
+    battleHitTicks += battleHit ? 1 : 0;
+    const size_t flying = w.game.Projectiles()->GetCount();
+    mostShotsInFlight = std::max(mostShotsInFlight, static_cast<int>(flying));
+    if (flying != 0) lastShotTick = static_cast<int>(tick);
     if (tick == kTicks) {
       leastSailed = seen_[kFirstSailer].sailed;
-      for (uint16_t id = kFirstSailer; id < kMobileCount; ++id) leastSailed = std::min(leastSailed, seen_[id].sailed);
+      for (uint16_t id = kFirstSailer; id < kFirstBattler; ++id) leastSailed = std::min(leastSailed, seen_[id].sailed);
       for (uint16_t id = kWhaleLarge; id <= kIcebergLarge; ++id) {
         const CMobileObject* m = w.container->GetMobile(id);
         if (m != nullptr && (m->GetFlags() & mobileflag::kAwake) != 0) ++ambientLeft;
@@ -305,7 +344,9 @@ struct Activity {
         << static_cast<int>(leastSailed) << " units; ";
     out << "far ships: " << shipWakes << " wakes (last at " << lastShipWake << "), " << shipSleeps
         << " sleeps (last at " << lastShipSleep << "); whales and icebergs: " << ambientSeen << " placed, "
-        << ambientAwake << " woke, " << ambientRemoved << " removed asleep, " << ambientLeft << " left awake";
+        << ambientAwake << " woke, " << ambientRemoved << " removed asleep, " << ambientLeft << " left awake; ";
+    out << "battle: at most " << mostShotsInFlight << " shots in flight (the last at " << lastShotTick << "), "
+        << battleHitTicks << " hit ticks, " << sinkings << " sinkings";
     return out.str();
   }
 
@@ -321,6 +362,7 @@ struct Activity {
     bool allSail = false;
     DoublePoint at{};
     double sailed = 0.0;
+    bool sinking = false;
 
     bool operator==(const Seen&) const = default;
   };
@@ -398,6 +440,10 @@ void ExpectBusy(const Activity& a) {
   EXPECT_EQ(a.sailersUnderAllSail, kSailers) << "every sailing ship stood under all sail";
   EXPECT_GT(a.leastSailed, 3000.0) << "and every one of them sailed on";
   EXPECT_EQ(a.ambientSeen, 4) << "two whales and two icebergs are placed";
+  EXPECT_GE(a.mostShotsInFlight, 30) << "broadsides in flight";
+  EXPECT_GT(a.lastShotTick, static_cast<int>(kBattleEnd)) << "the battle's shots fly to its end";
+  EXPECT_GE(a.battleHitTicks, 20) << "the warships' hulls take their shots";
+  EXPECT_GE(a.sinkings, 1) << "a warship sinks";
 }
 
 TEST(GoldenRun, SinglePlayerStaysBusyAndMatchesItsGoldenList) {
@@ -445,3 +491,4 @@ TEST(GoldenRun, PeersWithDifferentLocalPlayersAgreeOnEveryTickAndMatchTheirGolde
 }
 
 }  // namespace
+

@@ -43,6 +43,7 @@ class RecordingSimHost final : public SimHost {
   // --- What the simulation told ---
   std::vector<Sound> sounds;
   std::vector<std::pair<std::string, uint16_t>> messages;
+  uint32_t expiredMessages = 0;  // times the status line's time was ended
   std::vector<std::pair<SeaEffect, IntPoint>> effects;
   std::vector<uint32_t> shotsCounted;  // the player slot of each shot counted
   std::vector<std::pair<DoublePoint, double>> muzzleSmoke;  // where and along which bearing
@@ -99,6 +100,7 @@ class RecordingSimHost final : public SimHost {
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override {
     if (!statusLineBusy) ShowStatusMessage(text, baseTicks);
   }
+  void ExpireStatusMessage() override { ++expiredMessages; }
   void AddEffect(SeaEffect effect, const IntPoint& at) override { effects.emplace_back(effect, at); }
   void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
   bool PostGameMessage(const CVeyraMessage& message) override {

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/VeyraMessage.h"
 #include "platform/Files.h"
+#include "sim/CrewMobileObject.h"
 #include "sim/Land.h"
 #include "tests/sim/SimTestWorld.h"
 #include "tools/sample/SampleLand.h"
@@ -39,6 +41,8 @@ struct ShipSpec {
   bool keepsLane = false;          // that course along its line through the starting point
   CDrivenShip::Circuit circuit{};  // a circuit sailed instead of any course
   double landProbe = 0.0;          // the probe factor of the look for land ahead; 0: none
+  bool alwaysAwake = false;        // awake wherever the players are (a battle far from them)
+  bool sinks = false;              // goes down once its hull is gone, as a sailing ship does
   // A sailing ship of a full crew under all sail instead, sailed by the sailing physics under
   // the world's wind; its crew's helm is ordered for `steerFor` every `steerPeriod` ticks.
   bool sails = false;
@@ -117,9 +121,24 @@ class ScenarioBuilder {
     });
   }
 
+  // A fire order of a ship, the second word of REQ_GUNFIRE, applied as the game's handler
+  // applies it on every peer.
+  ScenarioBuilder& Fire(uint32_t tick, uint16_t id, const words::GunFire& order) {
+    orders_.push_back({tick, id, REQ_GUNFIRE, words::EncodeGunFire(order)});
+    return *this;
+  }
+  // A share of a ship's men ordered to a job, as CHANGE_MEN_ON_JOB orders it.
+  ScenarioBuilder& MenOnJob(uint32_t tick, uint16_t id, uint32_t job, uint32_t sixtieths) {
+    orders_.push_back({tick, id, CHANGE_MEN_ON_JOB, words::EncodeMenOnJob(sixtieths, 60, job)});
+    return *this;
+  }
+
   ScenarioResult Run(uint32_t ticks, const Observer& observe = {}) const {
     SimWorld w(seed_);
     w.game.Rules().networkGame = network_;
+    // The game runs and has started: fire orders are taken.
+    w.process.ticking = 1;
+    w.game.session.waitingForStart = 0;
     ScenarioResult result;
     if (land_.has_value()) {
       const std::vector<uint8_t> bytes = sample::EncodeLandSection(*land_);
@@ -139,6 +158,8 @@ class ScenarioBuilder {
         ship->lane_ = {static_cast<double>(s.at.x), static_cast<double>(s.at.y)};
         ship->landProbe_ = s.landProbe;
         w.Register(ship, s.at);
+        if (s.alwaysAwake) ship->SetFlags(mobileflag::kAlwaysAwake);
+        ship->sinks_ = s.sinks;
         ship->SetActiveByDistance(0);
         SimWorld::Turn(*ship, s.heading);
         m = ship;
@@ -167,6 +188,8 @@ class ScenarioBuilder {
         if (c.tick != t) continue;
         if (CMobileObject* m = w.container->GetMobile(c.id)) c.command(*m);
       }
+      for (const Order& o : orders_)
+        if (o.tick == t) Apply(w, o);
       w.game.ProcessTick(network_ ? w.mission->tickCounter + 1 : 0);
       result.checksums.push_back(w.game.ComputeStateChecksum());
       if (observe) observe(t, w);
@@ -189,6 +212,27 @@ class ScenarioBuilder {
     Command command;
   };
 
+  struct Order {
+    uint32_t tick;
+    uint16_t id;
+    uint32_t type;
+    uint32_t second;
+  };
+
+  // Decoded as the main frame's handlers decode the message.
+  static void Apply(SimWorld& w, const Order& o) {
+    if (o.type == REQ_GUNFIRE) {
+      const words::GunFire f = words::DecodeGunFire(o.second);
+      w.game.ApplyGunFire(o.id, f.selectionA, o.second, f.mode, f.pattern, f.chaser, f.extraGun1 ? 1 : 0,
+                          f.extraGun2 ? 1 : 0, f.grappleSide);
+      return;
+    }
+    const words::MenOnJob men = words::DecodeMenOnJob(o.second);
+    CMobileObject* m = w.container->GetMobile(o.id);
+    if (m != nullptr && m->GetCrew() != nullptr)
+      m->GetCrew()->SetJobTarget(static_cast<int32_t>(men.job), static_cast<double>(men.position) / men.length);
+  }
+
   struct WindChange {
     uint32_t tick;
     int32_t strength, direction;
@@ -200,6 +244,7 @@ class ScenarioBuilder {
   std::optional<sample::SampleLand> land_;
   std::vector<ShipSpec> mobiles_;
   std::vector<ScheduledCommand> commands_;
+  std::vector<Order> orders_;
   std::vector<WindChange> winds_;
 };
 

@@ -72,6 +72,7 @@ class CDrivenShip : public CMobileShip {
       CMobileObject::ComputeTurnRate();
       CMobileObject::Integrate(1.0);
     }
+    if (sinks_) UpdateSinking();
     return CMobileObject::Update(flag);
   }
 
@@ -82,6 +83,7 @@ class CDrivenShip : public CMobileShip {
   DoublePoint lane_{};  // a point of the lane
   Circuit circuit_{};
   double landProbe_ = 0.0;  // the probe factor; 0 looks for no land
+  bool sinks_ = false;      // goes down as a sailing ship does once its hull is gone
 
  private:
   static double TrackCorrection(double offset) {

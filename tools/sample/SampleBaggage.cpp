@@ -59,7 +59,9 @@ BaggageContents BuildSampleBaggage() {
   AddLandContent(contents);
   AddWorldFileContent(contents);
   AddMissionTextContent(contents);
+  AddChartContent(contents);
   AddModelContent(contents);
+  AddPanelContent(contents);
   return contents;
 }
 

@@ -34,12 +34,19 @@ void AddGraphicsContent(BaggageContents& contents);
 void AddSeaViewContent(BaggageContents& contents);
 // The sailing tables of the text archive (wind modifiers, base sailing factors).
 void AddWorldTablesContent(BaggageContents& contents);
-// The land's coast and harbour pictures in the image archive.
+// The land's pictures in the image archive: coasts and harbours, then the rest (below).
 void AddLandContent(BaggageContents& contents);
+// Plain land, details, buildings, batteries and the effect strips.
+void AddLandTileContent(BaggageContents& contents);
 // The world files: the campaign's "Editor Files\veyra.vyd" and the ten multiplayer maps.
 void AddWorldFileContent(BaggageContents& contents);
 // The 3-D models under "MobileModels" and their textures under "MobileTextures".
 void AddModelContent(BaggageContents& contents);
+// The ship control panel's pictures under "ShipInterface".
+void AddPanelContent(BaggageContents& contents);
+
+// The radar's and the chart's pictures in the image archive.
+void AddChartContent(BaggageContents& contents);
 
 // The mission text file of the text archive: a section for every campaign mission.
 void AddMissionTextContent(BaggageContents& contents);

@@ -265,6 +265,8 @@ std::vector<uint8_t> EncodeLandSection(const SampleLand& land) {
 
 std::vector<uint32_t> SampleCoastRegions() { return {kRegionNa, kRegionSe}; }
 
+std::vector<uint32_t> SampleBuildingSets() { return {kNaSet, kSeFirstSet, kSeFirstSet + 1, kSeFirstSet + 2, kSeFirstSet + 3}; }
+
 SampleLand MakeCampaignLand() {
   LandBuilder b(64, 48);
   // An L-shaped island of region "se": its inner corner shows the inner-corner shapes.

@@ -69,5 +69,9 @@ SampleLand MakeDeathmatchLand(int map);
 
 // The regions the sample lands draw their coasts from; their pictures are in the archive.
 std::vector<uint32_t> SampleCoastRegions();
+// The building sets the sample lands' buildings come from; their pictures are in the archive.
+std::vector<uint32_t> SampleBuildingSets();
+// The colour of a region's land in the sample pictures.
+uint16_t SampleLandColour(uint32_t region);
 
 }  // namespace sample

@@ -16,14 +16,6 @@ constexpr uint16_t kKey = 0x07E0;
 constexpr uint16_t kInk = plat::rgb565(56, 40, 24);
 constexpr uint16_t kPier = plat::rgb565(120, 84, 48);
 
-uint16_t LandColour(uint32_t region) {
-  switch (region) {
-    case 2: return plat::rgb565(112, 144, 88);   // "na": green
-    case 5: return plat::rgb565(200, 176, 120);  // "se": sand
-    default: return plat::rgb565(160, 150, 140);
-  }
-}
-
 // The shore line sits a little further out at each level, so the levels' masks differ.
 int ShoreAt(uint32_t level) { return 29 + 2 * static_cast<int>(level - 1); }
 
@@ -91,7 +83,7 @@ void Label(Canvas& picture, const std::string& text, int x, int y) {
 }
 
 Canvas CoastPicture(uint32_t region, uint32_t level, uint32_t shape) {
-  Canvas c(kSize, kSize, LandColour(region));
+  Canvas c(kSize, kSize, SampleLandColour(region));
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x)
       if (CoastSea(shape, level, x, y)) c.set(x, y, kKey);
@@ -102,7 +94,7 @@ Canvas CoastPicture(uint32_t region, uint32_t level, uint32_t shape) {
 }
 
 Canvas HarbourPicture(uint32_t region, uint32_t size, uint32_t side) {
-  Canvas c(kSize, kSize, LandColour(region));
+  Canvas c(kSize, kSize, SampleLandColour(region));
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       if (HarbourSea(size, side, x, y)) c.set(x, y, kKey);
@@ -127,6 +119,7 @@ void AddLandContent(BaggageContents& contents) {
       for (uint32_t side = 1; side <= kHarbourSides; ++side)
         contents.AddImage(HarbourPictureName(region, size, side), HarbourPicture(region, size, side));
   }
+  AddLandTileContent(contents);
 }
 
 }  // namespace sample
