@@ -95,6 +95,7 @@ void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
   if (effect == SeaEffect::kSplash && game_.Sea() != nullptr) game_.Sea()->AddSplash(at);
   if (effect == SeaEffect::kLandHitMarker) {
     if (CLand* land = game_.Land()) land->MarkHitAt(at);
+    return;
   }
   if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, {});
 }

@@ -22,6 +22,8 @@ class CPort;
 class CViewport;
 class ViewportHost;
 struct C2dVector;
+struct DoublePoint;
+struct IntPoint;
 struct HudToolTip;
 namespace plat {
 struct Point;

@@ -95,7 +95,9 @@ bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/
   bool seaView = false;
   if (game != nullptr) {
     seaView_ = std::make_unique<CHighSeaWnd>(*game, GetNationName);
-    seaView = seaView_->Create(game->MainFrame()) && seaView_->LoadImages();
+    seaView_->SetRadar(radar_.get());
+    seaView_->SetShipControl(shipControl_.get());
+    seaView = seaView_->Create(frame) && seaView_->LoadImages();
   }
   chart_ = std::make_unique<CWorldWnd>(&views, game, [](int32_t nation) { return GetNationName(nation); });
   const bool chart = chart_->Create(frame) && chart_->LoadImages(game != nullptr ? game->DataFolder() : std::string());

@@ -19,6 +19,8 @@
 class CGame;
 class CMobileObject;
 class CPort;
+class CRadarWnd;
+class CShipControlWnd;
 class CViewport;
 struct HudToolTip;
 
@@ -108,6 +110,10 @@ class CHighSeaWnd : public plat::Window {
   void SetReelState(uint32_t state);
   // A numeric-keypad view command: the followed ship at once at anchor 0..8 of the view.
   bool PlaceFollowedShip(uint32_t anchor);
+  // The radar, which turns the ship toward a clicked point of the sea, and the ship control
+  // panel, whose selection the right button fires; borrowed, null for none.
+  void SetRadar(CRadarWnd* radar) { radar_ = radar; }
+  void SetShipControl(CShipControlWnd* panel) { shipControl_ = panel; }
 
   // --- The frame ------------------------------------------------------------------------------
   // Paints the land, ships, shots, effects, clouds and heads-up items into the frame for the
@@ -246,6 +252,8 @@ class CHighSeaWnd : public plat::Window {
 
   CGame& game_;
   NationNameOf nationName_;
+  CRadarWnd* radar_ = nullptr;
+  CShipControlWnd* shipControl_ = nullptr;
   plat::Font font_;
   uint32_t savedCursor_ = 0;
   uint32_t grabCursor_ = 0;

@@ -1,7 +1,6 @@
 // The sea view's mouse: heading orders, ship and port pages, the grab that places the followed
 // ship in the view, gunfire, and the task bar's drag and hover.
 #include <algorithm>
-#include <cmath>
 
 #include "core/Game.h"
 #include "core/GameUi.h"
@@ -9,17 +8,20 @@
 #include "graphics/Viewport.h"
 #include "platform/Messages.h"
 #include "platform/System.h"
-#include "sim/CrewMobileObject.h"
 #include "sim/Land.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
+#include "windows/RadarWnd.h"
+#include "windows/ShipControlWnd.h"
 
 namespace {
 
 // The pan that glides the followed ship to the clicked point.
 constexpr int32_t kGlide = 3;
+// The right button fires every gun of the panel's selection.
+constexpr uint32_t kFireAll = 3;
 // While grabbed, the cursor keeps this far plus the ship's outline height from the edges.
 constexpr int32_t kGrabMargin = 12;
 // Launches and canoes have no information page.
@@ -40,43 +42,6 @@ void ShowShipInfo(CGame& game, uint16_t /*id*/) {
 void ShowPortInfo(CGame& game, const CPort* /*port*/) {
   constexpr int32_t kPortPage = 10;
   game.ShowPanelPage(kPortPage);
-}
-
-// Stand-in until Ship control panel: fire control and helm orders lands with
-// CShipControlState::SendGunFire (3): the panel's selection is empty until then, so the order
-// carries the mode alone.
-void SendGunFire(CGame& game, bool followsPlayersShip) {
-  constexpr uint8_t kFireAll = 3;
-  if (!followsPlayersShip) return;
-  words::GunFire fire;
-  fire.mode = kFireAll;
-  game.PostGameMessage(CVM_RequestGunFire(game.PlayerMobileId(), words::EncodeGunFire(fire)));
-}
-
-// Stand-in until Radar window lands with CRadarWnd::OrderHeadingTo: the bearing to the point,
-// sent when it differs from the held heading by more than the click threshold, with the
-// shorter way's turn.
-bool OrderHeadingTo(CGame& game, const CMobileObject* mobile, const IntPoint& target) {
-  // The radar's threshold: the desktop's drag size, 4 pixels either way.
-  constexpr double kClickThreshold = 4.0;
-  if (mobile == nullptr) return false;
-  const IntPoint at = mobile->GetPosition();
-  double bearing =
-      std::atan2(static_cast<double>(target.y) - at.y, static_cast<double>(target.x) - at.x) * kRadiansToDegrees + 90.0;
-  if (bearing < 0.0) bearing += 360.0;
-  while (bearing >= 360.0) bearing -= 360.0;
-  const AttitudeRecord* attitude = mobile->GetAttitude();
-  const double current = attitude != nullptr ? attitude->heading : 0.0;
-  const CCrewMobileObject* crew = mobile->GetCrew();
-  const double reference = crew != nullptr ? crew->GetOrderedHeading() : current;
-  if (std::max(bearing, reference) - std::min(bearing, reference) <= kClickThreshold) return false;
-  const bool portTurn = (bearing > current) != (std::fabs(bearing - current) < 180.0);
-  words::Heading heading;
-  heading.degrees = static_cast<uint16_t>(static_cast<uint32_t>(std::floor(bearing)) % 360);
-  heading.toPort = portTurn;
-  heading.extra = true;
-  game.PostGameMessage(CVM_RequestNewHeading(mobile->GetId(), words::EncodeHeading(heading)));
-  return true;
 }
 
 }  // namespace
@@ -125,7 +90,8 @@ intptr_t CHighSeaWnd::OnLButtonDown(uint32_t flags, uint32_t point) {
     if (port != nullptr && players) ShowPortInfo(game_, port);
     return 0;
   }
-  if (!HandleShipClick(p, (flags & plat::mk::Control) != 0) && players) OrderHeadingTo(game_, Followed(), world);
+  if (!HandleShipClick(p, (flags & plat::mk::Control) != 0) && players && radar_ != nullptr)
+    radar_->OrderHeadingTo(Followed(), world);
   return 0;
 }
 
@@ -168,7 +134,8 @@ void CHighSeaWnd::ReleaseGrab() {
 }
 
 intptr_t CHighSeaWnd::OnRButtonDown(uint32_t, uint32_t) {
-  if (!TakeClickOfMenuOrGrab(kNotGrabbed)) SendGunFire(game_, FollowsPlayersShip());
+  // The ship control panel fires with its own selection, for the player's ship only.
+  if (!TakeClickOfMenuOrGrab(kNotGrabbed) && shipControl_ != nullptr) shipControl_->Orders().SendGunFire(kFireAll);
   return 0;
 }
 
