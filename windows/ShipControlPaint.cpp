@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kTop = kShipPanelRect.top;
 constexpr int kDestroyedFrame = 5;
-constexpr int kFlashFrames = 16;
 constexpr int kCentreEmptyLeft = 42;
 constexpr int kCarronadeType = 1;
 constexpr int kCentreCell = CShipControlState::kSideCells;

@@ -110,7 +110,6 @@ constexpr std::array<const char*, 3> kMeterNames = {"DamageMeters\\Damage_Meter"
                                                     "DamageMeters\\CarronadeDamage_Meter"};
 constexpr std::array<std::array<uint32_t, 2>, 3> kMeterSizes = {{{18, 1}, {1, 10}, {10, 1}}};
 constexpr int kMeterFrames = 5;
-constexpr int kShipGunCells = 126;
 
 // The files of a deck-end piece and its size; the top pieces by the ship's deck count.
 struct DeckPieceFile {
