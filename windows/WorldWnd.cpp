@@ -57,20 +57,6 @@ constexpr std::array<const char*, CWorldWnd::kZoomLevels> kMarkerFiles = {
     "chart_XMarksTheSpot1.bmp", "chart_XMarksTheSpot2.bmp", "chart_XMarksTheSpot3.bmp", "chart_XMarksTheSpot3.bmp"};
 constexpr const char* kNightFrameFile = "radar\\framenight.BMP";
 
-// The eight pieces of the day frame: where each stands, its size, and whether a game that is no
-// campaign mission uses its "M" variant.
-struct FramePiece {
-  int32_t x, y, w, h;
-  bool variant;
-};
-constexpr std::array<FramePiece, 8> kFramePieces = {{{0, 0, 32, 32, true},
-                                                     {32, 0, 64, 20, true},
-                                                     {96, 0, 32, 32, false},
-                                                     {0, 32, 20, 64, true},
-                                                     {108, 32, 20, 64, true},
-                                                     {0, 96, 32, 32, false},
-                                                     {32, 108, 64, 20, true},
-                                                     {96, 96, 32, 32, true}}};
 // The night frame's bands: rows 0..35 and 92..127 whole, then the sides of rows 36..91.
 constexpr std::array<plat::Rect, 4> kNightBands = {
     {{0, 0, 128, 36}, {0, 92, 128, 128}, {0, 36, 32, 92}, {96, 36, 128, 92}}};
@@ -222,8 +208,8 @@ void CWorldWnd::LoadRadarFrame(const std::string& dataFolder, bool night, bool c
     return;
   }
   dayFrame_ = std::make_unique<std::array<CDib, 8>>();
-  for (size_t i = 0; i < kFramePieces.size(); ++i) {
-    const std::string name = "radar\\frame" + std::to_string(i + 1) + (kFramePieces[i].variant && !campaign ? "M" : "");
+  for (size_t i = 0; i < kRadarFramePieces.size(); ++i) {
+    const std::string name = "radar\\frame" + std::to_string(i + 1) + (kRadarFramePieces[i].variant && !campaign ? "M" : "");
     (*dayFrame_)[i].LoadFromBaggage(folder + name + ".bmp", false);
   }
 }
@@ -292,7 +278,7 @@ bool CWorldWnd::DrawRadarSquare(CDib& frame, const plat::Rect& area, const CView
       nightFrame_->CopyRectKeyedToRgb(frame, kKeyRgb, band, static_cast<uint32_t>(band.left),
                                       static_cast<uint32_t>(band.top));
   } else if (dayFrame_ != nullptr) {
-    for (size_t i = 0; i < kFramePieces.size(); ++i) CopyWhole((*dayFrame_)[i], frame, kFramePieces[i].x, kFramePieces[i].y);
+    for (size_t i = 0; i < kRadarFramePieces.size(); ++i) CopyWhole((*dayFrame_)[i], frame, kRadarFramePieces[i].x, kRadarFramePieces[i].y);
   }
   return true;
 }

@@ -23,6 +23,16 @@ class CGame;
 class CMobileObject;
 class CRadarWnd;
 
+// The eight pieces of the day frame: where each stands, its size, and whether a game that is no
+// campaign mission uses its "M" variant.
+struct RadarFramePiece {
+  int32_t x, y, w, h;
+  bool variant;
+};
+inline constexpr std::array<RadarFramePiece, 8> kRadarFramePieces = {{
+    {0, 0, 32, 32, true}, {32, 0, 64, 20, true}, {96, 0, 32, 32, false}, {0, 32, 20, 64, true},
+    {108, 32, 20, 64, true}, {0, 96, 32, 32, false}, {32, 108, 64, 20, true}, {96, 96, 32, 32, true}}};
+
 class CWorldWnd : public plat::Window {
  public:
   static constexpr int32_t kZoomLevels = 4;

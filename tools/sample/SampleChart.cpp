@@ -9,6 +9,7 @@
 #include "platform/Surface.h"
 #include "tools/sample/Canvas.h"
 #include "tools/sample/SampleBaggage.h"
+#include "windows/WorldWnd.h"
 
 namespace sample {
 namespace {
@@ -199,19 +200,6 @@ constexpr std::array<IconSpec, 20> kIcons = {{
 constexpr std::array<int, 22> kTileNumbers = {102, 114, 103, 115, 104, 116, 105, 106, 118, 107, 119,
                                               108, 109, 121, 110, 122, 111, 123, 112, 124, 113, 125};
 
-struct PieceSpec {
-  int x, y, w, h;
-  bool variant;
-};
-constexpr std::array<PieceSpec, 8> kPieces = {{{0, 0, 32, 32, true},
-                                               {32, 0, 64, 20, true},
-                                               {96, 0, 32, 32, false},
-                                               {0, 32, 20, 64, true},
-                                               {108, 32, 20, 64, true},
-                                               {0, 96, 32, 32, false},
-                                               {32, 108, 64, 20, true},
-                                               {96, 96, 32, 32, true}}};
-
 }  // namespace
 
 void AddChartContent(BaggageContents& contents) {
@@ -228,8 +216,8 @@ void AddChartContent(BaggageContents& contents) {
   for (int i = 0; i < 4; ++i) contents.AddImage(radar + letterFiles[i] + ".bmp", Letter(letters[i]));
   contents.AddImage(radar + "framenight.BMP", RadarFrame(36));
   const Canvas day = RadarFrame(46);
-  for (size_t i = 0; i < kPieces.size(); ++i) {
-    const PieceSpec& p = kPieces[i];
+  for (size_t i = 0; i < kRadarFramePieces.size(); ++i) {
+    const RadarFramePiece& p = kRadarFramePieces[i];
     const std::string name = radar + "frame" + std::to_string(i + 1);
     contents.AddImage(name + ".bmp", Piece(day, p.x, p.y, p.w, p.h, false));
     if (p.variant) contents.AddImage(name + "M.bmp", Piece(day, p.x, p.y, p.w, p.h, true));
