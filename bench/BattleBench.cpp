@@ -1,7 +1,7 @@
 // The whole mission tick of a broadside battle: two lines of ten warships hove to 180 units
-// apart, their crews firing both broadsides on orders as fast as they load (one at the other
-// line, one into the open sea beyond their own), their shots striking hulls, sails, guns and
-// men. The world, the projectiles and the mobiles with their crews are all timed.
+// apart, their crews firing both broadsides on orders (one at the other line, one into the open
+// sea beyond their own), their shots striking hulls, sails, guns and men, about 200 of them in
+// flight. The world, the projectiles and the mobiles with their crews are all timed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,12 +16,13 @@ namespace {
 constexpr int kShipsALine = 10;
 constexpr int32_t kLineGap = 180;
 constexpr int32_t kShipSpacing = 60;
-// The share of each ship's men on each side's guns: enough to keep about 200 shots in flight.
+// The share of each ship's men on each side's guns.
 constexpr double kGunCrewShare = 0.5;
-// Reloading by the crews (a gun loads in about 110 ticks at the most men a side may have) keeps
-// fewer shots aloft than the 200 the shots' own benchmark flies; this is the least a battle
-// of crews firing on orders must keep.
-constexpr double kLeastInFlight = 30.0;
+// A crew at the most men a side may have reloads a gun in about 110 ticks, which keeps about 40
+// shots aloft; so every other tick one ship in turn has all its guns made ready at once (the
+// container's "ready all guns" command), and the battle keeps about 200 in flight.
+constexpr int kReadyEvery = 2;
+constexpr double kLeastInFlight = 150.0;
 constexpr int kWarmUpTicks = 60;
 constexpr int kTicks = 600;
 constexpr double kTickBudgetSeconds = 0.062;
@@ -55,7 +56,8 @@ struct Battle {
   // Each ship whose starboard guns have loaded is ordered to fire, one volley and two volleys by
   // turns, as the game applies a fire order; a two-volley pattern fires its second volley on the
   // order given again.
-  void Order() {
+  void Order(int tick) {
+    if (tick % kReadyEvery == 0) ships[static_cast<size_t>(tick / kReadyEvery) % ships.size()]->ReadyAllGuns();
     for (size_t i = 0; i < ships.size(); ++i) {
       simtest::CDrivenShip* ship = ships[i];
       const auto* crew = static_cast<const CCrewWithGuns*>(ship->GetCrew());
@@ -84,8 +86,9 @@ struct Battle {
 
 void BM_MissionTick_BroadsideBattle(benchmark::State& state) {
   Battle battle;
-  for (int tick = 0; tick < kWarmUpTicks; ++tick) {
-    battle.Order();
+  int tick = 0;
+  for (; tick < kWarmUpTicks; ++tick) {
+    battle.Order(tick);
     battle.w.game.ProcessTick(0);
   }
   const uint32_t hitsBefore = battle.Hits();
@@ -93,7 +96,7 @@ void BM_MissionTick_BroadsideBattle(benchmark::State& state) {
   int ticks = 0;
   double seconds = 0.0;
   for (auto _ : state) {
-    battle.Order();
+    battle.Order(tick++);
     const auto start = std::chrono::steady_clock::now();
     battle.w.game.ProcessTick(0);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
