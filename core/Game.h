@@ -328,14 +328,22 @@ class CGame {
   static int32_t TipFontTenths(float fontScale);
   // The voice groups, in their order: men to the guns (Anglish, Darn), then fire (Anglish, Darn).
   const CSoundGroup& VoiceGroup(int index) const;
-  // Stand-in until Movies, CD music and volumes lands: plays nothing and answers true, as with
-  // movies switched off.
-  bool PlayMovie(uint32_t number, plat::Window* parent);
 
   // --- Campaign flow ----------------------------------------------------------------------
-  // The mission is over: the debriefing state for the outcome.
+  // The front end's start of a campaign mission; an empty name keeps the captain's name. True
+  // for sides 0..3 (the side is stored whatever it is).
+  bool StartCampaign(const std::string& captainName, int32_t side, uint32_t missionNumber);
+  // The mission is over: the debriefing state for the outcome, its art loaded by the world window.
   bool EndMission(bool won);
+  // Whether the mission number has reached the side's campaign length (false for no campaign).
+  bool IsCampaignFinished() const;
+  // The debriefing's ways on: the next mission (or, after the last, the pirate campaign opened,
+  // the credits and the front end), the same mission again, or the front end.
+  void AdvanceToNextMission();
+  void RetryMission();
   bool ReturnToFrontEnd();
+  // The captain deserts to the pirates of the side's half: mission 1 of their campaign.
+  void GoPirate();
 
   // --- Ticks and frames -------------------------------------------------------------------
   void ProcessTick(uint32_t tickNumber);

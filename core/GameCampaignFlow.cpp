@@ -1,19 +1,85 @@
-// The end of a mission and the way back to the front end.
-#include "core/Game.h"
+// The campaign's chain of missions: the end of a mission, the debriefing's three ways on
+// (the next mission, a retry, the front end) and the desertion to the pirates.
+#include <array>
 
-// The least of the campaign flow that a mission's end and a refused load need; the debriefing
-// art, the world window and the ocean loop join with their classes.
+#include "core/Game.h"
+#include "core/GameUi.h"
+#include "core/MainFrame.h"
+#include "core/ProcessState.h"
+#include "core/VeyraApp.h"
+#include "core/base/VeyraMessage.h"
+#include "sim/MobileObject.h"
+#include "sim/World.h"
+
+namespace {
+
+// Missions of each side's campaign: the Anglish and Darn 24, the two pirate campaigns 12.
+constexpr std::array<uint32_t, 4> kCampaignLengths = {24, 24, 12, 12};
+constexpr int32_t kCreditsMovie = 1;
+
+void PostStartSinglePlayerGame() {
+  CVeyraApp* app = ProcOrNull() != nullptr ? ProcOrNull()->app : nullptr;
+  if (app != nullptr && app->MainFrame() != nullptr) app->MainFrame()->post(START_SINGLE_PLAYER_GAME, 0, 0);
+}
+
+}  // namespace
+
+bool CGame::StartCampaign(const std::string& captainName, int32_t side, uint32_t missionNumber) {
+  if (!captainName.empty()) settings.captainName = captainName;
+  session.missionStart = 1;
+  Rules().networkGame = false;
+  session.side = side;
+  session.missionNumber = missionNumber;
+  return side >= 0 && side <= 3;
+}
 
 bool CGame::EndMission(bool won) {
   if (flow.state != kStateSeaView) {
     // A dialog state is left the normal way first.
     flow.previousState = flow.state;
     flow.state = kStateSeaView;
+    ShowWindowsForState();
   }
   flow.previousState = kStateSeaView;
   flow.state = kStateMissionOver;
   flow.missionWon = won ? 1 : 0;
-  return true;
+  if (world_ != nullptr) world_->StopAmbientSound();
+  if (ui_ == nullptr) return true;
+  // The previous state is the sea view's, so the sea view's windows go and the world window
+  // comes up alone.
+  ShowWindowsForState();
+  return ui_->LoadDebriefingArt(won);
+}
+
+bool CGame::IsCampaignFinished() const {
+  if (session.side < 0 || session.side > 3) return false;
+  return session.missionNumber >= kCampaignLengths[static_cast<size_t>(session.side)];
+}
+
+void CGame::AdvanceToNextMission() {
+  flow.previousState = flow.state;
+  flow.state = kStateFrontEnd;
+  DestroyWorld();
+  const bool finished = IsCampaignFinished();
+  ++session.missionNumber;
+  if (!finished) {
+    PostStartSinglePlayerGame();
+    return;
+  }
+  // A finished Anglish or Darn campaign opens its pirate campaign for the captain.
+  ProcessState* process = ProcOrNull();
+  CVeyraApp* app = process != nullptr ? process->app : nullptr;
+  if (app != nullptr && session.side == 0) app->OpenNorthPirate(settings.captainName);
+  if (app != nullptr && session.side == 1) app->OpenSouthPirate(settings.captainName);
+  PlayMovie(kCreditsMovie, app != nullptr ? app->MainFrame() : nullptr);
+  OpenFrontEnd();
+}
+
+void CGame::RetryMission() {
+  flow.previousState = flow.state;
+  flow.state = kStateFrontEnd;
+  DestroyWorld();
+  PostStartSinglePlayerGame();
 }
 
 bool CGame::ReturnToFrontEnd() {
@@ -22,4 +88,24 @@ bool CGame::ReturnToFrontEnd() {
   DestroyWorld();
   OpenFrontEnd();
   return true;
+}
+
+void CGame::GoPirate() {
+  if (CMainFrame* frame = MainFrame()) frame->CloseYesNoDialog();
+  CMobileObject* player = PlayerMobile();
+  if (player == nullptr) return;
+  ProcessState* process = ProcOrNull();
+  CVeyraApp* app = process != nullptr ? process->app : nullptr;
+  if ((session.side & 1) == 0) {
+    if (app != nullptr) app->OpenNorthPirate(player->GetName());
+    session.side = 2;
+  } else {
+    if (app != nullptr) app->OpenSouthPirate(player->GetName());
+    session.side = 3;
+  }
+  flow.previousState = flow.state;
+  flow.state = kStateFrontEnd;
+  DestroyWorld();
+  session.missionNumber = 1;
+  PostStartSinglePlayerGame();
 }

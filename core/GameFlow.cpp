@@ -46,9 +46,6 @@ PlayerSlot* SlotInUse(CGame& game, uint32_t index) {
 
 }  // namespace
 
-// Stand-in until Movies, CD music and volumes lands.
-bool CGame::PlayMovie(uint32_t /*number*/, plat::Window* /*parent*/) { return true; }
-
 intptr_t CMainFrame::OnStartSinglePlayerGame(uint32_t, uint32_t) {
   networkGameStarted = 0;
   CGame* game = TheGame();
@@ -57,7 +54,7 @@ intptr_t CMainFrame::OnStartSinglePlayerGame(uint32_t, uint32_t) {
   if (!network) {
     int32_t movie = 0;
     if (CMission::GetMissionMovie(game->session.side, game->session.missionNumber, movie))
-      game->PlayMovie(static_cast<uint32_t>(movie), this);
+      game->PlayMovie(movie, this);
   }
   game->CreateWorld();
   // Mended: a network game replaced the network handler the front end had joined its session

@@ -163,6 +163,10 @@ class GameUi {
   // with a tip for it claims the tip record. A window not made draws nothing. The radar, the
   // chart and the ship control panel draw through their own calls above.
   virtual void DrawResource(CDib& /*frame*/, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {}
+  // The world window's briefing and result screens: set up once a mission is loaded (false when
+  // the briefing picture is missing), the result art at the mission's end.
+  virtual bool SetUpWorldWindowForMission() { return true; }
+  virtual bool LoadDebriefingArt(bool /*won*/) { return true; }
   virtual void DrawBriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}
   virtual void DrawDebriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}
   // The play window under a point of the play screen: the sea view (the chart in its state),

@@ -54,6 +54,8 @@ class CMainFrame : public plat::Window {
   plat::Window* shipYardDlg = nullptr;
   plat::Window* cargoDlg = nullptr;
   plat::Window* yesNoDlg = nullptr;
+  // Closes the yes/no dialog when one is up.
+  void CloseYesNoDialog();
   // The end of a game by its abandoned ship (also called with both words 0 to end a game):
   // single player back to the front end; in a network game another player's ship leaves, or
   // the local player's game ends.

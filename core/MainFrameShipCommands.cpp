@@ -173,17 +173,18 @@ intptr_t CMainFrame::OnAbandonShip(uint32_t first, uint32_t second) {
   return 0;
 }
 
+void CMainFrame::CloseYesNoDialog() {
+  if (plat::Window* dialog = yesNoDlg) {
+    yesNoDlg = nullptr;
+    dialog->destroyWindow();
+  }
+}
+
 void CMainFrame::AbandonShip(uint32_t first, [[maybe_unused]] uint32_t second) {
   CGame* game = TheGame();
   if (game == nullptr) return;
-  auto closeYesNo = [this] {
-    if (plat::Window* dialog = yesNoDlg) {
-      yesNoDlg = nullptr;
-      dialog->destroyWindow();
-    }
-  };
   if (!game->IsNetworkGame()) {
-    closeYesNo();
+    CloseYesNoDialog();
     game->ReturnToFrontEnd();
     return;
   }
@@ -196,7 +197,7 @@ void CMainFrame::AbandonShip(uint32_t first, [[maybe_unused]] uint32_t second) {
     return;
   }
   OnPauseGame(first, words::kPauseTicking);
-  closeYesNo();
+  CloseYesNoDialog();
   game->EndMission(true);
   if (CMessageRouter* router = game->GetRouter(); router != nullptr && router->IsNetworkHandler()) router->CloseSession();
 }

@@ -206,13 +206,7 @@ void CGameMenuWnd::StartMission(int32_t campaign, uint32_t mission) {
     const int32_t captain = app->FindPlayer(captainName_);
     if (captain >= 0) app->SetCurrentPlayer(static_cast<uint32_t>(captain));
   }
-  if (CGame* game = Game()) {
-    game->settings.captainName = captainName_;
-    // The game's campaign start: a single-player game of the campaign's side and mission.
-    game->Rules().networkGame = false;
-    game->session.side = campaign;
-    game->session.missionNumber = mission;
-  }
+  if (CGame* game = Game()) game->StartCampaign(captainName_, campaign, mission);
   // The mission starts from the frame's handler of the message, after this click.
   plat::Window* main = system().mainWindow();
   Close();
