@@ -45,9 +45,10 @@ bool CGame::EndMission(bool won) {
   flow.missionWon = won ? 1 : 0;
   if (world_ != nullptr) world_->StopAmbientSound();
   if (ui_ == nullptr) return true;
-  // The previous state is the sea view's, so the sea view's windows go and the world window
-  // comes up alone.
+  // The previous state is the sea view's, so the sea view's windows go; the world window comes
+  // up alone over them.
   ShowWindowsForState();
+  ui_->ShowPlayWindow(GameUi::PlayWindow::World, true);
   return ui_->LoadDebriefingArt(won);
 }
 
