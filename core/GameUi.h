@@ -87,6 +87,13 @@ class GameUi {
   // view's.
   virtual void AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) = 0;
   virtual void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) = 0;
+  // The smoke of a damaged hull by its damage quarter (0 the worst), rising on some of the
+  // ship's ticks, and the fire sprite over a burning ship drawn into the frame at a point of the
+  // sea view's shifted world; asked by the simulation while the sea view draws.
+  virtual void AddSeaViewDamageSmoke(uint32_t /*quarter*/, const IntPoint& /*at*/, uint16_t /*shipTicks*/) {}
+  virtual void DrawSeaViewFire(CDib& /*frame*/, const DoublePoint& /*at*/, const IntPoint& /*viewOrigin*/) {}
+  // The sea view's task bar for a ship type, when the player's ship is back in play.
+  virtual void SetSeaViewTaskBarShipType(int32_t /*classCode*/) {}
   // One frame of the sea view into the frame image for the main viewport, with the mouse point
   // when the mouse is over the sea view (else null) and the frame's hover tip; false without a
   // sea view.

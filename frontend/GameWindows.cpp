@@ -166,6 +166,18 @@ void CGameWindows::AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& dr
   if (seaView_ != nullptr) seaView_->AddCannonSmoke(muzzle, drift, direction);
 }
 
+void CGameWindows::AddSeaViewDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) {
+  if (seaView_ != nullptr) seaView_->AddDamageSmoke(quarter, at, shipTicks);
+}
+
+void CGameWindows::DrawSeaViewFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) {
+  if (seaView_ != nullptr) seaView_->DrawEffectSprite(frame, seasprite::kFire, at, viewOrigin, 0);
+}
+
+void CGameWindows::SetSeaViewTaskBarShipType(int32_t classCode) {
+  if (seaView_ != nullptr) seaView_->SetTaskBarShipType(classCode);
+}
+
 bool CGameWindows::DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) {
   return seaView_ != nullptr && seaView_->Draw(frame, view, mouse, tip);
 }

@@ -42,6 +42,9 @@ class CGameWindows final : public GameUi {
   bool TickSeaViewEffects() override;
   void AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;
   void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override;
+  void AddSeaViewDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) override;
+  void DrawSeaViewFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) override;
+  void SetSeaViewTaskBarShipType(int32_t classCode) override;
   bool DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) override;
   bool OnPlayWindowCommand(uint32_t id) override;
   void ShowPlayWindow(PlayWindow window, bool shown) override;

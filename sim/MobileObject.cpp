@@ -112,7 +112,7 @@ void CMobileObject::Respawn(const IntPoint& point) {
   PutToSleep();
   flags_ = mobileflag::kAlwaysAwake | mobileflag::kCollides | mobileflag::kHittable;
   SetActiveByDistance(0);
-  // The sea view's task bar and the ship panel re-read the player's ship once they exist.
+  if (this == SimPlayerMobile()) Host().PlayersShipRespawned(GetClassCode());
 }
 
 void CMobileObject::Destroy(int32_t /*reason*/) { SetFlags(mobileflag::kPendingRemoval); }

@@ -230,7 +230,8 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   const plat::Point viewOrigin{view.left, view.top};
   if (images != nullptr) images->DrawImages(frame, true, viewOrigin, SeaViewRect);
   if (const CProjectileList* shots = game_.Projectiles()) shots->DrawAll(frame, origin, SeaViewRect);
-  if ((options & GameOptions::kShipSmokeAndFire) != 0) SpawnDamageEffects(frame, origin);
+  if ((options & GameOptions::kShipSmokeAndFire) != 0 && game_.Mobiles() != nullptr)
+    game_.Mobiles()->SpawnDamageEffects(frame, SeaViewRect, origin);
   DrawEffects(frame, origin);
   if (images != nullptr) images->DrawImages(frame, false, viewOrigin, SeaViewRect);
   if (debugInfo && game_.Mobiles() != nullptr && frame.isSelected()) {

@@ -243,8 +243,6 @@ class CHighSeaWnd : public plat::Window {
   void DrawDamagePopup(CDib& frame);
   void DrawDebugOverlay(CDib& frame);
   void DrawBubbles(CDib& frame, uint32_t picture, const DoublePoint& point, const IntPoint& origin);
-  // Stand-in until the mobile container's damage effects land: smoke and fire of damaged ships.
-  void SpawnDamageEffects(CDib& frame, const IntPoint& origin);
   // One of the effect strips by kind (2..5 share the cannon-smoke strips); null for others.
   const CImagelistDib* StripOf(uint32_t kind) const;
   // The frame of a kind at a counter: negative while a puff waits unseen.

@@ -9,16 +9,12 @@
 #include "graphics/Viewport.h"
 #include "platform/System.h"
 #include "sim/CrewConditions.h"
-#include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
-#include "sim/MobileWithSails.h"
 #include "sim/World.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
 
 namespace {
-
-constexpr double kTolerance = 1.1920929e-7;
 
 // Lifetimes n of the sprites that AddEffect makes (n + a cosmetic 0..n - 1 ticks), by kind; any
 // other kind lives as long as an explosion.
@@ -212,29 +208,6 @@ void CHighSeaWnd::DrawEffects(CDib& frame, const IntPoint& origin) {
       DrawBubbles(frame, counter % kBubbleFrames, at, origin);
     else
       DrawEffectSprite(frame, sprite->kind, at, origin, counter);
-  }
-}
-
-// Stand-in until Mobile container lands with CMobileContainer::SpawnDamageEffects (frame,
-// SeaViewRect, view origin): each afloat sailing ship smokes by its hull's damage quarter and
-// burns in the two worst.
-void CHighSeaWnd::SpawnDamageEffects(CDib& frame, const IntPoint& origin) {
-  const CMobileContainer* mobiles = game_.Mobiles();
-  if (mobiles == nullptr) return;
-  for (int i = 0; i < CMobileContainer::kActiveSlots; ++i) {
-    const CMobileObject* m = mobiles->GetActiveMobile(i);
-    const CMobileWithSails* ship = m != nullptr && m->IsShip() ? m->AsSailingShip() : nullptr;
-    if (ship == nullptr || ship->IsSinking()) continue;
-    const double mean = ship->GetHull() != nullptr ? ship->GetHull()->MeanIntegrity() : 1.0;
-    const double quarter = std::floor((mean - kTolerance) * 4.0);
-    if (!(quarter < 3.0)) continue;
-    const auto level = static_cast<uint32_t>(std::max(quarter, 0.0));
-    const IntPoint at = ship->GetPosition();
-    AddDamageSmoke(level, at, ship->GetTickCount());
-    if (quarter < 2.0)
-      DrawEffectSprite(frame, seasprite::kFire,
-                       {static_cast<double>(at.x) + SeaViewRect.left, static_cast<double>(at.y) + SeaViewRect.top},
-                       origin, 0);
   }
 }
 

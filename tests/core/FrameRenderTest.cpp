@@ -1,14 +1,20 @@
 // The frame by game state on the headless display: a generated mission's frames composed and
-// presented (saved as BMPs in the test folder), the sea drawn only after a tick, the window the
-// cursor goes to, the hover tip when claimed, and a network game's waiting picture.
+// presented (saved as BMPs in the test folder), with its ships, land, effects, status line and a
+// tip on the game's own windows; the sea drawn only after a tick, the window the cursor goes to,
+// the hover tip when claimed, and a network game's waiting picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/Game.h"
+#include "core/HudToolTip.h"
 #include "core/MainFrame.h"
 #include "core/Mission.h"
+#include "core/base/VeyraMessage.h"
+#include "frontend/GameWindows.h"
 #include "graphics/Dib.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
@@ -16,8 +22,15 @@
 #include "platform/Surface.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "sim/CrewMobileObject.h"
+#include "sim/Land.h"
+#include "sim/MobileObject.h"
+#include "sim/MobileRecords.h"
 #include "tests/core/RecordingGameUi.h"
 #include "tests/harness/GameHarness.h"
+#include "tests/sim/SimTestWorld.h"
+#include "windows/HighSeaWnd.h"
+#include "windows/PlayScreenLayout.h"
 
 namespace {
 
@@ -227,6 +240,143 @@ TEST(FrameRenderNetwork, ANetworkGameShowsTheWaitingPictureUntilItsSecondTickInE
     game.ReturnToFrontEnd();
     ASSERT_EQ(game.flow.state, kStateFrontEnd);
   }
+}
+
+// A generated campaign mission on the game's own windows, run for 300 ticks with two of its ships
+// brought near the player's, whose frames are saved as BMPs at three moments: the mission's
+// message on the status line over the land at its start, the broadside's smoke and a burning
+// ship after the guns are manned, and the tip of the ship under the mouse at its end.
+struct MissionFrames : ::testing::Test {
+  harness::GameHarness h;
+  CGame& game = h.game();
+  std::string frames = harness::MakeTempFolder("mission-frames");
+
+  void SetUp() override {
+    ASSERT_TRUE(h.Start());
+    h.Advance(5000);
+    // The checkerboard sea, against which anything drawn over it shows.
+    game.settings.options = static_cast<uint16_t>((game.settings.options & ~GameOptions::kWaterRipple) |
+                                                  GameOptions::kClouds | GameOptions::kShipSmokeAndFire |
+                                                  GameOptions::kCannonFire);
+    harness::StartCampaign(h, 0, 4);
+    ASSERT_NE(game.Mission(), nullptr) << h.system().capturedDebugOutput();
+    game.flow.loading = 0;
+    game.ShowSeaView();
+    ASSERT_NE(game.PlayerMobile(), nullptr);
+  }
+  void TearDown() override { game.DestroyWorld(); }
+
+  void RunTo(uint32_t tick) {
+    for (uint32_t i = 0; i < 4 * tick && MissionTicks(game) < tick; ++i) h.Advance(kTickMs);
+    ASSERT_EQ(MissionTicks(game), tick);
+  }
+  const plat::Surface& Frame(const std::string& name, bool tipDue = false, plat::Point cursor = {-1, -1}) {
+    game.flow.tickDone = 1;
+    game.Render(tipDue, cursor);
+    EXPECT_TRUE(h.SaveScreen(frames + "/" + name + ".bmp"));
+    return h.Screen();
+  }
+  IntPoint Origin() const { return {game.MainViewport()->wholeRect.left, game.MainViewport()->wholeRect.top}; }
+  plat::Point ScreenOf(IntPoint world) const {
+    return {world.x - Origin().x + SeaViewRect.left, world.y - Origin().y + SeaViewRect.top};
+  }
+  // Pixels of a box that are not the sea's checkerboard: something was drawn there.
+  static uint32_t Drawn(const plat::Surface& screen, const plat::Rect& r) {
+    uint32_t n = 0;
+    for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, 480); ++y)
+      for (int32_t x = std::max(r.left, SeaViewRect.left); x < std::min(r.right, 640); ++x)
+        n += IsCheckerboard(screen.pixel(x, y)) ? 0 : 1;
+    return n;
+  }
+  uint32_t ShipDrawn(const plat::Surface& screen, const CMobileObject& ship) const {
+    const plat::Point at = ScreenOf(ship.GetPosition());
+    return Drawn(screen, {at.x - 12, at.y - 12, at.x + 12, at.y + 12});
+  }
+  // Of the sea view's points over land (every eighth pixel above the task bar), how many there
+  // are and how many show a picture.
+  std::pair<uint32_t, uint32_t> LandShown(const plat::Surface& screen) const {
+    uint32_t land = 0, shown = 0;
+    for (int32_t y = 0; y < kTaskBarTop; y += 8)
+      for (int32_t x = SeaViewRect.left; x < SeaViewRect.right; x += 8) {
+        if (game.Land()->IsSeaAt({Origin().x + x - SeaViewRect.left, Origin().y + y}, 1)) continue;
+        ++land;
+        shown += IsCheckerboard(screen.pixel(x, y)) ? 0 : 1;
+      }
+    return {land, shown};
+  }
+};
+
+TEST_F(MissionFrames, ShipsLandEffectsTheStatusLineAndATipShowAsTheMissionRuns) {
+  CMobileObject& player = *game.PlayerMobile();
+  CHighSeaWnd& view = *h.windows().SeaView();
+
+  // The start: the player's ship by the coast, the mission's first message over it.
+  RunTo(1);
+  const plat::Surface& start = Frame("mission-tick-1");
+  ASSERT_FALSE(view.messageText.empty());
+  EXPECT_GT(CountColour(start, kStatusTextRect, plat::rgb565(230, 220, 50)), 100u) << view.messageText;
+  const auto [land, landShown] = LandShown(start);
+  EXPECT_GT(land, 200u) << "land in view";
+  EXPECT_GE(landShown, land * 95 / 100) << "and drawn where it lies";
+  EXPECT_GT(ShipDrawn(start, player), 150u);
+
+  // The mission's warship and a merchant sail near, the warship badly holed; the player's men
+  // go to the guns, and fire a broadside.
+  CMobileObject* warship = game.GetMobileById(1);
+  CMobileObject* merchant = game.GetMobileById(2);
+  ASSERT_NE(warship, nullptr);
+  ASSERT_NE(merchant, nullptr);
+  ASSERT_EQ(warship->GetName(), "Captain Blackmoor");
+  const IntPoint home = player.GetPosition();
+  simtest::MobilePlacing::Place(*warship, {home.x + 130, home.y + 90});
+  simtest::MobilePlacing::Place(*merchant, {home.x - 170, home.y + 100});
+  ASSERT_TRUE(player.GetCrew()->SetJobTarget(kJobPortGuns, 0.3));
+  ASSERT_TRUE(player.GetCrew()->SetJobTarget(kJobStarboardGuns, 0.3));
+  RunTo(100);
+  ASSERT_NE(warship->GetHull(), nullptr) << "awake near the player's ship";
+  warship->GetHull()->sections.fill(0.3);
+  game.PostGameMessage(CVM_RequestGunFire(player.GetId(), words::EncodeGunFire({2, 41, 3, false, false, 0, 0, -1})));
+  RunTo(108);
+  const plat::Surface& battle = Frame("mission-tick-108");
+  for (const CMobileObject* ship : {&player, warship, merchant}) EXPECT_GT(ShipDrawn(battle, *ship), 100u) << ship->GetName();
+  // The puffs that show now, in the sea view.
+  int puffs = 0, puffsSeen = 0;
+  for (const auto& sprite : view.effects) {
+    if (sprite->kind < seasprite::kCannonSmokeFirst || sprite->kind > seasprite::kCannonSmokeLast ||
+        sprite->particle.lifetime > 13)
+      continue;
+    const plat::Point at{static_cast<int32_t>(std::lround(sprite->particle.position.x)) - Origin().x,
+                         static_cast<int32_t>(std::lround(sprite->particle.position.y)) - Origin().y};
+    if (!SeaViewRect.contains(at)) continue;
+    ++puffs;
+    puffsSeen += Drawn(battle, {at.x - 4, at.y - 4, at.x + 4, at.y + 4}) > 0 ? 1 : 0;
+  }
+  EXPECT_GE(puffs, 8) << "a broadside's smoke; live sprites " << view.effects.size();
+  EXPECT_EQ(puffsSeen, puffs);
+  // The warship burns: the fire's frame of this frame over its middle.
+  CDib fire;
+  ASSERT_TRUE(fire.LoadFromBaggage(game.DataFolder() + "Ship\\FireAndSmoke\\FireEffect.bmp", false));
+  const plat::Point burning = ScreenOf(warship->GetPosition());
+  const uint32_t fireFrame = view.passCounter % 3u;
+  int firePixels = 0, fireShown = 0;
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      const uint16_t p = *fire.GetPixelAddress(static_cast<int32_t>(fireFrame * 16) + x, y);
+      if (p == kColourKey) continue;
+      ++firePixels;
+      fireShown += battle.pixel(burning.x - 8 + x, burning.y - 8 + y) == p ? 1 : 0;
+    }
+  EXPECT_GT(fireShown, firePixels / 2) << "the masts may cross it";
+
+  // The end: the tip of the warship under the mouse.
+  RunTo(300);
+  const plat::Point mouse = ScreenOf(warship->GetPosition());
+  const plat::Surface& end = Frame("mission-tick-300", true, mouse);
+  ASSERT_EQ(game.ToolTip()->claimed, 1);
+  EXPECT_EQ(game.ToolTip()->text.rfind("Captain Blackmoor (", 0), 0u) << game.ToolTip()->text;
+  EXPECT_GT(CountColour(end, game.ToolTip()->rect, kTipYellow), 20u) << "the tip's text";
+  EXPECT_GT(LandShown(end).second, 200u);
+  EXPECT_GT(ShipDrawn(end, *warship), 50u);
 }
 
 }  // namespace

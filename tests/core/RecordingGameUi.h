@@ -154,6 +154,13 @@ class RecordingGameUi final : public GameUi {
   void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override {
     real_.AddCannonSmoke(muzzle, drift, direction);
   }
+  void AddSeaViewDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) override {
+    real_.AddSeaViewDamageSmoke(quarter, at, shipTicks);
+  }
+  void DrawSeaViewFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) override {
+    real_.DrawSeaViewFire(frame, at, viewOrigin);
+  }
+  void SetSeaViewTaskBarShipType(int32_t classCode) override { real_.SetSeaViewTaskBarShipType(classCode); }
   bool OnPlayWindowCommand(uint32_t id) override { return real_.OnPlayWindowCommand(id); }
   std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override {
     return real_.CreateNetworkRouter(frame);

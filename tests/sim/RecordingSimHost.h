@@ -69,6 +69,21 @@ class RecordingSimHost final : public SimHost {
   std::array<uint32_t, 8> shotsHit{};
   std::array<uint32_t, 8> shipsSunk{};
   std::vector<uint32_t> shotsHitSlots;  // the slot of each shot that hit, in order
+  // The sea view's damage smoke and fires asked for, and the classes the player's ship was put
+  // back into play as.
+  struct DamageSmoke {
+    uint32_t quarter;
+    IntPoint at;
+    uint16_t shipTicks;
+  };
+  std::vector<DamageSmoke> damageSmoke;
+  struct ShipFire {
+    const CDib* frame;
+    DoublePoint at;
+    IntPoint viewOrigin;
+  };
+  std::vector<ShipFire> shipFires;
+  std::vector<int32_t> playerRespawns;
 
   uint32_t MissionTick() const override { return missionTick; }
   uint16_t ViewedMobileId() const override { return viewedId; }
@@ -130,6 +145,13 @@ class RecordingSimHost final : public SimHost {
     if (slot >= shotsHit.size()) return;
     ++(tally == PlayerTally::kShotsHit ? shotsHit : shipsSunk)[slot];
   }
+  void AddDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) override {
+    damageSmoke.push_back({quarter, at, shipTicks});
+  }
+  void DrawShipFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) override {
+    shipFires.push_back({&frame, at, viewOrigin});
+  }
+  void PlayersShipRespawned(int32_t classCode) override { playerRespawns.push_back(classCode); }
 
   // The files played so far, in order.
   std::vector<std::string> SoundFiles() const {

@@ -132,6 +132,66 @@ TEST_F(Effects, DamageSmokeRisesOnSomeOfTheShipsTicksByItsLevel) {
   }
 }
 
+// Through the simulation's pass and back: a damaged ship smokes on some of its ticks by its
+// hull's damage and burns in the two worst quarters, only with the smoke-and-fire option.
+TEST_F(Effects, ADamagedShipSmokesOnItsTicksAndBurnsInTheFrameWithTheSmokeAndFireOption) {
+  struct Case {
+    double integrity;
+    uint16_t options;
+    int smokes;  // in 64 of the ship's ticks
+    bool burns;
+  };
+  const Case cases[] = {
+      {0.2, GameOptions::kShipSmokeAndFire, 8, true}, {0.4, GameOptions::kShipSmokeAndFire, 4, true},
+      {0.6, GameOptions::kShipSmokeAndFire, 2, false}, {0.9, GameOptions::kShipSmokeAndFire, 0, false},
+      {0.2, 0, 0, false},
+  };
+  const CDib& fire = Picture("Ship\\FireAndSmoke\\FireEffect.bmp");
+  CDib plain;
+  // The frame drawn without the option, then with the case's: the number of pixels that
+  // differ, and of those the ones that are not the fire's frame of the tick in its 16 x 16 box
+  // over the ship's middle.
+  auto drawBoth = [&](uint16_t options, int& changed, int& notFire) {
+    game.settings.options = 0;
+    seaviewtest::MakeFrame(plain, kWater);
+    ui.Real().DrawSeaView(plain, Main(), nullptr, tip);
+    game.settings.options = options;
+    seaviewtest::MakeFrame(frame, kWater);
+    DrawFrame();
+    const plat::Point middle = ScreenOf(ship->GetPosition());
+    const plat::Rect box{middle.x - 8, middle.y - 8, middle.x + 8, middle.y + 8};
+    const int32_t fireFrame = view->passCounter % 3;
+    changed = notFire = 0;
+    for (int32_t y = 0; y < 480; ++y)
+      for (int32_t x = 0; x < 640; ++x) {
+        if (At(frame, x, y) == At(plain, x, y)) continue;
+        ++changed;
+        if (!box.contains({x, y}) || At(frame, x, y) != At(fire, fireFrame * 16 + x - box.left, y - box.top)) ++notFire;
+      }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.integrity) + (c.options != 0 ? " with the option" : " without it"));
+    ship->GetHull()->sections.fill(c.integrity);
+    int smokes = 0;
+    for (int t = 0; t < 64; ++t) {
+      view->effects.clear();
+      int changed = 0, notFire = 0;
+      drawBoth(c.options, changed, notFire);
+      smokes += static_cast<int>(view->effects.size());
+      // The smoke is drawn in the frame that adds it, over the fire: the fire alone is looked at
+      // in the frames without smoke.
+      if (view->effects.empty()) {
+        EXPECT_EQ(changed > 0, c.burns) << "tick " << t;
+        EXPECT_EQ(notFire, 0) << "tick " << t;
+      }
+      ship->Move();
+      view->TickEffects();
+    }
+    EXPECT_EQ(smokes, c.smokes);
+  }
+  view->effects.clear();
+}
+
 TEST_F(Effects, ACloudEntersAtTheUpWindEdgeOfTheCullRectangle) {
   enum Edge { kLeft, kRight, kTop, kBottom };
   struct Case {

@@ -61,6 +61,19 @@ TEST_F(TaskBar, AShipTypeTakesItsColumnsFromTheCrewTable) {
   EXPECT_FALSE(fresh.SetUpForMission(3));
 }
 
+TEST_F(TaskBar, ThePlayersShipBackInPlaySetsTheTaskBarForItsClass) {
+  ASSERT_TRUE(view->SetTaskBarShipType(kClassLaunch));
+  view->crewSliders = {5, 5, 5, 5, 5, 9};
+  CMobileShip* other = AddShip(kClass10Gunner, {kShipAt.x + 300, kShipAt.y});
+  other->Respawn({kShipAt.x + 400, kShipAt.y});
+  EXPECT_EQ(view->columnHeight[0], 0) << "another ship leaves the task bar alone";
+  ship->Respawn({kShipAt.x + 10, kShipAt.y});
+  for (int32_t j = 0; j < 6; ++j) {
+    EXPECT_EQ(view->columnHeight[static_cast<size_t>(j)], GetCrewTableRecord(kClass38Gunner, j).barWidth) << j;
+    EXPECT_EQ(view->crewSliders[static_cast<size_t>(j)], j < 5 ? 0u : 9u) << j;
+  }
+}
+
 TEST_F(TaskBar, APointHitsTheItemItLiesStrictlyInside) {
   // A 38-gunner: columns of 33, 33, 40, 33, 40 and 66 pixels.
   struct Case {

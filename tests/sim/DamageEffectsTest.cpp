@@ -1,0 +1,119 @@
+// The container's damage effects for a drawn frame: smoke and fire by a hull's damage quarter for
+// the sailing ships afloat in the active set, asked of the host and changing nothing simulated;
+// and the player's ship put back into play telling the host its class.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/base/CyclicRedundancyCheck.h"
+#include "graphics/Dib.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileShip.h"
+#include "sim/MobileWithSails.h"
+#include "tests/sim/SimTestWorld.h"
+
+namespace {
+
+using simtest::SimFixture;
+
+constexpr plat::Rect kClip{128, 0, 640, 480};
+constexpr IntPoint kOrigin{1500, 1700};
+
+// Every state the peers compare, and the random table's cursor.
+uint32_t StateOf(const SimFixture& f) {
+  CCyclicRedundancyCheck crc;
+  for (int slot = 0; slot < CMobileContainer::kActiveSlots; ++slot)
+    if (const CMobileObject* m = f.mobiles.GetActiveMobile(slot)) m->AddStateToChecksum(crc);
+  crc.AddWord(f.random.Cursor());
+  return crc.Register();
+}
+
+TEST(DamageEffects, AHullSmokesBelowThreeQuartersAndBurnsBelowAHalf) {
+  struct Case {
+    double integrity;  // every section's
+    bool smokes;
+    uint32_t quarter;
+    bool burns;
+  };
+  // The quarter is taken a float's epsilon low, so a hull of exactly three quarters is in the
+  // quarter below it.
+  const Case cases[] = {
+      {1.0, false, 0, false}, {0.76, false, 0, false}, {0.75, true, 2, false}, {0.51, true, 2, false},
+      {0.5, true, 1, true},   {0.26, true, 1, true},   {0.25, true, 0, true},  {0.1, true, 0, true},
+      // Mended: no integrity at all smokes as the worst quarter, not at no level.
+      {0.0, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.integrity);
+    SimFixture f;
+    CMobileShip* ship = f.AddShip(kClass38Gunner, {2000, 1900}, 0.0);
+    f.MakePlayer(ship);
+    ASSERT_TRUE(f.mobiles.RebuildActiveSet());
+    ship->GetHull()->sections.fill(c.integrity);
+    CDib frame;
+    f.mobiles.SpawnDamageEffects(frame, kClip, kOrigin);
+    ASSERT_EQ(f.host.damageSmoke.size(), c.smokes ? 1u : 0u);
+    ASSERT_EQ(f.host.shipFires.size(), c.burns ? 1u : 0u);
+    if (c.smokes) {
+      EXPECT_EQ(f.host.damageSmoke[0].quarter, c.quarter);
+      EXPECT_EQ(f.host.damageSmoke[0].at, ship->GetPosition());
+      EXPECT_EQ(f.host.damageSmoke[0].shipTicks, ship->GetTickCount());
+    }
+    if (c.burns) {
+      // The fire stands at the ship's point shifted by the clip's top-left, seen from the origin.
+      EXPECT_EQ(f.host.shipFires[0].frame, &frame);
+      EXPECT_EQ(f.host.shipFires[0].at.x, 2000.0 + 128.0);
+      EXPECT_EQ(f.host.shipFires[0].at.y, 1900.0);
+      EXPECT_EQ(f.host.shipFires[0].viewOrigin, kOrigin);
+    }
+  }
+}
+
+TEST(DamageEffects, OnlySailingShipsAfloatInTheActiveSetShowTheirDamage) {
+  SimFixture f;
+  CMobileShip* afloat = f.AddShip(kClass38Gunner, {2000, 2000}, 0.0);
+  CMobileShip* sinking = f.AddShip(kClass38Gunner, {2100, 2000}, 0.0);
+  auto* merchant = f.Register(new CMobileWithSails("Captain Trade", "Wares", f.mobiles.NewId(), kClassMerchantLarge, 1, 2,
+                                                   true, 0),
+                              IntPoint{2200, 2000});
+  merchant->SetActiveByDistance(0);
+  CMobileObject* launch = f.AddMobile(kClassLaunch, {2300, 2000});
+  launch->SetActiveByDistance(0);
+  // A damaged ship outside the active set.
+  CMobileShip* outside = f.AddShip(kClass38Gunner, {2400, 2000}, 0.0);
+  f.MakePlayer(afloat);
+  ASSERT_TRUE(f.mobiles.RebuildActiveSet());
+  ASSERT_TRUE(f.mobiles.ClearActiveSlot(outside->GetId()));
+  for (CMobileShip* ship : {afloat, sinking, outside}) ship->GetHull()->sections.fill(0.3);
+  merchant->GetHull()->sections.fill(0.3);
+  sinking->GetHull()->sections.fill(0.0);
+  sinking->Update(1);
+  ASSERT_TRUE(sinking->IsSinking());
+  sinking->GetHull()->sections.fill(0.3);
+
+  const uint32_t before = StateOf(f);
+  CDib frame;
+  f.mobiles.SpawnDamageEffects(frame, kClip, kOrigin);
+  std::vector<IntPoint> smoking;
+  for (const auto& s : f.host.damageSmoke) smoking.push_back(s.at);
+  std::sort(smoking.begin(), smoking.end(), [](const IntPoint& a, const IntPoint& b) { return a.x < b.x; });
+  EXPECT_EQ(smoking, (std::vector<IntPoint>{afloat->GetPosition(), merchant->GetPosition()}))
+      << "the sinking ship, the launch and the ship outside the active set show nothing";
+  EXPECT_EQ(f.host.shipFires.size(), 2u);
+  EXPECT_EQ(StateOf(f), before) << "a drawn frame changes nothing the peers compare";
+}
+
+TEST(DamageEffects, ThePlayersShipBackInPlayTellsTheHostItsClassAndNoOtherShipDoes) {
+  SimFixture f;
+  CMobileShip* player = f.AddShip(kClass38Gunner, {2000, 2000}, 0.0, 0, false);
+  CMobileShip* other = f.AddShip(kClass10Gunner, {2500, 2000}, 0.0);
+  f.MakePlayer(player);
+  other->Respawn({3000, 3000});
+  EXPECT_TRUE(f.host.playerRespawns.empty());
+  player->Respawn({4000, 4000});
+  EXPECT_EQ(f.host.playerRespawns, std::vector<int32_t>{kClass38Gunner});
+}
+
+}  // namespace
