@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -516,6 +517,52 @@ TEST_F(PanelFixture, ALaunchAboardOnlyApologises) {
   Click(kLaunch);
   EXPECT_EQ(panel->Orders().lastSound(), "Sounds\\Darn Dialog\\Sorry_captain2.wav");
   EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(PanelFixture, DebugInfoDrawsTheSailSpeedAndRudderLines) {
+  Board(kClass38Gunner);  // layout 3: the mast in rows 11..13, the wheel in row 19
+  const int mastY = kTop + 16 * 11;
+  const int wheelY = kTop + 16 * 19 + 8;
+  const uint16_t red = plat::rgb565(255, 0, 0), yellow = plat::rgb565(255, 255, 0), green = plat::rgb565(0, 255, 0);
+  struct Case {
+    double setting;
+    double speed;
+    int16_t rudder;
+    int redRows, yellowRows;  // the bars' lengths down the mast
+    int greenColumns;         // the rudder line's length from the wheel's centre, signed by side
+  };
+  const Case cases[] = {
+      {1.0, 1.0, 48, 48, 48, 16},
+      {0.5, 0.25, -24, 24, 12, -8},
+      {0.0, 0.0, 0, 0, 0, 0},  // nothing at nothing
+  };
+  CDib frame;
+  ASSERT_TRUE(frame.Create(640, 480));
+  HudToolTip tip;
+  auto at = [&](int x, int y) { return *frame.GetPixelAddress(x, y); };
+  // The line's pixels have its colour, and the one past its end has not.
+  auto line = [&](int x, int y, int dx, int dy, int length, uint16_t colour) {
+    for (int i = 0; i < length; ++i) EXPECT_EQ(at(x + dx * i, y + dy * i), colour) << "pixel " << i;
+    EXPECT_NE(at(x + dx * length, y + dy * length), colour) << "past the end";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ship->GetSails().SetSailSetting(c.setting);
+    ship->GetKinematics()->velocity = {0.6 * c.speed, 0.8 * c.speed};
+    ship->SetRudder(c.rudder);
+    game.Rules().cheatFlags = 0;
+    panel->Draw(frame, nullptr, tip);
+    line(48, mastY, 0, 1, 0, red);  // no lines without the flag
+    line(79, mastY, 0, 1, 0, yellow);
+    line(64, wheelY, 1, 0, 0, green);
+    game.Rules().cheatFlags = 0x20;
+    panel->Draw(frame, nullptr, tip);
+    line(48, mastY, 0, 1, c.redRows, red);
+    line(79, mastY, 0, 1, c.yellowRows, yellow);
+    line(64, wheelY, c.greenColumns < 0 ? -1 : 1, 0, std::abs(c.greenColumns), green);
+    if (c.setting == 1.0) plat::writeBmp24(harness::MakeTempFolder("ship-panel") + "/panel-debug.bmp", frame.view());
+  }
+  game.Rules().cheatFlags = 0;
 }
 
 TEST_F(PanelFixture, ClicksDoNothingWhileTheViewFollowsAnotherShip) {
