@@ -22,6 +22,7 @@
 #include "platform/Messages.h"
 #include "platform/System.h"
 #include "sim/GunLayouts.h"
+#include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
 #include "sim/ProjectileLauncher.h"
@@ -517,6 +518,39 @@ TEST_F(PanelFixture, ALaunchAboardOnlyApologises) {
   Click(kLaunch);
   EXPECT_EQ(panel->Orders().lastSound(), "Sounds\\Darn Dialog\\Sorry_captain2.wav");
   EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(PanelFixture, TheLaunchButtonRecallsALaunchAwayInASinglePlayerGameOnly) {
+  Board(kClass38Gunner);
+  ship->SetLaunch(std::make_unique<CLaunch>("Captain Test", game.Mobiles()->NewId(), true, 0));
+  CLaunch* launch = ship->GetLaunch();
+  launch->SetPosition({1000, 1200});
+  ASSERT_TRUE(game.Mobiles()->AddMobile(launch));
+  launch->SetActiveByDistance(0);
+  struct Case {
+    const char* what;
+    bool network;
+    uint32_t state;
+    uint32_t after;
+    bool apology;
+  };
+  const Case cases[] = {
+      {"outward to a port", false, kLaunchToPort, kLaunchReturning, false},
+      {"at a meeting", false, kLaunchWaiting, kLaunchReturningFromMeeting, false},
+      // The recall would change the launch on one peer only.
+      {"in a network game", true, kLaunchToPort, kLaunchToPort, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.Rules().networkGame = c.network;
+    launch->SetLaunchState(c.state);
+    Click(kLaunch);
+    EXPECT_EQ(launch->GetLaunchState(), c.after);
+    EXPECT_EQ(panel->Orders().lastSound(), c.apology ? "Sounds\\Darn Dialog\\Sorry_captain2.wav" : "");
+  }
+  game.Rules().networkGame = false;
+  EXPECT_TRUE(TakeSent().empty()) << "the recall is no game message";
+  game.Mobiles()->UnregisterMobile(launch->GetId());
 }
 
 TEST_F(PanelFixture, DebugInfoDrawsTheSailSpeedAndRudderLines) {
