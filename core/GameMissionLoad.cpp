@@ -181,11 +181,17 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   if (game_.MainViewport() != nullptr) game_.MainViewport()->SetSize(kMainViewWidth, kViewHeight, 1);
   if (game_.SecondViewport() != nullptr) game_.SecondViewport()->SetSize(kSecondViewWidth, kViewHeight, 1);
   game_.ShowLoadingProgress("Loading...Control panel windows");
-  // (The ship control panel is set up here for the player's nation and class, with the panel
-  // colour (128, 64, 48) by day and (42, 21, 16) on a night mission.)
+  GameUi* ui = game_.Ui();
+  if (ui != nullptr) ui->SetUpShipPanel(player->GetNation(), player->GetClassCode(), game_.flow.night != 0);
   game_.ShowLoadingProgress("Setting up your ship");
-  if (GameUi* ui = game_.Ui()) ui->SetUpSeaViewForMission(player->GetClassCode());
+  if (ui != nullptr) ui->SetUpSeaViewForMission(player->GetClassCode());
   if (game_.MainViewport() != nullptr) game_.MainViewport()->SetPosition(player->GetPosition());
+  // The chart opens on the player's ship and names it as its own; it is not ticked onto the ship,
+  // so it stays where the player scrolls it unless it is told to follow.
+  if (CViewport* chart = ui != nullptr ? ui->ChartView() : nullptr) {
+    chart->trackedId = player->GetId();
+    chart->SetPosition(player->GetPosition());
+  }
   return true;
 }
 
