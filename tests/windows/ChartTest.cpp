@@ -342,6 +342,23 @@ TEST_F(Chart, TheWorldsTickAsksTheChartToDiscoverPortsAndTheNextDrawClearsTheReq
   EXPECT_EQ(chart->discoveryRequest, 0) << "the ship has not moved since";
 }
 
+TEST_F(Chart, EachTickOfTheChartStateKeepsItOnTheShipOnlyWhileItFollows) {
+  const IntPoint at = ship->GetPosition();
+  struct Case {
+    uint8_t follow;
+    IntPoint expected;
+  };
+  const Case cases[] = {{0, {at.x + 3000, at.y}}, {1, at}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.follow));
+    chart->followPlayer = c.follow;
+    chart->ChartViewport().SetPosition({at.x + 3000, at.y});
+    game.ProcessTick(0);
+    EXPECT_EQ(Followed(), c.expected);
+  }
+  chart->followPlayer = 0;
+}
+
 TEST_F(Chart, TheStatusLineStaysInSightOverTheChartAndItsTimeRunsOn) {
   CHighSeaWnd* seaView = h.windows().SeaView();
   ASSERT_NE(seaView, nullptr);
