@@ -186,12 +186,6 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   game_.ShowLoadingProgress("Setting up your ship");
   if (ui != nullptr) ui->SetUpSeaViewForMission(player->GetClassCode());
   if (game_.MainViewport() != nullptr) game_.MainViewport()->SetPosition(player->GetPosition());
-  // The chart opens on the player's ship and names it as its own; it is not ticked onto the ship,
-  // so it stays where the player scrolls it unless it is told to follow.
-  if (CViewport* chart = ui != nullptr ? ui->ChartView() : nullptr) {
-    chart->trackedId = player->GetId();
-    chart->SetPosition(player->GetPosition());
-  }
   return true;
 }
 
@@ -247,6 +241,14 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
     return false;
   }
   flow.loading = 0;
+  // The chart opens on the player's ship and names it as its own, placed now that its view may
+  // be clamped and split at the world's edges. It is not ticked onto the ship, so it stays where
+  // the player scrolls it unless it is told to follow.
+  CViewport* chart = ui_ != nullptr ? ui_->ChartView() : nullptr;
+  if (chart != nullptr && PlayerMobile() != nullptr) {
+    chart->trackedId = PlayerMobile()->GetId();
+    chart->SetPosition(PlayerMobile()->GetPosition());
+  }
   flow.previousState = flow.state;
   flow.state = kStateLoading;
   // (The world window shows the mission's briefing from here.)
