@@ -129,6 +129,8 @@ constexpr plat::Point kMastTop{64, 176};
 // The wheel is grabbed at its centre, where the rudder stays amidships.
 constexpr plat::Point kWheel{64, 312};
 constexpr plat::Point kPortHeader{30, 20};
+constexpr plat::Point kStarboardHeader{100, 20};
+constexpr plat::Point kAftChasers{56, 340};  // row 21
 
 constexpr uint32_t kFireMode3 = 3u << 16;
 
@@ -362,9 +364,14 @@ TEST_F(PanelFixture, ClicksArmAndAimAndTheFireWordCarriesThem) {
   const Case cases[] = {
       {"nothing armed", {}, kFireMode3},
       {"all port guns", {kPortHeader}, kFireMode3 | 2u << 8 | 124u | 1u << 22},
+      {"all starboard guns", {kStarboardHeader}, kFireMode3 | 87u << 8 | 41u | 1u << 23},
+      {"every gun", {kPortHeader, kStarboardHeader}, kFireMode3 | 2u << 8 | 41u | 3u << 22},
+      {"port toggled twice", {kPortHeader, kPortHeader}, kFireMode3},
       {"port carronades", {kPortCarronades}, kFireMode3 | 1u << 22},
       {"both carronades", {kPortCarronades, kStarboardCarronades}, kFireMode3 | 3u << 22},
       {"fore chasers", {kForeChasers}, kFireMode3 | 1u << 18},
+      {"aft chasers", {kAftChasers}, kFireMode3 | 1u << 19},
+      {"fore chasers twice", {kForeChasers, kForeChasers}, kFireMode3},
       {"aim to port, armed", {{58, 144}, kAimCentre}, kFireMode3 | 3u << 24 | 1u << 26},
       {"aim astern, armed", {{64, 152}, kAimCentre}, kFireMode3 | 2u << 24 | 1u << 26},
       {"aim 5 off the centre arms", {{69, 149}}, kFireMode3 | 0u << 24 | 1u << 26},
@@ -403,6 +410,29 @@ TEST_F(PanelFixture, TheShotTypePopUpSendsTheChoiceAndFlashes) {
   EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragDone);
   EXPECT_TRUE(TakeSent().empty());
   EXPECT_FALSE(h.system().cursorClipped());
+}
+
+TEST_F(PanelFixture, ThePatternPopUpHighlightsTheHoveredPatternAndTakesTheClickedOne) {
+  Board(kClass38Gunner);  // the pattern button in row 6, its pop-up rows 6..9
+  Click(kPatternButton);
+  EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragPatternPopup);
+  EXPECT_EQ(h.system().capture(), panel.get());
+  EXPECT_TRUE(h.system().cursorClipped());
+  EXPECT_FALSE(panel->showShotType()) << "only the shot-type pop-up shows the shot types";
+  Move({56, 16 * 8 + 4});
+  EXPECT_EQ(panel->hoveredPatternItem(), 2);
+  Click({56, 16 * 9 + 4});
+  EXPECT_EQ(panel->Orders().firingPattern(), 3u);
+  EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragDone);
+  EXPECT_EQ(h.system().capture(), nullptr);
+  EXPECT_FALSE(h.system().cursorClipped());
+  // A right click closes it without a choice.
+  Click(kPatternButton);
+  Click({56, 16 * 7 + 4}, 1);
+  EXPECT_EQ(panel->Orders().firingPattern(), 3u);
+  EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragDone);
+  EXPECT_FALSE(h.system().cursorClipped());
+  EXPECT_TRUE(TakeSent().empty()) << "a pattern is no order of its own";
 }
 
 TEST_F(PanelFixture, TheMastDragSetsTheSailsWithinTheMast) {
