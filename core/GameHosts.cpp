@@ -89,6 +89,10 @@ void CGameSimHost::ExpireStatusMessage() {
   if (GameUi* ui = game_.Ui()) ui->ExpireStatusMessage();
 }
 
+void CGameSimHost::RequestChartDiscovery() {
+  if (GameUi* ui = game_.Ui()) ui->RequestChartDiscovery();
+}
+
 // A splash falls on the sea, a shot's mark on the land (the land's picture, never its state);
 // the sea view takes the effects it shows.
 void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {

@@ -31,6 +31,7 @@ class CGameSimHost final : public SimHost {
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks) override;
   void ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) override;
   void ExpireStatusMessage() override;
+  void RequestChartDiscovery() override;
   void AddEffect(SeaEffect effect, const IntPoint& at) override;
   void AddMuzzleSmoke(const DoublePoint& at, double bearing) override;
   bool PostGameMessage(const CVeyraMessage& message) override;

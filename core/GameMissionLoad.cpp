@@ -181,10 +181,10 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   if (game_.MainViewport() != nullptr) game_.MainViewport()->SetSize(kMainViewWidth, kViewHeight, 1);
   if (game_.SecondViewport() != nullptr) game_.SecondViewport()->SetSize(kSecondViewWidth, kViewHeight, 1);
   game_.ShowLoadingProgress("Loading...Control panel windows");
-  // (The ship control panel is set up here for the player's nation and class, with the panel
-  // colour (128, 64, 48) by day and (42, 21, 16) on a night mission.)
+  GameUi* ui = game_.Ui();
+  if (ui != nullptr) ui->SetUpShipPanel(player->GetNation(), player->GetClassCode(), game_.flow.night != 0);
   game_.ShowLoadingProgress("Setting up your ship");
-  if (GameUi* ui = game_.Ui()) ui->SetUpSeaViewForMission(player->GetClassCode());
+  if (ui != nullptr) ui->SetUpSeaViewForMission(player->GetClassCode());
   if (game_.MainViewport() != nullptr) game_.MainViewport()->SetPosition(player->GetPosition());
   return true;
 }
@@ -241,6 +241,14 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
     return false;
   }
   flow.loading = 0;
+  // The chart opens on the player's ship and names it as its own, placed now that its view may
+  // be clamped and split at the world's edges. It is not ticked onto the ship, so it stays where
+  // the player scrolls it unless it is told to follow.
+  CViewport* chart = ui_ != nullptr ? ui_->ChartView() : nullptr;
+  if (chart != nullptr && PlayerMobile() != nullptr) {
+    chart->trackedId = PlayerMobile()->GetId();
+    chart->SetPosition(PlayerMobile()->GetPosition());
+  }
   flow.previousState = flow.state;
   flow.state = kStateLoading;
   // (The world window shows the mission's briefing from here.)

@@ -1,5 +1,6 @@
 // One tick of the game: the per-state pipeline and the state checksum peers compare.
 #include "core/Game.h"
+#include "core/GameUi.h"
 #include "core/Mission.h"
 #include "core/base/CyclicRedundancyCheck.h"
 #include "sim/MobileContainer.h"
@@ -37,7 +38,8 @@ void CGame::ProcessTick(uint32_t tickNumber) {
       if (!RunSimulationStep(*this, tickNumber)) return;
       break;
     case kStateChart:
-      // The chart follows the player's ship here first, once the chart window exists.
+      // The chart follows the player's ship first, when it is told to.
+      if (ui_ != nullptr) ui_->TrackPlayerShipOnChart();
       if (!RunSimulationStep(*this, tickNumber)) return;
       break;
     case kStateLoading:

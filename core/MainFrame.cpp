@@ -265,6 +265,7 @@ intptr_t CMainFrame::OnCommand(uint32_t command, uint32_t) {
     OnGameTimer();
     return 0;
   }
+  if (OnPlayKeyCommand(id)) return 0;
   // What the frame does not handle goes on to the application's own command map, then to the
   // game object's.
   if (CVeyraApp* app = Proc().app; app != nullptr && app->OnCommand(id)) return 0;

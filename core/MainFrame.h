@@ -91,6 +91,9 @@ class CMainFrame : public plat::Window {
   // Routes a command: the frame's own, then the application's, then the game object's (which
   // hands on to the mobile container).
   intptr_t OnCommand(uint32_t w, uint32_t l);
+  // The play screen's keys: the chart's, and the ship orders that read or drive the ship control
+  // panel; true when the command was one of them.
+  bool OnPlayKeyCommand(uint32_t id);
   intptr_t OnCmdTick(uint32_t w, uint32_t l);
   intptr_t OnCmdRender(uint32_t w, uint32_t l);
   intptr_t OnNetTick(uint32_t w, uint32_t l);

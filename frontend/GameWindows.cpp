@@ -322,7 +322,11 @@ bool CGameWindows::DrawRadar(CDib& frame, const plat::Point* mouse, HudToolTip* 
 }
 
 bool CGameWindows::DrawChart(CDib& frame, const plat::Point* mouse, HudToolTip* tip) {
-  return chart_ == nullptr || chart_->DrawChart(frame, SeaViewRect, mouse, tip);
+  if (chart_ == nullptr) return true;
+  const bool drawn = chart_->DrawChart(frame, SeaViewRect, mouse, tip);
+  // The sea view's status line stays in sight over the chart, and its time runs on there.
+  if (seaView_ != nullptr && !seaView_->IsIdle()) seaView_->DrawStatusLine(frame);
+  return drawn;
 }
 
 void CGameWindows::CycleChartZoom(int32_t step) {

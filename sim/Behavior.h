@@ -45,6 +45,7 @@ class CBehavior {
   uint32_t GetMode() const { return mode_; }
   uint32_t GetAction() const { return action_; }
   int32_t GetWaypointWait() const { return waypointWait_; }
+  void SetWaypointWait(int32_t wait) { waypointWait_ = wait; }
   uint16_t GetRetargetPeriod() const { return retargetPeriod_; }
   bool IsTradeWilling() const { return tradeWilling_ != 0; }
 

@@ -1,16 +1,22 @@
 // The ship's boat: a small mobile that joins the container only while it is away from its ship.
 #include "sim/Launch.h"
 
+#include <cmath>
+#include <string>
+
 #include "sim/Behavior.h"
 #include "sim/Cargo.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileWithSails.h"
 #include "sim/SimContext.h"
+#include "sim/WaypointRoute.h"
 
 namespace {
 
 // The survivors take a quarter of their ship's cargo.
 constexpr uint32_t kSurvivorsShare = 4;
+// The launch puts out, and comes home to, this far from its ship.
+constexpr double kShipSideDistance = 12.0;
 
 }  // namespace
 
@@ -69,4 +75,91 @@ bool CLaunch::LaunchSurvivors(const IntPoint& position, CCargo* cargo, int32_t l
     behaviour->SetModeAndAction(Evade, Flee);
   }
   return joined;
+}
+
+// --- The way home --------------------------------------------------------------------------------
+
+bool CLaunch::SetPartnerLaunch(uint16_t id) {
+  partnerId_ = id;
+  CMobileContainer* container = SimContainer();
+  CMobileObject* partner = container != nullptr ? container->GetMobile(id) : nullptr;
+  return partner != nullptr && partner->AsLaunch() != nullptr;
+}
+
+void CLaunch::Recall() {
+  CMobileContainer* container = SimContainer();
+  CMobileObject* found = partnerId_ != kNoMobile && container != nullptr ? container->GetMobile(partnerId_) : nullptr;
+  CLaunch* partner = found != nullptr ? found->AsLaunch() : nullptr;
+  switch (launchState_) {
+    case kLaunchToPort:
+    case kLaunchDocked:
+    case kLaunchReturning: ReturnToShip(); return;
+    case kLaunchToMeeting:
+    case kLaunchWaiting:
+    case kLaunchExchanged:
+    case kLaunchReturningFromMeeting:
+      if (partner != nullptr) {
+        partnerId_ = kNoMobile;
+        // Mended: the partner forgets this launch before its own recall, which would otherwise
+        // recall this one again and send it home twice, its voice heard twice.
+        if (partner->partnerId_ == GetId()) partner->partnerId_ = kNoMobile;
+        partner->Recall();
+      }
+      ReturnFromMeeting();
+      return;
+    default: return;
+  }
+}
+
+void CLaunch::ReturnToShip() {
+  if (launchState_ == kLaunchDocked && marines != 0) {
+    // The marines have gone ashore: the launch is back at once.
+    ComeAboard();
+    return;
+  }
+  launchState_ = kLaunchReturning;
+  PlayReturningVoice();
+  if (CWaypointRoute* route = GetRoute()) route->SetNextPoint(ReturnPoint());
+  if (CBehavior* behaviour = GetBehavior()) behaviour->SetWaypointWait(0);
+}
+
+void CLaunch::ReturnFromMeeting() {
+  launchState_ = kLaunchReturningFromMeeting;
+  if (motherShip_ != nullptr && motherShip_ == SimPlayerMobile()) PlayReturningVoice();
+  if (CWaypointRoute* route = GetRoute()) route->SetNextPoint(ReturnPoint());
+}
+
+void CLaunch::ComeAboard() {
+  launchState_ = kLaunchAboard;
+  marines = 0;
+  if (CCargo* cargo = GetCargo()) {
+    cargo->AddGold(tradeGold, nullptr);
+    tradeGold = 0;
+    if (motherShip_ != nullptr) motherShip_->TakeCargo(*cargo, nullptr);
+    cargo->Empty();
+    // The open cargo dialog shows the ship's new hold when it is next drawn.
+  }
+  Host().ReleaseImage(*this);
+  ClearFlags(mobileflag::kAwake);
+  if (motherShip_ != nullptr) motherShip_->SetTradeStopped(false);
+  if (CMobileContainer* container = SimContainer()) container->UnregisterMobile(GetId());
+}
+
+IntPoint CLaunch::ReturnPoint() const {
+  const IntPoint at = GetPosition();
+  if (motherShip_ == nullptr) return at;
+  const DoublePoint ship = motherShip_->GetPrecisePosition();
+  // Mended: the way toward the launch is taken across the east-west seam both ways, not only
+  // when the launch lies more than half the world to the east.
+  const C2dVector d = GetWrappedDelta(at.x - ship.x, at.y - ship.y);
+  const double bearing = std::atan2(d.y, d.x) + kPi / 2.0;
+  return {static_cast<int32_t>(std::floor(ship.x + kShipSideDistance * std::sin(bearing) + 0.5)),
+          static_cast<int32_t>(std::floor(ship.y - kShipSideDistance * std::cos(bearing) + 0.5))};
+}
+
+void CLaunch::PlayReturningVoice() const {
+  const int32_t nation = GetNation();
+  const std::string file = std::string("Sounds\\") + (nation == 1 || nation == 3 ? "Darn Dialog\\" : "Anglish Dialog\\") +
+                           "Launch_Returning" + std::to_string((SimMissionTick() & 1u) + 1u) + ".wav";
+  Host().PlaySound({file});
 }

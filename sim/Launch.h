@@ -48,9 +48,31 @@ class CLaunch : public CMobileObject {
   // joined the container, which then owns it; otherwise it goes with its ship.
   bool LaunchSurvivors(const IntPoint& position, CCargo* cargo, int32_t level);
 
+  // --- The way home ----------------------------------------------------------------------------
+  // The other ship's launch of a trade meeting; false when the id names no launch (the id is
+  // kept all the same).
+  bool SetPartnerLaunch(uint16_t id);
+  uint16_t GetPartnerLaunchId() const { return partnerId_; }
+  // Orders the launch back: outward, docked or returning it rows home; on its way to a meeting,
+  // waiting there or done there it leaves the meeting, and so does its partner. Aboard, a
+  // lifeboat or a survivors' boat: nothing.
+  void Recall();
+  // Back toward the ship; a docked launch whose marines went ashore is aboard at once.
+  void ReturnToShip();
+  void ReturnFromMeeting();
+  // Aboard again: the gold and the goods go to the ship and the launch leaves the container.
+  void ComeAboard();
+  // 12 units from the ship toward the launch, where the way home ends.
+  IntPoint ReturnPoint() const;
+
   uint32_t tradeGold = 0;
+  // The launch carries marines to a port.
+  uint8_t marines = 0;
 
  private:
+  void PlayReturningVoice() const;
+
   uint32_t launchState_ = kLaunchAboard;
   CMobileWithSails* motherShip_ = nullptr;
+  uint16_t partnerId_ = kNoMobile;
 };

@@ -78,6 +78,9 @@ class SimHost {
   // The status line keeps its text but its time is up, so the line counts as idle (the land's
   // chart message once its pictures have loaded).
   virtual void ExpireStatusMessage() = 0;
+  // The player's ship has moved far enough for the chart to let the land discover the ports near
+  // it when the chart is next drawn.
+  virtual void RequestChartDiscovery() = 0;
   virtual void AddEffect(SeaEffect effect, const IntPoint& at) = 0;
   // The sea view's muzzle smoke at a gun's muzzle along its bearing in degrees (shown with the
   // cannon-fire option), for a ship's gun or a battery.
@@ -137,6 +140,7 @@ class NullSimHost final : public SimHost {
   void ShowStatusMessage(const std::string&, uint16_t) override {}
   void ShowStatusMessageWhenIdle(const std::string&, uint16_t) override {}
   void ExpireStatusMessage() override {}
+  void RequestChartDiscovery() override {}
   void AddEffect(SeaEffect, const IntPoint&) override {}
   void AddMuzzleSmoke(const DoublePoint&, double) override {}
   bool PostGameMessage(const CVeyraMessage&) override { return false; }

@@ -148,7 +148,7 @@ void CWorld::TickChartTrigger(uint32_t t, const CMobileObject& ship) {
   const IntPoint at = ship.GetPosition();
   if (std::abs(at.x - chartX) < kTiming.chartMoveDistance && std::abs(at.y - chartY) < kTiming.chartMoveDistance)
     return;
-  // The chart window's redraw flag is raised here once the chart window exists.
+  Host().RequestChartDiscovery();
   chartX = at.x;
   chartY = at.y;
 }

@@ -5,6 +5,7 @@
 #include "core/Game.h"
 #include "platform/Messages.h"
 #include "platform/System.h"
+#include "sim/Launch.h"
 #include "sim/MobileWithSails.h"
 #include "windows/ShipControlWnd.h"
 
@@ -108,8 +109,11 @@ void CShipControlWnd::HandleClick(plat::Point p) {
       orders_.ClickAim(p, row);
       return;
     case kRowLaunch:
-      if (CMobileWithSails* away = game_.GetTrackedSailingShip(); away != nullptr && away == game_.PlayerMobile()) {
-        // The launch is away: the click is heard; its recall comes with the launch's orders.
+      // Mended: the recall changes the launch on this peer alone, which would part a network
+      // game's peers, so there the launch cannot be called back from the panel.
+      if (CMobileWithSails* away = game_.GetTrackedSailingShip();
+          away != nullptr && away == game_.PlayerMobile() && !game_.IsNetworkGame()) {
+        away->GetLaunch()->Recall();
         game_.PlayCursorMoveSound(false);
       } else {
         orders_.PlaySound(kLaunchAboardSound);

@@ -27,6 +27,11 @@ constexpr int kCarronadeType = 1;
 constexpr int kCentreCell = CShipControlState::kSideCells;
 constexpr int kShotChoices = 3;
 constexpr int kPatternChoices = 4;
+// The game's "Debug Info" flag, which adds the helm's debugging lines.
+constexpr uint8_t kCheatDebugInfo = 0x20;
+constexpr uint8_t kRed[3] = {255, 0, 0};
+constexpr uint8_t kYellow[3] = {255, 255, 0};
+constexpr uint8_t kGreen[3] = {0, 255, 0};
 
 constexpr uint32_t U(int v) { return static_cast<uint32_t>(v < 0 ? 0 : v); }
 
@@ -52,6 +57,16 @@ int CentreSlot(uint32_t layout, int row) {
 bool HasDeck(int deck, int deckCount) { return deck == 2 ? deckCount >= 1 : deck == 0 ? deckCount >= 2 : deckCount >= 3; }
 
 int KindBase(uint8_t kind) { return kind == kRowForeChaser ? 0 : kind == kRowAftChaser ? 14 : 28; }
+
+// A debugging line from (x, y) by (dx, dy), its end pixel not drawn; none when it is empty.
+void DebugLine(CDib& frame, int x, int y, int dx, int dy, const uint8_t rgb[3]) {
+  frame.DrawLine(x, y, x + dx, y + dy, rgb[0], rgb[1], rgb[2]);
+}
+
+// The length 0..n of a bar that shows a fraction 0..1.
+int BarLength(double fraction, int n) {
+  return static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * n));
+}
 
 }  // namespace
 
@@ -197,6 +212,7 @@ void CShipControlWnd::DrawCentreGun(CDib& frame, const CProjectileLauncher& gun,
 }
 
 void CShipControlWnd::DrawCentreColumn(CDib& frame, const CMobileShip* guns, const CMobileWithSails* sails) {
+  const bool debugLines = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;
   for (int r = 0; r < kRigEntries; ++r) {
     const uint32_t y = U(kTop + kRowHeight * r);
     const uint8_t kind = RowKind(layout_, r);
@@ -228,9 +244,13 @@ void CShipControlWnd::DrawCentreColumn(CDib& frame, const CMobileShip* guns, con
         break;
       case kRowMast:
         sailMast_.CopyFrameTo(orders_.shownFurlLevel(), frame, 32, kMastHeight, 0, 0, kCentreX, y);
+        if (debugLines && sails != nullptr) DrawMastDebugLines(frame, *sails, static_cast<int>(y));
         r += 2;
         break;
-      case kRowWheel: centreIcons_.CopyFrameTo(bigWheelShown_ != 0 ? 8 : 9, frame, 32, 16, 0, 0, kCentreX, y); break;
+      case kRowWheel:
+        centreIcons_.CopyFrameTo(bigWheelShown_ != 0 ? 8 : 9, frame, 32, 16, 0, 0, kCentreX, y);
+        if (debugLines && sails != nullptr) DrawWheelDebugLine(frame, *sails, static_cast<int>(y));
+        break;
       case kRowShotType:
         if (dragState_ != kDragShotPopup) {
           centreIcons_.CopyFrameTo(0, frame, 32, 16, 0, 0, kCentreX, y);
@@ -256,6 +276,24 @@ void CShipControlWnd::DrawCentreColumn(CDib& frame, const CMobileShip* guns, con
       default: break;
     }
   }
+}
+
+// Debugging aids: down the mast's left edge a red bar of the sail setting, down its right edge a
+// yellow bar of the speed (the tip's share of the top speed); both 48 pixels at full.
+void CShipControlWnd::DrawMastDebugLines(CDib& frame, const CMobileWithSails& ship, int y) const {
+  DebugLine(frame, kCentreX, y, 0, BarLength(ship.GetSails().GetSailSetting(), kMastHeight), kRed);
+  const KinematicsRecord* k = ship.GetKinematics();
+  const double v = k != nullptr ? std::sqrt(k->velocity.x * k->velocity.x + k->velocity.y * k->velocity.y) : 0.0;
+  DebugLine(frame, kCentreX + kCentreWidth - 1, y, 0, BarLength(v, kMastHeight), kYellow);
+}
+
+// A green line across the wheel row from its centre toward the rudder's side, a pixel per three
+// degrees (16 at the full 48).
+void CShipControlWnd::DrawWheelDebugLine(CDib& frame, const CMobileWithSails& ship, int y) const {
+  const CRudder* rudder = ship.GetRudder();
+  if (rudder == nullptr) return;
+  const int angle = std::clamp(rudder->GetRoundedAngle(), -48, 48);
+  DebugLine(frame, kCentreX + kCentreWidth / 2, y + kRowHeight / 2, angle / 3, 0, kGreen);
 }
 
 void CShipControlWnd::DrawBigWheel(CDib& frame) {

@@ -158,6 +158,9 @@ class CShipControlWnd : public plat::Window {
                    bool starboard, int x, int y);
   void DrawCentreGun(CDib& frame, const CProjectileLauncher& gun, int cell, int kindBase, int x, int y);
   void DrawBigWheel(CDib& frame);
+  // With the game's "Debug Info" flag: the sail setting, speed and rudder as lines.
+  void DrawMastDebugLines(CDib& frame, const CMobileWithSails& ship, int y) const;
+  void DrawWheelDebugLine(CDib& frame, const CMobileWithSails& ship, int y) const;
   bool BuildToolTip(plat::Point screen, HudToolTip& tip) const;
 
   // --- Mouse -------------------------------------------------------------------------------------

@@ -227,7 +227,7 @@ bool CWorldWnd::DrawChart(CDib& frame, const plat::Rect& area, const plat::Point
   DrawChartArea(frame, area, chartView_, mouse, tip);
   zoomButtons_.CopyFrameKeyedToRgb(static_cast<uint32_t>(zoomLevel_), frame, kKeyRgb, kZoomButtonSize,
                                    kZoomButtonSize, 0, 0, 640 - kZoomButtonSize, 0);
-  // The status line over the chart comes with the sea view's drawing of it.
+  // The sea view's status line is drawn over the chart next, by the play windows.
   return true;
 }
 

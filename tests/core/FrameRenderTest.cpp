@@ -181,6 +181,28 @@ TEST_F(FrameRender, TheCursorGoesOnlyToTheWindowUnderIt) {
   EXPECT_TRUE(Drawn(true).empty());
 }
 
+TEST_F(FrameRender, TheSeaAndChartStatesShowThePanelTheRadarAndTheChart) {
+  StartMission();
+  RunTicks(1);
+  const uint16_t panelColour = plat::rgb565(48, 64, 128);
+  const plat::Rect panel{0, 128, 128, 480};
+  const uint32_t panelArea = 128 * 352;
+  const plat::Surface& screen = Frame(true);
+  ASSERT_TRUE(h.SaveScreen(frames + "/sea-view-with-panel.bmp"));
+  EXPECT_LT(CountColour(screen, panel, panelColour), panelArea / 2) << "the panel shows the ship set up at the load";
+  EXPECT_LT(SeaShare(screen, {0, 0, 128, 128}), 0.01) << "the radar";
+  const uint16_t zoomCorner = screen.pixel(630, 16);
+
+  game.ToggleChartView();
+  ASSERT_EQ(game.flow.state, kStateChart);
+  Frame(true);
+  ASSERT_TRUE(h.SaveScreen(frames + "/chart-state.bmp"));
+  // (The sample world is narrower than the chart's view, so its picture has no part to show.)
+  EXPECT_NE(screen.pixel(630, 16), zoomCorner) << "the chart's zoom button";
+  EXPECT_LT(SeaShare(screen, {0, 0, 128, 128}), 0.01) << "the radar";
+  game.ToggleChartView();
+}
+
 TEST_F(FrameRender, AClaimedTipIsDrawnOverItsShadow) {
   StartMission();
   RunTicks(1);

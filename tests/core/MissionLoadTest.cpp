@@ -1,6 +1,7 @@
 // Mission loading from the generated world files, and the refusal of bad ones: each named, nothing left, back at the front end.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,12 +18,14 @@
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
+#include "sim/RigLayouts.h"
 #include "sim/WaypointRoute.h"
 #include "sim/World.h"
 #include "tests/harness/GameHarness.h"
 #include "tools/sample/SampleLand.h"
 #include "tools/sample/SampleWorldFile.h"
 #include "windows/HighSeaWnd.h"
+#include "windows/ShipControlWnd.h"
 
 namespace {
 
@@ -81,6 +84,27 @@ TEST_F(LoadFixture, EveryCampaignMissionOfTheGeneratedWorldFileLoads) {
       game.DestroyWorld();
     }
   }
+}
+
+TEST_F(LoadFixture, TheShipPanelIsSetUpForThePlayersShipAndTheChartOpensOnIt) {
+  for (const bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    game.settings.nightRequested = night ? 1 : 0;
+    ASSERT_TRUE(LoadCampaign(0, 1));
+    const CMobileObject* player = game.PlayerMobile();
+    ASSERT_NE(player, nullptr);
+    const CShipControlWnd* panel = h.windows().ShipControl();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsSetUp());
+    EXPECT_EQ(panel->panelColour(), night ? (std::array<uint8_t, 3>{42, 21, 16}) : (std::array<uint8_t, 3>{128, 64, 48}));
+    EXPECT_EQ(panel->layout(), static_cast<uint32_t>(GetRigLayoutNumber(player->GetNation(), player->GetClassCode())));
+    const CViewport* chart = h.windows().ChartView();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->trackedId, player->GetId());
+    EXPECT_EQ(chart->followed, player->GetPosition());
+    game.DestroyWorld();
+  }
+  game.settings.nightRequested = 0;
 }
 
 TEST_F(LoadFixture, EveryMultiplayerMapLoadsForTwoAndForSixPlayers) {

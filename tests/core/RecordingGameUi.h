@@ -115,6 +115,28 @@ class RecordingGameUi final : public GameUi {
     draws.push_back({"resource", cursor != nullptr});
     real_.DrawResource(frame, cursor, tip);
   }
+  // The chart and the ship control panel, unrecorded.
+  bool DrawChart(CDib& frame, const plat::Point* cursor, HudToolTip* tip) override {
+    return real_.DrawChart(frame, cursor, tip);
+  }
+  void CycleChartZoom(int32_t step) override { real_.CycleChartZoom(step); }
+  void ScrollChart(const C2dVector& direction) override { real_.ScrollChart(direction); }
+  void CentreChartOnPlayerShip() override { real_.CentreChartOnPlayerShip(); }
+  void PutChartMarkerOnPlayerShip() override { real_.PutChartMarkerOnPlayerShip(); }
+  void TrackPlayerShipOnChart() override { real_.TrackPlayerShipOnChart(); }
+  void RequestChartDiscovery() override { real_.RequestChartDiscovery(); }
+  void SetUpShipPanel(int32_t nation, int32_t classCode, bool night) override {
+    real_.SetUpShipPanel(nation, classCode, night);
+  }
+  void SyncShipPanel() override { real_.SyncShipPanel(); }
+  void FlashShotType() override { real_.FlashShotType(); }
+  void ToggleShowShotType() override { real_.ToggleShowShotType(); }
+  void SendPanelGunFire() override { real_.SendPanelGunFire(); }
+  void ToggleWheel() override { real_.ToggleWheel(); }
+  void SendPanelRudder(int16_t angle) override { real_.SendPanelRudder(angle); }
+  void SendPanelFurlLevel(uint8_t level) override { real_.SendPanelFurlLevel(level); }
+  uint32_t PanelFiringPattern() const override { return real_.PanelFiringPattern(); }
+  uint16_t PanelSelectionCorners() const override { return real_.PanelSelectionCorners(); }
   // The real windows behind it, for tests that show or look at one of them.
   CGameWindows& Real() { return real_; }
 

@@ -44,6 +44,7 @@ class RecordingSimHost final : public SimHost {
   std::vector<Sound> sounds;
   std::vector<std::pair<std::string, uint16_t>> messages;
   uint32_t expiredMessages = 0;  // times the status line's time was ended
+  uint32_t chartDiscoveryRequests = 0;
   std::vector<std::pair<SeaEffect, IntPoint>> effects;
   std::vector<uint32_t> shotsCounted;  // the player slot of each shot counted
   std::vector<std::pair<DoublePoint, double>> muzzleSmoke;  // where and along which bearing
@@ -116,6 +117,7 @@ class RecordingSimHost final : public SimHost {
     if (!statusLineBusy) ShowStatusMessage(text, baseTicks);
   }
   void ExpireStatusMessage() override { ++expiredMessages; }
+  void RequestChartDiscovery() override { ++chartDiscoveryRequests; }
   void AddEffect(SeaEffect effect, const IntPoint& at) override { effects.emplace_back(effect, at); }
   void AddMuzzleSmoke(const DoublePoint& at, double bearing) override { muzzleSmoke.emplace_back(at, bearing); }
   bool PostGameMessage(const CVeyraMessage& message) override {

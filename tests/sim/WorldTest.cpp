@@ -477,22 +477,25 @@ TEST_F(WorldFixture, TheChartIsAskedToRedrawEvery16TicksOnceTheShipMoved65Units)
     IntPoint shipAt;
     IntPoint chart;
     uint32_t nextCheck;
+    bool asked;  // the chart is asked to let the land discover the ports near the ship
   };
   const Step steps[] = {
-      {1, {1000, 1000}, {1000, 1000}, 16},  // from (0, 0): moved
-      {17, {1064, 1000}, {1000, 1000}, 32},  // 64 is not far enough
-      {20, {1065, 1000}, {1000, 1000}, 32},  // far enough, but no check before tick 33
-      {33, {1065, 1000}, {1065, 1000}, 48},
-      {49, {1065, 935}, {1065, 935}, 64},   // 65 north
-      {65, {1100, 900}, {1065, 935}, 80},   // 35 and 35
-      {81, {4090, 900}, {4090, 900}, 96},
-      {97, {10, 900}, {10, 900}, 112},  // 16 units across the seam, 4080 unwrapped: moved
+      {1, {1000, 1000}, {1000, 1000}, 16, true},  // from (0, 0): moved
+      {17, {1064, 1000}, {1000, 1000}, 32, false},  // 64 is not far enough
+      {20, {1065, 1000}, {1000, 1000}, 32, false},  // far enough, but no check before tick 33
+      {33, {1065, 1000}, {1065, 1000}, 48, true},
+      {49, {1065, 935}, {1065, 935}, 64, true},   // 65 north
+      {65, {1100, 900}, {1065, 935}, 80, false},  // 35 and 35
+      {81, {4090, 900}, {4090, 900}, 96, true},
+      {97, {10, 900}, {10, 900}, 112, true},  // 16 units across the seam, 4080 unwrapped: moved
   };
   for (const Step& s : steps) {
     SimWorld::Place(*ship, s.shipAt);
+    const uint32_t requests = w.host.chartDiscoveryRequests;
     world.Tick(s.tick, false);
     EXPECT_EQ((IntPoint{world.chartX, world.chartY}), s.chart) << "tick " << s.tick;
     EXPECT_EQ(world.nextChartTick, s.nextCheck) << "tick " << s.tick;
+    EXPECT_EQ(w.host.chartDiscoveryRequests - requests, s.asked ? 1u : 0u) << "tick " << s.tick;
   }
 }
 

@@ -3,8 +3,10 @@
 // coordinates and tips, icon clipping and a drawn frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/base/Geometry.h"
 #include "core/MainFrame.h"
@@ -15,6 +17,7 @@
 #include "sim/World.h"
 #include "tests/windows/PlayWindowsFixture.h"
 #include "tools/sample/SampleLand.h"
+#include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
 
 namespace {
@@ -323,6 +326,61 @@ TEST_F(Chart, IconsOutsideTheirClipAreNotDrawn) {
       << "no merchant icon for code 2";
   EXPECT_FALSE(chart->DrawPortIcon(frame, SeaViewRect, {300, 7}, 1, false)) << "its top would be at -1";
   EXPECT_TRUE(chart->DrawPortIcon(frame, SeaViewRect, {300, 8}, 1, false));
+}
+
+TEST_F(Chart, TheWorldsTickAsksTheChartToDiscoverPortsAndTheNextDrawClearsTheRequest) {
+  CWorld* world = game.World();
+  ASSERT_NE(world, nullptr);
+  Draw();
+  ASSERT_EQ(chart->discoveryRequest, 0);
+  world->chartX = world->chartY = 0;  // the ship is far from where the chart last asked
+  world->Tick(world->nextChartTick + 1, false);
+  EXPECT_EQ(chart->discoveryRequest, 1);
+  Draw();
+  EXPECT_EQ(chart->discoveryRequest, 0);
+  world->Tick(world->nextChartTick + 1, false);
+  EXPECT_EQ(chart->discoveryRequest, 0) << "the ship has not moved since";
+}
+
+TEST_F(Chart, EachTickOfTheChartStateKeepsItOnTheShipOnlyWhileItFollows) {
+  const IntPoint at = ship->GetPosition();
+  struct Case {
+    uint8_t follow;
+    IntPoint expected;
+  };
+  const Case cases[] = {{0, {at.x + 3000, at.y}}, {1, at}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.follow));
+    chart->followPlayer = c.follow;
+    chart->ChartViewport().SetPosition({at.x + 3000, at.y});
+    game.ProcessTick(0);
+    EXPECT_EQ(Followed(), c.expected);
+  }
+  chart->followPlayer = 0;
+}
+
+TEST_F(Chart, TheStatusLineStaysInSightOverTheChartAndItsTimeRunsOn) {
+  CHighSeaWnd* seaView = h.windows().SeaView();
+  ASSERT_NE(seaView, nullptr);
+  const plat::Point inBand{SeaViewRect.left + 2, kStatusBandRect.top + 2};
+  auto bandPixels = [&] {
+    std::vector<uint16_t> pixels;
+    for (int x = inBand.x; x < inBand.x + 4; ++x) pixels.push_back(*frame.GetPixelAddress(x, inBand.y));
+    return pixels;
+  };
+  ASSERT_TRUE(h.windows().DrawChart(frame, nullptr, nullptr));
+  const std::vector<uint16_t> plain = bandPixels();
+  game.ShowStatusMessage("Land ho!", 32);
+  const uint16_t ticks = seaView->messageTicksLeft;
+  ASSERT_GT(ticks, 1);
+  ASSERT_TRUE(h.windows().DrawChart(frame, nullptr, nullptr));
+  EXPECT_EQ(seaView->messageTicksLeft, ticks - 1);
+  const std::vector<uint16_t> shown = bandPixels();
+  EXPECT_NE(shown, plain) << "the band is drawn over the chart";
+  EXPECT_NE(std::count(shown.begin(), shown.end(), uint16_t{0}), 0);
+  seaView->messageTicksLeft = 1;
+  ASSERT_TRUE(h.windows().DrawChart(frame, nullptr, nullptr));
+  EXPECT_TRUE(seaView->messageText.empty()) << "its time ran out over the chart";
 }
 
 TEST_F(Chart, AFrameOfTheChartAndOfItsRadarSquare) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "platform/Messages.h"
 #include "platform/System.h"
 #include "sim/GunLayouts.h"
+#include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
 #include "sim/ProjectileLauncher.h"
@@ -127,6 +129,8 @@ constexpr plat::Point kMastTop{64, 176};
 // The wheel is grabbed at its centre, where the rudder stays amidships.
 constexpr plat::Point kWheel{64, 312};
 constexpr plat::Point kPortHeader{30, 20};
+constexpr plat::Point kStarboardHeader{100, 20};
+constexpr plat::Point kAftChasers{56, 340};  // row 21
 
 constexpr uint32_t kFireMode3 = 3u << 16;
 
@@ -360,9 +364,14 @@ TEST_F(PanelFixture, ClicksArmAndAimAndTheFireWordCarriesThem) {
   const Case cases[] = {
       {"nothing armed", {}, kFireMode3},
       {"all port guns", {kPortHeader}, kFireMode3 | 2u << 8 | 124u | 1u << 22},
+      {"all starboard guns", {kStarboardHeader}, kFireMode3 | 87u << 8 | 41u | 1u << 23},
+      {"every gun", {kPortHeader, kStarboardHeader}, kFireMode3 | 2u << 8 | 41u | 3u << 22},
+      {"port toggled twice", {kPortHeader, kPortHeader}, kFireMode3},
       {"port carronades", {kPortCarronades}, kFireMode3 | 1u << 22},
       {"both carronades", {kPortCarronades, kStarboardCarronades}, kFireMode3 | 3u << 22},
       {"fore chasers", {kForeChasers}, kFireMode3 | 1u << 18},
+      {"aft chasers", {kAftChasers}, kFireMode3 | 1u << 19},
+      {"fore chasers twice", {kForeChasers, kForeChasers}, kFireMode3},
       {"aim to port, armed", {{58, 144}, kAimCentre}, kFireMode3 | 3u << 24 | 1u << 26},
       {"aim astern, armed", {{64, 152}, kAimCentre}, kFireMode3 | 2u << 24 | 1u << 26},
       {"aim 5 off the centre arms", {{69, 149}}, kFireMode3 | 0u << 24 | 1u << 26},
@@ -401,6 +410,29 @@ TEST_F(PanelFixture, TheShotTypePopUpSendsTheChoiceAndFlashes) {
   EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragDone);
   EXPECT_TRUE(TakeSent().empty());
   EXPECT_FALSE(h.system().cursorClipped());
+}
+
+TEST_F(PanelFixture, ThePatternPopUpHighlightsTheHoveredPatternAndTakesTheClickedOne) {
+  Board(kClass38Gunner);  // the pattern button in row 6, its pop-up rows 6..9
+  Click(kPatternButton);
+  EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragPatternPopup);
+  EXPECT_EQ(h.system().capture(), panel.get());
+  EXPECT_TRUE(h.system().cursorClipped());
+  EXPECT_FALSE(panel->showShotType()) << "only the shot-type pop-up shows the shot types";
+  Move({56, 16 * 8 + 4});
+  EXPECT_EQ(panel->hoveredPatternItem(), 2);
+  Click({56, 16 * 9 + 4});
+  EXPECT_EQ(panel->Orders().firingPattern(), 3u);
+  EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragDone);
+  EXPECT_EQ(h.system().capture(), nullptr);
+  EXPECT_FALSE(h.system().cursorClipped());
+  // A right click closes it without a choice.
+  Click(kPatternButton);
+  Click({56, 16 * 7 + 4}, 1);
+  EXPECT_EQ(panel->Orders().firingPattern(), 3u);
+  EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragDone);
+  EXPECT_FALSE(h.system().cursorClipped());
+  EXPECT_TRUE(TakeSent().empty()) << "a pattern is no order of its own";
 }
 
 TEST_F(PanelFixture, TheMastDragSetsTheSailsWithinTheMast) {
@@ -516,6 +548,85 @@ TEST_F(PanelFixture, ALaunchAboardOnlyApologises) {
   Click(kLaunch);
   EXPECT_EQ(panel->Orders().lastSound(), "Sounds\\Darn Dialog\\Sorry_captain2.wav");
   EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(PanelFixture, TheLaunchButtonRecallsALaunchAwayInASinglePlayerGameOnly) {
+  Board(kClass38Gunner);
+  ship->SetLaunch(std::make_unique<CLaunch>("Captain Test", game.Mobiles()->NewId(), true, 0));
+  CLaunch* launch = ship->GetLaunch();
+  launch->SetPosition({1000, 1200});
+  ASSERT_TRUE(game.Mobiles()->AddMobile(launch));
+  launch->SetActiveByDistance(0);
+  struct Case {
+    const char* what;
+    bool network;
+    uint32_t state;
+    uint32_t after;
+    bool apology;
+  };
+  const Case cases[] = {
+      {"outward to a port", false, kLaunchToPort, kLaunchReturning, false},
+      {"at a meeting", false, kLaunchWaiting, kLaunchReturningFromMeeting, false},
+      // The recall would change the launch on one peer only.
+      {"in a network game", true, kLaunchToPort, kLaunchToPort, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.Rules().networkGame = c.network;
+    launch->SetLaunchState(c.state);
+    Click(kLaunch);
+    EXPECT_EQ(launch->GetLaunchState(), c.after);
+    EXPECT_EQ(panel->Orders().lastSound(), c.apology ? "Sounds\\Darn Dialog\\Sorry_captain2.wav" : "");
+  }
+  game.Rules().networkGame = false;
+  EXPECT_TRUE(TakeSent().empty()) << "the recall is no game message";
+  game.Mobiles()->UnregisterMobile(launch->GetId());
+}
+
+TEST_F(PanelFixture, DebugInfoDrawsTheSailSpeedAndRudderLines) {
+  Board(kClass38Gunner);  // layout 3: the mast in rows 11..13, the wheel in row 19
+  const int mastY = kTop + 16 * 11;
+  const int wheelY = kTop + 16 * 19 + 8;
+  const uint16_t red = plat::rgb565(255, 0, 0), yellow = plat::rgb565(255, 255, 0), green = plat::rgb565(0, 255, 0);
+  struct Case {
+    double setting;
+    double speed;
+    int16_t rudder;
+    int redRows, yellowRows;  // the bars' lengths down the mast
+    int greenColumns;         // the rudder line's length from the wheel's centre, signed by side
+  };
+  const Case cases[] = {
+      {1.0, 1.0, 48, 48, 48, 16},
+      {0.5, 0.25, -24, 24, 12, -8},
+      {0.0, 0.0, 0, 0, 0, 0},  // nothing at nothing
+  };
+  CDib frame;
+  ASSERT_TRUE(frame.Create(640, 480));
+  HudToolTip tip;
+  auto at = [&](int x, int y) { return *frame.GetPixelAddress(x, y); };
+  // The line's pixels have its colour, and the one past its end has not.
+  auto line = [&](int x, int y, int dx, int dy, int length, uint16_t colour) {
+    for (int i = 0; i < length; ++i) EXPECT_EQ(at(x + dx * i, y + dy * i), colour) << "pixel " << i;
+    EXPECT_NE(at(x + dx * length, y + dy * length), colour) << "past the end";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ship->GetSails().SetSailSetting(c.setting);
+    ship->GetKinematics()->velocity = {0.6 * c.speed, 0.8 * c.speed};
+    ship->SetRudder(c.rudder);
+    game.Rules().cheatFlags = 0;
+    panel->Draw(frame, nullptr, tip);
+    line(48, mastY, 0, 1, 0, red);  // no lines without the flag
+    line(79, mastY, 0, 1, 0, yellow);
+    line(64, wheelY, 1, 0, 0, green);
+    game.Rules().cheatFlags = 0x20;
+    panel->Draw(frame, nullptr, tip);
+    line(48, mastY, 0, 1, c.redRows, red);
+    line(79, mastY, 0, 1, c.yellowRows, yellow);
+    line(64, wheelY, c.greenColumns < 0 ? -1 : 1, 0, std::abs(c.greenColumns), green);
+    if (c.setting == 1.0) plat::writeBmp24(harness::MakeTempFolder("ship-panel") + "/panel-debug.bmp", frame.view());
+  }
+  game.Rules().cheatFlags = 0;
 }
 
 TEST_F(PanelFixture, ClicksDoNothingWhileTheViewFollowsAnotherShip) {
