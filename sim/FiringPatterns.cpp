@@ -2,11 +2,13 @@
 // four orders, as fast as the men on each side's guns allow.
 #include "sim/FiringPatterns.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
 #include "sim/MobileShip.h"
 #include "sim/ProjectileLauncher.h"
+#include "sim/SimMath.h"
 
 namespace {
 
@@ -16,6 +18,14 @@ constexpr int kMostPatternType = kRippleDown;
 
 bool IsRipple(uint32_t type) { return type == kRippleUp || type == kRippleDown; }
 bool IsOdd(int v) { return (v & 1) != 0; }
+
+// A pending side counted as done with all its steps; false when it was not pending.
+bool LeaveOut(uint8_t& pending, int32_t& done, int32_t steps) {
+  if (pending == 0) return false;
+  pending = 0;
+  done = std::max(done, steps);
+  return true;
+}
 
 // The chasers' volleys go by their slot's parity, every other gun's by its place on the hull.
 bool VolleyByHullPosition(int slot) {
@@ -77,6 +87,13 @@ bool CFiringPattern::Tick(double portShare, double starboardShare, uint16_t crew
   const bool starboardReady = starboardReadiness_ > kReadyThreshold;
   if (!portReady) portReadiness_ += portShare * kReadinessPerTick;
   if (!starboardReady) starboardReadiness_ += starboardShare * kReadinessPerTick;
+  // Mended: a side with no men on its guns never gets ready, and the pattern waited for it for
+  // good, its loaded guns held and an identical two-volley order swallowed; such a side is left
+  // out of the pattern, which ends with the other side's steps.
+  const bool portLeftOut = !portReady && portShare <= kSimTolerance && LeaveOut(portPending_, portStepsDone_, steps_);
+  const bool starboardLeftOut =
+      !starboardReady && starboardShare <= kSimTolerance && LeaveOut(starboardPending_, starboardStepsDone_, steps_);
+  if ((portLeftOut || starboardLeftOut) && HasEnded()) return true;
   if (!portReady && !starboardReady) return false;
   if (IsRipple(type_) && crewTick % 3 != kRippleTick) return false;
   return Step((portReady ? kPortBit : 0u) | (starboardReady ? kStarboardBit : 0u));

@@ -35,8 +35,9 @@ class CFiringPattern {
   // The second volley of a two-volley pattern, once both sides have fired the first: the odd
   // positions, from readiness 0 again. Nothing while a side still has the first to fire.
   void NextVolley();
-  // One tick: each side not yet ready gets readier by its share of men on its guns; a ready
-  // side steps (a ripple only on every third crew tick). True when the pattern has ended.
+  // One tick: each side not yet ready gets readier by its share of men on its guns, or, with no
+  // men there, is left out; a ready side steps (a ripple only on every third crew tick). True
+  // when the pattern has ended.
   bool Tick(double portShare, double starboardShare, uint16_t crewTick);
   // One step of the sides in the mask (bit 1 port, bit 2 starboard); true when the pattern has
   // ended.

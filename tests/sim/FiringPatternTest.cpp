@@ -166,6 +166,44 @@ TEST_F(PatternFixture, ARippleOverNoGunEndsAtItsFirstStep) {
   EXPECT_EQ(ended, 2);
 }
 
+// An order over both sides' guns names both sides whatever guns it selects; a side with no men
+// on its guns never gets ready. The pattern ends with the other side's last step all the same,
+// and a two-volley order fires its second volley on the order given again.
+TEST_F(PatternFixture, ASideWithoutMenOnItsGunsHoldsNoPattern) {
+  struct Case {
+    const char* what;
+    uint32_t type;
+    double port;
+    double starboard;
+    Volleys volleys;
+    int ended;
+  };
+  const Case cases[] = {
+      {"one volley, no starboard crew", kOneVolley, 1.0, 0.0, {{1, {0, 2, 40, 120, 124, 140}}}, 1},
+      {"one volley, no port crew", kOneVolley, 0.0, 1.0, {{1, {1, 3, 41, 121, 125, 141}}}, 1},
+      {"ripple down, no starboard crew", kRippleDown, 1.0, 0.0,
+       {{2, {140}}, {56, {2}}, {59, {0, 40, 124}}, {65, {120}}}, 65},
+      {"ripple up, no port crew", kRippleUp, 0.0, 1.0, {{2, {121}}, {8, {1, 41, 125}}, {11, {3}}, {65, {141}}}, 65},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    patterns = CFiringPatterns{};
+    ASSERT_TRUE(Start(kFew, c.type, kFireBoth));
+    int ended = -1;
+    EXPECT_EQ(FireTicks(*ship, patterns, 80, c.port, c.starboard, ended), c.volleys);
+    EXPECT_EQ(ended, c.ended);
+  }
+  patterns = CFiringPatterns{};
+  ASSERT_TRUE(Start(kFew, kTwoVolleys, kFireBoth));
+  int ended = -1;
+  EXPECT_EQ(FireTicks(*ship, patterns, 4, 1.0, 0.0, ended), (Volleys{{1, {0, 40, 124, 120, 140}}}));
+  ASSERT_EQ(ended, -1) << "the first volley fired; the pattern waits for the second order";
+  ASSERT_TRUE(Start(kFew, kTwoVolleys, kFireBoth));
+  ASSERT_EQ(patterns.GetCount(), 1u);
+  EXPECT_EQ(FireTicks(*ship, patterns, 4, 1.0, 0.0, ended), (Volleys{{1, {2}}}));
+  EXPECT_EQ(ended, 1);
+}
+
 TEST(FiringOrders, AreRefusedForSidesWithoutMenOnTheirGuns) {
   SimFixture f;
   CMobileShip* ship = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0, 0, false);
