@@ -211,6 +211,7 @@ std::string CGame::GetMultiplayerMapPath(uint32_t map) {
 void CGame::ShowLoadingProgress(const std::string& text) {
   flow.loadingProgress.insert(flow.loadingProgress.begin(), text);
   if (flow.loadingProgress.size() > kProgressLines) flow.loadingProgress.pop_back();
+  if (ui_ != nullptr) ui_->MarkLoadingScreenDirty();
   Render(false, {-1, -1});
 }
 
@@ -219,7 +220,8 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
   flow.loading = 1;
   flow.previousState = flow.state;
   flow.state = kStateLoading;
-  flow.loadingProgress.clear();
+  // The world window shows the loading screen on top; its list of texts began with the window.
+  if (ui_ != nullptr) ui_->ShowPlayWindow(GameUi::PlayWindow::World, true);
   Render(false, {-1, -1});
   MissionLoader loader(*this);
   const bool loaded = loader.Run(missionStartFlag, network, sideArg, missionNumberArg, map, players);
@@ -251,7 +253,8 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
   }
   flow.previousState = flow.state;
   flow.state = kStateLoading;
-  // (The world window shows the mission's briefing from here.)
+  // The world window shows the mission's briefing from here; a missing picture leaves its texts.
+  if (ui_ != nullptr) ui_->SetUpWorldWindowForMission();
   return true;
 }
 

@@ -176,6 +176,8 @@ class GameUi {
   virtual bool LoadDebriefingArt(bool /*won*/) { return true; }
   virtual void DrawBriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}
   virtual void DrawDebriefing(CDib& /*frame*/, const plat::Rect& /*within*/) {}
+  // A new loading text: the loading screen is drawn again by the next frame.
+  virtual void MarkLoadingScreenDirty() {}
   // The play window under a point of the play screen: the sea view (the chart in its state),
   // the radar, or the side panel below it, which the ship control panel stands for here.
   virtual PlayWindow PlayWindowAt(plat::Point screen) const = 0;

@@ -353,6 +353,24 @@ void CGameWindows::RequestChartDiscovery() {
   if (chart_ != nullptr) chart_->discoveryRequest = 1;
 }
 
+// --- The world window's loading, briefing and result screens ---------------------------------
+
+bool CGameWindows::SetUpWorldWindowForMission() { return chart_ != nullptr && chart_->SetUpMission(); }
+
+bool CGameWindows::LoadDebriefingArt(bool won) { return chart_ == nullptr || chart_->LoadDebriefingArt(won); }
+
+void CGameWindows::DrawBriefing(CDib& frame, const plat::Rect& within) {
+  if (chart_ != nullptr) chart_->DrawBriefing(frame, within);
+}
+
+void CGameWindows::DrawDebriefing(CDib& frame, const plat::Rect& within) {
+  if (chart_ != nullptr) chart_->DrawDebriefing(frame, within);
+}
+
+void CGameWindows::MarkLoadingScreenDirty() {
+  if (chart_ != nullptr) chart_->MarkLoadingScreenDirty();
+}
+
 // --- The frame --------------------------------------------------------------------------------
 
 namespace {

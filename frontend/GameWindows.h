@@ -87,6 +87,13 @@ class CGameWindows final : public GameUi {
   void TrackPlayerShipOnChart() override;
   void RequestChartDiscovery() override;
 
+  // --- The world window's loading, briefing and result screens ---
+  bool SetUpWorldWindowForMission() override;
+  bool LoadDebriefingArt(bool won) override;
+  void DrawBriefing(CDib& frame, const plat::Rect& within) override;
+  void DrawDebriefing(CDib& frame, const plat::Rect& within) override;
+  void MarkLoadingScreenDirty() override;
+
   // The windows themselves, null while closed.
   CGameMenuWnd* FrontEndWindow() const { return frontEnd_.get(); }
   CHighSeaWnd* SeaView() const { return seaView_.get(); }

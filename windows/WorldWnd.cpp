@@ -173,6 +173,7 @@ CWorldWnd::CWorldWnd(const ViewportHost* views, CGame* game, std::function<std::
   const float scale = game_ != nullptr ? game_->settings.fontScale : 1.0f;
   labelFonts_[0] = plat::Font::createPointFont(static_cast<int32_t>(scale * 80), kFontFace);
   labelFonts_[1] = plat::Font::createPointFont(static_cast<int32_t>(scale * 70), kFontFace);
+  StartLoadingTexts();
 }
 
 CWorldWnd::~CWorldWnd() {
@@ -194,7 +195,7 @@ bool CWorldWnd::LoadImages(const std::string& dataFolder) {
   for (size_t i = 0; i < markers_.size(); ++i) markers_[i].LoadFromBaggage(folder + kMarkerFiles[i], false);
   for (size_t i = 0; i < compassLetters_.size(); ++i)
     compassLetters_[i].LoadFromBaggage(folder + kCompassFiles[i], false);
-  // The objective bullet and the two boxes arrive with the briefing and result screens.
+  LoadScreenArt(dataFolder);
   return true;
 }
 
@@ -475,10 +476,6 @@ bool CWorldWnd::DrawPortIcon(CDib& frame, const plat::Rect& clip, const plat::Po
   return CopyWhole(icons_[pair][large ? 1 : 0], frame, left, top);
 }
 
-bool CWorldWnd::DrawBriefing(CDib& /*frame*/, const plat::Point* /*mouse*/) { return true; }
-bool CWorldWnd::DrawLoadingScreen(CDib& /*frame*/) { return true; }
-bool CWorldWnd::DrawMissionResult(CDib& /*frame*/, const plat::Point* /*mouse*/) { return true; }
-
 void CWorldWnd::TrackPlayerShip() {
   if (followPlayer != 0) CentreOnPlayerShip();
 }
@@ -600,6 +597,8 @@ intptr_t CWorldWnd::OnLButtonDown(uint32_t flags, uint32_t point) {
   const plat::Point p = plat::unpackPoint(point);
   const bool chart = game_ != nullptr && game_->flow.state == kStateChart;
   // The briefing and result screens take their own clicks in their states.
+  if (game_ != nullptr && (game_->flow.state == kStateLoading || game_->flow.state == kStateMissionOver))
+    return OnScreenButtonDown(p);
   if (chart && p.x > 0 && p.x < RadarRect.right && p.y > 0 && p.y < RadarRect.bottom) {
     // A corner may pause the game or leave the chart: a drag ends first.
     EndDrag();

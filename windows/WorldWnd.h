@@ -81,10 +81,36 @@ class CWorldWnd : public plat::Window {
   bool DrawShipIcon(CDib& frame, const plat::Rect& clip, const plat::Point& s, IconKind kind, bool large,
                     int32_t code);
   bool DrawPortIcon(CDib& frame, const plat::Rect& clip, const plat::Point& s, uint32_t relation, bool large);
-  // The briefing, loading and result screens come with their own issue.
-  bool DrawBriefing(CDib& frame, const plat::Point* mouse);  // does nothing yet
-  bool DrawLoadingScreen(CDib& frame);                         // does nothing yet
-  bool DrawMissionResult(CDib& frame, const plat::Point* mouse);  // does nothing yet
+  // --- The loading, briefing and result screens (states 8 and 9) --------------------------
+  // What the result pages show: 1 the briefing, 2 a won mission, 4 a lost one, 6 the scores of
+  // a game that is no campaign mission.
+  static constexpr int32_t kScreenBriefing = 1;
+  static constexpr int32_t kScreenWon = 2;
+  static constexpr int32_t kScreenLost = 4;
+  static constexpr int32_t kScreenScores = 6;
+  // The briefing and result screens' one button.
+  static constexpr plat::Rect kButtonRect{514, 440, 620, 462};
+  // Once the mission is loaded: the radar frame, and a campaign mission's entry and briefing
+  // picture (whether it loaded); a game that is no campaign mission skips its briefing, going
+  // to sea at once and telling the peers it is ready (true).
+  bool SetUpMission();
+  // At the mission's end: the result page and its picture for the outcome. True.
+  bool LoadDebriefingArt(bool won);
+  // State 8: the loading screen (redrawn only when a new text came) or the briefing. True.
+  bool DrawBriefing(CDib& frame, const plat::Rect& area);
+  // State 9: the result picture and the page of the screen code. True.
+  bool DrawDebriefing(CDib& frame, const plat::Rect& area);
+  bool DrawWonPage(CDib& frame, const plat::Rect& area);
+  bool DrawFailedPage(CDib& frame, const plat::Rect& area);
+  bool DrawScorePage(CDib& frame, const plat::Rect& area);
+  // A new loading text: the next loading screen is drawn again.
+  void MarkLoadingScreenDirty() { loadingScreenDirty = 1; }
+  // The mission's title, pages, won and failed texts and objective lines.
+  const missiontext::MissionEntry& BriefingTexts() const { return briefing_; }
+  int32_t ScreenCode() const { return screenCode_; }
+  uint8_t PageShown() const { return pageShown_; }
+  uint8_t BriefingReady() const { return briefingReady_; }
+  bool HasBriefingPicture() const { return briefingPicture_ != nullptr; }
   void OnTickUpdate() {}
   void OnTickEnd() {}
   // Keeps the chart on the player's ship while follow player is set.
@@ -130,6 +156,8 @@ class CWorldWnd : public plat::Window {
   std::array<uint8_t, kNations> portFilter = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   uint8_t showMarker = 1;
   uint8_t followPlayer = 0;
+  // The loading screen must be drawn again (a new loading text).
+  uint8_t loadingScreenDirty = 1;
 
   // --- Input waiting for the next draw ----------------------------------------------------------
   uint8_t scrollPending = 0;
@@ -189,4 +217,26 @@ class CWorldWnd : public plat::Window {
   missiontext::CMissionText missionText_;
   uint32_t savedCursor_ = 0;
   int32_t zoomLevel_ = kFirstZoomLevel;
+
+  // --- The loading, briefing and result screens ---------------------------------------------
+  // The loading picture, the bullet and the boxes; the first loading text.
+  void LoadScreenArt(const std::string& dataFolder);
+  void StartLoadingTexts();
+  // The screens' font, made on first use.
+  const plat::Font& ScreenFont();
+  bool DrawLoadingScreen(CDib& frame);
+  // The button of the briefing and result screens: a click inside its rectangle.
+  intptr_t OnScreenButtonDown(plat::Point p);
+  void PressScreenButton();
+  void DrawButton(CDib& frame, const char* label);
+
+  std::unique_ptr<plat::Font> screenFont_;
+  CDib loadingPicture_;
+  std::unique_ptr<CDib> briefingPicture_;
+  std::unique_ptr<CDib> resultPicture_;
+  std::unique_ptr<CImagelistDib> scoreStrips_;
+  missiontext::MissionEntry briefing_;
+  int32_t screenCode_ = kScreenBriefing;
+  uint8_t pageShown_ = 0;
+  uint8_t briefingReady_ = 0;
 };

@@ -59,6 +59,7 @@ BaggageContents BuildSampleBaggage() {
   AddLandContent(contents);
   AddWorldFileContent(contents);
   AddMissionTextContent(contents);
+  AddScreensContent(contents);
   AddChartContent(contents);
   AddModelContent(contents);
   AddPanelContent(contents);

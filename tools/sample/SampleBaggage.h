@@ -48,6 +48,9 @@ void AddPanelContent(BaggageContents& contents);
 // The radar's and the chart's pictures in the image archive.
 void AddChartContent(BaggageContents& contents);
 
+// The loading screen, the briefing and result pictures, the score table and their small art.
+void AddScreensContent(BaggageContents& contents);
+
 // The mission text file of the text archive: a section for every campaign mission.
 void AddMissionTextContent(BaggageContents& contents);
 std::string MakeMissionText();
