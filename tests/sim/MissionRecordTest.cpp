@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,9 @@ TEST_F(RecordFixture, AWarshipWritesItsLevelsAndItsHoldWhichItEmpties) {
 TEST_F(RecordFixture, AMerchantWritesNoGunsAndALaunchOrCanoeNoLevelsAtAll) {
   CMobileWithSails* merchant = Merchant();
   merchant->SetLuxuryLevel(3);
-  auto* launch = f.Register(new CLaunch("Captain Boat", f.container->NewId(), false, 0), IntPoint{4000, 2000});
+  // A launch at home aboard its ship, outside the container, which never deletes launches.
+  auto launch = std::make_unique<CLaunch>("Captain Boat", f.container->NewId(), false, 0);
+  launch->SetPosition({4000, 2000});
   launch->SetActiveByDistance(0);
   CMobileObject* canoe = f.AddMobile(kClassCanoe, {5000, 2000}, false);
   canoe->SetActiveByDistance(0);
@@ -139,7 +142,7 @@ TEST_F(RecordFixture, AMerchantWritesNoGunsAndALaunchOrCanoeNoLevelsAtAll) {
     CMobileObject* m;
     bool settings;
   };
-  for (const Case& c : {Case{"merchant", merchant, true}, Case{"launch", launch, false}, Case{"canoe", canoe, false}}) {
+  for (const Case& c : {Case{"merchant", merchant, true}, Case{"launch", launch.get(), false}, Case{"canoe", canoe, false}}) {
     SCOPED_TRACE(c.what);
     plat::ByteWriter out;
     ASSERT_TRUE(c.m->WriteMissionRecord(out, 0, nullptr));
