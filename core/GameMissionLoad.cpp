@@ -1,7 +1,10 @@
 // Mission loading: the world file's sections read into the mission, the land and the mobiles, with the loading screen's progress.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "core/Game.h"
 #include "core/GameUi.h"
@@ -17,6 +20,7 @@
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
+#include "sim/MobileMissionRecord.h"
 #include "sim/MobileObject.h"
 #include "sim/WaypointRoute.h"
 #include "sim/World.h"
@@ -273,6 +277,15 @@ bool CGame::LoadLandSection(plat::ByteReader& in, std::string& error) {
   PortDiscoveryOrigin origin;
   origin.campaign = mission->campaign >= 0 ? static_cast<uint32_t>(mission->campaign) : 0;
   origin.missionIndex = mission->missionIndex;
+  // The previous mission's carry-over file, when the whole of it reads: a bad one counts as
+  // missing for the chart as for the ship (whose set-up reports it).
+  if (CVeyraApp* app = process != nullptr ? process->app : nullptr; app != nullptr && origin.missionIndex != 0) {
+    std::string path = app->GetCampaignSaveName(settings.captainName, mission->campaign, origin.missionIndex);
+    std::string why;
+    missionrecord::ShipRecord record;
+    const std::optional<std::vector<uint8_t>> bytes = missionrecord::ReadFile(path, why);
+    if (bytes && missionrecord::DecodeFile(*bytes, record, why)) origin.carryOverPath = std::move(path);
+  }
   return land_->Load(in, error, IsNetworkGame(), &origin);
 }
 

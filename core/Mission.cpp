@@ -7,9 +7,12 @@
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MissionPorts.h"
+#include "core/ProcessState.h"
+#include "core/VeyraApp.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
 #include "graphics/scene/MobileGraphicMgr.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
@@ -52,6 +55,33 @@ constexpr std::array<int32_t, 4> kFirstMissionMovie = {2, 15, 28, 35};
 constexpr std::array<int32_t, 4> kCampaignEndMovie = {14, 27, 34, 41};
 
 uint32_t LastMissionIndex(int32_t campaign) { return campaign == 0 || campaign == 1 ? 23 : 11; }
+
+// The carry-over file that the next mission (counted from 1, as the file is named) reads.
+void WriteCarryOverFile(const CLand* land, CMobileObject& player, uint32_t nextMission, uint16_t shipsSunk) {
+  ProcessState* process = ProcOrNull();
+  CVeyraApp* app = process != nullptr ? process->app : nullptr;
+  if (app == nullptr) return;
+  // Naming it raises the captain's best mission to it.
+  const std::string path = app->GetCampaignSaveNameAndRecord(player.GetName(), player.GetNation(), nextMission);
+  if (path.empty()) {
+    plat::debugOutput("There is no save folder: the next mission starts without the ship and the chart of this one.\n");
+    return;
+  }
+  // Mended: the whole file (the land's discovered ports, then the player's ship record) is
+  // composed first and written at once, atomically, where the game created the file with the
+  // land's block and then opened it again to append the ship's. Without a land the block is
+  // empty, so the ship record still stands where the reader looks for it.
+  plat::ByteWriter file;
+  if (land != nullptr) {
+    const std::vector<uint8_t> block = land->EncodePortDiscovery();
+    file.bytes(block.data(), block.size());
+  } else {
+    file.u32(0);
+  }
+  std::string error;
+  if (!player.WriteMissionRecord(file, shipsSunk, &error) || !plat::writeFileAtomic(path, file.data(), &error))
+    plat::debugOutput("Couldn't open/create mission file: " + path + ": " + error + "\n");
+}
 
 }  // namespace
 
@@ -229,8 +259,7 @@ void CMission::RecordCampaignWin(CMobileObject& player) {
   slot.moneyEarned = missionIndex < kMissionRewards[row].size() ? kMissionRewards[row][missionIndex] : 0;
   const bool reported = missionIndex + 1 < 32 && (kCampaignMasks[side] >> (missionIndex + 1) & 1u) != 0;
   slot.missionBonus = reported ? static_cast<uint16_t>(player.GetValue()) : 0;
-  // The carry-over file for the next mission (the land's discovered ports, then the player's
-  // ship record with slot 0's ships sunk) is written here once the captain roster names it.
+  WriteCarryOverFile(game->Land(), player, missionIndex + 1, slot.hostileShipsSunk);
 }
 
 // --- Movies ----------------------------------------------------------------------------------

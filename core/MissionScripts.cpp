@@ -1,13 +1,22 @@
 // The campaign scripts: each mission's world changes, its scripted objectives by ship name, its events and help markers.
 #include <array>
 #include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/Game.h"
 #include "core/Mission.h"
 #include "core/MissionPorts.h"
+#include "core/ProcessState.h"
+#include "core/VeyraApp.h"
+#include "platform/Files.h"
+#include "platform/System.h"
 #include "sim/Behavior.h"
 #include "sim/MobileContainer.h"
+#include "sim/MobileMissionRecord.h"
 #include "sim/MobileObject.h"
+#include "sim/MobileWithSails.h"
 #include "sim/World.h"
 
 namespace {
@@ -137,6 +146,25 @@ constexpr uint32_t kGarrisonBuilding = 2;
 
 bool InRange(uint32_t index, uint32_t first, uint32_t last) { return index >= first && (last == kAllMissions || index <= last); }
 
+// The carry-over file of the previous mission (counted from 1, so this mission's index) into
+// the player's ship. A missing, cut or corrupt file leaves the ship as the set-up made it.
+void ReadCarryOverFile(CMobileObject& player, uint32_t missionIndex) {
+  ProcessState* process = ProcOrNull();
+  CVeyraApp* app = process != nullptr ? process->app : nullptr;
+  if (app == nullptr) return;
+  const std::string path = app->GetCampaignSaveName(player.GetName(), player.GetNation(), missionIndex);
+  const int32_t nation = player.GetNation();
+  const uint32_t mask = kCampaignMasks[nation >= 0 && nation < 4 ? static_cast<size_t>(nation) : 0];
+  const bool restock = missionIndex < 32 && ((mask >> missionIndex) & 1u) != 0;
+  std::string error;
+  std::optional<std::vector<uint8_t>> bytes = missionrecord::ReadFile(path, error);
+  if (bytes) {
+    plat::ByteReader in(*bytes);
+    if (missionrecord::SkipDiscoveryBlock(in, error) && player.ReadMissionRecord(in, restock, missionIndex, &error)) return;
+  }
+  plat::debugOutput(error + " The mission starts with its own ship and chart.\n");
+}
+
 }  // namespace
 
 void CMission::SetUpMissionWorld() {
@@ -160,9 +188,9 @@ bool CMission::SetupMissionObjectives() {
   if (player == nullptr) return false;
   player->SetActiveByDistance(0);
   if (campaignMission == 0) return true;
-  // From the second mission on, the carry-over file of the previous mission (its discovered
-  // ports and the player's ship record) is read into the player's ship here, once the captain
-  // roster names it.
+  // From the second mission on, the ship comes as the previous mission left it (the land has
+  // read its discovered ports already).
+  if (missionIndex != 0) ReadCarryOverFile(*player, missionIndex);
   loseList.emplace_back(kShipGone, player->GetId(), 0);
   if (escortIds != nullptr) {
     for (auto it = escortIds->rbegin(); it != escortIds->rend(); ++it)

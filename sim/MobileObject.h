@@ -24,6 +24,8 @@ class CRudder;
 class CWaypointRoute;
 struct WaypointRouteRecord;
 namespace plat {
+class ByteReader;
+class ByteWriter;
 class DeviceContext;
 }
 
@@ -239,6 +241,15 @@ class CMobileObject {
   // --- Cargo ----------------------------------------------------------------------------------
   bool HasCargoItem(uint32_t kind) const;
   void AddCargoItem(uint32_t kind, float value, uint16_t contents, uint16_t count, bool wake);
+
+  // --- Campaign carry-over (sim/MobileMissionRecord.cpp) --------------------------------------
+  // The ship record: crew, ships sunk, gun and ship levels, then the cargo record, which empties
+  // the hold. False, nothing written and the hold kept, for a hold no cargo record can carry.
+  bool WriteMissionRecord(plat::ByteWriter& out, uint16_t shipsSunk, std::string* error);
+  // A ship record running to the reader's end, checked whole before anything changes; false,
+  // the object untouched, for a bad one. At a restock the crew stays and levels and goods are
+  // paid in gold; then the gold for ships sunk, the mission bonus and a top-up of hard tack.
+  bool ReadMissionRecord(plat::ByteReader& in, bool restock, uint32_t mission, std::string* error);
 
   // --- Image ----------------------------------------------------------------------------------
   CMobileImage* GetImage() const { return image_; }

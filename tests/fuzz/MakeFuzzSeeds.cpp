@@ -1,5 +1,6 @@
 // Writes the fuzz targets' seed corpora from the sample data: make_fuzz_seeds <folder> fills
 // <folder>/<target>/ with one file per seed.
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
 #include "sim/Cargo.h"
+#include "sim/MobileMissionRecord.h"
 #include "sim/SpecialItems.h"
 #include "tests/fuzz/FuzzInputs.h"
 #include "tools/sample/ArchiveWriter.h"
@@ -271,6 +273,48 @@ void AddCargoSeeds(Corpus& corpus) {
   }
 }
 
+// Carry-over files as a won mission writes them: the campaign land's discovered ports (one
+// byte for its six ports, or the 26 bytes of a larger land), then a warship's, a merchant's and
+// a launch's ship record.
+void AddCarryOverSeeds(Corpus& corpus) {
+  struct Ship {
+    const char* name;
+    uint16_t crew;
+    uint16_t sunk;
+    std::array<uint8_t, missionrecord::kGunBytes> guns;
+    std::array<uint8_t, missionrecord::kSettingBytes> settings;
+    std::vector<CSupplyBox> hold;
+    size_t discoveryBytes;
+  };
+  constexpr uint8_t kNone = missionrecord::kNoLevel;
+  const Ship ships[] = {
+      {"warship", 180, 3, {2, 2, kNone, kNone, 1, kNone, kNone, 3, kNone, 1}, {1, 2, 3, 4, 1, 2, 3, 4, 1},
+       {CSupplyBox(0, 1.0f, 100, 2), CSupplyBox(7, 20.0f, 200, 12), CSupplyBox(14, 45.0f, 1, 5)}, 1},
+      {"merchant", 40, 0, missionrecord::NoLevels<missionrecord::kGunBytes>(), {0, 1, 0, 2, 0, 0, 1, 0, 0},
+       {CSupplyBox(19, 80.0f, 50, 10), CSupplyBox(24, 150.0f, 20, 7)}, 26},
+      {"launch", 12, 1, missionrecord::NoLevels<missionrecord::kGunBytes>(),
+       missionrecord::NoLevels<missionrecord::kSettingBytes>(), {}, 1},
+  };
+  for (const Ship& ship : ships) {
+    CCargo cargo(0);
+    cargo.SetGold(2500);
+    for (const CSupplyBox& box : ship.hold) cargo.AddItem(box);
+    plat::ByteWriter hold;
+    if (!cargo.Write(hold, nullptr)) std::abort();
+    missionrecord::ShipRecord record;
+    record.crew = ship.crew;
+    record.shipsSunk = ship.sunk;
+    record.guns = ship.guns;
+    record.settings = ship.settings;
+    record.cargo = hold.data();
+    plat::ByteWriter file;
+    file.u32(static_cast<uint32_t>(ship.discoveryBytes));
+    for (size_t i = 0; i < ship.discoveryBytes; ++i) file.u8(static_cast<uint8_t>(0x15 * (i + 1)));
+    missionrecord::Encode(record, file);
+    corpus.Add("FuzzCarryOverFile", ship.name, file.data());
+  }
+}
+
 // Rosters as the game writes them: none yet, two captains with progress, a full roster with
 // every campaign open, and names in the two longer length forms.
 void AddRosterSeeds(Corpus& corpus) {
@@ -320,6 +364,7 @@ int main(int argc, char** argv) {
   AddWorldFileSeeds(corpus);
   AddTextSeeds(corpus, contents);
   AddCargoSeeds(corpus);
+  AddCarryOverSeeds(corpus);
   AddRosterSeeds(corpus);
   corpus.Add("FuzzMissionText", "sample-missions", sample::MakeMissionText());
   corpus.Add("FuzzMissionText", "open-ends", "[Header]\nVersion = 0\n[A01]\nMission_Name = x\nMission_Text{no end\nNumber = 2\n1 =");
