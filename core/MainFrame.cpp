@@ -23,6 +23,7 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnEraseBackground>(plat::msg::EraseBackground),
       plat::on<&CMainFrame::OnPaint>(plat::msg::Paint),
       plat::on<&CMainFrame::OnActivate>(plat::msg::Activate),
+      plat::on<&CMainFrame::OnContinueStartUp>(kMsgContinueStartUp),
       plat::on<&CMainFrame::OnNcRButtonDown>(plat::msg::NcRButtonDown),
       plat::on<&CMainFrame::OnContextMenu>(plat::msg::ContextMenu),
       plat::on<&CMainFrame::OnCommand>(plat::msg::Command),
@@ -278,6 +279,11 @@ bool CMainFrame::preTranslateMessage(const plat::Message& message) {
   if (!isEnabled()) return false;
   const bool character = message.id == plat::msg::Char;
   if (!character && message.id != plat::msg::KeyDown) return false;
+  if (!character && message.w == plat::vk::Space && process_->currentSplash != nullptr) {
+    // The splash closes as its own click would close it, and is gone once that has returned.
+    process_->currentSplash->send(plat::msg::Close);
+    return true;
+  }
   for (const res::Accelerator& a : res::kFrameAccelerators) {
     if (a.character != character || a.key != message.w) continue;
     send(plat::msg::Command, a.command, 0);
@@ -367,6 +373,11 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
       validate();
     }
   }
+  return 0;
+}
+
+intptr_t CMainFrame::OnContinueStartUp(uint32_t, uint32_t) {
+  if (CVeyraApp* app = Proc().app) app->ContinueStartUp();
   return 0;
 }
 
