@@ -342,6 +342,8 @@ bool CMainFrame::IsOwnDialog(plat::WindowHandle window) const {
 }
 
 intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
+  // The movie holds the screen while it plays; nothing of the game's is brought back.
+  if (process_->moviePlaying != 0) return 0;
   CGame* game = Proc().game;
   bool activating = (w & 0xFFFF) != plat::activate::Inactive;
   if (game != nullptr && activating) {
