@@ -84,8 +84,11 @@ bool CGame::PlayMovie(int32_t number, plat::Window* parent) {
   const bool rendering = process.rendering.exchange(0) != 0;
   const bool cd = (settings.options & GameOptions::kCdAudio) != 0;
   if (cd) cdAudio.Pause();
-  // A movie that cannot be played is passed over as if the player had skipped it.
+  // A movie that cannot be played is passed over as if the player had skipped it; either way
+  // the frame's activation works again once it is over.
+  process.moviePlaying = 1;
   if (ui_ != nullptr) ui_->PlayMovie(path, parent, number == kCoveredMovie);
+  process.moviePlaying = 0;
   CMainFrame* frame = MainFrame();
   if (ticking) {
     if (frame != nullptr) frame->StartTickTimer();

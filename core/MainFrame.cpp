@@ -23,6 +23,7 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnEraseBackground>(plat::msg::EraseBackground),
       plat::on<&CMainFrame::OnPaint>(plat::msg::Paint),
       plat::on<&CMainFrame::OnActivate>(plat::msg::Activate),
+      plat::on<&CMainFrame::OnContinueStartUp>(kMsgContinueStartUp),
       plat::on<&CMainFrame::OnNcRButtonDown>(plat::msg::NcRButtonDown),
       plat::on<&CMainFrame::OnContextMenu>(plat::msg::ContextMenu),
       plat::on<&CMainFrame::OnCommand>(plat::msg::Command),
@@ -279,6 +280,11 @@ bool CMainFrame::preTranslateMessage(const plat::Message& message) {
   if (!isEnabled()) return false;
   const bool character = message.id == plat::msg::Char;
   if (!character && message.id != plat::msg::KeyDown) return false;
+  if (!character && message.w == plat::vk::Space && process_->currentSplash != nullptr) {
+    // The splash closes as its own click would close it, and is gone once that has returned.
+    process_->currentSplash->send(plat::msg::Close);
+    return true;
+  }
   for (const res::Accelerator& a : res::kFrameAccelerators) {
     if (a.character != character || a.key != message.w) continue;
     send(plat::msg::Command, a.command, 0);
@@ -337,6 +343,8 @@ bool CMainFrame::IsOwnDialog(plat::WindowHandle window) const {
 }
 
 intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
+  // The movie holds the screen while it plays; nothing of the game's is brought back.
+  if (process_->moviePlaying != 0) return 0;
   CGame* game = Proc().game;
   bool activating = (w & 0xFFFF) != plat::activate::Inactive;
   if (game != nullptr && activating) {
@@ -368,6 +376,11 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
       validate();
     }
   }
+  return 0;
+}
+
+intptr_t CMainFrame::OnContinueStartUp(uint32_t, uint32_t) {
+  if (CVeyraApp* app = Proc().app) app->ContinueStartUp();
   return 0;
 }
 

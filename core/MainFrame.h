@@ -77,7 +77,8 @@ class CMainFrame : public plat::Window {
  protected:
   const plat::MessageMap* messageMap() const override;
   // Keyboard messages go through the frame's accelerator table; a key of the table is sent to
-  // the frame as its command and goes no further.
+  // the frame as its command and goes no further. Space while the splash is up closes it
+  // instead.
   bool preTranslateMessage(const plat::Message& message) override;
 
  private:
@@ -86,6 +87,7 @@ class CMainFrame : public plat::Window {
   intptr_t OnEraseBackground(uint32_t w, uint32_t l);
   intptr_t OnPaint(uint32_t w, uint32_t l);
   intptr_t OnActivate(uint32_t w, uint32_t l);
+  intptr_t OnContinueStartUp(uint32_t w, uint32_t l);
   intptr_t OnNcRButtonDown(uint32_t w, uint32_t l);
   intptr_t OnContextMenu(uint32_t w, uint32_t l);
   // Routes a command: the frame's own, then the application's, then the game object's (which

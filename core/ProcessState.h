@@ -23,6 +23,10 @@ struct ProcessState {
   CGame* game = nullptr;
   // The one open splash window, or null; it deletes itself when it closes.
   plat::Window* currentSplash = nullptr;
+  // Set only while a movie is being played; the frame's activation then does nothing. Mended:
+  // the flag started as if a movie played and was put right only when a movie window closed
+  // after playing, so a run on which no movie played never handled its activation.
+  uint8_t moviePlaying = 0;
   // Set by the first out-of-sync report of the run and never cleared: one report per run.
   uint8_t outOfSyncReported = 0;
 };

@@ -134,7 +134,9 @@ void CVeyraApp::OnAppAbout() {
   if (game != nullptr && game->Ui() != nullptr) game->Ui()->ShowAbout(mainFrame_.get());
 }
 
-void CVeyraApp::ContinueStartUp(plat::Window* /*splash*/) {
+void CVeyraApp::ContinueStartUp() {
+  if (startUpContinued_) return;
+  startUpContinued_ = true;
   if (CGame* game = Proc().game) game->StartFrontEnd(this);
 }
 

@@ -14,6 +14,10 @@ class System;
 class Window;
 }
 
+// Posted to the main frame when the start-up splash has closed; its handler continues the
+// start-up. Above the game messages' numbers, so no router ever carries it.
+constexpr uint32_t kMsgContinueStartUp = 0x8080;
+
 // Thrown by nothing of ours; the loop's guard names it apart from every other exception.
 struct SEH_Exception {};
 
@@ -43,7 +47,9 @@ class CVeyraApp {
   void OnAppAbout();
 
   bool LocateDataFolder();
-  void ContinueStartUp(plat::Window* splash);
+  // The start-up after its splash: the intro movie, the CD music and the front end. Runs once,
+  // however many ways the splash was closed.
+  void ContinueStartUp();
   // The framework's idle processing: command states first, then clean-up; false when done.
   bool OnIdle(int32_t count);
 
@@ -116,6 +122,7 @@ class CVeyraApp {
   int32_t idleCount_ = 0;
   bool finished_ = false;
   int exitCode_ = 0;
+  bool startUpContinued_ = false;
 
   // The captain roster, kept in "players.slt" of the save folder (core/Roster.cpp).
  public:

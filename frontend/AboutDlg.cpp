@@ -1,15 +1,20 @@
-// The About box: the program's name and version, closed with its OK button.
+// The About box: the program's icon, name and version, closed with its OK button.
 #include "frontend/AboutDlg.h"
+
+#include <array>
 
 #include "platform/DeviceContext.h"
 #include "platform/Font.h"
 #include "platform/Keys.h"
 #include "platform/System.h"
+#include "resources/Resources.h"
 
 namespace {
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 110;
 constexpr plat::Rect kOkButton{165, 76, 225, 98};
+constexpr plat::Point kIconAt{10, 36};
+constexpr plat::Rect kVersionText{52, 44, kWidth - 10, 64};
 // Dialogs draw white text on black, as the application sets their colours at start-up.
 constexpr uint16_t kBlack = 0x0000;
 constexpr uint16_t kFrame = plat::rgb565(160, 160, 160);
@@ -29,6 +34,11 @@ const plat::MessageMap* CAboutDlg::messageMap() const {
 }
 
 plat::Rect CAboutDlg::OkButtonRect() const { return kOkButton; }
+
+plat::Rect CAboutDlg::IconRect() {
+  constexpr auto kSide = static_cast<int32_t>(res::kIconSize);
+  return {kIconAt.x, kIconAt.y, kIconAt.x + kSide, kIconAt.y + kSide};
+}
 
 int CAboutDlg::DoModal(plat::Window* parent) {
   plat::Rect area = parent != nullptr ? parent->clientRect() : plat::Rect{0, 0, 640, 480};
@@ -67,7 +77,11 @@ intptr_t CAboutDlg::OnPaint(uint32_t, uint32_t) {
   dc.drawText("About Veyra", plat::Rect{10, 6, kWidth - 10, 24}, plat::dt::Left | plat::dt::SingleLine | plat::dt::NoPrefix);
   dc.fillRect(plat::Rect{10, 26, kWidth - 10, 27}, kFrame);
   dc.selectFont(plat::Font::createPointFont(80, "Arial"));
-  dc.drawText("SLT Beta Version", plat::Rect{10, 40, kWidth - 10, 60}, plat::dt::Left | plat::dt::SingleLine);
+  // The blit reads a copy: the icon's own pixels are constant.
+  std::array<uint16_t, res::kIconSize * res::kIconSize> icon = res::ProgramIcon();
+  const plat::Rect at = IconRect();
+  dc.blit(plat::PixelView{icon.data(), at.width(), at.width(), at.height()}, 0, 0, at.width(), at.height(), at.left, at.top);
+  dc.drawText("SLT Beta Version", kVersionText, plat::dt::Left | plat::dt::SingleLine);
   dc.frameRect(kOkButton, plat::Brush::solid(kText));
   dc.drawText("OK", kOkButton, plat::dt::Center | plat::dt::VCenter | plat::dt::SingleLine);
   validate();

@@ -1,4 +1,4 @@
-// The About box: the program's name and version, closed with its OK button.
+// The About box: the program's icon, name and version, closed with its OK button.
 #pragma once
 
 #include "platform/Window.h"
@@ -15,6 +15,8 @@ class CAboutDlg : public plat::Window {
   int DoModal(plat::Window* parent);
   void EndDialog(int result);
   plat::Rect OkButtonRect() const;
+  // Where the program's icon stands, in the box's client area.
+  static plat::Rect IconRect();
 
  protected:
   const plat::MessageMap* messageMap() const override;

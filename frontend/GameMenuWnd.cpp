@@ -68,10 +68,7 @@ uint32_t CharacterOfKey(uint32_t key, bool shift) {
 
 CGameMenuWnd::CGameMenuWnd(bool multiplayerStart) : multiplayerStart_(multiplayerStart) { LoadPictures(); }
 
-CGameMenuWnd::~CGameMenuWnd() {
-  deleting_ = true;
-  destroyWindow();
-}
+CGameMenuWnd::~CGameMenuWnd() { DestroyBeforeDelete(); }
 
 CGame* CGameMenuWnd::Game() {
   ProcessState* p = ProcOrNull();
@@ -115,15 +112,7 @@ const plat::MessageMap* CGameMenuWnd::messageMap() const {
 
 // --- Life ----------------------------------------------------------------------------------------
 
-intptr_t CGameMenuWnd::windowProc(uint32_t id, uint32_t w, uint32_t l) {
-  ++busy_;
-  const intptr_t result = plat::Window::windowProc(id, w, l);
-  if (--busy_ == 0 && gone_ && !deleting_) delete this;
-  return result;
-}
-
-bool CGameMenuWnd::preTranslateMessage(const plat::Message& message) {
-  ++busy_;
+bool CGameMenuWnd::PreTranslate(const plat::Message& message) {
   bool eaten = false;
   if (message.id == plat::msg::KeyDown) {
     // Every key press is the front end's: Shift is only noted, any other key types.
@@ -137,17 +126,7 @@ bool CGameMenuWnd::preTranslateMessage(const plat::Message& message) {
     // the key press alone, and no character reaches the frame's accelerators.
     eaten = true;
   }
-  if (--busy_ == 0 && gone_ && !deleting_) delete this;
   return eaten;
-}
-
-void CGameMenuWnd::postNcDestroy() {
-  // Only a window whose owner let it go deletes itself; without one its maker owns it.
-  if (!onGone_) return;
-  auto onGone = std::move(onGone_);
-  onGone(*this);
-  gone_ = true;
-  if (busy_ == 0 && !deleting_) delete this;
 }
 
 void CGameMenuWnd::Close() {

@@ -3,16 +3,15 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "frontend/SelfDeletingWnd.h"
 #include "graphics/Dib.h"
 #include "graphics/ImagelistDib.h"
 #include "platform/DeviceContext.h"
 #include "platform/Font.h"
-#include "platform/Window.h"
 
 class CMessageRouter;
 class CGame;
@@ -21,7 +20,7 @@ class CVeyraApp;
 // One 640 x 480 window over the frame showing one screen at a time: a full-screen picture, the
 // lit picture of the button under the pointer, and the screen's own text. The pointer picks a
 // hot spot, a click acts on it, and two screens take typed names.
-class CGameMenuWnd : public plat::Window {
+class CGameMenuWnd : public CSelfDeletingWnd {
  public:
   enum Screen : int32_t {
     kMainScreen = 0,
@@ -45,10 +44,6 @@ class CGameMenuWnd : public plat::Window {
 
   explicit CGameMenuWnd(bool multiplayerStart);
   ~CGameMenuWnd() override;
-
-  // The owner hears once that the window is gone; the object deletes itself afterwards, when
-  // none of its handlers is running any more, so a handler may close the front end.
-  void SetOnGone(std::function<void(CGameMenuWnd&)> onGone) { onGone_ = std::move(onGone); }
 
   // One frame step of the front end: the caret's blink and the lobby's player panel; force
   // redraws in any case.
@@ -85,9 +80,7 @@ class CGameMenuWnd : public plat::Window {
 
  protected:
   const plat::MessageMap* messageMap() const override;
-  intptr_t windowProc(uint32_t id, uint32_t w, uint32_t l) override;
-  bool preTranslateMessage(const plat::Message& message) override;
-  void postNcDestroy() override;
+  bool PreTranslate(const plat::Message& message) override;
 
  private:
   // What a click's action left to do.
@@ -145,12 +138,6 @@ class CGameMenuWnd : public plat::Window {
   static CVeyraApp* App();
 
   bool multiplayerStart_;
-  std::function<void(CGameMenuWnd&)> onGone_;
-  // Handlers running on the window, and whether it is to delete itself once they have returned.
-  int32_t busy_ = 0;
-  bool gone_ = false;
-  bool deleting_ = false;
-
   bool fontsCreated_ = false;
   bool caretOn_ = false;
   bool shiftDown_ = false;

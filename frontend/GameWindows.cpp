@@ -39,7 +39,10 @@ CGameWindows::~CGameWindows() {
 plat::Window* CGameWindows::OpenStartUpSplash(plat::Window* frame, const std::string& picture) {
   auto splash = std::make_unique<CVeyraSplashWnd>(true);
   if (!splash->Open(frame, picture)) return nullptr;
-  // The splash deletes itself when it closes.
+  // Open, the splash deletes itself once it has closed, and is no longer the current splash.
+  splash->SetOnGone([](plat::Window& gone) {
+    if (ProcessState* p = ProcOrNull(); p != nullptr && p->currentSplash == &gone) p->currentSplash = nullptr;
+  });
   return splash.release();
 }
 
@@ -53,7 +56,7 @@ plat::Window* CGameWindows::OpenFrontEnd(plat::Window* frame, bool multiplayerSt
   frontEnd_ = std::make_unique<CGameMenuWnd>(multiplayerStart);
   // The window deletes itself once it is gone and its handlers have returned; the front end is
   // closed from its own click handlers.
-  frontEnd_->SetOnGone([this](CGameMenuWnd& gone) {
+  frontEnd_->SetOnGone([this](plat::Window& gone) {
     if (frontEnd_.get() == &gone) static_cast<void>(frontEnd_.release());
   });
   if (!frontEnd_->create(frame, {0, 0, 640, 480}, plat::style::Child | plat::style::Visible | plat::style::Maximize,

@@ -1,7 +1,6 @@
 // The splash window: one picture centred on the screen, closed by its timer or a click.
 #include "frontend/VeyraSplashWnd.h"
 
-#include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "platform/DeviceContext.h"
 #include "platform/System.h"
@@ -9,7 +8,7 @@
 
 CVeyraSplashWnd::CVeyraSplashWnd(bool startUpSplash) : startUpSplash_(startUpSplash) {}
 
-CVeyraSplashWnd::~CVeyraSplashWnd() { destroyWindow(); }
+CVeyraSplashWnd::~CVeyraSplashWnd() { DestroyBeforeDelete(); }
 
 const plat::MessageMap* CVeyraSplashWnd::messageMap() const {
   static const plat::MessageMapEntry kEntries[] = {
@@ -19,6 +18,7 @@ const plat::MessageMap* CVeyraSplashWnd::messageMap() const {
       plat::on<&CVeyraSplashWnd::OnCloseEvent>(plat::msg::LButtonDown),
       plat::on<&CVeyraSplashWnd::OnCloseEvent>(plat::msg::MButtonDown),
       plat::on<&CVeyraSplashWnd::OnCloseEvent>(plat::msg::RButtonDown),
+      plat::on<&CVeyraSplashWnd::OnCloseEvent>(plat::msg::Close),
   };
   static const plat::MessageMap kMap{nullptr, kEntries};
   return &kMap;
@@ -48,20 +48,17 @@ intptr_t CVeyraSplashWnd::OnPaint(uint32_t, uint32_t) {
 }
 
 void CVeyraSplashWnd::Close() {
-  if (startUpSplash_) {
-    killTimer(kTimerId);
-    destroyWindow();
-    if (CVeyraApp* app = Proc().app) app->ContinueStartUp(this);
-  } else {
-    destroyWindow();
-  }
+  if (!exists()) return;
+  const bool continueStartUp = startUpSplash_;
+  plat::Window* frame = system().mainWindow();
+  if (startUpSplash_) killTimer(kTimerId);
+  // Closed from outside its handlers, the splash is deleted here: nothing touches it after.
+  destroyWindow();
+  // Start-up goes on from the frame's handler, after the handler that closed the splash.
+  if (continueStartUp && frame != nullptr) frame->post(kMsgContinueStartUp);
 }
 
 intptr_t CVeyraSplashWnd::OnCloseEvent(uint32_t, uint32_t) {
   Close();
-  // The handler deletes the very window it runs for; nothing touches it after this.
-  ProcessState& process = Proc();
-  if (process.currentSplash == this) process.currentSplash = nullptr;
-  delete this;
   return 0;
 }

@@ -1,6 +1,7 @@
 // Resource numbers and the string table: the program's titles, messages, cursors and commands.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ constexpr uint32_t kStringTitle = 57344;
 // Icons, menus and cursors.
 constexpr uint32_t kMainFrame = 128;  // the frame's icon, menu and accelerators
 constexpr uint32_t kGameCursor = 156;
+// Icon 128 (kMainFrame): kIconSize x kIconSize RGB565 pixels, the top row first.
+constexpr size_t kIconSize = 32;
+const std::array<uint16_t, kIconSize * kIconSize>& ProgramIcon();
 
 // Commands of the application and the frame.
 constexpr uint32_t kCommandFileNew = 57600;

@@ -129,6 +129,7 @@ void HeadlessBackend::cursorChanged(uint32_t cursorId, bool visible) {
 
 bool HeadlessBackend::playMovie(const std::string& path) {
   movies_.push_back(path);
+  if (whileMoviePlays_) whileMoviePlays_();
   return moviesPlay_;
 }
 

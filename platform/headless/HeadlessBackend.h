@@ -2,6 +2,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -118,6 +119,8 @@ class HeadlessBackend final : public Backend {
   bool cursorVisible() const { return cursorVisible_; }
   const std::vector<std::string>& moviesPlayed() const { return movies_; }
   void setMoviesPlay(bool play) { moviesPlay_ = play; }
+  // Called while each movie plays, for a test to look at the program meanwhile.
+  void setWhileMoviePlays(std::function<void()> call) { whileMoviePlays_ = std::move(call); }
   const std::string& clipboardText() const { return clipboard_; }
 
  private:
@@ -137,6 +140,7 @@ class HeadlessBackend final : public Backend {
   bool cursorVisible_ = false;
   std::vector<std::string> movies_;
   bool moviesPlay_ = false;
+  std::function<void()> whileMoviePlays_;
   std::string clipboard_;
 };
 

@@ -123,7 +123,7 @@ void SdlDisplay::openWindow(const std::string& caption) {
     return;
   }
   window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                             SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                             SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     std::fprintf(stderr, "Cannot open the game window: %s\n", SDL_GetError());
     return;
@@ -142,6 +142,7 @@ void SdlDisplay::openWindow(const std::string& caption) {
   // Nearest-pixel scaling whatever the hint's reader made of it: blurred pixels would smear
   // the panels' one-pixel lines and texts.
   if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  if (fullScreen_) applyFullScreen();
   present();
 }
 
@@ -160,7 +161,33 @@ void SdlDisplay::closeWindow() {
 
 void SdlDisplay::setFullScreen(bool fullScreen) {
   fullScreen_ = fullScreen;
-  if (window_ != nullptr) SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (window_ != nullptr) applyFullScreen();
+}
+
+// Full screen is asked of the window manager, after the window itself has been made to cover
+// its display without a border: with no window manager nobody acts on the request, and SDL,
+// which takes the window to have the display's size all the same, would scale the picture for
+// the whole display into a window still 640 x 480 and show only a part of it. Back in a window
+// it has its own size again, centred, with its border.
+void SdlDisplay::applyFullScreen() {
+  const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (now == fullScreen_) return;
+  if (fullScreen_) {
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, kWidth, kHeight);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  markDirty();
 }
 
 void SdlDisplay::minimize() {

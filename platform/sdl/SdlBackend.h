@@ -40,6 +40,9 @@ class SdlDisplay final : public Display {
   void present() override;
 
  private:
+  // Puts the window into the presentation asked for, when it is not in it.
+  void applyFullScreen();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

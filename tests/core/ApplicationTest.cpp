@@ -241,6 +241,44 @@ TEST(Commands, TheAboutCommandShowsAModalBoxThatOkCloses) {
   h.system().setDispatchObserver(nullptr);
 }
 
+TEST(Commands, TheAboutBoxShowsTheProgramsIconBesideItsVersion) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  h.Advance(5000);
+  bool shown = false;
+  int iconPixelsWrong = -1;
+  int textPixels = 0;
+  h.system().setDispatchObserver([&](const plat::Message&) {
+    CAboutDlg* about = nullptr;
+    for (plat::Window* child : h.frame()->children())
+      if (child->title() == "About Veyra") about = static_cast<CAboutDlg*>(child);
+    if (shown || about == nullptr) return;
+    shown = true;
+    const plat::Surface& screen = h.display().screen();
+    const plat::Rect icon = about->IconRect();
+    const plat::Point origin = about->clientToScreen({icon.left, icon.top});
+    const auto& pixels = res::ProgramIcon();
+    iconPixelsWrong = 0;
+    for (int32_t y = 0; y < icon.height(); ++y)
+      for (int32_t x = 0; x < icon.width(); ++x)
+        if (screen.pixel(origin.x + x, origin.y + y) != pixels[static_cast<size_t>(y * icon.width() + x)]) ++iconPixelsWrong;
+    // The version's text stands to the right of the icon, above the OK button.
+    const plat::Rect ok = about->OkButtonRect();
+    for (int32_t y = icon.top; y < ok.top; ++y)
+      for (int32_t x = icon.right + 4; x < about->clientRect().right - 10; ++x) {
+        const plat::Point p = about->clientToScreen({x, y});
+        if (screen.pixel(p.x, p.y) == plat::rgb565(250, 250, 250)) ++textPixels;
+      }
+    h.system().inputMouseButton(0, true, about->clientToScreen({ok.left + 5, ok.top + 5}));
+  });
+  h.system().post({h.frame()->handle(), plat::msg::Command, res::kCommandAppAbout, 0});
+  h.Step();
+  h.system().setDispatchObserver(nullptr);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(iconPixelsWrong, 0) << "the whole icon, as it is";
+  EXPECT_GT(textPixels, 20) << "SLT Beta Version";
+}
+
 TEST(Commands, TheAboutBoxTakesItsOwnKeysBeforeTheFramesAccelerators) {
   harness::GameHarness h;
   ASSERT_TRUE(h.Start());

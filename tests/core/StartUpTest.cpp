@@ -225,6 +225,59 @@ TEST(StartUpToTheFrontEnd, TheIntroMoviePlaysWhenItCanAndIsPassedOverWhenItCanno
   }
 }
 
+TEST(StartUpToTheFrontEnd, TheFramesActivationWorksAfterTheIntroWhetherOrNotItPlayed) {
+  const struct {
+    const char* what;
+    bool source;
+    bool plays;
+    const char* showMovies;
+  } cases[] = {
+      {"no movie source, as on the sample data", false, false, nullptr},
+      {"a movie that cannot be played", true, false, nullptr},
+      {"movies switched off", true, true, "FALSE"},
+      {"the intro played", true, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness::GameHarness h;
+    if (c.showMovies != nullptr) SettingsOf(h).set("Defaults", "Show Movies", c.showMovies);
+    h.game().settings.movieFolders[0] = "M1\\";
+    h.game().settings.movieSourceAvailable[0] = c.source ? 1 : 0;
+    h.backend().setMoviesPlay(c.plays);
+    ASSERT_TRUE(h.Start());
+    h.Advance(5000);
+    ASSERT_NE(h.game().FrontEnd(), nullptr);
+    ASSERT_NE(h.game().settings.options & GameOptions::kFullScreen, 0);
+    EXPECT_EQ(h.process().moviePlaying, 0);
+    // Away to another program and back: full screen minimises, then restores.
+    h.system().inputActivation(false);
+    h.Pump();
+    EXPECT_TRUE(h.display().minimized());
+    h.system().inputActivation(true);
+    h.Pump();
+    EXPECT_FALSE(h.display().minimized());
+    EXPECT_EQ(h.system().focus(), h.game().FrontEnd()) << "the front end has the focus again";
+  }
+}
+
+TEST(StartUpToTheFrontEnd, WhileTheIntroPlaysTheFramesActivationDoesNothing) {
+  harness::GameHarness h;
+  h.game().settings.movieFolders[0] = "M1\\";
+  h.game().settings.movieSourceAvailable[0] = 1;
+  bool minimisedDuringMovie = true;
+  int movies = 0;
+  h.backend().setWhileMoviePlays([&] {
+    ++movies;
+    h.frame()->send(plat::msg::Activate, plat::activate::Inactive, 0);
+    minimisedDuringMovie = h.display().minimized();
+  });
+  ASSERT_TRUE(h.Start());
+  h.Advance(5000);
+  EXPECT_EQ(movies, 1);
+  EXPECT_FALSE(minimisedDuringMovie) << "the movie is not the game going away";
+  EXPECT_FALSE(h.display().minimized());
+}
+
 TEST(StartUpToTheFrontEnd, TheFrontEndOpensOnlyOnce) {
   harness::GameHarness h;
   ASSERT_TRUE(h.Start());
