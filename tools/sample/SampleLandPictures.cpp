@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kSize = 64;
 constexpr uint16_t kKey = 0x07E0;
-constexpr uint16_t kInk = plat::rgb565(56, 40, 24);
 constexpr uint16_t kPier = plat::rgb565(120, 84, 48);
 
 // The shore line sits a little further out at each level, so the levels' masks differ.
@@ -73,23 +72,11 @@ bool HarbourSea(uint32_t size, uint32_t side, int x, int y) {
   return !pier;
 }
 
-// Writes a label in ink on the picture's land only, so the sea stays exactly the shape's.
-void Label(Canvas& picture, const std::string& text, int x, int y) {
-  Canvas ink(kSize, kSize, kKey);
-  ink.text(x, y, text, 1, kInk);
-  for (int py = 0; py < kSize; ++py)
-    for (int px = 0; px < kSize; ++px)
-      if (ink.pixel(px, py) != kKey && picture.pixel(px, py) != kKey) picture.set(px, py, kInk);
-}
-
 Canvas CoastPicture(uint32_t region, uint32_t level, uint32_t shape) {
   Canvas c(kSize, kSize, SampleLandColour(region));
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x)
       if (CoastSea(shape, level, x, y)) c.set(x, y, kKey);
-  Label(c, std::to_string(shape), 44, 40);
-  Label(c, "L" + std::to_string(level), 44, 50);
-  Label(c, std::to_string(shape), 4, 4);
   return c;
 }
 
@@ -102,8 +89,6 @@ Canvas HarbourPicture(uint32_t region, uint32_t size, uint32_t side) {
         c.set(x, y, kPier);
     }
   }
-  const std::string label = "H" + std::to_string(size) + landtable::kHarbourSideLetters[side - 1];
-  Label(c, label, side == 4 ? 40 : 4, side == 1 ? 48 : 4);
   return c;
 }
 
