@@ -149,6 +149,10 @@ bool GameHarness::SaveScreen(const std::string& path) {
   return display().savePresented(path);
 }
 
+namespace {
+constexpr uint32_t kShipAtSeaSeed = 0x5EA5EED;
+}  // namespace
+
 CMobileShip* StartGameWithPlayerShip(GameHarness& h, IntPoint at, bool mission) {
   if (!h.Start()) return nullptr;
   h.Advance(5000);
@@ -156,6 +160,9 @@ CMobileShip* StartGameWithPlayerShip(GameHarness& h, IntPoint at, bool mission) 
   game.Rules().networkGame = false;
   game.CreateWorld();
   game.CreateRouter(false);
+  // Every game starts with its seed; unseeded, every draw of the table would be 0.
+  h.Post(RANDOM_SEED, 0, kShipAtSeaSeed);
+  h.Pump();
   if (mission) {
     game.Sim().worldSize = {8192, 8192};
     game.NewMission().StartMultiplayerMission();

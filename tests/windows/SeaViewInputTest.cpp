@@ -42,6 +42,7 @@ TEST_F(SeaViewGame, AClickOnTheSeaTurnsThePlayersShipTowardItByTheShorterWay) {
       {"west", {-100, 0}, {{REQ_NEW_HEADING, 0, 270 | kToPort | kHeadingFlag}}},
       {"north-west, 359.6 rounds down", {-1, -143}, {{REQ_NEW_HEADING, 0, 359 | kToPort | kHeadingFlag}}},
   };
+  ship->SetHeading(0.0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     posted.clear();
