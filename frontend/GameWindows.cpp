@@ -378,8 +378,9 @@ void CGameWindows::MarkLoadingScreenDirty() {
 
 namespace {
 
-// The left column's colour by day, as the ship control panel is set up with.
-constexpr uint8_t kPanelColour[3] = {128, 64, 48};
+// The left column's colour by day, as the ship control panel is set up with (blue 128, green 64,
+// red 48), in red, green, blue order.
+constexpr uint8_t kPanelColour[3] = {48, 64, 128};
 // Below the radar, the side panel's place.
 constexpr plat::Rect kSidePanelRect{RadarRect.left, RadarRect.bottom, RadarRect.right, SeaViewRect.bottom};
 

@@ -33,6 +33,10 @@ std::string MakeTempFolder(const std::string& label) {
   std::string root = base != nullptr && base[0] != 0 ? std::string(base) : testing::TempDir();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   std::string folder = root + "/" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  // The folder of an earlier run whose process had this one's number goes first: a test that
+  // found its files would read what that run left.
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   if (!plat::createDirectories(folder)) throw std::runtime_error("cannot create " + folder);
   return folder;
 }
