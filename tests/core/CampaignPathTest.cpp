@@ -18,8 +18,10 @@
 #include "core/base/VeyraMessage.h"
 #include "frontend/GameMenuWnd.h"
 #include "frontend/GameWindows.h"
+#include "graphics/Dib.h"
 #include "platform/Files.h"
 #include "platform/Keys.h"
+#include "platform/Surface.h"
 #include "platform/System.h"
 #include "sim/Cargo.h"
 #include "sim/CrewMobileObject.h"
@@ -46,11 +48,15 @@ constexpr plat::Point kStart{550, 450};
 constexpr plat::Point kFirstRow{250, 158};
 constexpr plat::Point kDarnFirstMission{327 + 40, 126 + 35};
 constexpr plat::Point kButton{567, 451};
+constexpr plat::Point kChartCorner{5, 5};
 constexpr plat::Point kQuitCorner{5, 120};
 
 constexpr const char* kCaptain = "Mary Read";
 constexpr int32_t kDarn = 1;
+constexpr uint32_t kTamsworth = 4;  // the sample land's port south of the Darn start
 constexpr uint32_t kTickMs = CMainFrame::kTickDelayMs;
+const std::string kFront = "GameMenus\\Front\\";
+constexpr const char* kFirstBriefing = "GameMenus\\MISSION\\BRIEF\\blockade.bmp";
 
 struct CampaignPath : ::testing::Test {
   harness::GameHarness h;
@@ -67,7 +73,26 @@ struct CampaignPath : ::testing::Test {
   Menu* menu() { return h.windows().FrontEndWindow(); }
   CWorldWnd* chart() { return h.windows().Chart(); }
   CMobileShip* player() { return game.PlayerGunShip(); }
-  void Save(const std::string& name) { EXPECT_TRUE(h.SaveScreen(folder + "/" + name + ".bmp")) << name; }
+  // Writes the screen into the build folder, for a person to look at, and checks the picture it
+  // shows, when one is given.
+  void Save(const std::string& name, const std::string& picture = {}) {
+    EXPECT_TRUE(h.SaveScreen(folder + "/" + name + ".bmp")) << name;
+    if (!picture.empty()) {
+      EXPECT_TRUE(Shows(picture)) << name << " shows " << picture;
+    }
+  }
+  // Whether the screen shows a full-screen picture of the data folder under what is drawn over
+  // it: nearly all its pixels stand on the screen as they are (the sample's main and exit
+  // backgrounds share nine in ten).
+  bool Shows(const std::string& picture) {
+    CDib dib;
+    if (!dib.LoadFromBaggage(game.DataFolder() + picture, false) || dib.width() != 640 || dib.rows() != 480) return false;
+    const plat::Surface& screen = h.Screen();
+    uint32_t same = 0;
+    for (int32_t y = 0; y < 480; ++y)
+      for (int32_t x = 0; x < 640; ++x) same += screen.pixel(x, y) == *dib.GetPixelAddress(x, y);
+    return same * 100 >= 640u * 480u * 93;
+  }
 
   void Point(plat::Point p) {
     h.system().inputMouseMove(p);
@@ -95,6 +120,7 @@ struct CampaignPath : ::testing::Test {
     ASSERT_NE(chart(), nullptr);
     h.Advance(4 * kTickMs);  // the frame's own timer draws the briefing
     if (!briefingName.empty()) Save(briefingName);
+    EXPECT_TRUE(Shows(kFirstBriefing)) << "the picture of a campaign's first two missions";
     if (chart()->BriefingTexts().twoPages) {
       h.Click(kButton);
       ASSERT_EQ(chart()->PageShown(), 1) << "Next Page";
@@ -124,7 +150,7 @@ TEST_F(CampaignPath, AWonMissionCarriesItsShipAndChartIntoTheNextWhichIsLostRetr
   ASSERT_NE(menu(), nullptr);
   ASSERT_EQ(menu()->screen, Menu::kMainScreen);
   Point(kSinglePlayer);
-  Save("1-front-end");
+  Save("1-front-end", kFront + "mainbackground.BMP");
 
   // --- A new captain, typed and created, then picked --------------------------------------------
   h.Click(kSinglePlayer);
@@ -135,11 +161,11 @@ TEST_F(CampaignPath, AWonMissionCarriesItsShipAndChartIntoTheNextWhichIsLostRetr
   ASSERT_EQ(h.app().GetPlayerCount(), 1u);
   EXPECT_EQ(h.app().GetPlayerName(0), kCaptain) << "typed through the key translation";
   h.Click(kFirstRow);
-  Save("2-roster");
+  Save("2-roster", kFront + "single1background.BMP");
   h.Click(kPick);
   ASSERT_EQ(menu()->screen, Menu::kCampaignScreen);
   Point(kDarnFirstMission);
-  Save("3-campaigns");
+  Save("3-campaigns", kFront + "single2background.BMP");
 
   // --- The Darn campaign's first mission: loading, briefing, the sea ----------------------------
   h.Click(kDarnFirstMission);
@@ -149,7 +175,7 @@ TEST_F(CampaignPath, AWonMissionCarriesItsShipAndChartIntoTheNextWhichIsLostRetr
     if (loaded && !loadingSaved) {
       loadingSaved = true;
       EXPECT_EQ(game.flow.state, kStateLoading);
-      Save("4-loading");
+      Save("4-loading", "GameMenus\\front\\loading.bmp");
     }
     loaded = loaded || m.id == INIT_MISSION;
   });
@@ -164,6 +190,86 @@ TEST_F(CampaignPath, AWonMissionCarriesItsShipAndChartIntoTheNextWhichIsLostRetr
   EXPECT_EQ(game.Mission()->missionIndex, 0u);
   GoToSea("5-briefing");
   Save("6-sea-view");
+
+  // --- A port found on the chart, the mission won by sinking the ship it names -------------------
+  CLand& land = *game.Land();
+  ASSERT_FALSE(land.IsPortDiscovered(kTamsworth)) << "a port the Darn chart does not know at the start";
+  // The ship comes within sight of the port (a stand-in for sailing there), and the chart,
+  // opened and closed by the radar's corner, marks it found.
+  player()->SetPosition({480, 1420});
+  ASSERT_TRUE(RunUntil([&] { return game.Mission()->tickCounter >= 20; }, 40));
+  h.Click(kChartCorner);
+  ASSERT_EQ(game.flow.state, kStateChart);
+  h.Advance(4 * kTickMs);
+  h.Click(kChartCorner);
+  ASSERT_EQ(game.flow.state, kStateSeaView);
+  EXPECT_TRUE(land.IsPortDiscovered(kTamsworth));
+  // The men the fight cost; fewer than the next mission's ship holds, so that its own crew
+  // cannot pass for them.
+  const uint32_t men = GetCrewCapacityOfClass(kClass18Gunner) - 7;
+  player()->GetCrew()->SetMen(men);
+  const uint32_t gold = player()->GetCargo()->GetGold();
+  ASSERT_FALSE(game.Mission()->winList.empty());
+  for (const CMission::CMissionObjective& o : game.Mission()->winList) {
+    ASSERT_EQ(o.type, CMission::kShipGone) << "the first mission's orders are to sink";
+    CMobileObject* target = game.GetMobileById(static_cast<uint16_t>(o.subject));
+    ASSERT_NE(target, nullptr);
+    target->Destroy(game.PlayerMobileId());
+  }
+  RunToTheResult();
+  ASSERT_EQ(game.flow.missionWon, 1);
+  ASSERT_EQ(chart()->ScreenCode(), CWorldWnd::kScreenWon);
+  EXPECT_EQ(game.players.slots[0].hostileShipsSunk, 1u) << "sunk by the player";
+  EXPECT_EQ(h.app().GetBestMission(0, kDarn), 1u);
+  Save("7-won", "GameMenus\\MISSION\\SUCCESS\\darn_onesail.bmp");  // the Darn side's success
+
+  // --- Okay: the next mission, with the ship and the chart of the first ---------------------------
+  h.Click(kButton);
+  ASSERT_EQ(game.flow.state, kStateLoading) << "the next mission's briefing";
+  ASSERT_NE(game.Mission(), nullptr) << h.system().capturedDebugOutput();
+  EXPECT_EQ(game.session.missionNumber, 2u);
+  EXPECT_EQ(game.Mission()->missionIndex, 1u);
+  const auto expectCarried = [&] {
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->GetClassCode(), kClass18Gunner) << "the second mission sails another ship";
+    EXPECT_EQ(player()->GetCrew()->GetMen(), men);
+    EXPECT_EQ(player()->GetCargo()->GetGold(), gold + 1000 + 1000) << "kept, a ship sunk, the mission's bonus";
+    EXPECT_TRUE(game.Land()->IsPortDiscovered(kTamsworth)) << "the port found in the first mission";
+  };
+  expectCarried();
+  GoToSea("");
+
+  // --- The second mission lost: the player's ship sunk --------------------------------------------
+  player()->Destroy(kNoMobile);
+  RunToTheResult();
+  ASSERT_EQ(game.flow.missionWon, 0);
+  ASSERT_EQ(chart()->ScreenCode(), CWorldWnd::kScreenLost);
+  Save("8-failed");
+  EXPECT_TRUE(Shows("GameMenus\\MISSION\\FAILURE\\adrift.bmp") || Shows("GameMenus\\MISSION\\FAILURE\\angland_defeat.bmp") ||
+              Shows("GameMenus\\MISSION\\FAILURE\\pirate_shark.bmp"))
+      << "one of the failure pictures";
+
+  // --- Okay: the same mission again, from the same carry-over --------------------------------------
+  h.Click(kButton);
+  ASSERT_EQ(game.flow.state, kStateLoading);
+  ASSERT_NE(game.Mission(), nullptr);
+  EXPECT_EQ(game.session.missionNumber, 2u);
+  EXPECT_EQ(game.Mission()->missionIndex, 1u);
+  expectCarried();
+  GoToSea("");
+
+  // --- The radar's quit corner back to the front end, its exit screen ending the program ----------
+  h.Click(kQuitCorner);
+  ASSERT_EQ(game.flow.state, kStateFrontEnd);
+  EXPECT_EQ(game.Mission(), nullptr);
+  ASSERT_NE(menu(), nullptr);
+  EXPECT_EQ(menu()->screen, Menu::kMainScreen);
+  h.Click(kExit);
+  ASSERT_EQ(menu()->screen, Menu::kExitScreen);
+  Point(kExitYes);
+  Save("9-exit", kFront + "exitbackground.BMP");
+  h.Click(kExitYes);
+  EXPECT_TRUE(h.Finished());
 }
 
 }  // namespace
