@@ -9,6 +9,14 @@
 #include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 
+// --- The play screen's pictures ----------------------------------------------------------------
+// The frame's size, the folder of the play windows' pictures, and the key colour that marks their
+// transparent pixels.
+inline constexpr int32_t kScreenWidth = 640;
+inline constexpr int32_t kScreenHeight = 480;
+inline constexpr const char* kInterfaceFolder = "ShipInterface\\";
+inline constexpr uint8_t kKeyRgb[3] = {0, 255, 0};
+
 // --- Sea view ----------------------------------------------------------------------------------
 // Everything else is derived from the sea view's rectangle. All y values are screen rows (the
 // sea view's top is row 0); a "local" x is a column within the sea view (screen x - 128).

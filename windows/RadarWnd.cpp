@@ -45,7 +45,6 @@ constexpr std::array<const char*, 13> kWindNames = {
 constexpr std::array<const char*, 5> kRegionTips = {"View from Crow's Nest", "Switch to Chart Mode",
                                                     "Toggle Options Menu", "Quit to Main Menu", "Pause the Game"};
 
-constexpr uint8_t kKeyRgb[3] = {0, 255, 0};
 constexpr int32_t kOptionsPage = 12;
 constexpr int32_t kNightRadiusCut = CRadarWnd::kGaugeSize;  // a night mission's frame is wider
 

@@ -14,6 +14,7 @@
 #include "sim/MobileObject.h"
 #include "sim/Rudder.h"
 #include "sim/RigLayouts.h"
+#include "windows/PlayScreenLayout.h"
 
 namespace shippanel {
 
@@ -87,7 +88,6 @@ constexpr std::array<NationTint, 3> kNationTints = {{
 // The background of a deck-end top piece, which takes the panel colour.
 constexpr std::array<uint8_t, 3> kDeckEndBackground = {127, 15, 0};
 
-constexpr const char* kInterface = "ShipInterface\\";
 constexpr std::array<const char*, 4> kGunSizeFolders = {"Cannons\\12Pound\\12", "Cannons\\18Pound\\18",
                                                         "Cannons\\24Pound\\24", "Cannons\\32Pound\\32"};
 constexpr std::array<const char*, 6> kCentreGunNames = {"Chasers\\ForePort",     "Chasers\\ForeStar",
@@ -218,7 +218,7 @@ void CShipControlWnd::LoadIconImages() {
     Renew(meters_[m]);
     meters_[m].Create(kMeterSizes[m][0], kMeterSizes[m][1], kMeterFrames);
     for (int f = 1; f <= kMeterFrames; ++f) {
-      LoadPicture(picture, Format("%s%.3d.bmp", kInterface + std::string(kMeterNames[m]), 20 * f), kMeterSizes[m][0],
+      LoadPicture(picture, Format("%s%.3d.bmp", kInterfaceFolder + std::string(kMeterNames[m]), 20 * f), kMeterSizes[m][0],
                   kMeterSizes[m][1]);
       meters_[m].AddFrame(picture, false);
     }
@@ -226,16 +226,16 @@ void CShipControlWnd::LoadIconImages() {
   Renew(centreIcons_);
   centreIcons_.Create(32, 16, static_cast<uint32_t>(kCentreIcons.size()));
   for (const char* icon : kCentreIcons) {
-    LoadPicture(picture, kInterface + std::string(icon), 32, 16);
+    LoadPicture(picture, kInterfaceFolder + std::string(icon), 32, 16);
     AddTinted(centreIcons_, picture, true);
   }
   Renew(largeIcons_);
   largeIcons_.Create(32, 32, 1 + static_cast<uint32_t>(kAimIcons.size()));
   const char* captain = nation_ == 1 || nation_ == 9 ? "d.bmp" : nation_ == 2 || nation_ == 3 ? "p.bmp" : ".bmp";
-  LoadPicture(picture, std::string(kInterface) + "Icons\\capout" + captain, 32, 32);
+  LoadPicture(picture, std::string(kInterfaceFolder) + "Icons\\capout" + captain, 32, 32);
   AddTinted(largeIcons_, picture, true);
   for (const char* icon : kAimIcons) {
-    LoadPicture(picture, kInterface + std::string(icon), 32, 32);
+    LoadPicture(picture, kInterfaceFolder + std::string(icon), 32, 32);
     AddTinted(largeIcons_, picture, true);
   }
   Renew(sailMast_);
@@ -243,7 +243,7 @@ void CShipControlWnd::LoadIconImages() {
   sailMast_.Create(32, kMastHeight, kMastFrames);
   const char* mast = nation_ == 1 || nation_ == 9 ? "Darn.bmp" : nation_ == 2 || nation_ == 3 ? "Pir.bmp" : "Ang.bmp";
   CDib strip;
-  LoadPicture(strip, std::string(kInterface) + "Icons\\Sail_Mast" + mast, 32 * kMastFrames, kMastHeight);
+  LoadPicture(strip, std::string(kInterfaceFolder) + "Icons\\Sail_Mast" + mast, 32 * kMastFrames, kMastHeight);
   for (uint32_t f = 0; f < kMastFrames; ++f) {
     CopyPicture(strip, picture, 32, kMastHeight, 32 * f);
     AddTinted(sailMast_, picture, true);
@@ -254,7 +254,7 @@ void CShipControlWnd::LoadIconImages() {
   }
   for (const char* suffix : {".bmp", "s.bmp"}) {
     for (const char* overlay : kShotOverlays) {
-      LoadPicture(picture, kInterface + std::string(overlay) + suffix, kGunWidth, kRowHeight);
+      LoadPicture(picture, kInterfaceFolder + std::string(overlay) + suffix, kGunWidth, kRowHeight);
       CDib tinted;
       CopyPicture(picture, tinted, kGunWidth, kRowHeight);
       tinted.ScaleColors(kDeckOutTint[0], kDeckOutTint[1], kDeckOutTint[2]);
@@ -284,9 +284,9 @@ void CShipControlWnd::LoadGunImages() {
   }
   CDib picture;
   for (int size = 0; size < static_cast<int>(kGunSizeFolders.size()); ++size) {
-    const std::string folder = kInterface + std::string(kGunSizeFolders[static_cast<size_t>(size)]);
+    const std::string folder = kInterfaceFolder + std::string(kGunSizeFolders[static_cast<size_t>(size)]);
     for (const char side : {'p', 's'}) {
-      LoadPicture(picture, std::string(kInterface) + (side == 'p' ? "Cannons\\EmptySlot_Port.bmp" : "Cannons\\EmptySlot_Star.bmp"),
+      LoadPicture(picture, std::string(kInterfaceFolder) + (side == 'p' ? "Cannons\\EmptySlot_Port.bmp" : "Cannons\\EmptySlot_Star.bmp"),
                   kGunWidth, kRowHeight);
       AddGunFrame(picture, size);
       for (int f = 0; f <= 21; ++f) {
@@ -299,7 +299,7 @@ void CShipControlWnd::LoadGunImages() {
   }
   Renew(centreGuns_);
   centreGuns_.Create(16, 16, 44);
-  const std::string cannons = std::string(kInterface) + "Cannons\\";
+  const std::string cannons = std::string(kInterfaceFolder) + "Cannons\\";
   for (const char* name : kCentreGunNames) {
     for (int f = 0; f <= 6; ++f) {
       char buffer[160];
@@ -320,7 +320,7 @@ void CShipControlWnd::LoadPatternImages() {
   CDib picture;
   for (const char* suffix : {".bmp", "In.bmp"}) {
     for (const char* icon : kPatternIcons) {
-      LoadPicture(picture, kInterface + std::string(icon) + suffix, 32, 16);
+      LoadPicture(picture, kInterfaceFolder + std::string(icon) + suffix, 32, 16);
       AddTinted(patterns_, picture, true);
     }
   }
@@ -331,7 +331,7 @@ void CShipControlWnd::LoadBigWheelImages() {
   bigWheel_.Create(128, kBigWheelHeight, 10);
   CDib picture;
   for (int f = 0; f < 10; ++f) {
-    LoadPicture(picture, Format("%sBigWheel%d.bmp", std::string(kInterface) + "Icons\\", f), 128, kBigWheelHeight);
+    LoadPicture(picture, Format("%sBigWheel%d.bmp", std::string(kInterfaceFolder) + "Icons\\", f), 128, kBigWheelHeight);
     AddTinted(bigWheel_, picture, true);
   }
 }
@@ -345,7 +345,7 @@ void CShipControlWnd::LoadDeckImages() {
   std::array<DeckPieceFile, kDeckPieces> pieces = {kBottomDeck1File, kBottomDeck2File, kNoPiece, kNoPiece, kNoPiece};
   if (deckCount >= 1 && deckCount <= 3)
     for (int d = 0; d < 3; ++d) pieces[static_cast<size_t>(kTopDeck0 + d)] = kTopPieces[static_cast<size_t>(deckCount - 1)][static_cast<size_t>(d)];
-  const std::string folder = std::string(kInterface) + "TopsAndBottoms\\";
+  const std::string folder = std::string(kInterfaceFolder) + "TopsAndBottoms\\";
   CDib picture;
   for (int p = 0; p < kDeckPieces; ++p) {
     const DeckPieceFile& piece = pieces[static_cast<size_t>(p)];

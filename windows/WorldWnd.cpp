@@ -21,11 +21,9 @@
 
 namespace {
 
-constexpr const char* kInterface = "ShipInterface\\";
 constexpr const char* kChartPictureFile = "land\\chartbig.bmp";
 constexpr const char* kZoomButtonsFile = "MagnifyButtons.bmp";
 constexpr const char* kFontFace = "Arial";
-constexpr uint8_t kKeyRgb[3] = {0, 255, 0};
 
 // The 8-pixel and the 16-pixel file of each icon pair, in pair order.
 constexpr std::array<std::array<const char*, 2>, CWorldWnd::kIconPairs> kIconFiles = {{
@@ -186,7 +184,7 @@ bool CWorldWnd::Create(plat::Window* parent) {
 }
 
 bool CWorldWnd::LoadImages(const std::string& dataFolder) {
-  const std::string folder = dataFolder + kInterface;
+  const std::string folder = dataFolder + kInterfaceFolder;
   chartPicture_.LoadFromBaggage(dataFolder + kChartPictureFile, false);
   if (zoomButtons_.Create(kZoomButtonSize, kZoomButtonSize, kZoomLevels))
     zoomButtons_.AddStripFromFile(folder + kZoomButtonsFile, kZoomLevels, false);
@@ -200,7 +198,7 @@ bool CWorldWnd::LoadImages(const std::string& dataFolder) {
 }
 
 void CWorldWnd::LoadRadarFrame(const std::string& dataFolder, bool night, bool campaign) {
-  const std::string folder = dataFolder + kInterface;
+  const std::string folder = dataFolder + kInterfaceFolder;
   nightFrame_.reset();
   dayFrame_.reset();
   if (night) {
@@ -566,8 +564,6 @@ void CWorldWnd::RestoreCursor() {
 // --- Mouse -----------------------------------------------------------------------------------
 
 namespace {
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
 // The top-right corner triangle of the zoom button.
 bool InZoomCorner(int32_t x, int32_t y) {
   const int32_t edge = kScreenWidth - CWorldWnd::kZoomButtonSize;

@@ -11,15 +11,12 @@
 #include "core/base/VeyraMessage.h"
 #include "platform/DeviceContext.h"
 #include "platform/System.h"
+#include "windows/PlayScreenLayout.h"
 #include "windows/WorldWnd.h"
 
 namespace {
 
-constexpr const char* kInterface = "ShipInterface\\";
 constexpr const char* kFontFace = "Arial";
-constexpr uint8_t kKeyRgb[3] = {0, 255, 0};
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
 
 constexpr const char* kLoadingPictureFile = "GameMenus\\front\\loading.bmp";
 constexpr const char* kBulletFile = "Mission_Bullet.bmp";
@@ -152,7 +149,7 @@ void CWorldWnd::StartLoadingTexts() {
 }
 
 void CWorldWnd::LoadScreenArt(const std::string& dataFolder) {
-  const std::string folder = dataFolder + kInterface;
+  const std::string folder = dataFolder + kInterfaceFolder;
   loadingPicture_.LoadFromBaggage(dataFolder + kLoadingPictureFile, false);
   objectiveBullet_.LoadFromBaggage(folder + kBulletFile, false);
   smallBox_.LoadFromBaggage(folder + kSmallBoxFile, false);

@@ -8,32 +8,16 @@
 #include "core/MainFrame.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
+#include "tests/harness/CampaignFixture.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
 
-struct Campaign : ::testing::Test {
-  harness::GameHarness h;
-  CGame& game = h.game();
-
-  void SetUp() override {
-    ASSERT_TRUE(h.Start());
-    h.Advance(5000);  // past the splash, into the front end
-    ASSERT_EQ(h.app().AddPlayer("Hornblower"), 0);
-  }
-  void TearDown() override { game.DestroyWorld(); }
-
-  // A mission of the campaign loaded and on its briefing.
-  void Play(int32_t side, uint32_t mission, const std::string& name = "Hornblower") {
-    ASSERT_TRUE(game.StartCampaign(name, side, mission));
-    harness::StartCampaign(h, side, mission);
-    ASSERT_NE(game.Mission(), nullptr);
-    ASSERT_EQ(game.flow.state, kStateLoading);
-  }
-  bool NorthOpen(const std::string& name = "Hornblower") {
+struct Campaign : harness::CampaignFixture {
+  bool NorthOpen(const std::string& name = kCaptain) {
     return h.app().IsNorthPirateOpen(static_cast<uint32_t>(h.app().FindPlayer(name)));
   }
-  bool SouthOpen(const std::string& name = "Hornblower") {
+  bool SouthOpen(const std::string& name = kCaptain) {
     return h.app().IsSouthPirateOpen(static_cast<uint32_t>(h.app().FindPlayer(name)));
   }
 };

@@ -19,6 +19,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/Font.h"
 #include "platform/System.h"
+#include "tests/harness/CampaignFixture.h"
 #include "tests/harness/GameHarness.h"
 #include "windows/WorldWnd.h"
 
@@ -31,25 +32,12 @@ constexpr plat::Point kButton{567, 451};
 
 using Pixels = std::set<std::pair<int32_t, int32_t>>;
 
-struct Screens : ::testing::Test {
-  harness::GameHarness h;
-  CGame& game = h.game();
-
-  void SetUp() override {
-    ASSERT_TRUE(h.Start());
-    h.Advance(5000);  // past the splash, into the front end
-    ASSERT_EQ(h.app().AddPlayer("Hornblower"), 0);
-  }
-  void TearDown() override { game.DestroyWorld(); }
-
+struct Screens : harness::CampaignFixture {
   CWorldWnd& Chart() { return *h.windows().Chart(); }
   CDib& Frame() { return *game.BackBuffer(); }
   // A campaign mission loaded and on its briefing.
   void Play(int32_t side, uint32_t mission) {
-    ASSERT_TRUE(game.StartCampaign("Hornblower", side, mission));
-    harness::StartCampaign(h, side, mission);
-    ASSERT_NE(game.Mission(), nullptr) << h.system().capturedDebugOutput();
-    ASSERT_EQ(game.flow.state, kStateLoading);
+    ASSERT_NO_FATAL_FAILURE(CampaignFixture::Play(side, mission));
     ASSERT_NE(h.windows().Chart(), nullptr);
   }
   // The mission's entry read from our own text instead of the sample's.
