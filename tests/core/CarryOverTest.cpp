@@ -21,11 +21,11 @@
 #include "sim/MobileMissionRecord.h"
 #include "sim/MobileShip.h"
 #include "sim/Port.h"
+#include "tests/harness/CampaignFixture.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
 
-constexpr const char* kCaptain = "Hornblower";
 // The Darn campaign: its chart starts without the sample land's ports.
 constexpr int32_t kDarn = 1;
 constexpr uint32_t kLuxuryKind = 19;
@@ -40,17 +40,7 @@ struct MissionStart {
   friend bool operator==(const MissionStart&, const MissionStart&) = default;
 };
 
-struct CarryOver : ::testing::Test {
-  harness::GameHarness h;
-  CGame& game = h.game();
-
-  void SetUp() override {
-    ASSERT_TRUE(h.Start());
-    h.Advance(5000);  // past the splash, into the front end
-    ASSERT_EQ(h.app().AddPlayer(kCaptain), 0);
-  }
-  void TearDown() override { game.DestroyWorld(); }
-
+struct CarryOver : harness::CampaignFixture {
   // A mission of the campaign loaded, its briefing over.
   void Play(uint32_t mission) {
     game.DestroyWorld();
