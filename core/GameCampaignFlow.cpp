@@ -17,9 +17,13 @@ namespace {
 constexpr std::array<uint32_t, 4> kCampaignLengths = {24, 24, 12, 12};
 constexpr int32_t kCreditsMovie = 1;
 
-void PostStartSinglePlayerGame() {
-  CVeyraApp* app = ProcOrNull() != nullptr ? ProcOrNull()->app : nullptr;
-  if (app != nullptr && app->MainFrame() != nullptr) app->MainFrame()->post(START_SINGLE_PLAYER_GAME, 0, 0);
+CVeyraApp* App() {
+  ProcessState* process = ProcOrNull();
+  return process != nullptr ? process->app : nullptr;
+}
+
+void PostStartSinglePlayerGame(const CGame& game) {
+  if (CMainFrame* frame = game.MainFrame()) frame->post(START_SINGLE_PLAYER_GAME, 0, 0);
 }
 
 }  // namespace
@@ -64,15 +68,14 @@ void CGame::AdvanceToNextMission() {
   const bool finished = IsCampaignFinished();
   ++session.missionNumber;
   if (!finished) {
-    PostStartSinglePlayerGame();
+    PostStartSinglePlayerGame(*this);
     return;
   }
   // A finished Anglish or Darn campaign opens its pirate campaign for the captain.
-  ProcessState* process = ProcOrNull();
-  CVeyraApp* app = process != nullptr ? process->app : nullptr;
+  CVeyraApp* app = App();
   if (app != nullptr && session.side == 0) app->OpenNorthPirate(settings.captainName);
   if (app != nullptr && session.side == 1) app->OpenSouthPirate(settings.captainName);
-  PlayMovie(kCreditsMovie, app != nullptr ? app->MainFrame() : nullptr);
+  PlayMovie(kCreditsMovie, MainFrame());
   OpenFrontEnd();
 }
 
@@ -80,7 +83,7 @@ void CGame::RetryMission() {
   flow.previousState = flow.state;
   flow.state = kStateFrontEnd;
   DestroyWorld();
-  PostStartSinglePlayerGame();
+  PostStartSinglePlayerGame(*this);
 }
 
 bool CGame::ReturnToFrontEnd() {
@@ -95,8 +98,7 @@ void CGame::GoPirate() {
   if (CMainFrame* frame = MainFrame()) frame->CloseYesNoDialog();
   CMobileObject* player = PlayerMobile();
   if (player == nullptr) return;
-  ProcessState* process = ProcOrNull();
-  CVeyraApp* app = process != nullptr ? process->app : nullptr;
+  CVeyraApp* app = App();
   if ((session.side & 1) == 0) {
     if (app != nullptr) app->OpenNorthPirate(player->GetName());
     session.side = 2;
@@ -108,5 +110,5 @@ void CGame::GoPirate() {
   flow.state = kStateFrontEnd;
   DestroyWorld();
   session.missionNumber = 1;
-  PostStartSinglePlayerGame();
+  PostStartSinglePlayerGame(*this);
 }
