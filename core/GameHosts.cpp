@@ -134,11 +134,6 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
   slot.hostileCrewKilled += hostileKilled;
 }
 
-void CGameSimHost::AddGarrisonEmptied() {
-  if (PlayerSlot* player = game_.GetPlayerSlot(game_.players.local))
-    player->garrisonsEmptied = static_cast<uint16_t>(player->garrisonsEmptied + 1);
-}
-
 bool CGameSimHost::MissionInPlay() const { return !game_.IsMissionHalted() && game_.flow.loading == 0; }
 
 bool CGameSimHost::ShowsShipSmokeAndFire() const {
@@ -152,9 +147,10 @@ void CGameSimHost::AddMovingEffect(SeaEffect effect, const IntPoint& at, const C
 void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
   PlayerSlot* player = game_.GetPlayerSlot(slot);
   if (player == nullptr) return;
-  uint16_t& count = tally == PlayerTally::kShotsFired ? player->shotsFired
-                    : tally == PlayerTally::kShotsHit ? player->shotsHit
-                                                      : player->hostileShipsSunk;
+  uint16_t& count = tally == PlayerTally::kShotsFired        ? player->shotsFired
+                    : tally == PlayerTally::kShotsHit         ? player->shotsHit
+                    : tally == PlayerTally::kGarrisonsEmptied ? player->garrisonsEmptied
+                                                              : player->hostileShipsSunk;
   count = static_cast<uint16_t>(count + 1);
 }
 

@@ -39,8 +39,6 @@ class CGameSimHost final : public SimHost {
   void ReleaseImage(CMobileObject& mobile) override;
   void MobileRemoved(CMobileObject& mobile) override;
   void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) override;
-  // Ports: the batteries' smoke and the players' statistics.
-  void AddGarrisonEmptied() override;
   bool MissionInPlay() const override;
   bool ShowsShipSmokeAndFire() const override;
   void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;

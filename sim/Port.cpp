@@ -1,7 +1,9 @@
 // A port of the land map: its creation, its nation's neighbourhood and its tick.
 #include "sim/Port.h"
 
+#include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
+#include "sim/Projectile.h"
 #include "sim/SimContext.h"
 #include "sim/World.h"
 
@@ -24,6 +26,7 @@ CPort::CPort(const std::string& name, int32_t goodsProfile, int32_t /*unused*/, 
       dockY_(dockY),
       buildingCount_(buildingCount),
       damage_(buildingCount, 0),
+      lastShooter_(buildingCount, CProjectile::kNoOwner),
       foundingNation_(foundingNation == -1 ? nation : foundingNation),
       nation_(nation),
       techLevel_(techLevel),
@@ -57,10 +60,6 @@ void CPort::Tick() {
   // launch's visit.
   for (CPortLandBattery* battery : batteries_) battery->Tick(*this);
 
-  // The player's statistics only: a building of a port hostile to the player's nation lost
-  // its last man.
-  const CMobileObject* player = SimPlayerMobile();
-  const bool counts = player != nullptr && SimWorld() != nullptr && IsHostileTo(player->GetNation());
   const bool regrowth = SimMissionTick() % kRegrowthTicks == 0;
   for (uint32_t i = 0; i < CountedBuildings(); ++i) {
     CPortBuilding& building = *buildings_[i];
@@ -69,8 +68,29 @@ void CPort::Tick() {
     const bool hadMen = building.garrison > 0;
     // Mended: only a garrison that falls to 0 counts as emptied, not every tick of one that
     // already was (the adjustment reports both as empty).
-    if (building.AdjustGarrison(amount) && hadMen && counts) Host().AddGarrisonEmptied();
+    if (building.AdjustGarrison(amount) && hadMen) CreditEmptiedGarrison(lastShooter_[i]);
     damage_[i] = 0;
+    lastShooter_[i] = CProjectile::kNoOwner;
   }
   // Here the marine parties ashore fight the garrison, with the port's assault.
+}
+
+void CPort::CreditEmptiedGarrison(uint16_t shooter) const {
+  if (SimWorld() == nullptr) return;
+  if (SimNetworkGame()) {
+    // Mended: every peer credited its own local player, when the port was hostile to that
+    // player's nation, so the slots' records differed from peer to peer. As for hits and
+    // sinkings, the ship whose shot took the last man is credited, for its own slot when it is
+    // a player's ship, when the port is hostile to its nation.
+    const CMobileContainer* container = SimContainer();
+    const CMobileObject* ship = container != nullptr ? container->GetMobile(shooter) : nullptr;
+    uint32_t slot = 0;
+    if (ship != nullptr && CreditedPlayerSlot(shooter, slot) && IsHostileTo(ship->GetNation()))
+      Host().AddToPlayerTally(slot, PlayerTally::kGarrisonsEmptied);
+    return;
+  }
+  // A single-player game has one peer: the player counts every building of a port hostile to
+  // its nation that falls empty, whoever shot.
+  const CMobileObject* player = SimPlayerMobile();
+  if (player != nullptr && IsHostileTo(player->GetNation())) Host().AddToPlayerTally(0, PlayerTally::kGarrisonsEmptied);
 }

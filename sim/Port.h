@@ -166,6 +166,9 @@ class CPort {
   void StockAndPrice();
   // The counted buildings the port has (a port may have fewer than its record counts).
   uint32_t CountedBuildings() const;
+  // A building's garrison fell to 0 under a shot of that owner: the players' tally of emptied
+  // garrisons.
+  void CreditEmptiedGarrison(uint16_t shooter) const;
 
   std::vector<std::unique_ptr<CPortBuilding>> buildings_;
   // The batteries again, in the order added; the buildings array owns them.
@@ -176,8 +179,10 @@ class CPort {
   int32_t dockX_ = 0;
   int32_t dockY_ = 0;
   uint16_t buildingCount_ = 0;
-  // One per counted building: the shot damage received since the last tick.
+  // One per counted building: the shot damage received since the last tick, and the owner of
+  // the last shot that struck it since then (no owner when none did).
   std::vector<uint16_t> damage_;
+  std::vector<uint16_t> lastShooter_;
   int32_t foundingNation_ = 0;
   int32_t nation_ = 0;
   int32_t techLevel_ = 0;

@@ -102,6 +102,7 @@ uint32_t CPort::HitBuilding(uint32_t index, CProjectile* shot) {
   const uint32_t taken = uint32_t{damage_[index]} + shot->GetDamage();
   // Mended: the damage of a tick stops at what its 16 bits hold instead of wrapping to little.
   damage_[index] = static_cast<uint16_t>(taken > 0xFFFF ? 0xFFFF : taken);
+  lastShooter_[index] = shot->GetOwnerId();
   shot->SetHit();
   return 1;
 }

@@ -33,8 +33,8 @@ enum class SeaEffect : uint8_t {
   kShipSunk,   // a ship has gone down
 };
 
-// The debriefing tallies of a player slot that the damage model raises.
-enum class PlayerTally : uint8_t { kShotsFired, kShotsHit, kShipsSunk };
+// The debriefing tallies of a player slot that the damage model and the ports raise.
+enum class PlayerTally : uint8_t { kShotsFired, kShotsHit, kShipsSunk, kGarrisonsEmptied };
 
 // The game layer implements this; tests use a recording stand-in. Lock-step: nothing called
 // through it may change simulation state, and no answer it gives may steer the simulation, so
@@ -97,9 +97,6 @@ class SimHost {
   // hostile ships killed by the player's ship.
   virtual void AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) = 0;
 
-  // --- Ports: the players' statistics -----------------------------------------------------
-  // A building of a port hostile to the local player's nation lost its last man.
-  virtual void AddGarrisonEmptied() = 0;
   // --- Hits, sinkings and survivors ---------------------------------------------------------
   // A mission runs and none is loading: a ship that leaves the world now puts out its
   // survivors. A fact of the running mission, which every peer shares.
@@ -148,7 +145,6 @@ class NullSimHost final : public SimHost {
   void ReleaseImage(CMobileObject&) override {}
   void MobileRemoved(CMobileObject&) override {}
   void AddCrewLosses(uint32_t, uint32_t) override {}
-  void AddGarrisonEmptied() override {}
   bool MissionInPlay() const override { return false; }
   bool ShowsShipSmokeAndFire() const override { return false; }
   void AddMovingEffect(SeaEffect, const IntPoint&, const C2dVector&) override {}

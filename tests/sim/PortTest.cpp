@@ -3,10 +3,12 @@
 // and the tick that turns the damage into losses and lets the men return.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/MissionPorts.h"
@@ -435,22 +437,22 @@ TEST_F(PortTest, AGarrisonFallingEmptyCountsOnlyForAPortHostileToThePlayer) {
   };
   empty(0);
   port->Tick();
-  EXPECT_EQ(f.host.garrisonsEmptied, 0u) << "without a player's ship";
+  EXPECT_EQ(f.host.garrisonsEmptied[0], 0u) << "without a player's ship";
   f.MakePlayer(player);
   f.theWorld.SetRelation(kZu, kDarn, CWorld::kNeutral);
   empty(1);
   port->Tick();
-  EXPECT_EQ(f.host.garrisonsEmptied, 0u) << "a port not hostile to the player";
+  EXPECT_EQ(f.host.garrisonsEmptied[0], 0u) << "a port not hostile to the player";
   port->GetBuilding(0)->garrison = 2;
   port->GetBuilding(1)->garrison = 2;
   f.theWorld.SetRelation(kZu, kDarn, CWorld::kHostile);
   empty(0);
   empty(1);
   port->Tick();
-  EXPECT_EQ(f.host.garrisonsEmptied, 2u);
+  EXPECT_EQ(f.host.garrisonsEmptied[0], 2u);
   port->Tick();
   port->Tick();
-  EXPECT_EQ(f.host.garrisonsEmptied, 2u) << "an empty building does not count again each tick";
+  EXPECT_EQ(f.host.garrisonsEmptied[0], 2u) << "an empty building does not count again each tick";
 }
 
 TEST(PortGame, TheGameTalliesThePlayersHitsOnBuildingsAndTheGarrisonsEmptied) {
@@ -476,6 +478,65 @@ TEST(PortGame, TheGameTalliesThePlayersHitsOnBuildingsAndTheGarrisonsEmptied) {
   EXPECT_EQ(slot.garrisonsEmptied, 1);
   w.game.ProcessTick(0);
   EXPECT_EQ(slot.garrisonsEmptied, 1);
+}
+
+// Two peers of one network game whose local players differ play the same shots at Fennick's
+// building: slot 0 a Darn ship (the port's own nation), slot 1 an Anglish one (hostile to it).
+// The ship whose shot took the last man is credited, for its own slot, on both peers alike.
+struct SlotTally {
+  uint16_t garrisonsEmptied, shotsHit;
+  bool operator==(const SlotTally&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const SlotTally& t) {
+    return out << "{emptied " << t.garrisonsEmptied << ", hits " << t.shotsHit << "}";
+  }
+};
+
+TEST(PortGame, InANetworkGameTheShipWhoseShotEmptiedABuildingIsCreditedOnEveryPeer) {
+  using Records = std::array<SlotTally, 2>;
+  const auto play = [](uint32_t local) {
+    simtest::SimWorld w;
+    w.game.Rules().networkGame = true;
+    CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
+    if (land == nullptr) {
+      ADD_FAILURE() << "the campaign land";
+      return Records{};
+    }
+    w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
+    CPort& fennick = *land->GetPort(1);
+    const std::array<CMobileShip*, 2> ships = {w.AddShip(kClass38Gunner, {1600, 1200}, 0.0, kDarn, false),
+                                               w.AddShip(kClass38Gunner, {1700, 1200}, 0.0, kAnglish, false)};
+    for (uint32_t slot = 0; slot < ships.size(); ++slot) {
+      EXPECT_EQ(ships[slot]->GetId(), slot) << "a player's ship has its slot's id";
+      w.game.players.slots[slot].inUse = 1;
+      w.game.players.slots[slot].mobileId = ships[slot]->GetId();
+    }
+    w.MakePlayer(ships[local], local);
+    CPort::CPortBuilding& building = *fennick.GetBuilding(0);
+    // Each round: the first ship's shots take all the men but one, the second's the last.
+    const std::array<std::array<uint32_t, 2>, 2> rounds = {{{1, 0}, {0, 1}}};
+    for (const auto& round : rounds) {
+      building.garrison = static_cast<int16_t>(building.fullGarrison);
+      const auto men = static_cast<uint32_t>(building.garrison);
+      for (uint32_t n = 0; n < men; ++n) {
+        CGunShot shot(ships[round[n + 1 < men ? 0 : 1]]->GetId());
+        shot.SetDamage(static_cast<uint16_t>(fennick.GetTechLevel() + 3));  // a man a shot
+        EXPECT_EQ(land->HitBuildingAt(&shot, {20 * 64 + 10, 20 * 64 + 10}), 1u);
+      }
+      w.game.ProcessTick(w.mission->tickCounter + 1);  // the host's next tick
+      EXPECT_EQ(building.garrison, 0);
+    }
+    Records records{};
+    for (uint32_t slot = 0; slot < records.size(); ++slot)
+      records[slot] = {w.game.players.slots[slot].garrisonsEmptied, w.game.players.slots[slot].shotsHit};
+    return records;
+  };
+  const Records first = play(0);
+  const Records second = play(1);
+  EXPECT_EQ(first, second) << "the peers' records agree";
+  EXPECT_EQ(second[1].garrisonsEmptied, 1) << "the Anglish ship's last shot, once";
+  EXPECT_EQ(second[0].garrisonsEmptied, 0) << "a building of its own nation's port counts for nobody";
+  EXPECT_GT(second[0].shotsHit, 0);
+  EXPECT_GT(second[1].shotsHit, 0);
 }
 
 TEST(PortGame, AShipsShotFlyingOntoABuildingStrikesItAndTheNextTickTakesItsMen) {

@@ -59,16 +59,16 @@ class RecordingSimHost final : public SimHost {
   AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
-  uint32_t garrisonsEmptied = 0;  // the local player's emptied garrisons
   struct MovingEffect {
     SeaEffect effect;
     IntPoint at;
     C2dVector velocity;
   };
   std::vector<MovingEffect> movingEffects;
-  // By player slot: shots that hit and ships sunk.
+  // By player slot: shots that hit, ships sunk and port buildings emptied.
   std::array<uint32_t, 8> shotsHit{};
   std::array<uint32_t, 8> shipsSunk{};
+  std::array<uint32_t, 8> garrisonsEmptied{};
   std::vector<uint32_t> shotsHitSlots;  // the slot of each shot that hit, in order
   // The sea view's damage smoke and fires asked for, and the classes the player's ship was put
   // back into play as.
@@ -132,7 +132,6 @@ class RecordingSimHost final : public SimHost {
     crewLost += ownLost;
     crewKilled += hostileKilled;
   }
-  void AddGarrisonEmptied() override { ++garrisonsEmptied; }
   bool MissionInPlay() const override { return missionInPlay; }
   bool ShowsShipSmokeAndFire() const override { return smokeAndFire; }
   void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override {
@@ -145,7 +144,9 @@ class RecordingSimHost final : public SimHost {
     }
     if (tally == PlayerTally::kShotsHit) shotsHitSlots.push_back(slot);
     if (slot >= shotsHit.size()) return;
-    ++(tally == PlayerTally::kShotsHit ? shotsHit : shipsSunk)[slot];
+    ++(tally == PlayerTally::kShotsHit           ? shotsHit
+       : tally == PlayerTally::kGarrisonsEmptied ? garrisonsEmptied
+                                                 : shipsSunk)[slot];
   }
   void AddDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) override {
     damageSmoke.push_back({quarter, at, shipTicks});
