@@ -100,7 +100,9 @@ void CCrewMobileObject::ResetJobsTo(const std::array<double, kJobs>* aiSplit) {
   men_ = capacity_;
   const int32_t classCode = owner_ != nullptr ? owner_->GetClassCode() : -1;
   // Mended: only the warships' rows were read, so a merchant's crew (a player may sail one)
-  // could never be put on a job; every class takes its own row of the crew table.
+  // could never be put on a job; every class takes its own row of the crew table as the most
+  // men of each job. The furl is still paced by the warships' rows alone (the sailing crew's
+  // furl step), so a merchant's sails set in one tick as before.
   for (size_t j = 0; j < kJobs; ++j)
     maxShare_[j] = capacity_ != 0 ? GetCrewTableRecord(classCode, static_cast<int32_t>(j)).men / capacity_ : 0.0;
   const bool ai = owner_ != nullptr && owner_->IsAiControlled();

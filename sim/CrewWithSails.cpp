@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "sim/MobileClassTables.h"
 #include "sim/MobileRecords.h"
 #include "sim/MobileWithSails.h"
 #include "sim/SimContext.h"
@@ -119,8 +120,10 @@ void CCrewWithSails::FurlStep() {
   // Mended: the way is taken towards the target each tick, so a setting changed meanwhile
   // (a capture furls at once) never carries the sails past it.
   furlDirection_ = furlTarget_ > setting ? 1 : -1;
-  const double most = maxShare_[kJobSailors];
-  // A class with no sailors' maximum sets its sails in one tick.
+  // Kept rule: only a warship's sailors pace the furl, 0.04 a tick with its most sailors; any
+  // other class (a merchant) sets or furls its sails in one tick, even with its crew idle. Its
+  // crew's own row of the crew table only bounds the men it can put on each job.
+  const double most = SailorsPaceTheFurl(ship_->GetClassCode()) ? maxShare_[kJobSailors] : 0.0;
   const double rate = most > 0.0 ? kFurlRate * currentShare_[kJobSailors] / most : 0.0;
   if (most <= 0.0 || std::fabs(setting - furlTarget_) < rate) {
     sails.SetSailSetting(furlTarget_);

@@ -6,6 +6,8 @@
 namespace {
 
 constexpr int32_t kClasses = 15;
+// The first rows of the crew table, the warships', are the job maxima the furl is paced by.
+constexpr int32_t kWarshipClasses = 7;
 
 // Men and bar width of each job, then of the whole crew, by class code: the warships, the two
 // merchants, the launch and the canoe, and the whales and icebergs, whose bar shows sailors.
@@ -35,5 +37,7 @@ CrewTableRecord GetCrewTableRecord(int32_t classCode, int32_t record) {
   if (classCode < 0 || classCode >= kClasses || record < 0 || record >= kCrewTableRecords) return {};
   return kCrewTable[static_cast<size_t>(classCode)][static_cast<size_t>(record)];
 }
+
+bool SailorsPaceTheFurl(int32_t classCode) { return classCode >= 0 && classCode < kWarshipClasses; }
 
 std::span<const char* const> StandByNames() { return kStandByNames; }

@@ -18,6 +18,9 @@ inline constexpr int32_t kCrewCapacityRecord = 5;
 
 // A record of the crew table of a class 0..14; an empty record outside the table.
 CrewTableRecord GetCrewTableRecord(int32_t classCode, int32_t record);
+// Whether a class's sailors pace a furl: only the warships' (classes 0..6). The sails of every
+// other class reach a furl target in one tick, whoever mans them.
+bool SailorsPaceTheFurl(int32_t classCode);
 
 // The six names a ship or a captain without one takes.
 std::span<const char* const> StandByNames();

@@ -496,10 +496,14 @@ TEST_F(CrewFixture, TheSailorsSetTheSailsAtTheirPace) {
   };
   CMobileShip* full = Warship(false);
   CMobileShip* ai = Warship(true);  // sailors 0.15 of a maximum 0.6
+  // Only a warship's sailors pace the furl; a merchant's sails reach the target in one tick,
+  // whoever is on them.
   const std::vector<Case> cases = {
       {"a full complement: 0.04 a tick", full, 0.6, 25},
       {"a quarter of it", ai, 0.0, 100},
-      {"an AI merchant's third of a maximum half", Merchant(true), 0.0, 38},
+      {"an AI merchant, a third of its crew on the sails", Merchant(true), 0.0, 1},
+      {"a player's merchant, every man idle", Merchant(false), 0.0, 1},
+      {"a player's merchant with its most sailors", Merchant(false), 0.5, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
