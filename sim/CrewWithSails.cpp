@@ -109,7 +109,7 @@ void CCrewWithSails::TrimStep() {
   }
   CMastSail& sails = ship_->GetSails();
   const double d = target - sails.GetTrimAngle();
-  if (d == 0.0) return;
+  if (d == 0.0 || std::isnan(d)) return;  // a heading that is no number leaves the yards
   sails.AdjustTrim(std::fabs(d) <= kTrimStep ? d : (d > 0.0 ? kTrimStep : -kTrimStep));
 }
 

@@ -62,7 +62,9 @@ class CCrewWithSails : public CCrewMobileObject {
   virtual const char* JobSound(int32_t job, bool raised) const;
 
  private:
-  // The yards swing towards the wind, a degree a tick at most.
+  // The one trim step of the game: the yards swing at most a degree a tick toward the angle
+  // between heading and wind (negative when the shorter turn to the wind is to port), held
+  // within 60 degrees either way; in a calm with no way they square.
   void TrimStep();
   // The sail setting moves towards the furl target as fast as the sailors manage.
   void FurlStep();

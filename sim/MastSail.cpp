@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/Geometry.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
 
@@ -34,9 +33,6 @@ struct RepairCap {
 };
 constexpr std::array<RepairCap, 3> kRepairCaps = {{{0.25, 0.25}, {0.5, 0.75}, {0.9, 0.95}}};
 
-constexpr double kCalm = 1e-6;
-constexpr double kDegreesPerWindPoint = 22.5;
-constexpr double kMostTrimStep = 1.0;
 constexpr int32_t kLastLocation = 7;
 
 double Clamp01(double v) { return v >= 0.0 ? std::min(v, 1.0) : 0.0; }  // NaN gives 0
@@ -85,22 +81,6 @@ bool CMastSail::AdjustTrim(double delta) {
     return true;
   }
   return false;
-}
-
-bool CMastSail::TrimToWind(int32_t windStrength, int32_t windDirection, double heading, double speed) {
-  const double w = windStrength == 0 ? kCalm : static_cast<double>(windStrength);
-  const double v = speed == 0.0 ? kCalm : speed;
-  double target = 0.0;
-  if (w > kCalm || v > kCalm) {
-    const double wind = windDirection * kDegreesPerWindPoint;
-    target = std::fabs(heading - wind);
-    if (target > 180.0) target = 360.0 - target;
-    if (IsCounterClockwiseTurn(heading, wind)) target = -target;
-  }
-  const double d = target - trimAngle_;
-  if (d == 0.0 || std::isnan(d)) return false;
-  AdjustTrim(std::fabs(d) <= kMostTrimStep ? d : std::copysign(kMostTrimStep, d));
-  return true;
 }
 
 int CMastSail::NextStandingAfter(int i) const {

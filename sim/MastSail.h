@@ -24,10 +24,6 @@ class CMastSail {
   void ApplyWear(double amount);
   // Swings the yards by delta, held within 60 degrees either way; true when it was held.
   bool AdjustTrim(double delta);
-  // The sail crew's trim step: the yards swing at most one degree a tick toward the angle
-  // between heading and wind (signed by the shorter turn), held within 60 degrees. True when
-  // they moved.
-  bool TrimToWind(int32_t windStrength, int32_t windDirection, double heading, double speed);
   // A shot in the sails at a hull section 0..7 with the projectile's damage; true when a sail
   // took it. A ship whose sails stand at random draws from the game random table.
   bool Hit(int32_t location, uint16_t damage);

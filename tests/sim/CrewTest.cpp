@@ -1,5 +1,6 @@
 // Crews: the starting split, men moving between jobs, the helm and its voices, losses by
-// location and side with the player's tally, furling, repair by priority, and bad arguments.
+// location and side with the player's tally, furling, the trim, repair by priority, and bad
+// arguments.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -563,6 +564,43 @@ TEST_F(CrewFixture, FurlOrdersAreCutToTheirRangeAndAnOrderForTheSettingStopsTheF
   ship->GetSails().SetSailSetting(0.9);
   for (int t = 0; t < 60; ++t) crew.Tick();
   EXPECT_DOUBLE_EQ(ship->GetSails().GetSailSetting(), 0.5);
+}
+
+// --- Trim ------------------------------------------------------------------------------------
+
+TEST_F(CrewFixture, TheCrewSwingsTheYardsADegreeATickTowardTheWind) {
+  struct Case {
+    int32_t windStrength;
+    int32_t windDirection;  // compass point, 22.5 degrees each
+    double heading;
+    double speed;
+    double from;
+    double after;    // one tick
+    double settles;  // after many ticks
+  };
+  const Case cases[] = {
+      {5, 4, 0.0, 1.0, 0.0, 1.0, 60.0},       // the wind 90 degrees to starboard: the yards go to 60
+      {5, 0, 90.0, 1.0, 0.0, -1.0, -60.0},    // the shorter turn to the wind is to port: negative
+      {5, 2, 0.0, 1.0, 44.5, 45.0, 45.0},     // within a degree it is reached exactly
+      {0, 8, 170.0, 2.0, 0.0, 1.0, 10.0},     // a calm but moving ship still trims to 10 degrees
+      {0, 4, 0.0, 0.0, 12.0, 11.0, 0.0},      // calm and still: the yards square
+      {7, 12, 350.0, 0.0, 0.0, -1.0, -60.0},  // 80 degrees to port of the heading
+      {3, 1, 350.0, 0.5, 0.0, 1.0, 32.5},     // across north the shorter way: 32.5 to starboard
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "wind " << c.windDirection << ", heading " << c.heading);
+    f.theWorld.windStrength = c.windStrength;
+    f.theWorld.windDirection = c.windDirection;
+    CMobileWithSails* ship = Merchant(false);
+    simtest::SimWorld::Turn(*ship, c.heading);
+    ship->GetKinematics()->velocity = {0.0, -c.speed};
+    CCrewWithSails& crew = SailCrew(ship);
+    ship->GetSails().AdjustTrim(c.from);
+    crew.Tick();
+    EXPECT_DOUBLE_EQ(ship->GetSails().GetTrimAngle(), c.after);
+    for (int tick = 0; tick < 200; ++tick) crew.Tick();
+    EXPECT_DOUBLE_EQ(ship->GetSails().GetTrimAngle(), c.settles);
+  }
 }
 
 // --- Repair ----------------------------------------------------------------------------------

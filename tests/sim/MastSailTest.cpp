@@ -1,5 +1,5 @@
 // Masts and sails: the rig layouts against the ship panel's plans, the fit-out, wear, hits,
-// repairs with canvas and in the ship yard, trim, setting and the mean condition.
+// repairs with canvas and in the ship yard, the trim's bounds, setting and the mean condition.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -75,35 +75,6 @@ TEST(MastSail, TrimIsHeldWithinSixtyDegrees) {
     sails.AdjustTrim(c.from);
     EXPECT_EQ(sails.AdjustTrim(c.delta), c.held) << c.from << " + " << c.delta;
     EXPECT_EQ(sails.GetTrimAngle(), c.to);
-  }
-}
-
-TEST(MastSail, YardsSwingADegreeATickTowardTheWind) {
-  struct Case {
-    int32_t windStrength;
-    int32_t windDirection;  // compass point, 22.5 degrees each
-    double heading;
-    double speed;
-    double from;
-    double after;  // one step
-    double settles;  // after many steps
-  };
-  const Case cases[] = {
-      {5, 4, 0.0, 1.0, 0.0, 1.0, 60.0},       // the wind 90 degrees to starboard: the yards go to 60
-      {5, 0, 90.0, 1.0, 0.0, -1.0, -60.0},    // the shorter turn to the wind is to port: negative
-      {5, 2, 0.0, 1.0, 44.5, 45.0, 45.0},     // within a degree it is reached exactly
-      {0, 8, 170.0, 2.0, 0.0, 1.0, 10.0},     // a calm but moving ship still trims to 10 degrees
-      {0, 4, 0.0, 0.0, 12.0, 11.0, 0.0},      // calm and still: the yards square
-      {7, 12, 350.0, 0.0, 0.0, -1.0, -60.0},  // 80 degrees to port of the heading
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "wind " << c.windDirection << ", heading " << c.heading);
-    CMastSail sails;
-    sails.AdjustTrim(c.from);
-    EXPECT_TRUE(sails.TrimToWind(c.windStrength, c.windDirection, c.heading, c.speed));
-    EXPECT_DOUBLE_EQ(sails.GetTrimAngle(), c.after);
-    for (int tick = 0; tick < 200; ++tick) sails.TrimToWind(c.windStrength, c.windDirection, c.heading, c.speed);
-    EXPECT_DOUBLE_EQ(sails.GetTrimAngle(), c.settles);
   }
 }
 
