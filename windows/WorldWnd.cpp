@@ -433,9 +433,10 @@ bool CWorldWnd::DrawChartObjects(CDib& frame, const plat::Rect& area, const CVie
     return true;
   };
 
-  int32_t last = list->GetSize() - 1;
-  if (!showAll) last = std::min(last, list->GetLastNearIndex());
-  for (int32_t i = last; i >= 0; --i) {
+  // Mended: the walk stopped at the list's last near index, which keeps an earlier value when
+  // every entry lies near (the container's rule), so a chart of near ships showed the player's
+  // alone. Every entry is walked; unless all are shown, the distance key below keeps the near ones.
+  for (int32_t i = list->GetSize() - 1; i >= 0; --i) {
     const CMobileArrayEntry* entry = list->GetAt(i);
     if (entry == nullptr || entry->mobile == nullptr || (!showAll && entry->key > kShownDistance)) continue;
     const CMobileObject& mobile = *entry->mobile;
