@@ -35,7 +35,7 @@ struct Scene {
     sample::AddLandContent(contents);
     if (!sample::writeArchive(dir + "/Bag2.slt", contents.bag2) || !OpenBag2Archive(dir + "/")) return;
     land.SetPictureSettings({true, false});
-    const std::vector<uint8_t> section = sample::EncodeLandSection(sample::MakeCampaignLand());
+    const std::vector<uint8_t> section = sample::EncodeLandSection(sample::MakeCompactLand());
     plat::ByteReader in(section);
     std::string error;
     if (!land.Load(in, error, false, nullptr) || !frame.Create(640, 480)) return;

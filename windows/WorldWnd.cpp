@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/Game.h"
 #include "platform/DeviceContext.h"
+#include "platform/Surface.h"
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileArray.h"
@@ -93,11 +95,54 @@ bool CopyWhole(const CDib& icon, CDib& frame, int32_t left, int32_t top) {
                              static_cast<uint32_t>(top));
 }
 
+
 // One screen part of a view and the world rectangle it shows.
 struct ViewPart {
   plat::Rect world;
   plat::Rect screen;
 };
+
+// What the chart shows beyond the world's north and south edges, and where it has no picture.
+constexpr uint16_t kOffChartColour = plat::rgb565(20, 28, 44);
+
+void FillOffChart(CDib& frame, const plat::Rect& area) {
+  const plat::Rect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, static_cast<int32_t>(frame.width())),
+                     std::min(area.bottom, static_cast<int32_t>(frame.rows()))};
+  for (int32_t y = r.top; y < r.bottom; ++y) std::fill_n(frame.GetPixelAddress(r.left, y), std::max(r.width(), 0), kOffChartColour);
+}
+
+// A part of the view from the chart picture, nearest pixel by pixel: x wraps at the world's
+// width; rows beyond the world's north and south edges, and anything past the picture, are off
+// the chart.
+void SampleChartPicture(const CDib& picture, CDib& frame, const ViewPart& part, const WorldSize& world) {
+  const plat::Rect& r = part.world;
+  const plat::Rect s{std::max(part.screen.left, 0), std::max(part.screen.top, 0),
+                     std::min(part.screen.right, static_cast<int32_t>(frame.width())),
+                     std::min(part.screen.bottom, static_cast<int32_t>(frame.rows()))};
+  if (s.empty() || part.screen.width() <= 0 || part.screen.height() <= 0 || world.width <= 0) return;
+  const auto pictureWidth = static_cast<int64_t>(picture.width());
+  const auto pictureRows = static_cast<int64_t>(picture.rows());
+  // The picture's column of each screen column, -1 past the picture.
+  std::vector<int32_t> columns(static_cast<size_t>(s.width()));
+  for (int32_t x = s.left; x < s.right; ++x) {
+    const int64_t wx = r.left + static_cast<int64_t>(x - part.screen.left) * r.width() / part.screen.width();
+    const int64_t wrapped = (wx % world.width + world.width) % world.width;
+    const int64_t px = wrapped * CWorldWnd::kChartPictureWidth / world.width;
+    columns[static_cast<size_t>(x - s.left)] = px < pictureWidth ? static_cast<int32_t>(px) : -1;
+  }
+  for (int32_t y = s.top; y < s.bottom; ++y) {
+    uint16_t* out = frame.GetPixelAddress(s.left, y);
+    const int64_t wy = r.top + static_cast<int64_t>(y - part.screen.top) * r.height() / part.screen.height();
+    const int64_t py = wy * CWorldWnd::kChartPictureWidth / world.width;
+    const uint16_t* row = wy >= 0 && wy < world.height && py < pictureRows
+                              ? picture.GetPixelAddress(0, static_cast<int32_t>(py))
+                              : nullptr;
+    for (int32_t x = 0; x < s.width(); ++x) {
+      const int32_t px = columns[static_cast<size_t>(x)];
+      out[x] = row != nullptr && px >= 0 ? row[px] : kOffChartColour;
+    }
+  }
+}
 
 // One part, or two when the view is split at the wrap: the rectangle with the larger left edge
 // (the world's east end) takes the area's left side, in proportion to the world widths. The
@@ -257,8 +302,12 @@ bool CWorldWnd::DrawChartArea(CDib& frame, const plat::Rect& area, const CViewpo
                               const plat::Point* mouse, HudToolTip* tip) {
   if (area.left == 0 && area.right == RadarRect.width()) return DrawRadarSquare(frame, area, viewport);
   const CLand* land = game_ != nullptr ? game_->Land() : nullptr;
-  // Mended: a land of no width is no divisor; the chart then shows nothing of its own.
-  if (land == nullptr || land->GetWorldWidth() <= 0 || land->GetWorldHeight() <= 0) return true;
+  // Mended: a land of no width is no divisor; the chart then shows nothing of its own, over an
+  // area painted off the chart rather than the last frame.
+  if (land == nullptr || land->GetWorldWidth() <= 0 || land->GetWorldHeight() <= 0) {
+    FillOffChart(frame, area);
+    return true;
+  }
   DrawChartPicture(frame, area, viewport);
   if (showMarker != 0) DrawChartMarker(frame, area, viewport);
   DrawChartObjects(frame, area, viewport, mouse, tip);
@@ -283,26 +332,39 @@ bool CWorldWnd::DrawRadarSquare(CDib& frame, const plat::Rect& area, const CView
 }
 
 void CWorldWnd::DrawChartPicture(CDib& frame, const plat::Rect& area, const CViewport& viewport) {
-  const int32_t landWidth = game_->Land()->GetWorldWidth();
-  auto picture = [&](int32_t c) { return static_cast<int32_t>(static_cast<int64_t>(c) * kChartPictureWidth / landWidth); };
+  const WorldSize world{game_->Land()->GetWorldWidth(), game_->Land()->GetWorldHeight()};
+  auto picture = [&](int32_t c) { return static_cast<int32_t>(static_cast<int64_t>(c) * kChartPictureWidth / world.width); };
+  const auto pictureWidth = static_cast<int32_t>(chartPicture_.width());
+  const auto pictureRows = static_cast<int32_t>(chartPicture_.rows());
   std::array<ViewPart, 2> parts;
   const int32_t count = ViewParts(area, viewport, parts);
   for (int32_t i = 0; i < count; ++i) {
-    const plat::Rect& r = parts[static_cast<size_t>(i)].world;
-    const plat::Rect& s = parts[static_cast<size_t>(i)].screen;
+    const ViewPart& part = parts[static_cast<size_t>(i)];
+    const plat::Rect& r = part.world;
+    const plat::Rect& s = part.screen;
     const plat::Rect block{picture(r.left), picture(r.top), picture(r.right), picture(r.bottom)};
     const int32_t w = s.width(), h = area.height();
-    if (block.left < 0 || block.top < 0 || s.left < 0 || s.top < 0) continue;
-    const auto bx = static_cast<uint32_t>(block.left), by = static_cast<uint32_t>(block.top);
-    const auto sx = static_cast<uint32_t>(s.left), sy = static_cast<uint32_t>(area.top);
-    if (block.width() == w && block.height() == h) {
-      chartPicture_.CopyTo(frame, static_cast<uint32_t>(w), static_cast<uint32_t>(h), bx, by, sx, sy);
-    } else if (block.height() == 2 * h) {
-      chartPicture_.CopyHalfSizeTo(frame, static_cast<uint32_t>(w), static_cast<uint32_t>(h), bx, by, sx, sy);
-    } else if (w > 0 && !block.empty() && (frame.isSelected() || frame.SelectIntoMemoryDC())) {
-      chartPicture_.StretchBltToDC(frame.memoryDC(), block.width(), block.height(), w, h, block.left, block.top,
-                                   s.left, area.top, rop::kSrcCopy);
+    // The picture's own copies serve a part that lies inside the world and the picture.
+    const bool inside = r.left >= 0 && r.top >= 0 && r.right <= world.width && r.bottom <= world.height &&
+                        block.right <= pictureWidth && block.bottom <= pictureRows && s.left >= 0 && area.top >= 0 &&
+                        w > 0 && h > 0 && !block.empty();
+    bool drawn = false;
+    if (inside) {
+      const auto bx = static_cast<uint32_t>(block.left), by = static_cast<uint32_t>(block.top);
+      const auto sx = static_cast<uint32_t>(s.left), sy = static_cast<uint32_t>(area.top);
+      if (block.width() == w && block.height() == h) {
+        drawn = chartPicture_.CopyTo(frame, static_cast<uint32_t>(w), static_cast<uint32_t>(h), bx, by, sx, sy);
+      } else if (block.height() == 2 * h) {
+        drawn = chartPicture_.CopyHalfSizeTo(frame, static_cast<uint32_t>(w), static_cast<uint32_t>(h), bx, by, sx, sy);
+      } else if (frame.isSelected() || frame.SelectIntoMemoryDC()) {
+        drawn = chartPicture_.StretchBltToDC(frame.memoryDC(), block.width(), block.height(), w, h, block.left,
+                                             block.top, s.left, area.top, rop::kSrcCopy);
+      }
     }
+    // Mended: a part reaching past the world (a world smaller than the view, or a view clamped
+    // at its north or south edge) was skipped, so the last frame stayed under icons drawn anew
+    // each tick. Every part is painted: x wraps with the world, and rows beyond it are off the chart.
+    if (!drawn) SampleChartPicture(chartPicture_, frame, {part.world, {s.left, area.top, s.right, area.bottom}}, world);
   }
 }
 
@@ -371,9 +433,10 @@ bool CWorldWnd::DrawChartObjects(CDib& frame, const plat::Rect& area, const CVie
     return true;
   };
 
-  int32_t last = list->GetSize() - 1;
-  if (!showAll) last = std::min(last, list->GetLastNearIndex());
-  for (int32_t i = last; i >= 0; --i) {
+  // Mended: the walk stopped at the list's last near index, which keeps an earlier value when
+  // every entry lies near (the container's rule), so a chart of near ships showed the player's
+  // alone. Every entry is walked; unless all are shown, the distance key below keeps the near ones.
+  for (int32_t i = list->GetSize() - 1; i >= 0; --i) {
     const CMobileArrayEntry* entry = list->GetAt(i);
     if (entry == nullptr || entry->mobile == nullptr || (!showAll && entry->key > kShownDistance)) continue;
     const CMobileObject& mobile = *entry->mobile;

@@ -53,7 +53,7 @@ constexpr plat::Point kQuitCorner{5, 120};
 
 constexpr const char* kCaptain = "Mary Read";
 constexpr int32_t kDarn = 1;
-constexpr uint32_t kTamsworth = 4;  // the sample land's port south of the Darn start
+constexpr uint32_t kTamsworth = 4;  // a port of the sample campaign world
 constexpr uint32_t kTickMs = CMainFrame::kTickDelayMs;
 const std::string kFront = "GameMenus\\Front\\";
 constexpr const char* kFirstBriefing = "GameMenus\\MISSION\\BRIEF\\blockade.bmp";
@@ -196,7 +196,8 @@ TEST_F(CampaignPath, AWonMissionCarriesItsShipAndChartIntoTheNextWhichIsLostRetr
   ASSERT_FALSE(land.IsPortDiscovered(kTamsworth)) << "a port the Darn chart does not know at the start";
   // The ship comes within sight of the port (a stand-in for sailing there), and the chart,
   // opened and closed by the radar's corner, marks it found.
-  player()->SetPosition({480, 1420});
+  const IntPoint dock = land.GetPort(kTamsworth)->GetDockPoint();
+  player()->SetPosition({dock.x + 385, dock.y - 1012});  // at sea, 1083 units from its harbour
   ASSERT_TRUE(RunUntil([&] { return game.Mission()->tickCounter >= 20; }, 40));
   h.Click(kChartCorner);
   ASSERT_EQ(game.flow.state, kStateChart);

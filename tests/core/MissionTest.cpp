@@ -40,7 +40,7 @@ WaypointRouteRecord Route(std::initializer_list<IntPoint> points) {
   return r;
 }
 
-// A headless game with its per-game objects and the sample campaign land (ports 0..5 owned by
+// A headless game with its per-game objects and the sample compact land (ports 0..5 owned by
 // nations 0..5), without a window system or files.
 struct MissionFixture : ::testing::Test {
   ProcessState process;
@@ -58,7 +58,7 @@ struct MissionFixture : ::testing::Test {
     COutlineMgr::BuildOutlines();
     game.Rules().networkGame = false;
     game.CreateWorld();
-    const std::vector<uint8_t> section = sample::EncodeLandSection(sample::MakeCampaignLand());
+    const std::vector<uint8_t> section = sample::EncodeLandSection(sample::MakeCompactLand());
     plat::ByteReader in(section);
     std::string error;
     ASSERT_TRUE(game.LoadLandSection(in, error)) << error;

@@ -16,7 +16,7 @@
 namespace {
 
 const std::vector<uint8_t>& CampaignLandSection() {
-  static const std::vector<uint8_t> bytes = sample::EncodeLandSection(sample::MakeCampaignLand());
+  static const std::vector<uint8_t> bytes = sample::EncodeLandSection(sample::MakeCompactLand());
   return bytes;
 }
 

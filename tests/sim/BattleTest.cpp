@@ -1,5 +1,5 @@
 // A battle as the game plays one: scripted ship commands sent through the game's message path
-// to warships in a running game on the campaign's land, its random table seeded by the message
+// to warships in a running game on the compact sample land, its random table seeded by the message
 // that starts every game. Two of them duel across the east-west seam until one sinks; a third
 // lies off a hostile port, shelling its buildings and the land behind them under the fire of its
 // battery; then the port trades. The test counts what each part of the battle did.
@@ -160,7 +160,7 @@ struct Battle : ::testing::Test {
     h.Post(RANDOM_SEED, 0, kSeed);
     h.Pump();
     ASSERT_TRUE(game.Random().IsSeeded());
-    const std::vector<uint8_t> section = sample::EncodeLandSection(sample::MakeCampaignLand());
+    const std::vector<uint8_t> section = sample::EncodeLandSection(sample::MakeCompactLand());
     plat::ByteReader in(section);
     std::string error;
     ASSERT_TRUE(game.Land()->Load(in, error, false, nullptr)) << error;

@@ -254,11 +254,11 @@ TEST_F(LandBatteryTest, ABatteryFiresSafelyWithoutAListOrAContainerAndAPortWitho
 // --- In a running game ----------------------------------------------------------------------------
 
 TEST(LandBatteryGame, EverySampleBatteryFiresOnAHostileShipOffItsCoastAndItsShotsFly) {
-  // The campaign's land, then the ten multiplayer maps.
+  // The compact land, then the ten multiplayer maps.
   for (int map = 0; map <= 10; ++map) {
     SCOPED_TRACE(map);
     SimWorld w;
-    const sample::SampleLand sample = map == 0 ? sample::MakeCampaignLand() : sample::MakeDeathmatchLand(map);
+    const sample::SampleLand sample = map == 0 ? sample::MakeCompactLand() : sample::MakeDeathmatchLand(map);
     std::string error;
     CLand* land = w.ReadLand(sample::EncodeLandSection(sample), &error);
     ASSERT_NE(land, nullptr) << error;

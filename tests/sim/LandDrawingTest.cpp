@@ -164,7 +164,7 @@ struct LandDrawing : ::testing::Test {
 // --- The strips ------------------------------------------------------------------------------------
 
 TEST_F(LandDrawing, PreloadingFillsEveryFrameOfTheSampleStripsWithItsOwnPicture) {
-  CLand& land = Read(sample::MakeCampaignLand());
+  CLand& land = Read(sample::MakeCompactLand());
   const CLandPictures& p = land.GetPictures();
   EXPECT_TRUE(p.Missing().empty()) << *p.Missing().begin();
   for (uint32_t region : sample::SampleCoastRegions()) {
@@ -172,7 +172,7 @@ TEST_F(LandDrawing, PreloadingFillsEveryFrameOfTheSampleStripsWithItsOwnPicture)
     EXPECT_EQ(p.Region(region)->GetFrameCount(), kRegionStripFrames);
     EXPECT_EQ(p.Region(region)->GetPictureCount(), kRegionStripFrames);
   }
-  // The campaign land uses "sebang", "sebdrn" and "nabnat"; the others load on demand.
+  // The compact land uses "sebang", "sebdrn" and "nabnat"; the others load on demand.
   for (uint32_t set : {4u, 12u, 13u}) {
     ASSERT_TRUE(p.IsBuildingSetLoaded(set)) << set;
     for (uint32_t sizeClass = 0; sizeClass < kSizeClasses; ++sizeClass) {
@@ -595,7 +595,7 @@ TEST_F(LandDrawing, ANetworkGameNeverPreloadsAndAPreloadedLandNeverSaysItLoads) 
 // marked by shots computes exactly what a game never drawn computes.
 TEST(LandDrawingInTheGame, DrawingTheLandChangesNothingTheSimulationComputes) {
   simtest::ScenarioBuilder b;
-  b.Seed(77).Land(sample::MakeCampaignLand());
+  b.Seed(77).Land(sample::MakeCompactLand());
   // Ships sailing onto the "se" island's shores, some looking ahead for land.
   b.Ship({.classCode = kClass38Gunner, .at = {900, 150}, .heading = 180, .speed = 0.5, .playerSlot = 0});
   b.Ship({.classCode = kClass74Gunner, .at = {200, 700}, .heading = 90, .speed = 0.5});
@@ -648,10 +648,10 @@ TEST(LandDrawingInTheGame, TheChartsMessageEndsOnTheStatusLineAndTheHostMarksThe
 
 // --- A whole view ----------------------------------------------------------------------------------
 
-// A view of the sample campaign land round its first port, with a burning house, a yard, a
+// A view of the sample compact land round its first port, with a burning house, a yard, a
 // damaged battery and a shot's mark, saved for a person to look at.
 TEST_F(LandDrawing, AViewOfTheSampleLandIsSavedForAPersonToLookAt) {
-  CLand& land = Read(sample::MakeCampaignLand(), false);
+  CLand& land = Read(sample::MakeCompactLand(), false);
   // Kestrel Bay: harbour (10, 5); a house at (10, 6), a battery at (11, 6), a yard at (8, 7).
   ASSERT_EQ(land.GetPort(0)->GetName(), "Kestrel Bay");
   Damage(0, 80);  // the house burns
@@ -669,7 +669,7 @@ TEST_F(LandDrawing, AViewOfTheSampleLandIsSavedForAPersonToLookAt) {
   EXPECT_EQ(screen(6 * 64 + 30, 3 * 64 + 30), kMark);
   EXPECT_EQ(At(100, 200), kMark);
   // Plain land inside the island, and the harbour's sea left untouched.
-  const sample::SampleLand d = sample::MakeCampaignLand();
+  const sample::SampleLand d = sample::MakeCompactLand();
   uint32_t plain = 0;
   for (uint32_t c = 7; c < 12; ++c)
     for (uint32_t r = 9; r < 10; ++r)

@@ -72,7 +72,7 @@ TEST_F(LandMaskTest, EveryMaskBitIsTheKeyTestOfTheDrawingStripsPixel) {
 }
 
 TEST_F(LandMaskTest, TheSeaTestIgnoresWhatTheViewLoadedTheNightAndTheArchiveAfterwards) {
-  const sample::SampleLand d = sample::MakeCampaignLand();
+  const sample::SampleLand d = sample::MakeCompactLand();
   CLand* land = w.ReadLand(sample::EncodeLandSection(d));
   ASSERT_NE(land, nullptr);
   std::map<uint32_t, CImagelistDib> strips;
@@ -155,7 +155,7 @@ TEST_F(LandMaskTest, AMissingOrMisSizedPictureMakesOnlyItsOwnFramesLand) {
 
 TEST_F(LandMaskTest, LandsReadWithoutAnImageArchiveHaveSolidCoasts) {
   ASSERT_TRUE(landtest::OpenPictureArchive({}));
-  auto land = landtest::Read(sample::MakeCampaignLand());
+  auto land = landtest::Read(sample::MakeCompactLand());
   ASSERT_NE(land, nullptr);
   EXPECT_FALSE(land->IsSeaAt({10 * 64 + 2, 5 * 64 + 2}, 1)) << "a harbour's sea needs its picture";
   EXPECT_TRUE(land->IsSeaAt({10 * 64 + 2, 3 * 64 + 2}, 1)) << "open sea needs none";

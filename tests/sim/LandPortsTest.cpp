@@ -36,7 +36,7 @@ sample::SampleLand LandWithPorts(uint32_t n) {
 
 struct LandPortsTest : ::testing::Test {
   std::unique_ptr<CLand> Campaign() {
-    auto land = landtest::Read(sample::MakeCampaignLand());
+    auto land = landtest::Read(sample::MakeCompactLand());
     if (land != nullptr) w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
     return land;
   }
@@ -106,7 +106,7 @@ TEST_F(LandPortsTest, TheGamesCampaignMissionGivesTheDefaultsOnLoad) {
   w.mission->campaignMission = 1;
   w.mission->campaign = 1;
   w.mission->missionIndex = 0;
-  const std::vector<uint8_t> bytes = sample::EncodeLandSection(sample::MakeCampaignLand());
+  const std::vector<uint8_t> bytes = sample::EncodeLandSection(sample::MakeCompactLand());
   plat::ByteReader in(bytes);
   std::string error;
   ASSERT_TRUE(w.game.LoadLandSection(in, error)) << error;
@@ -190,7 +190,7 @@ TEST_F(LandPortsTest, ABlockThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(LandPortsTest, APortIsDiscoveredWhenAShipSailsWithinRangeOfItsDock) {
-  CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
+  CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCompactLand()));
   ASSERT_NE(land, nullptr);
   w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
   // Fennick's dock is the middle of its harbour's east edge; a ship sails at it from the east,

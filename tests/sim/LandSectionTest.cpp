@@ -49,7 +49,7 @@ struct LandSectionTest : ::testing::Test {
 };
 
 TEST_F(LandSectionTest, TheCampaignLandReadsWholeAndStopsAtItsLastField) {
-  const sample::SampleLand d = sample::MakeCampaignLand();
+  const sample::SampleLand d = sample::MakeCompactLand();
   std::vector<uint8_t> bytes = sample::EncodeLandSection(d);
   const size_t sectionBytes = bytes.size();
   for (uint8_t b : {0xEF, 0xBE, 0xAD, 0xDE}) bytes.push_back(b);  // what the world file has next
@@ -94,7 +94,7 @@ TEST_F(LandSectionTest, EveryMultiplayerMapReadsWithPortsThatHaveBuildingsAndABa
 }
 
 TEST_F(LandSectionTest, PortRecordsBecomePortsWithBuildingsBatteriesAndFootprints) {
-  auto land = landtest::Read(sample::MakeCampaignLand());
+  auto land = landtest::Read(sample::MakeCompactLand());
   ASSERT_NE(land, nullptr);
   const CPort& kestrel = *land->GetPort(0);
   EXPECT_EQ(kestrel.GetNation(), 0);  // code 1: Anglish

@@ -191,7 +191,7 @@ TEST_F(PortTest, MissionsAddGoodsAndSpecialItemsAndAskForThem) {
 }
 
 TEST_F(PortTest, TheMissionsPortStepsReachTheLandsPorts) {
-  CLand* land = f.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
+  CLand* land = f.ReadLand(sample::EncodeLandSection(sample::MakeCompactLand()));
   ASSERT_NE(land, nullptr);
   CPort& port = *land->GetPort(1);
   bool holds = true;
@@ -457,7 +457,7 @@ TEST_F(PortTest, AGarrisonFallingEmptyCountsOnlyForAPortHostileToThePlayer) {
 
 TEST(PortGame, TheGameTalliesThePlayersHitsOnBuildingsAndTheGarrisonsEmptied) {
   simtest::SimWorld w;
-  CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
+  CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCompactLand()));
   ASSERT_NE(land, nullptr);
   w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
   CPort& fennick = *land->GetPort(1);  // Darn, hostile to the Anglish
@@ -541,7 +541,7 @@ TEST(PortGame, InANetworkGameTheShipWhoseShotEmptiedABuildingIsCreditedOnEveryPe
 
 TEST(PortGame, AShipsShotFlyingOntoABuildingStrikesItAndTheNextTickTakesItsMen) {
   simtest::SimWorld w;
-  CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
+  CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCompactLand()));
   ASSERT_NE(land, nullptr);
   w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
   CPort& fennick = *land->GetPort(1);  // its first building stands on tile (20, 20), tech level 2

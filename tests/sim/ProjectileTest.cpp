@@ -229,7 +229,7 @@ TEST_F(ProjectileFixture, AShotFallingOnLandMarksItAndAHookOverLandFliesOn) {
 
 TEST_F(ProjectileFixture, AShotJustOffTheMapNamesTheBuildingOfTheTileItWrapsTo) {
   std::string error;
-  CLand* land = f.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()), &error);
+  CLand* land = f.ReadLand(sample::EncodeLandSection(sample::MakeCompactLand()), &error);
   ASSERT_NE(land, nullptr) << error;
   CPort::CPortBuilding* battery = land->GetPort(3)->GetBuilding(1);
   ASSERT_NE(battery, nullptr);

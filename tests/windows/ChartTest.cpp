@@ -28,13 +28,8 @@ struct Chart : playtest::PlayWindows {
   void SetUp() override {
     PlayWindows::SetUp();
     game.DestroyFrontEnd();  // as a game's start does: it would take the mouse back on activation
-    // A world wider than the chart's widest view: 1024 x 768 tiles of sea.
-    const std::vector<uint8_t> section = sample::EncodeLandSection(sample::SampleLand::Sea(1024, 768));
-    plat::ByteReader in(section);
-    std::string error;
-    ASSERT_TRUE(game.Land()->Load(in, error, false, nullptr)) << error;
-    landWidth = game.Land()->GetWorldWidth();
-    game.Sim().worldSize = {landWidth, game.Land()->GetWorldHeight()};
+    // A world wider than the chart's default view: 1024 x 768 tiles of sea.
+    ASSERT_NO_FATAL_FAILURE(LoadSea(1024, 768));
     // The player's ship in the world's middle, so the chart's view needs no split there.
     ship->SetPosition({landWidth / 2, game.Land()->GetWorldHeight() / 2});
     ASSERT_TRUE(game.Mobiles()->RebuildActiveSet());
@@ -44,6 +39,21 @@ struct Chart : playtest::PlayWindows {
     ASSERT_EQ(game.flow.state, kStateChart);
   }
 
+  void LoadSea(uint32_t across, uint32_t down) {
+    const std::vector<uint8_t> section = sample::EncodeLandSection(sample::SampleLand::Sea(across, down));
+    plat::ByteReader in(section);
+    std::string error;
+    ASSERT_TRUE(game.Land()->Load(in, error, false, nullptr)) << error;
+    landWidth = game.Land()->GetWorldWidth();
+    game.Sim().worldSize = {landWidth, game.Land()->GetWorldHeight()};
+  }
+  // The chart area's pixels, row by row.
+  std::vector<uint16_t> AreaPixels() const {
+    std::vector<uint16_t> pixels;
+    for (int32_t y = SeaViewRect.top; y < SeaViewRect.bottom; ++y)
+      for (int32_t x = SeaViewRect.left; x < SeaViewRect.right; ++x) pixels.push_back(*frame.GetPixelAddress(x, y));
+    return pixels;
+  }
   void Draw(const plat::Point* mouse = nullptr, HudToolTip* tip = nullptr) {
     HudToolTip own;
     ASSERT_TRUE(chart->DrawChart(frame, SeaViewRect, mouse, tip != nullptr ? tip : &own));
@@ -383,16 +393,57 @@ TEST_F(Chart, TheStatusLineStaysInSightOverTheChartAndItsTimeRunsOn) {
   EXPECT_TRUE(seaView->messageText.empty()) << "its time ran out over the chart";
 }
 
+TEST_F(Chart, EveryFramePaintsTheWholeAreaAndEachZoomShowsItsOwnPicture) {
+  // A colour no picture of the chart has: whatever keeps it was not painted this frame.
+  constexpr uint16_t kUnpainted = 0xF81F;
+  const struct World {
+    uint32_t across, down;
+    const char* what;
+  } worlds[] = {{64, 48, "a world smaller than every view"}, {1024, 768, "a world larger than the nearest views"}};
+  for (const World& w : worlds) {
+    ASSERT_NO_FATAL_FAILURE(LoadSea(w.across, w.down));
+    const int32_t width = landWidth, height = game.Land()->GetWorldHeight();
+    const IntPoint places[] = {{width / 2, height / 2}, {10, height / 2}, {width - 10, 10}, {width / 3, height - 10}};
+    for (const IntPoint& at : places) {
+      std::vector<std::vector<uint16_t>> pictures;
+      for (int32_t level = 0; level < CWorldWnd::kZoomLevels; ++level) {
+        SCOPED_TRACE(std::string(w.what) + ", at " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                     ", zoom level " + std::to_string(level));
+        while (chart->ZoomLevel() != level) h.windows().CycleChartZoom(1);
+        chart->ChartViewport().SetPosition(at);
+        ASSERT_TRUE(frame.FillRect(0, 0, 640, 480, 0xFF, 0x00, 0xFF));
+        ASSERT_EQ(*frame.GetPixelAddress(300, 200), kUnpainted);
+        Draw();
+        const std::vector<uint16_t> pixels = AreaPixels();
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kUnpainted), 0);
+        for (const std::vector<uint16_t>& other : pictures) EXPECT_NE(pixels, other) << "another zoom, another picture";
+        pictures.push_back(pixels);
+      }
+    }
+  }
+}
+
 TEST_F(Chart, AFrameOfTheChartAndOfItsRadarSquare) {
   chart->LoadRadarFrame(game.DataFolder(), false, true);
   chart->showPortNames = chart->showShipNames = 1;
   h.windows().CycleChartZoom(-1);
-  AddShip(kClass74Gunner, 5, {ship->GetPosition().x + 400, ship->GetPosition().y + 200});
+  const IntPoint at{ship->GetPosition().x + 400, ship->GetPosition().y + 200};
+  CMobileShip* other = AddShip(kClass74Gunner, 5, at);
   ASSERT_TRUE(game.Mobiles()->RebuildActiveSet());
   h.windows().CentreChartOnPlayerShip();
   const plat::Point mouse{200, 300};
   HudToolTip tip;
+  plat::Point s{at.x, at.y};
+  ASSERT_TRUE(CWorldWnd::WorldToScreen(s, SeaViewRect, chart->ChartViewport()));
+  other->SetPosition({at.x, at.y + 30000});
+  ASSERT_TRUE(game.Mobiles()->RebuildActiveSet());
   Draw(&mouse, &tip);
+  const uint16_t without = *frame.GetPixelAddress(s.x, s.y);
+  other->SetPosition(at);
+  ASSERT_TRUE(game.Mobiles()->RebuildActiveSet());
+  tip = {};
+  Draw(&mouse, &tip);
+  EXPECT_NE(*frame.GetPixelAddress(s.x, s.y), without) << "the second ship's icon";
   ASSERT_TRUE(h.windows().DrawRadar(frame, nullptr, &tip));
   EXPECT_NE(*frame.GetPixelAddress(620, 10), 0u) << "the zoom button";
   Save("chart.bmp");

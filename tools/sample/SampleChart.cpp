@@ -8,7 +8,9 @@
 
 #include "platform/Surface.h"
 #include "tools/sample/Canvas.h"
+#include "sim/LandTables.h"
 #include "tools/sample/SampleBaggage.h"
+#include "tools/sample/SampleLand.h"
 #include "windows/WorldWnd.h"
 
 namespace sample {
@@ -33,7 +35,7 @@ constexpr uint16_t kIce = plat::rgb565(208, 240, 255);
 constexpr uint16_t kWhale = plat::rgb565(80, 80, 104);
 
 constexpr int kRadarSide = 128;
-// The chart picture spans the world's width in this many pixels; our sample is 4 : 3.
+// The chart picture spans the world's width in this many pixels; the campaign world is 4 : 3.
 constexpr int kChartWidth = 1600;
 constexpr int kChartHeight = 1200;
 
@@ -103,20 +105,26 @@ Canvas Piece(const Canvas& frame, int x, int y, int w, int h, bool variant) {
   return c;
 }
 
-// The world chart: sea with a grid of ten-degree lines and a few islands.
+// The world chart: the campaign land's tiles over a sea with a grid of ten-degree lines; the
+// picture is as many tiles high, for the width, as the world.
 Canvas ChartPicture() {
+  const SampleLand land = MakeCampaignLand();
   Canvas c(kChartWidth, kChartHeight, kSea);
-  for (int y = 0; y < kChartHeight; y += 8)
-    for (int x = (y / 8) % 2 * 8; x < kChartWidth; x += 16) c.fillRect(x, y, 8, 8, kDeepSea);
+  for (int y = 0; y < kChartHeight; ++y) {
+    const auto row = static_cast<uint32_t>(static_cast<int64_t>(y) * land.tilesAcross / kChartWidth);
+    for (int x = 0; x < kChartWidth; ++x) {
+      const auto column = static_cast<uint32_t>(static_cast<int64_t>(x) * land.tilesAcross / kChartWidth);
+      const uint16_t code = row < land.tilesDown ? land.At(column, row) : landcode::OpenSea();
+      const uint32_t cls = (code >> 12) & 7u;
+      if (code == landcode::OpenSea()) {
+        if ((x / 8 + y / 8) % 2 == 1) c.set(x, y, kDeepSea);
+      } else {
+        c.set(x, y, cls == landtable::kCoast || cls == landtable::kSettlement ? kShore : kLand);
+      }
+    }
+  }
   for (int x = 0; x < kChartWidth; x += kChartWidth / 36) c.fillRect(x, 0, 1, kChartHeight, kGrid);
   for (int y = 0; y < kChartHeight; y += kChartHeight / 18) c.fillRect(0, y, kChartWidth, 1, kGrid);
-  const struct {
-    int x, y, r;
-  } islands[] = {{300, 260, 60}, {820, 540, 110}, {1240, 320, 80}, {560, 900, 90}, {1380, 960, 70}};
-  for (const auto& island : islands) {
-    Diamond(c, island.x, island.y, island.r + 6, kShore);
-    Diamond(c, island.x, island.y, island.r, kLand);
-  }
   return c;
 }
 
@@ -223,7 +231,8 @@ void AddChartContent(BaggageContents& contents) {
     if (p.variant) contents.AddImage(name + "M.bmp", Piece(day, p.x, p.y, p.w, p.h, true));
   }
 
-  contents.AddImage("land\\chartbig.bmp", ChartPicture());
+  static const Canvas chart = ChartPicture();  // drawn once: every sample archive holds it
+  contents.AddImage("land\\chartbig.bmp", chart);
   contents.AddImage(ui + "MagnifyButtons.bmp", MagnifyButtons());
   for (const IconSpec& icon : kIcons) {
     contents.AddImage(ui + icon.small, Icon(8, icon.colour, icon.shape));

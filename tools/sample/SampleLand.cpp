@@ -2,6 +2,7 @@
 #include "tools/sample/SampleLand.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Files.h"
 #include "sim/LandTables.h"
@@ -94,8 +95,10 @@ class LandBuilder {
 
  private:
   int& Region(uint32_t c, uint32_t r) { return region_[static_cast<size_t>(c) * down_ + r]; }
+  // Past the north and south edges the land goes on as the edge row has it, so a coast along
+  // an edge has no shore there.
   int RegionAt(int64_t c, int64_t r) const {
-    if (r < 0 || r >= down_) return -1;
+    r = std::clamp<int64_t>(r, 0, int64_t{down_} - 1);
     const int64_t w = static_cast<int64_t>(across_);
     const int64_t cw = ((c % w) + w) % w;
     return region_[static_cast<size_t>(cw) * down_ + static_cast<size_t>(r)];
@@ -267,27 +270,80 @@ std::vector<uint32_t> SampleCoastRegions() { return {kRegionNa, kRegionSe}; }
 
 std::vector<uint32_t> SampleBuildingSets() { return {kNaSet, kSeFirstSet, kSeFirstSet + 1, kSeFirstSet + 2, kSeFirstSet + 3}; }
 
-SampleLand MakeCampaignLand() {
-  LandBuilder b(64, 48);
+namespace {
+
+// The campaign's five islands and six ports with their north-west corner at a tile; columns
+// wrap east-west.
+std::vector<PortPlan> CampaignIslands(LandBuilder& b, uint32_t across, uint32_t column, uint32_t row) {
+  const auto x = [&](uint32_t c) { return static_cast<uint16_t>((c + column) % across); };
+  const auto y = [&](uint32_t r) { return static_cast<uint16_t>(r + row); };
   // An L-shaped island of region "se": its inner corner shows the inner-corner shapes.
-  b.Island(kRegionSe, 6, 5, 16, 12);
-  b.Island(kRegionSe, 14, 17, 8, 6);
-  b.Island(kRegionNa, 34, 24, 16, 14);
-  b.Island(kRegionNa, 26, 8, 3, 3);
-  // An island across the east-west wrap.
-  b.Island(kRegionSe, 58, 38, 10, 7);
+  b.Island(kRegionSe, x(6), y(5), 16, 12);
+  b.Island(kRegionSe, x(14), y(17), 8, 6);
+  b.Island(kRegionNa, x(34), y(24), 16, 14);
+  b.Island(kRegionNa, x(26), y(8), 3, 3);
+  // An island across the east-west wrap of the compact grid.
+  b.Island(kRegionSe, x(58), y(38), 10, 7);
   const uint32_t bang = kSeFirstSet, drn = kSeFirstSet + 1;
-  const std::vector<PortPlan> ports = {
-      {"Kestrel Bay", 1, 3, 4, 10, 10, 5, kNorth, 2,
-       {{10, 6, 2, bang, 1}, {11, 6, 0, 2, kAimNorth}, {8, 7, 4, bang, 2}}},
-      {"Fennick", 4, 7, 2, 0, 21, 20, kEast, 1, {{20, 20, 1, bang, 3}, {20, 19, 0, 1, kAimEast}}},
-      {"Hollin Quay", 8, 12, 3, 5, 40, 24, kNorth, 3,
-       {{40, 25, 2, kNaSet, 4}, {41, 25, 0, 3, kAimNorth}, {42, 27, 6, kNaSet, 1}}},
-      {"Oarstead", 9, 0, 1, 0, 38, 37, kSouth, 1, {{38, 36, 1, kNaSet, 2}, {39, 36, 0, 1, kAimSouth}}},
-      {"Tamsworth", 5, 15, 0, 20, 1, 38, kNorth, 2, {{1, 39, 3, drn, 5}, {2, 39, 0, 2, kAimNorth}}},
-      {"Greywater", 11, 21, 4, 0, 58, 41, kWest, 2, {{60, 41, 5, drn, 4}, {59, 42, 0, 3, kAimWest}}},
+  return {
+      {"Kestrel Bay", 1, 3, 4, 10, x(10), y(5), kNorth, 2,
+       {{x(10), y(6), 2, bang, 1}, {x(11), y(6), 0, 2, kAimNorth}, {x(8), y(7), 4, bang, 2}}},
+      {"Fennick", 4, 7, 2, 0, x(21), y(20), kEast, 1, {{x(20), y(20), 1, bang, 3}, {x(20), y(19), 0, 1, kAimEast}}},
+      {"Hollin Quay", 8, 12, 3, 5, x(40), y(24), kNorth, 3,
+       {{x(40), y(25), 2, kNaSet, 4}, {x(41), y(25), 0, 3, kAimNorth}, {x(42), y(27), 6, kNaSet, 1}}},
+      {"Oarstead", 9, 0, 1, 0, x(38), y(37), kSouth, 1, {{x(38), y(36), 1, kNaSet, 2}, {x(39), y(36), 0, 1, kAimSouth}}},
+      {"Tamsworth", 5, 15, 0, 20, x(1), y(38), kNorth, 2, {{x(1), y(39), 3, drn, 5}, {x(2), y(39), 0, 2, kAimNorth}}},
+      {"Greywater", 11, 21, 4, 0, x(58), y(41), kWest, 2, {{x(60), y(41), 5, drn, 4}, {x(59), y(42), 0, 3, kAimWest}}},
   };
-  return b.Finish(ports);
+}
+
+// The campaign world's plan (authored for the sample data). The chart's views span 80 x 75
+// tiles at its nearest zoom and 1120 x 1050 at its farthest.
+constexpr uint32_t kWorldAcross = 1024;
+constexpr uint32_t kWorldDown = 768;
+// The compact land's islands lie across the seam, a third of the way down.
+constexpr uint32_t kIslandsColumn = kWorldAcross - 64;
+constexpr uint32_t kIslandsRow = 300;
+// The scenarios' ships sail here: more than two minutes' sail at a ship's top speed (about 8
+// units a tick, 120 tiles a minute) from the nearest land on every side.
+constexpr TileArea kTheatre = {560, 150, 128, 96};
+
+// How deep the land of an edge coast reaches at a column: 4 to 14 tiles, changing slowly.
+uint32_t CoastDepth(uint32_t column, double phase) {
+  const double a = 2.0 * 3.141592653589793 * column / kWorldAcross;
+  return static_cast<uint32_t>(std::lround(9.0 + 3.0 * std::sin(7.0 * a + phase) + 2.0 * std::sin(19.0 * a + 2.0 * phase)));
+}
+
+SampleLand BuildCampaignLand() {
+  LandBuilder b(kWorldAcross, kWorldDown);
+  for (uint32_t c = 0; c < kWorldAcross; ++c) {
+    const uint32_t north = CoastDepth(c, 0.0), south = CoastDepth(c, 1.3);
+    b.Island(kRegionNa, c, 0, 1, north);
+    b.Island(kRegionSe, c, kWorldDown - south, 1, south);
+  }
+  // Open-ocean islands, every one far from the theatre.
+  const struct {
+    uint32_t region, column, row, across, down;
+  } islands[] = {{kRegionNa, 120, 120, 40, 24}, {kRegionSe, 200, 420, 60, 40}, {kRegionNa, 380, 600, 30, 50},
+                 {kRegionSe, 620, 520, 70, 30}, {kRegionNa, 860, 140, 24, 36}, {kRegionSe, 880, 620, 50, 28},
+                 {kRegionNa, 40, 560, 20, 20}};
+  for (const auto& i : islands) b.Island(i.region, i.column, i.row, i.across, i.down);
+  SampleLand land = b.Finish(CampaignIslands(b, kWorldAcross, kIslandsColumn, kIslandsRow));
+  land.theatre = kTheatre;
+  return land;
+}
+
+}  // namespace
+
+SampleLand MakeCampaignLand() {
+  // Built once: every sample archive a test writes holds it.
+  static const SampleLand land = BuildCampaignLand();
+  return land;
+}
+
+SampleLand MakeCompactLand() {
+  LandBuilder b(64, 48);
+  return b.Finish(CampaignIslands(b, 64, 0, 0));
 }
 
 SampleLand MakeDeathmatchLand(int map) {

@@ -38,10 +38,20 @@ struct SamplePort {
   std::vector<SampleBuilding> buildings;
 };
 
+// A rectangle of tiles from its north-west tile; one of no size stands for the whole grid.
+struct TileArea {
+  uint32_t column = 0;
+  uint32_t row = 0;
+  uint32_t across = 0;
+  uint32_t down = 0;
+};
+
 struct SampleLand {
   uint32_t tilesAcross = 0;
   uint32_t tilesDown = 0;
   uint32_t reserved = 0;
+  // Where the scenarios' ships sail (not part of the land section).
+  TileArea theatre;
   // One code per tile, column by column from the west edge, each column north to south.
   std::vector<uint16_t> tiles;
   uint32_t buildingTileCountHint = 0;
@@ -61,8 +71,14 @@ std::vector<uint8_t> EncodeLandSection(const SampleLand& land);
 // The runs alone, 5 bytes each, for sections put together by hand.
 std::vector<uint8_t> EncodeRuns(const SampleLand& land);
 
-// The campaign world's land: two regions, several islands and six ports.
+// The campaign world's land: 1024 x 768 tiles (65536 x 49152 units), so that the chart's nearest
+// zoom shows a small part of it and its farthest the whole; coasts along its northern and
+// southern edges, islands, and the six ports of the compact land on its islands across the
+// east-west seam. Its scenarios sail in open ocean, far from any land.
 SampleLand MakeCampaignLand();
+// The campaign's islands and six ports on a grid of 64 x 48 tiles, one island across the seam:
+// a small land whose every tile a test can name.
+SampleLand MakeCompactLand();
 // A multiplayer map 1..10 (others are taken as the nearest): islands of one region with two or
 // three ports, each with buildings and a battery.
 SampleLand MakeDeathmatchLand(int map);

@@ -125,8 +125,14 @@ class TilePicker {
   }
 
  private:
-  int32_t Column(double f) const { return static_cast<int32_t>(f * land_.tilesAcross); }
-  int32_t Row(double f) const { return static_cast<int32_t>(f * land_.tilesDown); }
+  int32_t Column(double f) const {
+    const TileArea& t = land_.theatre;
+    return t.across == 0 ? static_cast<int32_t>(f * land_.tilesAcross) : static_cast<int32_t>(t.column + f * t.across);
+  }
+  int32_t Row(double f) const {
+    const TileArea& t = land_.theatre;
+    return t.down == 0 ? static_cast<int32_t>(f * land_.tilesDown) : static_cast<int32_t>(t.row + f * t.down);
+  }
   TilePoint Find(int32_t column, int32_t row, bool claim) {
     const int32_t across = static_cast<int32_t>(land_.tilesAcross);
     const int32_t down = static_cast<int32_t>(land_.tilesDown);
@@ -164,7 +170,7 @@ ShipRecord Ship(uint8_t nation, uint8_t type, const std::string& shipName, const
   return r;
 }
 
-// The shared section's ships start in the southern part of the grid; every mission's own
+// The shared section's ships start in the southern part of the theatre; every mission's own
 // ships in the northern part, so that no mission ship starts on a shared ship's tile.
 constexpr double kMissionBand = 0.25;
 constexpr double kSharedBand = 0.75;
@@ -269,6 +275,7 @@ ScenarioLand ScenarioLand::Of(const SampleLand& land) {
   s.tilesDown = land.tilesDown;
   s.ports = static_cast<uint32_t>(land.ports.size());
   for (const SamplePort& port : land.ports) s.portNations.push_back(port.nationCode);
+  s.theatre = land.theatre;
   const SampleLand copy = land;
   s.isSea = [copy](uint32_t column, uint32_t row) { return copy.At(column, row) == landcode::OpenSea(); };
   return s;
@@ -418,8 +425,12 @@ std::vector<uint8_t> EncodeWithLand(const SampleLand& land, const std::vector<Se
 }  // namespace
 
 std::vector<uint8_t> MakeCampaignWorldFile() {
-  const SampleLand land = MakeCampaignLand();
-  return EncodeWithLand(land, MakeCampaignWorldSections(ScenarioLand::Of(land)));
+  // Built once: every sample archive a test writes holds it.
+  static const std::vector<uint8_t> bytes = [] {
+    const SampleLand land = MakeCampaignLand();
+    return EncodeWithLand(land, MakeCampaignWorldSections(ScenarioLand::Of(land)));
+  }();
+  return bytes;
 }
 
 std::vector<uint8_t> MakeDeathmatchWorldFile(int map) {

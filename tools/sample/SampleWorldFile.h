@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "core/WorldFile.h"
+#include "tools/sample/SampleLand.h"
 
 namespace sample {
-
-struct SampleLand;
 
 // --- The writer: the exact bytes the loader reads -------------------------------------------
 
@@ -36,6 +35,8 @@ struct ScenarioLand {
   std::function<bool(uint32_t column, uint32_t row)> isSea;
   // Each port's nation as the land section names it (the file's nation index); may be empty.
   std::vector<uint8_t> portNations = {};
+  // Where the ships sail: the scenarios place them by fractions of this area.
+  TileArea theatre = {};
 
   static ScenarioLand Of(const SampleLand& land);
 };
