@@ -496,9 +496,9 @@ TEST(PortGame, InANetworkGameTheShipWhoseShotEmptiedABuildingIsCreditedOnEveryPe
   const auto play = [](uint32_t local) {
     simtest::SimWorld w;
     w.game.Rules().networkGame = true;
-    CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCampaignLand()));
+    CLand* land = w.ReadLand(sample::EncodeLandSection(sample::MakeCompactLand()));
     if (land == nullptr) {
-      ADD_FAILURE() << "the campaign land";
+      ADD_FAILURE() << "the compact land";
       return Records{};
     }
     w.game.Sim().worldSize = {land->GetWorldWidth(), land->GetWorldHeight()};
