@@ -11,6 +11,8 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "platform/Keys.h"
@@ -112,9 +114,17 @@ KeyPress translateKeyPress(const SDL_Keysym& keysym) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay() = default;
+SdlDisplay::SdlDisplay() {
+  if (const char* path = std::getenv("SLT_FRAME_LOG"); path != nullptr && path[0] != 0) {
+    frameLog_ = std::fopen(path, "we");
+    if (frameLog_ == nullptr) std::fprintf(stderr, "Cannot write the frame log %s\n", path);
+  }
+}
 
-SdlDisplay::~SdlDisplay() { closeWindow(); }
+SdlDisplay::~SdlDisplay() {
+  closeWindow();
+  if (frameLog_ != nullptr) std::fclose(frameLog_);
+}
 
 void SdlDisplay::openWindow(const std::string& caption) {
   if (window_ != nullptr) {
@@ -239,6 +249,21 @@ void SdlDisplay::present() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  if (frameLog_ != nullptr) logFrame();
+}
+
+// For measuring from outside (scripts/measure): the wall-clock time in nanoseconds once the frame
+// was handed to the window, and a hash of its picture, so that the first frame of a new picture
+// can be told from a repeat of the last one.
+void SdlDisplay::logFrame() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the pixels
+  const uint16_t* pixels = screen().data();
+  for (size_t i = 0, n = static_cast<size_t>(kWidth) * kHeight; i < n; ++i) hash = (hash ^ pixels[i]) * 1099511628211ull;
+  std::fprintf(frameLog_, "%lld %016llx\n", static_cast<long long>(now.tv_sec) * 1000000000ll + now.tv_nsec,
+               static_cast<unsigned long long>(hash));
+  std::fflush(frameLog_);
 }
 
 // ---------------------------------------------------------------------------------------------

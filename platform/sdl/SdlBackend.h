@@ -1,6 +1,7 @@
 // The SDL2 backend: a real window, keyboard and mouse, message boxes.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,9 +44,13 @@ class SdlDisplay final : public Display {
   // Puts the window into the presentation asked for, when it is not in it.
   void applyFullScreen();
 
+  // Writes a line for the frame just presented, when SLT_FRAME_LOG names a file.
+  void logFrame();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::FILE* frameLog_ = nullptr;
   bool fullScreen_ = false;
   bool modeSwitched_ = false;  // the game asked for its 640 x 480 x 16 mode
 };
