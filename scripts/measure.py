@@ -39,8 +39,9 @@ CAPTAIN = "Mary"
 
 
 def black_frame_hash():
-    # FNV-1a over the frame's pixels, as the display writes it: all zero, each pixel only multiplies.
-    return (14695981039346656037 * pow(1099511628211, FRAME_W * FRAME_H, 1 << 64)) % (1 << 64)
+    # FNV-1a over the frame's 64-bit words (four pixels each), as the display writes it: with
+    # every word zero, each only multiplies.
+    return (14695981039346656037 * pow(1099511628211, FRAME_W * FRAME_H // 4, 1 << 64)) % (1 << 64)
 
 
 class FrameLog:

@@ -12,13 +12,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
+#include "platform/GraphicsDevice.h"
 #include "platform/Keys.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "platform/Termination.h"
+#include "platform/sdl/WindowManager.h"
 
 namespace plat {
 namespace {
@@ -112,6 +115,37 @@ KeyPress translateKeyPress(const SDL_Keysym& keysym) {
   return {key, scan::ofKey(key)};
 }
 
+// GL_RENDERER of the GL context current on this thread; empty when there is none.
+std::string currentGlRenderer() {
+  if (SDL_GL_GetCurrentContext() == nullptr) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+// The window's renderer: SDL's own choice when the user named one (SDL_RENDER_DRIVER); an
+// accelerated one where a graphics device drives it; else SDL's software renderer straight into
+// the window's frame buffer. A GL driver that rasterises on the CPU (the only GL a machine
+// without a graphics device has) costs some 90 MB, thirty-odd threads, a third of a second at
+// start-up and more CPU at sea than the game, for the one scaled copy a frame that the software
+// renderer makes on the game's own thread.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && asked[0] != 0) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
+  } else if (hasGraphicsDevice()) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+      if (!isSoftwareRasteriser(currentGlRenderer())) return renderer;
+      SDL_DestroyRenderer(renderer);
+    }
+  }
+  // Without this SDL would find out whether to back the window's frame buffer by GL, by
+  // loading GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 SdlDisplay::SdlDisplay() {
@@ -138,8 +172,7 @@ void SdlDisplay::openWindow(const std::string& caption) {
     std::fprintf(stderr, "Cannot open the game window: %s\n", SDL_GetError());
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = createRenderer(window_);
   if (renderer_ == nullptr) {
     std::fprintf(stderr, "Cannot draw into the game window: %s\n", SDL_GetError());
     return;
@@ -148,12 +181,45 @@ void SdlDisplay::openWindow(const std::string& caption) {
   // and maps mouse positions back into it.
   SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  createTexture();
+  if (fullScreen_) applyFullScreen();
+  present();
+}
+
+void SdlDisplay::createTexture() {
+  SDL_RendererInfo info{};
+  const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
+  bool taken = false;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    for (uint32_t i = 0; i < info.num_texture_formats; ++i) taken = taken || info.texture_formats[i] == windowFormat;
+  textureWide_ = false;
+  if (taken && (windowFormat == SDL_PIXELFORMAT_XRGB8888 || windowFormat == SDL_PIXELFORMAT_ARGB8888)) {
+    textureWide_ = true;
+    textureRed_ = RedByte::High;
+  } else if (taken && (windowFormat == SDL_PIXELFORMAT_XBGR8888 || windowFormat == SDL_PIXELFORMAT_ABGR8888)) {
+    textureWide_ = true;
+    textureRed_ = RedByte::Low;
+  }
+  const uint32_t format = textureWide_ ? windowFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_RGB565);
+  texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
   // Nearest-pixel scaling whatever the hint's reader made of it: blurred pixels would smear
   // the panels' one-pixel lines and texts.
   if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  if (fullScreen_) applyFullScreen();
-  present();
+}
+
+void SdlDisplay::uploadScreen() {
+  if (!textureWide_) {
+    SDL_UpdateTexture(texture_, nullptr, screen().data(), kWidth * 2);
+    return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const uint16_t* from = screen().data();
+  auto* to = static_cast<uint8_t*>(pixels);
+  for (int32_t y = 0; y < kHeight; ++y, from += kWidth, to += pitch)
+    widen565Row(from, reinterpret_cast<uint32_t*>(to), kWidth, textureRed_);
+  SDL_UnlockTexture(texture_);
 }
 
 void SdlDisplay::setCaption(const std::string& caption) {
@@ -167,6 +233,7 @@ void SdlDisplay::closeWindow() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  coversDisplay_ = false;
 }
 
 void SdlDisplay::setFullScreen(bool fullScreen) {
@@ -174,25 +241,29 @@ void SdlDisplay::setFullScreen(bool fullScreen) {
   if (window_ != nullptr) applyFullScreen();
 }
 
-// Full screen is asked of the window manager, after the window itself has been made to cover
-// its display without a border: with no window manager nobody acts on the request, and SDL,
-// which takes the window to have the display's size all the same, would scale the picture for
-// the whole display into a window still 640 x 480 and show only a part of it. Back in a window
-// it has its own size again, centred, with its border.
+// Full screen is asked of the window manager, which makes the window cover its display. With no
+// window manager nobody acts on the request (and SDL would wait a tenth of a second for the
+// window to change, then scale the picture for the whole display into a window still 640 x 480
+// and show only a part of it), so the window is made to cover its display, without a border,
+// by itself. Back in a window it has its own size again, centred, with its border.
 void SdlDisplay::applyFullScreen() {
-  const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool now = coversDisplay_ ||
+                   (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (now == fullScreen_) return;
   if (fullScreen_) {
     const int index = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+    if (!windowManagerRuns(window_) && SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
       SDL_SetWindowBordered(window_, SDL_FALSE);
       SDL_SetWindowPosition(window_, bounds.x, bounds.y);
       SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      coversDisplay_ = true;
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
-    SDL_SetWindowFullscreen(window_, 0);
+    if (!coversDisplay_) SDL_SetWindowFullscreen(window_, 0);
+    coversDisplay_ = false;
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, kWidth, kHeight);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -244,7 +315,7 @@ bool SdlDisplay::changeMode(const DisplayMode* mode) {
 
 void SdlDisplay::present() {
   if (renderer_ == nullptr || texture_ == nullptr) return;
-  SDL_UpdateTexture(texture_, nullptr, screen().data(), kWidth * 2);
+  uploadScreen();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -258,9 +329,14 @@ void SdlDisplay::present() {
 void SdlDisplay::logFrame() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the pixels
+  // FNV-1a over the picture's 64-bit words (four pixels each, in memory order).
+  uint64_t hash = 14695981039346656037ull;
   const uint16_t* pixels = screen().data();
-  for (size_t i = 0, n = static_cast<size_t>(kWidth) * kHeight; i < n; ++i) hash = (hash ^ pixels[i]) * 1099511628211ull;
+  for (size_t i = 0, n = static_cast<size_t>(kWidth) * kHeight; i < n; i += 4) {
+    uint64_t word = 0;
+    std::memcpy(&word, pixels + i, sizeof word);
+    hash = (hash ^ word) * 1099511628211ull;
+  }
   std::fprintf(frameLog_, "%lld %016llx\n", static_cast<long long>(now.tv_sec) * 1000000000ll + now.tv_nsec,
                static_cast<unsigned long long>(hash));
   std::fflush(frameLog_);

@@ -8,6 +8,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
+#include "platform/Surface.h"
 #include "platform/Termination.h"
 #include "platform/Timers.h"
 
@@ -44,14 +45,25 @@ class SdlDisplay final : public Display {
   // Puts the window into the presentation asked for, when it is not in it.
   void applyFullScreen();
 
+  // The texture the screen is copied into for the renderer to scale: in the window's own
+  // 32-bit format where the renderer takes it, so that the copy widens the pixels once and the
+  // renderer's scaling converts nothing (SDL's software renderer scales across formats pixel
+  // by pixel through its slowest blitter); else in the screen's 565.
+  void createTexture();
+  void uploadScreen();
   // Writes a line for the frame just presented, when SLT_FRAME_LOG names a file.
   void logFrame();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool textureWide_ = false;  // the texture is 32-bit
+  RedByte textureRed_ = RedByte::High;
   std::FILE* frameLog_ = nullptr;
   bool fullScreen_ = false;
+  // Full screen shown by the window itself, borderless over the whole display: no window
+  // manager runs to be asked.
+  bool coversDisplay_ = false;
   bool modeSwitched_ = false;  // the game asked for its 640 x 480 x 16 mode
 };
 
