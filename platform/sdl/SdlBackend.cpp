@@ -181,9 +181,17 @@ void SdlDisplay::openWindow(const std::string& caption) {
   // and maps mouse positions back into it.
   SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_RendererInfo info{};
+  keepsFrameBuffer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  bordersStale_ = true;
   createTexture();
   if (fullScreen_) applyFullScreen();
   present();
+}
+
+void SdlDisplay::windowChanged() {
+  bordersStale_ = true;
+  markDirty();
 }
 
 void SdlDisplay::createTexture() {
@@ -268,7 +276,7 @@ void SdlDisplay::applyFullScreen() {
     SDL_SetWindowSize(window_, kWidth, kHeight);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  markDirty();
+  windowChanged();
 }
 
 void SdlDisplay::minimize() {
@@ -316,8 +324,14 @@ bool SdlDisplay::changeMode(const DisplayMode* mode) {
 void SdlDisplay::present() {
   if (renderer_ == nullptr || texture_ == nullptr) return;
   uploadScreen();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // The bars beside the picture are cleared black. The software renderer draws into the window's
+  // own frame buffer, which keeps them from frame to frame until the window changes; any other
+  // renderer's back buffer is undefined after each present.
+  if (bordersStale_ || !keepsFrameBuffer_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    bordersStale_ = false;
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   if (frameLog_ != nullptr) logFrame();
@@ -400,9 +414,12 @@ void SdlBackend::pumpEvents(System& system) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) system.inputActivation(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) system.inputActivation(false);
-        // A new size (full screen on or off, the user's resize) needs the frame scaled afresh.
+        // A new size (full screen on or off, the user's resize) needs the frame scaled afresh,
+        // and any change of the window may have lost the bars beside it.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          display_->markDirty();
+          display_->windowChanged();
+        else
+          display_->invalidateBorders();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) system.inputCloseRequest();
         break;
       case SDL_KEYDOWN:

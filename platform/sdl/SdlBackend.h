@@ -35,6 +35,12 @@ class SdlDisplay final : public Display {
   ModeTest testMode(const DisplayMode& mode) const override;
   bool changeMode(const DisplayMode* mode) override;
 
+  // The window was shown anew or resized: the frame is presented again, the bars beside it
+  // cleared first.
+  void windowChanged();
+  // The bars beside the frame are cleared at the next present.
+  void invalidateBorders() { bordersStale_ = true; }
+
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
 
@@ -60,6 +66,8 @@ class SdlDisplay final : public Display {
   bool textureWide_ = false;  // the texture is 32-bit
   RedByte textureRed_ = RedByte::High;
   std::FILE* frameLog_ = nullptr;
+  bool keepsFrameBuffer_ = false;  // the renderer draws into the window's own, lasting frame buffer
+  bool bordersStale_ = true;
   bool fullScreen_ = false;
   // Full screen shown by the window itself, borderless over the whole display: no window
   // manager runs to be asked.
