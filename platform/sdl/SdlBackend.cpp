@@ -128,7 +128,7 @@ std::string currentGlRenderer() {
 // The window's renderer: SDL's own choice when the user named one (SDL_RENDER_DRIVER); an
 // accelerated one where a graphics device drives it; else SDL's software renderer straight into
 // the window's frame buffer. A GL driver that rasterises on the CPU (the only GL a machine
-// without a graphics device has) costs some 90 MB, thirty-odd threads, a third of a second at
+// without a graphics device has) costs some 90 MB, thirty-odd threads, a tenth of a second at
 // start-up and more CPU at sea than the game, for the one scaled copy a frame that the software
 // renderer makes on the game's own thread.
 SDL_Renderer* createRenderer(SDL_Window* window) {
@@ -181,8 +181,6 @@ void SdlDisplay::openWindow(const std::string& caption) {
   // and maps mouse positions back into it.
   SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_RendererInfo info{};
-  keepsFrameBuffer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   bordersStale_ = true;
   createTexture();
   if (fullScreen_) applyFullScreen();
@@ -198,8 +196,11 @@ void SdlDisplay::createTexture() {
   SDL_RendererInfo info{};
   const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
   bool taken = false;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+  keepsFrameBuffer_ = false;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     for (uint32_t i = 0; i < info.num_texture_formats; ++i) taken = taken || info.texture_formats[i] == windowFormat;
+    keepsFrameBuffer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   textureWide_ = false;
   if (taken && (windowFormat == SDL_PIXELFORMAT_XRGB8888 || windowFormat == SDL_PIXELFORMAT_ARGB8888)) {
     textureWide_ = true;

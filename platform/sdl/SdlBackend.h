@@ -54,7 +54,8 @@ class SdlDisplay final : public Display {
   // The texture the screen is copied into for the renderer to scale: in the window's own
   // 32-bit format where the renderer takes it, so that the copy widens the pixels once and the
   // renderer's scaling converts nothing (SDL's software renderer scales across formats pixel
-  // by pixel through its slowest blitter); else in the screen's 565.
+  // by pixel through its slowest blitter); else in the screen's 565. Also learns whether the
+  // renderer keeps the window's frame buffer.
   void createTexture();
   void uploadScreen();
   // Writes a line for the frame just presented, when SLT_FRAME_LOG names a file.
