@@ -54,12 +54,25 @@ void AddSleepers(simtest::SimWorld& w) {
   for (int i = kActive; i < kRegistered; ++i) w.AddMobile(kClass38Gunner, {6000 + 10 * (i % 50), 6500 + 40 * (i / 50)});
 }
 
-// What the set-up asks of a run, and what it saw.
+// What the set-up asks of a run, and what it saw. The ships are kept by id and looked up after
+// every tick: the container deletes a ship that sinks, and a ram can sink one.
 struct TickRun {
-  std::vector<CMobileObject*> ships;
+  std::vector<uint16_t> ids;
+  std::vector<CMobileObject*> ships;  // those of ids still afloat, as of the last look-up
   int ticks = 0;
   int ticksWithContact = 0;
   double seconds = 0.0;
+
+  void Add(CMobileObject* ship) {
+    ids.push_back(ship->GetId());
+    ships.push_back(ship);
+  }
+  void LookUp(const CMobileContainer& container) {
+    ships.clear();
+    for (const uint16_t id : ids)
+      if (CMobileObject* ship = container.GetMobile(id)) ships.push_back(ship);
+  }
+  int Sunk() const { return static_cast<int>(ids.size() - ships.size()); }
 };
 
 // The ships' last hitters, cleared before a tick: a ram sets the hitter of every ship it damages,
@@ -75,6 +88,7 @@ bool AnyHit(const TickRun& run) {
   return false;
 }
 
+// How many of the run's ships afloat hold an active slot.
 int CountActiveShips(const simtest::SimWorld& w, const TickRun& run) {
   int count = 0;
   for (int slot = 0; slot < kActive; ++slot) {
@@ -112,12 +126,26 @@ void RunTicks(benchmark::State& state, simtest::SimWorld& w, TickRun& run, Betwe
     state.SetIterationTime(seconds);
     run.seconds += seconds;
     ++run.ticks;
+    run.LookUp(*w.container);
     if (AnyHit(run)) ++run.ticksWithContact;
     between(run.ticks);
   }
   const double perTick = run.ticks > 0 ? run.seconds / run.ticks : 0.0;
   state.counters["us_per_tick"] = perTick * 1e6;
   state.counters["budget_ratio"] = perTick / kTickBudgetSeconds;
+  state.counters["ships_sunk"] = run.Sunk();
+}
+
+// The ships afloat's mean position.
+DoublePoint Centre(const TickRun& run) {
+  DoublePoint centre{0.0, 0.0};
+  if (run.ships.empty()) return centre;
+  for (const CMobileObject* ship : run.ships) {
+    centre.x += ship->GetPrecisePosition().x;
+    centre.y += ship->GetPrecisePosition().y;
+  }
+  const double n = static_cast<double>(run.ships.size());
+  return {centre.x / n, centre.y / n};
 }
 
 // 48 self-sailing 120-gunners of two hostile nations (alternate columns), in a block of eight
@@ -132,8 +160,8 @@ void BM_ContainerTick_Melee(benchmark::State& state) {
   for (int i = 0; i < kActive; ++i) {
     const int column = i % kMeleeBlockColumns;
     const IntPoint at = MeleeBlockPoint(kMeleeStart, i);
-    run.ships.push_back(w.AddDrivenShip(kClass120Gunner, at, ConvergingHeading(at.x - kMeleeStart.x - 105.0), 0.3,
-                                        column % 2, false));
+    run.Add(w.AddDrivenShip(kClass120Gunner, at, ConvergingHeading(at.x - kMeleeStart.x - 105.0), 0.3, column % 2,
+                            false));
   }
   w.MakePlayer(run.ships[0]);
   AddSleepers(w);
@@ -145,9 +173,7 @@ void BM_ContainerTick_Melee(benchmark::State& state) {
 
   RunTicks(state, w, run, [&](int tick) {
     if (tick % kSteerPeriod != 0) return;
-    double centreLine = 0.0;
-    for (const CMobileObject* ship : run.ships) centreLine += ship->GetPrecisePosition().x;
-    centreLine /= kActive;
+    const double centreLine = Centre(run).x;
     for (CMobileObject* ship : run.ships)
       simtest::SimWorld::Turn(*ship, ConvergingHeading(ship->GetPrecisePosition().x - centreLine));
   });
@@ -166,7 +192,7 @@ void BM_ContainerTick_SailingInCompany(benchmark::State& state) {
   TickRun run;
   for (int i = 0; i < kActive; ++i) {
     const IntPoint at{1000 + 90 * (i / 6), 2000 + 34 * (i % 6)};
-    run.ships.push_back(w.AddDrivenShip(kClass120Gunner, at, 90.0, 0.3, 0, false));
+    run.Add(w.AddDrivenShip(kClass120Gunner, at, 90.0, 0.3, 0, false));
   }
   w.MakePlayer(run.ships[0]);
   AddSleepers(w);
@@ -185,10 +211,13 @@ void BM_ContainerTick_SailingInCompany(benchmark::State& state) {
 }
 
 // Ticks the game until the first ship stands under all sail; false when it does not in 2000.
-bool SetAllSail(simtest::SimWorld& w, const TickRun& run) {
+bool SetAllSail(simtest::SimWorld& w, TickRun& run) {
   for (int tick = 1; tick <= kTicks; ++tick) {
-    if (run.ships[0]->GetSailSetting() >= 0.999) return true;
+    const CMobileObject* first = w.container->GetMobile(run.ids[0]);
+    if (first == nullptr) return false;
+    if (first->GetSailSetting() >= 0.999) return true;
     w.mission->MissionTick();
+    run.LookUp(*w.container);
   }
   return false;
 }
@@ -206,13 +235,14 @@ void BM_SailingShipsTick_InCompanyUnderAChangingWind(benchmark::State& state) {
   simtest::SimWorld w;
   TickRun run;
   for (int i = 0; i < kActive; ++i)
-    run.ships.push_back(w.AddSailingShip(kClass74Gunner, {1000 + 110 * (i / 6), 2000 + 40 * (i % 6)}, 90.0, 0));
+    run.Add(w.AddSailingShip(kClass74Gunner, {1000 + 110 * (i / 6), 2000 + 40 * (i % 6)}, 90.0, 0));
   w.MakePlayer(run.ships[0]);
   AddSleepers(w);
   w.container->RebuildActiveSet();
   const bool underSail = SetAllSail(w, run);
   const int active = CountActiveShips(w, run), inCompany = CountInCompany(run);
-  const double sail = run.ships[0]->GetSailSetting();
+  const CMobileObject* first = w.container->GetMobile(run.ids[0]);
+  const double sail = first != nullptr ? first->GetSailSetting() : 0.0;
   if (!underSail || active != kActive || inCompany != kActive) {
     const std::string why = "the squadron is not 48 active sailing ships in company under all sail: " +
                             std::to_string(active) + " active, " + std::to_string(inCompany) + " in company, sail " +
@@ -230,11 +260,7 @@ void BM_SailingShipsTick_InCompanyUnderAChangingWind(benchmark::State& state) {
 // block's centre (the mean of the ships' positions), so the ships that pass through the press
 // come about and sail into it again instead of dispersing or leaving the world.
 void SteerAtTheCentre(const TickRun& run) {
-  DoublePoint centre{0.0, 0.0};
-  for (const CMobileObject* ship : run.ships) {
-    centre.x += ship->GetPrecisePosition().x / kActive;
-    centre.y += ship->GetPrecisePosition().y / kActive;
-  }
+  const DoublePoint centre = Centre(run);
   for (CMobileObject* ship : run.ships) {
     CCrewMobileObject* crew = ship->GetCrew();
     if (crew == nullptr) continue;
@@ -250,7 +276,8 @@ void SteerAtTheCentre(const TickRun& run) {
 // melee, laid in the middle of the world and heading inwards as that one, under all sail and a
 // changing wind, their helms re-aimed at the block's centre every sixteenth tick. The sailing
 // ships are some three times as fast as the test ships, so the block keeps to one place rather
-// than sailing on north; the press moves and turns, and contacts happen on most ticks.
+// than sailing on north; the press moves and turns, and contacts happen on most ticks. Rams sink
+// ships from about the 580th tick on (a third of the block by the 2000th).
 void BM_SailingShipsTick_Melee(benchmark::State& state) {
   constexpr IntPoint kStart{3900, 3800};
   simtest::SimWorld w;
@@ -258,7 +285,7 @@ void BM_SailingShipsTick_Melee(benchmark::State& state) {
   for (int i = 0; i < kActive; ++i) {
     const int column = i % kMeleeBlockColumns;
     const IntPoint at = MeleeBlockPoint(kStart, i);
-    run.ships.push_back(w.AddSailingShip(kClass74Gunner, at, ConvergingHeading(at.x - kStart.x - 105.0), column % 2));
+    run.Add(w.AddSailingShip(kClass74Gunner, at, ConvergingHeading(at.x - kStart.x - 105.0), column % 2));
   }
   w.MakePlayer(run.ships[0]);
   AddSleepers(w);
@@ -275,7 +302,9 @@ void BM_SailingShipsTick_Melee(benchmark::State& state) {
   const double fraction = run.ticks > 0 ? static_cast<double>(run.ticksWithContact) / run.ticks : 0.0;
   state.counters["contact_fraction"] = fraction;
   if (fraction < 0.5) state.SkipWithError("contacts happened on fewer than half the ticks: no melee measured");
-  else if (CountActiveShips(w, run) != kActive) state.SkipWithError("a ship of the melee left the active set");
+  else if (run.Sunk() > kActive / 2) state.SkipWithError("more than half the melee sank: no 48-ship melee measured");
+  else if (CountActiveShips(w, run) != static_cast<int>(run.ships.size()))
+    state.SkipWithError("a ship of the melee afloat left the active set");
   w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
 }
 

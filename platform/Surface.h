@@ -49,4 +49,23 @@ constexpr uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b) {
   return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
 }
 
+// Which byte of a 32-bit pixel holds red: the third (0xAARRGGBB) or the lowest (0xAABBGGRR).
+enum class RedByte { High, Low };
+
+// A 565 pixel widened to eight bits a channel by repeating each channel's top bits (so 0 stays
+// 0 and full becomes 255), opaque.
+constexpr uint32_t widen565(uint16_t pixel, RedByte red) {
+  const uint32_t r = (pixel >> 11) & 0x1F, g = (pixel >> 5) & 0x3F, b = pixel & 0x1F;
+  const uint32_t r8 = (r << 3) | (r >> 2), g8 = (g << 2) | (g >> 4), b8 = (b << 3) | (b >> 2);
+  return 0xFF000000u | (red == RedByte::High ? (r8 << 16) | b8 : (b8 << 16) | r8) | (g8 << 8);
+}
+
+inline void widen565Row(const uint16_t* from, uint32_t* to, int32_t count, RedByte red) {
+  if (red == RedByte::High) {
+    for (int32_t x = 0; x < count; ++x) to[x] = widen565(from[x], RedByte::High);
+  } else {
+    for (int32_t x = 0; x < count; ++x) to[x] = widen565(from[x], RedByte::Low);
+  }
+}
+
 }  // namespace plat

@@ -11,12 +11,17 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <thread>
 
+#include "platform/GraphicsDevice.h"
 #include "platform/Keys.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "platform/Termination.h"
+#include "platform/sdl/WindowManager.h"
 
 namespace plat {
 namespace {
@@ -110,11 +115,50 @@ KeyPress translateKeyPress(const SDL_Keysym& keysym) {
   return {key, scan::ofKey(key)};
 }
 
+// GL_RENDERER of the GL context current on this thread; empty when there is none.
+std::string currentGlRenderer() {
+  if (SDL_GL_GetCurrentContext() == nullptr) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+// The window's renderer: SDL's own choice when the user named one (SDL_RENDER_DRIVER); an
+// accelerated one where a graphics device drives it; else SDL's software renderer straight into
+// the window's frame buffer. A GL driver that rasterises on the CPU (the only GL a machine
+// without a graphics device has) costs some 90 MB, thirty-odd threads, a tenth of a second at
+// start-up and more CPU at sea than the game, for the one scaled copy a frame that the software
+// renderer makes on the game's own thread.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && asked[0] != 0) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0)) return renderer;
+  } else if (hasGraphicsDevice()) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+      if (!isSoftwareRasteriser(currentGlRenderer())) return renderer;
+      SDL_DestroyRenderer(renderer);
+    }
+  }
+  // Without this SDL would find out whether to back the window's frame buffer by GL, by
+  // loading GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
-SdlDisplay::SdlDisplay() = default;
+SdlDisplay::SdlDisplay() {
+  if (const char* path = std::getenv("SLT_FRAME_LOG"); path != nullptr && path[0] != 0) {
+    frameLog_ = std::fopen(path, "we");
+    if (frameLog_ == nullptr) std::fprintf(stderr, "Cannot write the frame log %s\n", path);
+  }
+}
 
-SdlDisplay::~SdlDisplay() { closeWindow(); }
+SdlDisplay::~SdlDisplay() {
+  closeWindow();
+  if (frameLog_ != nullptr) std::fclose(frameLog_);
+}
 
 void SdlDisplay::openWindow(const std::string& caption) {
   if (window_ != nullptr) {
@@ -128,8 +172,7 @@ void SdlDisplay::openWindow(const std::string& caption) {
     std::fprintf(stderr, "Cannot open the game window: %s\n", SDL_GetError());
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = createRenderer(window_);
   if (renderer_ == nullptr) {
     std::fprintf(stderr, "Cannot draw into the game window: %s\n", SDL_GetError());
     return;
@@ -138,12 +181,54 @@ void SdlDisplay::openWindow(const std::string& caption) {
   // and maps mouse positions back into it.
   SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  bordersStale_ = true;
+  createTexture();
+  if (fullScreen_) applyFullScreen();
+  present();
+}
+
+void SdlDisplay::windowChanged() {
+  bordersStale_ = true;
+  markDirty();
+}
+
+void SdlDisplay::createTexture() {
+  SDL_RendererInfo info{};
+  const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
+  bool taken = false;
+  keepsFrameBuffer_ = false;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    for (uint32_t i = 0; i < info.num_texture_formats; ++i) taken = taken || info.texture_formats[i] == windowFormat;
+    keepsFrameBuffer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+  textureWide_ = false;
+  if (taken && (windowFormat == SDL_PIXELFORMAT_XRGB8888 || windowFormat == SDL_PIXELFORMAT_ARGB8888)) {
+    textureWide_ = true;
+    textureRed_ = RedByte::High;
+  } else if (taken && (windowFormat == SDL_PIXELFORMAT_XBGR8888 || windowFormat == SDL_PIXELFORMAT_ABGR8888)) {
+    textureWide_ = true;
+    textureRed_ = RedByte::Low;
+  }
+  const uint32_t format = textureWide_ ? windowFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_RGB565);
+  texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
   // Nearest-pixel scaling whatever the hint's reader made of it: blurred pixels would smear
   // the panels' one-pixel lines and texts.
   if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  if (fullScreen_) applyFullScreen();
-  present();
+}
+
+void SdlDisplay::uploadScreen() {
+  if (!textureWide_) {
+    SDL_UpdateTexture(texture_, nullptr, screen().data(), kWidth * 2);
+    return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const uint16_t* from = screen().data();
+  auto* to = static_cast<uint8_t*>(pixels);
+  for (int32_t y = 0; y < kHeight; ++y, from += kWidth, to += pitch)
+    widen565Row(from, reinterpret_cast<uint32_t*>(to), kWidth, textureRed_);
+  SDL_UnlockTexture(texture_);
 }
 
 void SdlDisplay::setCaption(const std::string& caption) {
@@ -157,6 +242,7 @@ void SdlDisplay::closeWindow() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  coversDisplay_ = false;
 }
 
 void SdlDisplay::setFullScreen(bool fullScreen) {
@@ -164,30 +250,34 @@ void SdlDisplay::setFullScreen(bool fullScreen) {
   if (window_ != nullptr) applyFullScreen();
 }
 
-// Full screen is asked of the window manager, after the window itself has been made to cover
-// its display without a border: with no window manager nobody acts on the request, and SDL,
-// which takes the window to have the display's size all the same, would scale the picture for
-// the whole display into a window still 640 x 480 and show only a part of it. Back in a window
-// it has its own size again, centred, with its border.
+// Full screen is asked of the window manager, which makes the window cover its display. With no
+// window manager nobody acts on the request (and SDL would wait a tenth of a second for the
+// window to change, then scale the picture for the whole display into a window still 640 x 480
+// and show only a part of it), so the window is made to cover its display, without a border,
+// by itself. Back in a window it has its own size again, centred, with its border.
 void SdlDisplay::applyFullScreen() {
-  const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool now = coversDisplay_ ||
+                   (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (now == fullScreen_) return;
   if (fullScreen_) {
     const int index = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+    if (!windowManagerRuns(window_) && SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
       SDL_SetWindowBordered(window_, SDL_FALSE);
       SDL_SetWindowPosition(window_, bounds.x, bounds.y);
       SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      coversDisplay_ = true;
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
-    SDL_SetWindowFullscreen(window_, 0);
+    if (!coversDisplay_) SDL_SetWindowFullscreen(window_, 0);
+    coversDisplay_ = false;
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, kWidth, kHeight);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  markDirty();
+  windowChanged();
 }
 
 void SdlDisplay::minimize() {
@@ -234,11 +324,37 @@ bool SdlDisplay::changeMode(const DisplayMode* mode) {
 
 void SdlDisplay::present() {
   if (renderer_ == nullptr || texture_ == nullptr) return;
-  SDL_UpdateTexture(texture_, nullptr, screen().data(), kWidth * 2);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  uploadScreen();
+  // The bars beside the picture are cleared black. The software renderer draws into the window's
+  // own frame buffer, which keeps them from frame to frame until the window changes; any other
+  // renderer's back buffer is undefined after each present.
+  if (bordersStale_ || !keepsFrameBuffer_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    bordersStale_ = false;
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  if (frameLog_ != nullptr) logFrame();
+}
+
+// For measuring from outside (scripts/measure): the wall-clock time in nanoseconds once the frame
+// was handed to the window, and a hash of its picture, so that the first frame of a new picture
+// can be told from a repeat of the last one.
+void SdlDisplay::logFrame() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  // FNV-1a over the picture's 64-bit words (four pixels each, in memory order).
+  uint64_t hash = 14695981039346656037ull;
+  const uint16_t* pixels = screen().data();
+  for (size_t i = 0, n = static_cast<size_t>(kWidth) * kHeight; i < n; i += 4) {
+    uint64_t word = 0;
+    std::memcpy(&word, pixels + i, sizeof word);
+    hash = (hash ^ word) * 1099511628211ull;
+  }
+  std::fprintf(frameLog_, "%lld %016llx\n", static_cast<long long>(now.tv_sec) * 1000000000ll + now.tv_nsec,
+               static_cast<unsigned long long>(hash));
+  std::fflush(frameLog_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,9 +415,12 @@ void SdlBackend::pumpEvents(System& system) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) system.inputActivation(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) system.inputActivation(false);
-        // A new size (full screen on or off, the user's resize) needs the frame scaled afresh.
+        // A new size (full screen on or off, the user's resize) needs the frame scaled afresh,
+        // and any change of the window may have lost the bars beside it.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          display_->markDirty();
+          display_->windowChanged();
+        else
+          display_->invalidateBorders();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) system.inputCloseRequest();
         break;
       case SDL_KEYDOWN:

@@ -1,12 +1,14 @@
 // The SDL2 backend: a real window, keyboard and mouse, message boxes.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/Backend.h"
 #include "platform/Display.h"
+#include "platform/Surface.h"
 #include "platform/Termination.h"
 #include "platform/Timers.h"
 
@@ -33,6 +35,12 @@ class SdlDisplay final : public Display {
   ModeTest testMode(const DisplayMode& mode) const override;
   bool changeMode(const DisplayMode* mode) override;
 
+  // The window was shown anew or resized: the frame is presented again, the bars beside it
+  // cleared first.
+  void windowChanged();
+  // The bars beside the frame are cleared at the next present.
+  void invalidateBorders() { bordersStale_ = true; }
+
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
 
@@ -43,10 +51,28 @@ class SdlDisplay final : public Display {
   // Puts the window into the presentation asked for, when it is not in it.
   void applyFullScreen();
 
+  // The texture the screen is copied into for the renderer to scale: in the window's own
+  // 32-bit format where the renderer takes it, so that the copy widens the pixels once and the
+  // renderer's scaling converts nothing (SDL's software renderer scales across formats pixel
+  // by pixel through its slowest blitter); else in the screen's 565. Also learns whether the
+  // renderer keeps the window's frame buffer.
+  void createTexture();
+  void uploadScreen();
+  // Writes a line for the frame just presented, when SLT_FRAME_LOG names a file.
+  void logFrame();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool textureWide_ = false;  // the texture is 32-bit
+  RedByte textureRed_ = RedByte::High;
+  std::FILE* frameLog_ = nullptr;
+  bool keepsFrameBuffer_ = false;  // the renderer draws into the window's own, lasting frame buffer
+  bool bordersStale_ = true;
   bool fullScreen_ = false;
+  // Full screen shown by the window itself, borderless over the whole display: no window
+  // manager runs to be asked.
+  bool coversDisplay_ = false;
   bool modeSwitched_ = false;  // the game asked for its 640 x 480 x 16 mode
 };
 
