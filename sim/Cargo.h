@@ -76,6 +76,11 @@ class CCargo {
   // and the error says why.
   bool Read(plat::ByteReader& in, uint8_t sellAll, std::string* error);
 
+  // Keeps the hold within what its record reads back either way the next mission may take it:
+  // the goods sold and the gold together at most the gold a cargo holds. The gold gives way
+  // first; goods whose sale alone passes it go crate by crate, from the head of each list.
+  void KeepWithinRecord();
+
   uint8_t GetCapacity() const { return capacity_; }
   uint32_t GetGold() const { return gold_; }
   void SetGold(uint32_t gold) { gold_ = gold; }
