@@ -2,9 +2,15 @@
 // the front end, and the way out.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -110,6 +116,29 @@ TEST(StartUp, ASignalDuringTheFailedStartsBoxEndsWithTheSignalsStatus) {
     EXPECT_EQ(h.app().ExitCode(), 128 + signal);
   }
 }
+
+#ifdef SLT_GAME_EXECUTABLE
+// The game's executable itself, copied where no data folder is beside it or above it, on SDL's
+// display and sound stand-ins: its status is a failure's and standard error says why.
+TEST(StartUp, TheGameWithoutItsDataFolderExitsWithStatusOneAndSaysWhy) {
+  const char* base = std::getenv("SLT_TEST_TMP");
+  const std::string root =
+      (base != nullptr ? std::string(base) : testing::TempDir()) + "/no-baggage-" + std::to_string(::getpid());
+  const std::string folder = root + "/install/bin";
+  ASSERT_TRUE(plat::createDirectories(folder));
+  std::filesystem::copy_file(SLT_GAME_EXECUTABLE, folder + "/slt", std::filesystem::copy_options::overwrite_existing);
+  const std::string command = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy " +
+                              "SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + root + "/data' XDG_CONFIG_HOME='" + root +
+                              "/config' ./slt > out.txt 2> err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), CVeyraApp::kStartFailed);
+  const std::optional<std::vector<uint8_t>> err = plat::readWholeFile(folder + "/err.txt");
+  ASSERT_TRUE(err.has_value());
+  EXPECT_NE(std::string(err->begin(), err->end()).find(kNoFiles), std::string::npos);
+  std::filesystem::remove_all(root);
+}
+#endif
 
 TEST(StartUp, MultiplayerFileSetsTheFlagFromTheSecondLinesFirstCharacter) {
   struct Case {
