@@ -174,13 +174,14 @@ bool CCargo::Read(plat::ByteReader& in, uint8_t sellAll, std::string* error) {
   if (sellAll != 0) {
     if (gold + sale > kMostGold) return refuse("its gold and goods come to more gold than a cargo holds");
     gold_ = static_cast<uint32_t>(gold + sale);
-    return true;
+  } else {
+    gold_ = gold;
+    for (const CSupplyBox& box : boxes)
+      if (box.kind < cargorecord::kFirstDroppedKind) AddItem(box);
   }
-  gold_ = gold;
-  for (const CSupplyBox& box : boxes)
-    if (box.kind < cargorecord::kFirstDroppedKind) AddItem(box);
-  // Mended: the goods merge with what the hold held, and a hold read whole could be written
-  // as a record that the next mission refuses.
+  // Mended: the record's gold stands beside the goods the hold already held (and the record's,
+  // merged with them), and a hold read whole could be written as a record that the next
+  // mission refuses.
   KeepWithinRecord();
   return true;
 }
