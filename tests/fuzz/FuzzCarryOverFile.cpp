@@ -33,7 +33,9 @@ void ApplyToShips(std::span<const uint8_t> bytes) {
   CMobileContainer& mobiles = Mobiles();
   for (const int32_t classCode : {int32_t{kClassMerchantSmall}, int32_t{kClass38Gunner}}) {
     for (const bool restock : {false, true}) {
-      const uint16_t id = mobiles.NewId();
+      // One id, taken once: every ship is deleted before the next is made, and new ids for
+      // each input would run through all there are.
+      static const uint16_t id = mobiles.NewId();
       CMobileWithSails* ship = classCode == kClassMerchantSmall
                                    ? new CMobileWithSails("Captain Fuzz", "Trader", id, classCode, 1, 2, false, 0)
                                    : new CMobileShip("Captain Fuzz", "Gunner", id, classCode, 1, 2, false, 0);
