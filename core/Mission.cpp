@@ -61,26 +61,39 @@ void WriteCarryOverFile(const CLand* land, CMobileObject& player, uint32_t nextM
   ProcessState* process = ProcOrNull();
   CVeyraApp* app = process != nullptr ? process->app : nullptr;
   if (app == nullptr) return;
-  // Naming it raises the captain's best mission to it.
-  const std::string path = app->GetCampaignSaveNameAndRecord(player.GetName(), player.GetNation(), nextMission);
-  if (path.empty()) {
-    plat::debugOutput("There is no save folder: the next mission starts without the ship and the chart of this one.\n");
-    return;
-  }
-  // Mended: the whole file (the land's discovered ports, then the player's ship record) is
-  // composed first and written at once, atomically, where the game created the file with the
-  // land's block and then opened it again to append the ship's. Without a land the block is
-  // empty, so the ship record still stands where the reader looks for it.
-  plat::ByteWriter file;
-  if (land != nullptr) {
-    const std::vector<uint8_t> block = land->EncodePortDiscovery();
-    file.bytes(block.data(), block.size());
-  } else {
-    file.u32(0);
-  }
+  // Mended: the name was built by the call that also raises the captain's best mission, so a
+  // file that was then not written left the captain a mission on that could only start afresh,
+  // and the player was not told. The best mission is raised once the file is written, and a
+  // campaign that cannot be kept is told.
+  const std::string path = app->GetCampaignSaveName(player.GetName(), player.GetNation(), nextMission);
   std::string error;
-  if (!player.WriteMissionRecord(file, shipsSunk, &error) || !plat::writeFileAtomic(path, file.data(), &error))
-    plat::debugOutput("Couldn't open/create mission file: " + path + ": " + error + "\n");
+  if (path.empty()) {
+    error = "there is no save folder to hold it";
+  } else {
+    // Mended: the whole file (the land's discovered ports, then the player's ship record) is
+    // composed first and written at once, atomically, where the game created the file with the
+    // land's block and then opened it again to append the ship's. Without a land the block is
+    // empty, so the ship record still stands where the reader looks for it.
+    plat::ByteWriter file;
+    if (land != nullptr) {
+      const std::vector<uint8_t> block = land->EncodePortDiscovery();
+      file.bytes(block.data(), block.size());
+    } else {
+      file.u32(0);
+    }
+    if (player.WriteMissionRecord(file, shipsSunk, &error) && plat::writeFileAtomic(path, file.data(), &error)) {
+      app->GetCampaignSaveNameAndRecord(player.GetName(), player.GetNation(), nextMission);
+      return;
+    }
+  }
+  plat::debugOutput("Couldn't open/create mission file: " + path + ": " + error + "\n");
+  if (plat::System* system = plat::System::currentOrNull()) {
+    const std::string file = path.empty() ? std::string("The campaign's carry-over file") : "The carry-over file " + path;
+    system->messageBox(file + " cannot be written: " + error +
+                           "\n\nThe next mission will start without this mission's ship, hold and chart, and the captain's "
+                           "progress is not raised.",
+                       "", plat::mb::Ok | plat::mb::IconExclamation);
+  }
 }
 
 }  // namespace

@@ -146,6 +146,26 @@ constexpr uint32_t kGarrisonBuilding = 2;
 
 bool InRange(uint32_t index, uint32_t first, uint32_t last) { return index >= first && (last == kAllMissions || index <= last); }
 
+// A damaged carry-over file is set aside beside itself, under the first free name of
+// "<name>.damaged", "<name>.damaged 2", ...; the name it now has, or empty when none was free
+// or the rename failed (the error says why).
+constexpr int kMostKeptCopies = 99;
+std::string KeepDamagedFile(const std::string& path, std::string& error) {
+  const std::optional<std::string> native = plat::resolvePath(path);
+  if (!native) {
+    error = "it is gone";
+    return {};
+  }
+  for (int copy = 1; copy <= kMostKeptCopies; ++copy) {
+    const std::string kept = *native + ".damaged" + (copy == 1 ? std::string{} : " " + std::to_string(copy));
+    if (plat::resolvePath(kept)) continue;
+    if (plat::renameWithoutReplacing(*native, kept, &error)) return kept;
+    return {};
+  }
+  error = "every name for a kept copy is taken";
+  return {};
+}
+
 // The carry-over file of the previous mission (counted from 1, so this mission's index) into
 // the player's ship. A missing, cut or corrupt file leaves the ship as the set-up made it.
 void ReadCarryOverFile(CMobileObject& player, uint32_t missionIndex) {
@@ -163,6 +183,20 @@ void ReadCarryOverFile(CMobileObject& player, uint32_t missionIndex) {
     if (missionrecord::SkipDiscoveryBlock(in, error) && player.ReadMissionRecord(in, restock, missionIndex, &error)) return;
   }
   plat::debugOutput(error + " The mission starts with its own ship and chart.\n");
+  if (path.empty() || !plat::resolvePath(path)) return;
+  // Mended: a damaged file was passed over without a word and overwritten at the next win, so
+  // the campaign was lost unseen. The player is told, once: the file is kept aside, under a
+  // name no mission reads, for whoever wants to look at it.
+  std::string why;
+  const std::string kept = KeepDamagedFile(path, why);
+  plat::debugOutput(kept.empty() ? "The damaged carry-over file " + path + " stays where it is: " + why + ".\n"
+                                 : "The damaged carry-over file " + path + " is kept as " + kept + ".\n");
+  if (plat::System* system = plat::System::currentOrNull()) {
+    system->messageBox("The carry-over file of the last mission, " + path + ", is damaged: " + error + "\n\n" +
+                           (kept.empty() ? "It stays where it is (" + why + ")." : "It is kept as " + kept + ".") +
+                           " This mission starts with its own ship, hold and chart.",
+                       "", plat::mb::Ok | plat::mb::IconExclamation);
+  }
 }
 
 }  // namespace

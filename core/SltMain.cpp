@@ -18,7 +18,8 @@ int main() {
   int exitCode = 0;
   {
     CVeyraApp app;
-    if (!app.InitInstance()) return 0;
+    // Mended: a failed start ended with status 0.
+    if (!app.InitInstance()) return app.ExitCode();
     exitCode = app.Run();
   }
   return exitCode;

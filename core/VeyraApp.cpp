@@ -13,6 +13,7 @@
 #include "core/base/VeyraMessage.h"
 #include "platform/Files.h"
 #include "platform/System.h"
+#include "platform/Termination.h"
 #include "platform/Timers.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
@@ -84,10 +85,13 @@ bool CVeyraApp::InitInstance() {
   CGame* game = Proc().game;
   bool found = LocateDataFolder() && game != nullptr && OpenBag2Archive(game->DataFolder());
   if (!found) {
-    sys.messageBox("Unable to locate necessary files for " + title_ +
-                       ". Please reinstall or try again. Sorry for the inconvenience.",
-                   title_, plat::mb::Ok);
-    return false;
+    const std::string why = "Unable to locate necessary files for " + title_ +
+                            ". Please reinstall or try again. Sorry for the inconvenience.";
+    // Mended: a failed start ended as a successful program, and only its box said why, which a
+    // desktop without a display never shows: the reason goes to standard error too.
+    sys.debugOutput(why + "\n");
+    sys.messageBox(why, title_, plat::mb::Ok);
+    return StartFailed();
   }
 
   // The settings live under the title, as the registry key did.
@@ -99,7 +103,8 @@ bool CVeyraApp::InitInstance() {
   mainFrame_ = std::make_unique<CMainFrame>(timerResolution_);
   if (!mainFrame_->LoadFrame(res::kMainFrame, kFrameStyle)) {
     mainFrame_.reset();
-    return false;
+    sys.debugOutput("The main window of " + title_ + " cannot be made.\n");
+    return StartFailed();
   }
 
   COutlineMgr::BuildOutlines();
@@ -107,6 +112,12 @@ bool CVeyraApp::InitInstance() {
   game->CreateRouter(true);
   LoadPlayers();
   return true;
+}
+
+bool CVeyraApp::StartFailed() {
+  // A signal that ended the box ends the program as the signal would have.
+  exitCode_ = plat::terminationRequested() ? plat::terminationExitCode() : kStartFailed;
+  return false;
 }
 
 bool CVeyraApp::OnIdle(int32_t count) {

@@ -28,8 +28,10 @@ class CVeyraApp {
   CVeyraApp(const CVeyraApp&) = delete;
   CVeyraApp& operator=(const CVeyraApp&) = delete;
 
-  // True when the program may run.
+  // True when the program may run. A failed start leaves its exit code: kStartFailed, or the
+  // status of the signal that ended the start (a box it showed) when one did.
   bool InitInstance();
+  static constexpr int kStartFailed = 1;
   // The start step and the message loop; returns the exit code.
   int Run();
   int ExitInstance();
@@ -103,6 +105,8 @@ class CVeyraApp {
   void SetSaveDirectory(const std::string& folder);
 
  private:
+  // Sets a failed start's exit code; false.
+  bool StartFailed();
   bool StepLoop();
   // Runs one piece of the loop inside the loop's exception guard; false when it threw.
   template <class Step>

@@ -1,8 +1,10 @@
 // What a backend provides to the system: the display, the clock, OS events and dialogs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Geometry.h"
 
@@ -33,6 +35,13 @@ constexpr int escapeAnswer(uint32_t flags) {
     default: return AnswerOk;
   }
 }
+// The widest line of a message box, in characters: a box of this many is well inside a 640
+// pixel screen in the desktop's dialog font.
+constexpr size_t kBoxColumns = 60;
+// The text as a box lays it out: its own line breaks kept, each longer line broken at spaces,
+// and a word longer than a line (a folder's path) after a path separator where it has one, else
+// at the width. Counts characters, never splitting one of UTF-8.
+std::string wrapText(std::string_view text, size_t columns = kBoxColumns);
 }  // namespace mb
 
 // The operating-system family the program reports. The game was tested on one family and

@@ -101,6 +101,11 @@ bool decodeBmp(std::span<const uint8_t> bytes, BmpImage& out, std::string* error
   const int64_t rows = topDown ? -height : height;
   if (rows > kBmpMaxDimension)
     return fail(error, "a height of " + std::to_string(height) + " rows, more than " + num(kBmpMaxDimension));
+  // Mended: a file of one bit a pixel made the reader ask for sixteen bits and an index for
+  // each of up to 32768 x 32768 pixels at once.
+  if (width * rows > kBmpMostPixels)
+    return fail(error, num(width) + " x " + num(rows) + " pixels, more than the " + num(kBmpMostPixels) +
+                           " of the largest picture read");
   if (compression == 3) {
     if (bits != 16 && bits != 32) return fail(error, "bit-field compression with " + num(bits) + " bits per pixel");
   } else if (compression != 0) {

@@ -36,6 +36,10 @@ struct BmpImage {
 
 // The largest width or height read; larger ones are refused as damaged.
 constexpr int32_t kBmpMaxDimension = 32768;
+// The most pixels a picture read may hold: 4096 x 4096, some fifty full screens of 640 x 480,
+// far more than any picture the game draws. A larger one is refused before anything is kept
+// for it, however few bits a pixel its file spends.
+constexpr int64_t kBmpMostPixels = int64_t{4096} * 4096;
 
 // Reads a BMP held in memory: the file header, an information header of 12 (OS/2 core), 40,
 // 52, 56, 108 or 124 bytes, 1, 4 or 8 bits with a colour table, 16 bits (5-5-5 plain, or any

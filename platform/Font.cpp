@@ -258,6 +258,15 @@ std::shared_ptr<const detail::FontFace> makeFont(const FontRequest& request, std
     }
   }
   FaceUnits units = faceUnits(face);
+  // Mended: a cell height is shared out over the ascent and descent, and a face whose two sum
+  // to nothing divided by zero; such a face lays out no line of text and is refused.
+  if (int64_t{units.ascent} + units.descent <= 0) {
+    std::lock_guard<std::mutex> libLock(lib->mutex);
+    FT_Done_Face(face);
+    font->error = describe(request) + ": its face file " + font->file + " gives its lines no height (ascent " +
+                  std::to_string(units.ascent) + ", descent " + std::to_string(units.descent) + ")";
+    return font;
+  }
   int32_t em = kDefaultEmPixels;
   if (request.height < 0) em = -request.height;
   if (request.height > 0) em = roundedRatio(request.height, units.unitsPerEm, units.ascent + units.descent);

@@ -387,6 +387,78 @@ void System::inputActivation(bool active) {
 
 // --- Dialogs and debugger output -------------------------------------------------------------
 
+namespace {
+
+bool continuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Characters of UTF-8 text.
+size_t characters(std::string_view text) {
+  size_t n = 0;
+  for (char c : text) n += continuesCharacter(c) ? 0 : 1;
+  return n;
+}
+
+// The bytes of the first columns characters of a word too long for a line, ended after its
+// last path separator among them when there is one.
+size_t firstPiece(std::string_view word, size_t columns) {
+  size_t end = 0;
+  for (size_t seen = 0; end < word.size() && seen < columns; ++seen) {
+    ++end;
+    while (end < word.size() && continuesCharacter(word[end])) ++end;
+  }
+  const size_t separator = word.substr(0, end).find_last_of("/\\");
+  return separator != std::string_view::npos && separator > 0 && separator + 1 < end ? separator + 1 : end;
+}
+
+}  // namespace
+
+std::string mb::wrapText(std::string_view text, size_t columns) {
+  columns = std::max<size_t>(columns, 1);
+  std::string out;
+  std::string line;
+  size_t lineColumns = 0;
+  auto endLine = [&] {
+    out += line;
+    out += '\n';
+    line.clear();
+    lineColumns = 0;
+  };
+  size_t start = 0;
+  for (;;) {
+    const size_t newline = text.find('\n', start);
+    std::string_view paragraph = text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+    while (!paragraph.empty()) {
+      const size_t space = paragraph.find(' ');
+      std::string_view word = paragraph.substr(0, space);
+      paragraph = space == std::string_view::npos ? std::string_view{} : paragraph.substr(space + 1);
+      if (word.empty()) continue;
+      size_t wordColumns = characters(word);
+      if (lineColumns > 0 && lineColumns + 1 + wordColumns > columns) endLine();
+      // What is left of a long word is never empty: a piece is at most a line.
+      while (wordColumns > columns) {
+        if (lineColumns > 0) endLine();
+        const size_t piece = firstPiece(word, columns);
+        line.assign(word.substr(0, piece));
+        endLine();
+        word.remove_prefix(piece);
+        wordColumns = characters(word);
+      }
+      if (lineColumns > 0) {
+        line += ' ';
+        ++lineColumns;
+      }
+      line += word;
+      lineColumns += wordColumns;
+    }
+    out += line;
+    line.clear();
+    lineColumns = 0;
+    if (newline == std::string_view::npos) return out;
+    out += '\n';
+    start = newline + 1;
+  }
+}
+
 int System::messageBox(const std::string& text, const std::string& caption, uint32_t flags) {
   if (terminationRequested()) return mb::escapeAnswer(flags);
   return backend_.messageBox(text, caption, flags);

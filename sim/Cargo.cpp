@@ -174,10 +174,25 @@ bool CCargo::Read(plat::ByteReader& in, uint8_t sellAll, std::string* error) {
   if (sellAll != 0) {
     if (gold + sale > kMostGold) return refuse("its gold and goods come to more gold than a cargo holds");
     gold_ = static_cast<uint32_t>(gold + sale);
-    return true;
+  } else {
+    gold_ = gold;
+    for (const CSupplyBox& box : boxes)
+      if (box.kind < cargorecord::kFirstDroppedKind) AddItem(box);
   }
-  gold_ = gold;
-  for (const CSupplyBox& box : boxes)
-    if (box.kind < cargorecord::kFirstDroppedKind) AddItem(box);
+  // Mended: the record's gold stands beside the goods the hold already held (and the record's,
+  // merged with them), and a hold read whole could be written as a record that the next
+  // mission refuses.
+  KeepWithinRecord();
   return true;
+}
+
+void CCargo::KeepWithinRecord() {
+  uint64_t sale = 0;
+  for (const CSupplyBoxList& list : lists_)
+    for (const CSupplyBox& box : list.GetBoxes()) sale += SaleOf(box);
+  for (CSupplyBoxList& list : lists_) {
+    CSupplyBox crate;
+    while (sale > kMostGold && list.TakeUnitAt(0, crate)) sale -= SaleOf(crate);
+  }
+  gold_ = static_cast<uint32_t>(std::min<uint64_t>(gold_, kMostGold - sale));
 }

@@ -71,10 +71,15 @@ class CCargo {
   bool Write(plat::ByteWriter& out, std::string* error);
   // Reads a cargo record: the gold becomes the stored gold; with sellAll every box is sold for
   // floor(value x 0.5 + 0.5) gold a crate, otherwise kinds below 30 are added (within the
-  // capacity, merging with what is held) and the others dropped. A record cut short or holding
-  // a box no writer makes is refused: the cargo and the reader's position stay as they were,
-  // and the error says why.
+  // capacity, merging with what is held) and the others dropped. Then KeepWithinRecord. A
+  // record cut short or holding a box no writer makes is refused: the cargo and the reader's
+  // position stay as they were, and the error says why.
   bool Read(plat::ByteReader& in, uint8_t sellAll, std::string* error);
+
+  // Keeps the hold within what its record reads back either way the next mission may take it:
+  // the goods sold and the gold together at most the gold a cargo holds. The gold gives way
+  // first; goods whose sale alone passes it go crate by crate, from the head of each list.
+  void KeepWithinRecord();
 
   uint8_t GetCapacity() const { return capacity_; }
   uint32_t GetGold() const { return gold_; }

@@ -254,6 +254,9 @@ bool CMobileObject::ReadMissionRecord(plat::ByteReader& in, bool restock, uint32
     const uint32_t units = rations.GetTotalUnits();
     if (units < kLeastRations)
       rations.Add(CSupplyBox(kHardTack, kHardTackValue, kHardTackContents, static_cast<uint16_t>(kLeastRations - units)), 0);
+    // Mended: the gold paid on top could pass what the record holds beside the goods, and the
+    // next mission refused the record this ship wrote.
+    hold->KeepWithinRecord();
   }
 
   // Mended: men beyond the ship's crew capacity stay ashore (SetMen keeps no more). Levels

@@ -94,7 +94,7 @@ void HeadlessBackend::wake() {
 
 int HeadlessBackend::messageBox(const std::string& text, const std::string& caption, uint32_t flags) {
   std::unique_lock lock(wakeMutex_);
-  boxes_.push_back({text, caption, flags});
+  boxes_.push_back({text, caption, flags, mb::wrapText(text)});
   if (!holdBoxes_) return options_.messageBoxAnswer;
   ++sleepers_;
   uint64_t answersBefore = answers_;

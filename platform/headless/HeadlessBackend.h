@@ -76,6 +76,7 @@ class HeadlessBackend final : public Backend {
     std::string text;
     std::string caption;
     uint32_t flags;
+    std::string shown;  // the text as the box lays it out in its lines
   };
 
   explicit HeadlessBackend(HeadlessOptions options = {});

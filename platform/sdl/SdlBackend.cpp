@@ -477,7 +477,8 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
   static const SDL_MessageBoxButtonData okCancel[] = {{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, mb::AnswerCancel, "Cancel"},
                                                       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, mb::AnswerOk, "OK"}};
   auto box = std::make_shared<PendingBox>();
-  box->text = text;
+  // The system's box breaks lines only where the text does; a long one ran off the screen.
+  box->text = mb::wrapText(text);
   box->caption = caption;
   SDL_MessageBoxData& data = box->data;
   uint32_t icon = flags & 0xF0;

@@ -2,8 +2,18 @@
 // the front end, and the way out.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "core/Game.h"
 #include "core/MainFrame.h"
@@ -15,6 +25,7 @@
 #include "platform/Files.h"
 #include "platform/Keys.h"
 #include "platform/System.h"
+#include "platform/Termination.h"
 #include "resources/Resources.h"
 #include "tests/harness/GameHarness.h"
 
@@ -57,6 +68,77 @@ TEST(StartUp, ACorruptImageArchiveEndsStartUp) {
   ASSERT_EQ(h.backend().messageBoxes().size(), 1u);
   EXPECT_EQ(h.backend().messageBoxes()[0].text, kNoFiles);
 }
+
+// A failed start ends the program with a failure's status and says why on standard error (the
+// debugger output, which goes there) as well as in its box.
+TEST(StartUp, AFailedStartEndsWithAFailuresStatusAndSaysWhyOnStandardError) {
+  enum class Fault { kNoBaggage, kPlainFileNamedBaggage, kCorruptImageArchive };
+  for (const Fault fault : {Fault::kNoBaggage, Fault::kPlainFileNamedBaggage, Fault::kCorruptImageArchive}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    harness::GameHarness h({.writeBaggage = fault == Fault::kCorruptImageArchive});
+    if (fault == Fault::kPlainFileNamedBaggage) {
+      ASSERT_TRUE(plat::writeFileAtomic(h.exeFolder() + "/Baggage", std::string_view("not a folder")));
+    }
+    if (fault == Fault::kCorruptImageArchive) {
+      auto bytes = plat::readWholeFile(h.baggageFolder() + "/Bag2.slt");
+      ASSERT_TRUE(bytes.has_value());
+      (*bytes)[0] += 1;
+      ASSERT_TRUE(plat::writeFileAtomic(h.baggageFolder() + "/Bag2.slt", *bytes));
+    }
+    EXPECT_FALSE(h.Start());
+    EXPECT_EQ(h.app().ExitCode(), CVeyraApp::kStartFailed);
+    EXPECT_NE(h.app().ExitCode(), 0);
+    EXPECT_NE(h.system().capturedDebugOutput().find(std::string(kNoFiles) + "\n"), std::string::npos)
+        << h.system().capturedDebugOutput();
+    ASSERT_EQ(h.backend().messageBoxes().size(), 1u);
+  }
+}
+
+// A signal while the failed start's box is up ends the box and the program with the signal's
+// status, as the shells report it.
+TEST(StartUp, ASignalDuringTheFailedStartsBoxEndsWithTheSignalsStatus) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    plat::TerminationHandlers handlers(std::chrono::milliseconds(0));  // never forced: this process is the test's
+    ASSERT_TRUE(handlers.installed());
+    harness::GameHarness h({.writeBaggage = false});
+    h.backend().holdMessageBoxes(true);
+    std::atomic<bool> ended{false};
+    std::thread signaller([&] {
+      while (h.backend().sleepers() == 0 && !ended) std::this_thread::yield();
+      if (!ended) std::raise(signal);
+    });
+    EXPECT_FALSE(h.Start());
+    ended = true;
+    signaller.join();
+    ASSERT_EQ(h.backend().messageBoxes().size(), 1u);
+    EXPECT_EQ(h.backend().messageBoxes()[0].text, kNoFiles);
+    EXPECT_EQ(h.app().ExitCode(), 128 + signal);
+  }
+}
+
+#ifdef SLT_GAME_EXECUTABLE
+// The game's executable itself, copied where no data folder is beside it or above it, on SDL's
+// display and sound stand-ins: its status is a failure's and standard error says why.
+TEST(StartUp, TheGameWithoutItsDataFolderExitsWithStatusOneAndSaysWhy) {
+  const char* base = std::getenv("SLT_TEST_TMP");
+  const std::string root =
+      (base != nullptr ? std::string(base) : testing::TempDir()) + "/no-baggage-" + std::to_string(::getpid());
+  const std::string folder = root + "/install/bin";
+  ASSERT_TRUE(plat::createDirectories(folder));
+  std::filesystem::copy_file(SLT_GAME_EXECUTABLE, folder + "/slt", std::filesystem::copy_options::overwrite_existing);
+  const std::string command = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy " +
+                              "SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + root + "/data' XDG_CONFIG_HOME='" + root +
+                              "/config' ./slt > out.txt 2> err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), CVeyraApp::kStartFailed);
+  const std::optional<std::vector<uint8_t>> err = plat::readWholeFile(folder + "/err.txt");
+  ASSERT_TRUE(err.has_value());
+  EXPECT_NE(std::string(err->begin(), err->end()).find(kNoFiles), std::string::npos);
+  std::filesystem::remove_all(root);
+}
+#endif
 
 TEST(StartUp, MultiplayerFileSetsTheFlagFromTheSecondLinesFirstCharacter) {
   struct Case {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -180,6 +181,65 @@ TEST_F(CarryOver, AMissingCutLyingOrOversizedFileLeavesTheMissionAsItStartsWitho
   EXPECT_EQ(Player().GetCargo()->GetGold(), 1234u + 2 * 1000 + 1000) << "the good file reads";
   EXPECT_TRUE(Player().HasSurgeon());
   EXPECT_TRUE(game.Land()->IsPortDiscovered(0));
+}
+
+// A campaign that cannot be kept is told at the win, and the captain's best mission stays
+// where it was: a folder stands where the file would go, so the write cannot replace it.
+TEST_F(CarryOver, AWinWhoseFileCannotBeWrittenIsToldAndRaisesNoMission) {
+  Play(1);
+  const std::string path = plat::resolvePathForWrite(FileOf(1));
+  ASSERT_TRUE(plat::createDirectories(path));
+  ASSERT_TRUE(plat::writeFileAtomic(path + "/inside", std::string_view("keeps the folder full")));
+  const size_t boxes = h.backend().messageBoxes().size();
+  Win();
+  ASSERT_EQ(h.backend().messageBoxes().size(), boxes + 1);
+  const std::string& told = h.backend().messageBoxes().back().text;
+  EXPECT_NE(told.find("cannot be written"), std::string::npos) << told;
+  EXPECT_NE(told.find(FileOf(1)), std::string::npos) << told;
+  EXPECT_EQ(h.app().GetBestMission(0, kDarn), 0u) << "no mission on without its file";
+  EXPECT_TRUE(plat::isDirectory(path)) << "nothing of the folder was touched";
+
+  // Once the file can be written, the same win raises the best mission and tells nothing.
+  ASSERT_EQ(std::filesystem::remove_all(path), 2u);
+  Play(1);
+  const size_t before = h.backend().messageBoxes().size();
+  Win();
+  EXPECT_EQ(h.backend().messageBoxes().size(), before);
+  EXPECT_EQ(h.app().GetBestMission(0, kDarn), 1u);
+  EXPECT_TRUE(plat::isRegularFile(path));
+}
+
+// A damaged file is told once and kept aside as it was; the next win writes a new one beside it.
+TEST_F(CarryOver, ADamagedFileIsToldOnceAndKeptAsideNotOverwritten) {
+  Play(1);
+  Win();
+  const std::string path = *plat::resolvePath(FileOf(1));
+  std::vector<uint8_t> damaged = *plat::readWholeFile(path);
+  damaged.resize(damaged.size() - 3);  // cut in the hold
+  ASSERT_TRUE(plat::writeFileAtomic(path, damaged));
+
+  const size_t boxes = h.backend().messageBoxes().size();
+  Play(2);
+  ASSERT_EQ(h.backend().messageBoxes().size(), boxes + 1) << "told once";
+  const std::string& told = h.backend().messageBoxes().back().text;
+  EXPECT_NE(told.find("is damaged"), std::string::npos) << told;
+  EXPECT_NE(told.find(path + ".damaged"), std::string::npos) << told;
+  EXPECT_FALSE(plat::isRegularFile(path)) << "no mission reads it again";
+  EXPECT_EQ(plat::readWholeFile(path + ".damaged"), damaged) << "kept as it was";
+
+  Play(2);
+  EXPECT_EQ(h.backend().messageBoxes().size(), boxes + 1) << "a retry tells nothing more";
+
+  // The second damaged file of the same name is kept beside the first.
+  ASSERT_TRUE(plat::writeFileAtomic(path, std::string_view("not a carry-over file")));
+  Play(2);
+  ASSERT_EQ(h.backend().messageBoxes().size(), boxes + 2);
+  EXPECT_EQ(plat::readWholeFile(path + ".damaged"), damaged);
+  EXPECT_NE(plat::readWholeFile(path + ".damaged 2"), std::nullopt);
+
+  // A missing file is the first mission's way and tells nothing.
+  Play(2);
+  EXPECT_EQ(h.backend().messageBoxes().size(), boxes + 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Fuzz target: a cargo record as the carry-over file ends with it, read into a ship's hold that
-// already holds goods, once keeping the goods and once selling them.
+// already holds goods, once keeping the goods and once selling them; what the hold then holds
+// writes a record that reads back the same, and reads with its goods sold.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -101,6 +102,10 @@ void ReadInto(std::span<const uint8_t> bytes, uint8_t sellAll) {
   FUZZ_CHECK(again.Read(back, 0, &error));
   FUZZ_CHECK(back.remaining() == 0);
   FUZZ_CHECK(StateOf(again) == kept);
+  // And it reads with its goods sold, as a restocking mission takes it.
+  CCargo sold(kCapacity);
+  plat::ByteReader sale(out.data());
+  FUZZ_CHECK(sold.Read(sale, 1, &error));
 }
 
 }  // namespace

@@ -181,6 +181,14 @@ void AddPictureSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
                              std::to_string(k.compression) + (k.height < 0 ? "-top-down" : "") + ".bmp";
     corpus.Add("FuzzBmpFile", name, HandMadeBmp(k.bits, k.headerSize, k.compression, k.width, k.height));
   }
+  // The headers of 32768 x 32768 pixels at one bit, with the pixels of one: more pixels than
+  // any picture read.
+  Bytes huge = HandMadeBmp(1, 40, 0, 1, 1);
+  for (const size_t at : {size_t{18}, size_t{22}}) {
+    huge[at] = 0x00;
+    huge[at + 1] = 0x80;
+  }
+  corpus.Add("FuzzBmpFile", "32768-by-32768-at-1-bit-headers.bmp", huge);
 }
 
 void AddWorldFileSeeds(Corpus& corpus) {
@@ -242,7 +250,7 @@ void AddTextSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
 }
 
 // Cargo records as the writer makes them: an empty hold, a warship's stores, a merchant's goods
-// with a special item, and a hold at a record's limits.
+// with a special item, a hold at a record's limits, and all the gold a record holds.
 void AddCargoSeeds(Corpus& corpus) {
   struct Hold {
     const char* name;
@@ -258,6 +266,7 @@ void AddCargoSeeds(Corpus& corpus) {
        {CSupplyBox(19, 80.0f, 50, 10), CSupplyBox(21, 95.5f, 50, 8), CSupplyBox(24, 150.0f, 20, 7),
         CSupplyBox(27, 500.0f, 1, 1), CSupplyBox(30, 3.0f, 1, 2), GetMissionSpecialItem(3)->Box()}},
       {"record-limits", 0xFFFFFFFFu, {CSupplyBox(29, 4294967040.0f, 255, 255), CSupplyBox(42, 0.0f, 0, 1)}},
+      {"all-the-gold", 0xFFFFFFFFu, {}},
   };
   for (const Hold& hold : holds) {
     CCargo cargo(0);
@@ -275,7 +284,7 @@ void AddCargoSeeds(Corpus& corpus) {
 
 // Carry-over files as a won mission writes them: the campaign land's discovered ports (one
 // byte for its six ports, or the 26 bytes of a larger land), then a warship's, a merchant's and
-// a launch's ship record.
+// a launch's ship record; and a record whose gold leaves room for little more than its goods.
 void AddCarryOverSeeds(Corpus& corpus) {
   struct Ship {
     const char* name;
@@ -285,6 +294,7 @@ void AddCarryOverSeeds(Corpus& corpus) {
     std::array<uint8_t, missionrecord::kSettingBytes> settings;
     std::vector<CSupplyBox> hold;
     size_t discoveryBytes;
+    uint32_t gold = 2500;
   };
   constexpr uint8_t kNone = missionrecord::kNoLevel;
   const Ship ships[] = {
@@ -294,10 +304,12 @@ void AddCarryOverSeeds(Corpus& corpus) {
        {CSupplyBox(19, 80.0f, 50, 10), CSupplyBox(24, 150.0f, 20, 7)}, 26},
       {"launch", 12, 1, missionrecord::NoLevels<missionrecord::kGunBytes>(),
        missionrecord::NoLevels<missionrecord::kSettingBytes>(), {}, 1},
+      {"gold-at-the-limit", 30, 0, missionrecord::NoLevels<missionrecord::kGunBytes>(), {0, 1, 0, 2, 0, 0, 1, 0, 0},
+       {CSupplyBox(7, 20.0f, 200, 5)}, 1, 0xFFFFFF73u},
   };
   for (const Ship& ship : ships) {
     CCargo cargo(0);
-    cargo.SetGold(2500);
+    cargo.SetGold(ship.gold);
     for (const CSupplyBox& box : ship.hold) cargo.AddItem(box);
     plat::ByteWriter hold;
     if (!cargo.Write(hold, nullptr)) std::abort();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/BmpFile.h"
@@ -461,10 +462,19 @@ std::vector<BadCase> badCases() {
   }
   {
     BmpFields s = base();
-    s.width = 30000;
-    s.height = 30000;
+    s.width = 4000;
+    s.height = 4000;
     s.fileSize = 0;
     add("a picture far larger than its file", s, "the pixels need");
+  }
+  // Whatever the file holds, no more pixels than the largest picture read: one bit a pixel
+  // asked for 3 GiB at once.
+  for (const auto& [width, height, bits] : {std::tuple{32768, 32768, 1}, std::tuple{4097, 4096, 1},
+                                            std::tuple{4096, -4097, 24}, std::tuple{32768, 513, 4}}) {
+    BmpFields s = fields(width, height, static_cast<uint16_t>(bits));
+    if (bits <= 8) s.palette.assign(size_t{1} << bits, {1, 2, 3});
+    add(std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(bits) + " bits", s,
+        "pixels, more than the 16777216 of the largest picture read");
   }
   {
     BmpFields s = base();
@@ -482,6 +492,25 @@ TEST(BmpFileTest, DamagedFilesAreRefusedWithWhatIsWrong) {
     EXPECT_FALSE(plat::decodeBmp(c.file, img, &error)) << c.name;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(img.width, 99) << c.name << " touched the output";
+  }
+}
+
+TEST(BmpFileTest, APictureOfTheMostPixelsIsRead) {
+  for (const auto& [width, height] : {std::pair{4096, 4096}, std::pair{32768, 512}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    ASSERT_EQ(int64_t{width} * height, plat::kBmpMostPixels);
+    BmpFields s = fields(width, -height, 1);
+    s.palette = {{0, 0, 0}, {255, 255, 255}};
+    const size_t rowBytes = (static_cast<size_t>(width) + 31) / 32 * 4;
+    s.pixels.assign(rowBytes * static_cast<size_t>(height), 0);
+    s.pixels[0] = 0x80;  // the first pixel white
+    plat::BmpImage img;
+    std::string error;
+    ASSERT_TRUE(plat::decodeBmp(build(s), img, &error)) << error;
+    EXPECT_EQ(img.width, width);
+    EXPECT_EQ(img.height, height);
+    EXPECT_EQ(img.pixel(0, 0), 0xFFFF);
+    EXPECT_EQ(img.pixel(width - 1, height - 1), 0);
   }
 }
 

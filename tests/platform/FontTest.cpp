@@ -4,10 +4,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <optional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Font.h"
 
 namespace {
@@ -139,6 +142,44 @@ TEST(FontTest, AMissingFaceFileIsAnInvalidFontThatNamesFaceAndFile) {
   plat::Font none;
   EXPECT_FALSE(none.valid());
   EXPECT_EQ(none.textExtent("abc"), (plat::TextExtent{0, 0}));
+}
+
+// A copy of Liberation Sans whose every vertical metric (hhea, OS/2 typographic and Windows)
+// is 0, so that the face's ascent and descent sum to 0; written as the regular face's file in
+// its own folder, which is returned.
+std::string writeFaceWithoutHeight() {
+  std::optional<std::vector<uint8_t>> bytes = plat::readWholeFile(plat::fontDirectory() + "/LiberationSans-Regular.ttf");
+  if (!bytes) return {};
+  std::vector<uint8_t>& b = *bytes;
+  auto be16 = [&](size_t at) { return static_cast<uint32_t>(b.at(at) << 8 | b.at(at + 1)); };
+  auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+  auto zero16 = [&](size_t at) { b.at(at) = b.at(at + 1) = 0; };
+  const uint32_t tables = be16(4);
+  for (uint32_t i = 0; i < tables; ++i) {
+    const size_t record = 12 + 16 * static_cast<size_t>(i);
+    const std::string tag(b.begin() + static_cast<std::ptrdiff_t>(record), b.begin() + static_cast<std::ptrdiff_t>(record + 4));
+    const size_t at = be32(record + 8);
+    if (tag == "hhea") zero16(at + 4), zero16(at + 6);
+    if (tag == "OS/2") zero16(at + 68), zero16(at + 70), zero16(at + 74), zero16(at + 76);
+  }
+  const std::string folder = testing::TempDir() + "/flat-face-" + std::to_string(::getpid());
+  if (!plat::createDirectories(folder) || !plat::writeFileAtomic(folder + "/LiberationSans-Regular.ttf", b)) return {};
+  return folder;
+}
+
+TEST(FontTest, AFaceWhoseAscentAndDescentSumToNothingIsRefused) {
+  const std::string folder = writeFaceWithoutHeight();
+  ASSERT_FALSE(folder.empty());
+  // A cell height is divided among the ascent and descent; a character height is not.
+  for (const int32_t height : {16, -13, 0}) {
+    SCOPED_TRACE(height);
+    plat::Font font = plat::Font::create({"Arial", height, plat::fontWeight::Normal, false}, folder);
+    EXPECT_FALSE(font.valid());
+    EXPECT_NE(font.error().find(folder + "/LiberationSans-Regular.ttf"), std::string::npos) << font.error();
+    EXPECT_NE(font.error().find("no height"), std::string::npos) << font.error();
+    EXPECT_EQ(font.textExtent("abc"), (plat::TextExtent{0, 0}));
+  }
+  EXPECT_TRUE(plat::removeFile(folder + "/LiberationSans-Regular.ttf"));
 }
 
 TEST(FontTest, EqualFontsShareOneGlyphCache) {

@@ -541,6 +541,42 @@ TEST(CargoRecord, SellingAllTurnsEveryBoxIntoGold) {
   EXPECT_EQ(cargo.GetList(0).GetCount() + cargo.GetList(1).GetCount() + cargo.GetList(4).GetCount(), 0u);
 }
 
+// Whatever a reading leaves writes a record that reads back either way: the record's gold
+// stands beside the goods the hold held and the goods it brought, and gives way to them.
+TEST(CargoRecord, AHoldReadWholeWritesARecordThatReadsBothWays) {
+  constexpr uint32_t kMostGold = std::numeric_limits<uint32_t>::max();
+  struct Case {
+    const char* what;
+    uint8_t sellAll;
+    std::vector<uint8_t> record;
+    uint32_t expected;
+  };
+  // The hold's own goods sell for 2 x floor(40.5) = 80; the record's crate of shot for 10.
+  const Case cases[] = {
+      {"kept beside the hold's goods", 0, Record(kMostGold - 10, {{7, Bits(20.0f), 1, 200}}), kMostGold - 90},
+      {"sold beside the hold's goods", 1, Record(kMostGold - 10, {{7, Bits(20.0f), 1, 200}}), kMostGold - 80},
+      {"a record of all the gold and no goods", 0, Record(kMostGold, {}), kMostGold - 80},
+      {"gold that fits stays", 0, Record(1234, {{7, Bits(20.0f), 1, 200}}), 1234},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCargo hold(18);
+    hold.AddItem(CSupplyBox(14, 80.0f, 1, 2));
+    plat::ByteReader in(c.record);
+    std::string error;
+    ASSERT_TRUE(hold.Read(in, c.sellAll, &error)) << error;
+    EXPECT_EQ(hold.GetGold(), c.expected);
+    EXPECT_TRUE(hold.HasKind(14)) << "the goods stay";
+    plat::ByteWriter out;
+    ASSERT_TRUE(hold.Write(out, &error)) << error;
+    for (const uint8_t sellAll : {uint8_t{0}, uint8_t{1}}) {
+      CCargo next(18);
+      plat::ByteReader back(out.data());
+      EXPECT_TRUE(next.Read(back, sellAll, &error)) << int{sellAll} << ": " << error;
+    }
+  }
+}
+
 TEST(CargoRecord, BadRecordsAreRefusedAndLeaveTheCargoAsItWas) {
   const uint32_t nan = Bits(std::numeric_limits<float>::quiet_NaN());
   const uint32_t inf = Bits(std::numeric_limits<float>::infinity());

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,68 @@ TEST_F(RecordFixture, AHoldWithFewerThanTwoRationsIsToppedUpWithHardTack) {
         EXPECT_EQ(box.value, 1.0f);
       }
     EXPECT_EQ(hardTack, c.hardTack);
+  }
+}
+
+// What a ship took from a record it writes back as a record the next mission reads, either way
+// it may take it. Record gold 0xFFFFFF73 with goods on a small merchant, found by fuzzing,
+// read well and then, with the mission's bonus on top, wrote a record that was refused.
+TEST_F(RecordFixture, WhatAShipTookFromARecordWritesBackReadable) {
+  constexpr uint32_t kMostGold = 0xFFFFFFFFu;
+  struct Case {
+    const char* what;
+    int32_t classCode;
+    bool restock;
+    uint32_t gold;
+    uint16_t sunk;
+    CSupplyBox goods;  // in the record, and the record's sale of them is within its gold
+    std::optional<CSupplyBox> held;  // in the hold before the reading
+  };
+  const Case cases[] = {
+      {"the fuzzer's small merchant", kClassMerchantSmall, false, 0xFFFFFF73u, 0, CSupplyBox(7, 20.0f, 200, 5), {}},
+      {"all the gold beside the goods and ships sunk on top", kClass38Gunner, false, kMostGold - 40, 7,
+       CSupplyBox(14, 40.0f, 1, 2), {}},
+      {"goods merged with the hold's own", kClassMerchantLarge, false, kMostGold - 60, 0, CSupplyBox(20, 24.0f, 100, 5),
+       CSupplyBox(20, 30.0f, 100, 4)},
+      {"a restock beside the hold's own goods", kClass38Gunner, true, kMostGold - 60, 3, CSupplyBox(20, 24.0f, 100, 5),
+       CSupplyBox(8, 10.0f, 100, 6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMobileWithSails* ship = nullptr;
+    if (c.classCode >= kClassMerchantLarge) {
+      ship = f.Register(new CMobileWithSails("Captain Test", "Trader", f.container->NewId(), c.classCode, 1, 2, false, 0),
+                        IntPoint{3000, 2000});
+      ship->SetActiveByDistance(0);
+    } else {
+      ship = Warship(c.classCode);
+    }
+    CCargo& hold = *ship->GetCargo();
+    hold.Empty();
+    if (c.held) hold.AddItem(*c.held);
+    ShipRecord r = EmptyRecord(10);
+    r.shipsSunk = c.sunk;
+    r.cargo = CargoRecord(c.gold, {c.goods});
+    {
+      ShipRecord decoded;
+      const std::vector<uint8_t> bytes = Bytes(r);
+      plat::ByteReader in(bytes);
+      std::string error;
+      ASSERT_TRUE(missionrecord::Decode(in, decoded, error)) << "the record itself reads: " << error;
+    }
+    std::string error;
+    ASSERT_TRUE(Read(*ship, r, c.restock, 1, &error)) << error;
+    EXPECT_EQ(hold.HasKind(c.goods.kind), !c.restock) << "the goods stay; the gold gives way";
+    uint64_t sale = 0;
+    for (int i = 0; i < CCargo::kLists; ++i)
+      for (const CSupplyBox& box : hold.GetList(i).GetBoxes()) sale += static_cast<uint64_t>(box.value * 0.5 + 0.5) * box.count;
+    EXPECT_EQ(hold.GetGold() + sale, kMostGold) << "the gold is what the goods leave of the most there is";
+
+    plat::ByteWriter out;
+    ASSERT_TRUE(ship->WriteMissionRecord(out, c.sunk, &error)) << error;
+    ShipRecord written;
+    plat::ByteReader in(out.data());
+    EXPECT_TRUE(missionrecord::Decode(in, written, error)) << error;
   }
 }
 
