@@ -79,6 +79,10 @@ void BM_PlayScreenFrame(benchmark::State& state) {
   }
   game.flow.loading = 0;
   game.ShowSeaView();
+  if (!harness::BringPlayerOffFirstPortIsland(game)) {
+    state.SkipWithError("the mission has no port to bring the ship to");
+    return;
+  }
   for (int i = 0; i < 20; ++i) h.Advance(CMainFrame::kTickDelayMs);
   const IntPoint home = game.PlayerMobile()->GetPosition();
   const std::vector<CMobileObject*> ships = ShipsNear(game);

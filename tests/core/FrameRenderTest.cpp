@@ -286,20 +286,7 @@ struct MissionFrames : ::testing::Test {
     game.flow.loading = 0;
     game.ShowSeaView();
     ASSERT_NE(game.PlayerMobile(), nullptr);
-    // The mission starts its ship in open ocean: it is brought 160 units off the south coast
-    // of the first port's island, below the harbour on its north shore, so that the land shows;
-    // the help marker four tiles from it comes along.
-    const IntPoint dock = game.Land()->GetPort(0)->GetDockPoint();
-    const IntPoint start = game.PlayerMobile()->GetPosition();
-    int32_t coast = dock.y + 64;
-    while (!game.Land()->IsSeaAt({dock.x, coast}, 0)) ++coast;
-    const IntPoint to{dock.x, coast + 160};
-    simtest::MobilePlacing::Place(*game.PlayerMobile(), to);
-    ASSERT_FALSE(game.Mission()->helpList.empty());
-    for (CMission::CMissionHelp& help : game.Mission()->helpList) {
-      help.x += to.x - start.x;
-      help.y += to.y - start.y;
-    }
+    ASSERT_TRUE(harness::BringPlayerOffFirstPortIsland(game));
   }
   void TearDown() override { game.DestroyWorld(); }
 

@@ -22,7 +22,10 @@
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "sim/MobileContainer.h"
+#include "sim/Land.h"
 #include "sim/MobileShip.h"
+#include "sim/Port.h"
+#include "tests/sim/SimTestWorld.h"
 #include "tools/sample/SampleBaggage.h"
 
 namespace harness {
@@ -195,6 +198,23 @@ void StartCampaign(GameHarness& h, int32_t side, uint32_t mission) {
   game.DestroyFrontEnd();  // the front end closes as it starts the game
   h.Post(START_SINGLE_PLAYER_GAME);
   h.Pump();
+}
+
+bool BringPlayerOffFirstPortIsland(CGame& game) {
+  if (game.Land() == nullptr || game.Land()->GetPort(0) == nullptr || game.PlayerMobile() == nullptr ||
+      game.Mission() == nullptr || game.Mission()->helpList.empty())
+    return false;
+  const IntPoint dock = game.Land()->GetPort(0)->GetDockPoint();
+  const IntPoint start = game.PlayerMobile()->GetPosition();
+  int32_t coast = dock.y + 64;
+  while (coast < game.Land()->GetWorldHeight() && !game.Land()->IsSeaAt({dock.x, coast}, 0)) ++coast;
+  const IntPoint to{dock.x, coast + 160};
+  simtest::MobilePlacing::Place(*game.PlayerMobile(), to);
+  for (CMission::CMissionHelp& help : game.Mission()->helpList) {
+    help.x += to.x - start.x;
+    help.y += to.y - start.y;
+  }
+  return true;
 }
 
 std::vector<NetRecord> RecordsOf(const CNetHandler& net) {

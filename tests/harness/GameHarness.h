@@ -110,6 +110,11 @@ CMobileShip* StartGameWithPlayerShip(GameHarness& h, IntPoint at, bool mission);
 // chosen, the front end closed, START_SINGLE_PLAYER_GAME, and the loop run until nothing waits.
 void StartCampaign(GameHarness& h, int32_t side, uint32_t mission);
 
+// A campaign mission starts its ship in open ocean: this brings it 160 units off the south coast
+// of the first port's island, below the harbour on its north shore, so that land shows in the
+// sea view; the mission's help markers come along. False when the mission has no port or help.
+bool BringPlayerOffFirstPortIsland(CGame& game);
+
 // One 9-byte record of the network handler's outgoing packet.
 struct NetRecord {
   uint32_t type;
