@@ -104,11 +104,20 @@ void CShipControlWnd::Paint(CDib& frame, CMobileObject& ship) {
 
 void CShipControlWnd::DrawDeckEnds(CDib& frame, const std::array<int, 8>& levels) {
   const int deckCount = decks();
+  const auto plain = [&](int x) {
+    frame.FillRect(U(x), U(kTop), kGunWidth, U(kShipPanelRect.height()), colour_[2], colour_[1], colour_[0]);
+  };
   if (deckCount <= 1) {
-    frame.FillRect(0, U(kTop), kGunWidth, U(kShipPanelRect.height()), colour_[2], colour_[1], colour_[0]);
-    frame.FillRect(104, U(kTop), kGunWidth, U(kShipPanelRect.height()), colour_[2], colour_[1], colour_[0]);
+    plain(0);
+    plain(104);
   }
-  if (deckCount < 1) return;
+  if (deckCount < 1) {
+    // Mended: a ship without gun decks left the upper deck's strips as the last frame drew them.
+    const DeckColumn upper = ColumnOf(2, 1);
+    plain(upper.portX);
+    plain(upper.starboardX);
+    return;
+  }
   const int bow = levels[0];
   const int stern = levels[7];
   for (int deck = 0; deck < 3; ++deck) {
