@@ -262,7 +262,7 @@ void CShipControlWnd::DrawCentreColumn(CDib& frame, const CMobileShip* guns, con
         break;
       case kRowShotType:
         if (dragState_ != kDragShotPopup) {
-          centreIcons_.CopyFrameTo(0, frame, 32, 16, 0, 0, kCentreX, y);
+          centreIcons_.CopyFrameTo(SelectedShotType(guns), frame, 32, 16, 0, 0, kCentreX, y);
           break;
         }
         for (int i = 0; i < kShotChoices; ++i)
@@ -285,6 +285,22 @@ void CShipControlWnd::DrawCentreColumn(CDib& frame, const CMobileShip* guns, con
       default: break;
     }
   }
+}
+
+// Mended: the closed button always showed ball, so a choice of chain or grape seemed not to take;
+// it shows what the first selected gun of the sides loads, ball when none is selected.
+uint32_t CShipControlWnd::SelectedShotType(const CMobileShip* guns) const {
+  const GunSelection& selection = orders_.PanelSelection();
+  for (int cell = 0; cell < kCentreCell; ++cell) {
+    if (selection.selected[static_cast<size_t>(cell)] == 0) continue;
+    const uint16_t slot = CShipControlState::SlotOfSideCell(static_cast<uint8_t>(cell));
+    if (slot == CShipControlState::kNoSlot) continue;
+    const CProjectileLauncher* gun = GunAt(guns, slot);
+    if (gun == nullptr) continue;
+    const int shot = gun->GetSelectedShotType();
+    return shot >= 0 && shot < kShotChoices ? static_cast<uint32_t>(shot) : 0;
+  }
+  return 0;
 }
 
 // Debugging aids: down the mast's left edge a red bar of the sail setting, down its right edge a

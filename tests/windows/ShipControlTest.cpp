@@ -486,6 +486,40 @@ TEST_F(PanelFixture, TheShotTypePopUpSendsTheChoiceAndFlashes) {
   EXPECT_FALSE(h.system().cursorClipped());
 }
 
+// Mended: the closed shot-type button always showed ball, whatever the guns were given.
+TEST_F(PanelFixture, TheShotTypeButtonShowsWhatTheSelectedGunsLoad) {
+  Board(kClass38Gunner);
+  CDib frame;
+  ASSERT_TRUE(frame.Create(640, 480));
+  const auto button = [&] {
+    HudToolTip tip;
+    panel->Draw(frame, nullptr, tip);
+    for (uint32_t icon = 0; icon < 3; ++icon) {
+      bool same = true;
+      for (uint32_t y = 0; y < 16 && same; ++y)
+        for (uint32_t x = 0; x < 32 && same; ++x)
+          same = *frame.GetPixelAddress(48 + static_cast<int>(x), kTop + kShotButton.y / 16 * 16 + static_cast<int>(y)) ==
+                 *panel->CentreIcons().GetFramePixelAddress(icon, x, y);
+      if (same) return static_cast<int>(icon);
+    }
+    return -1;
+  };
+  EXPECT_EQ(button(), 0) << "ball, as the guns are loaded";
+  Click(kPortHeader);
+  struct Choice {
+    int item;
+    const char* what;
+  } choices[] = {{2, "chain"}, {1, "grape"}, {0, "ball"}};
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(c.what);
+    Click(kShotButton);
+    Click({56, kShotButton.y + 16 * c.item});
+    ASSERT_EQ(TakeSent().size(), 1u);
+    ASSERT_EQ(ship->GetGuns().GetGun(88)->GetSelectedShotType(), c.item) << "the order reached the guns";
+    EXPECT_EQ(button(), c.item);
+  }
+}
+
 TEST_F(PanelFixture, ThePatternPopUpHighlightsTheHoveredPatternAndTakesTheClickedOne) {
   Board(kClass38Gunner);  // the pattern button in row 6, its pop-up rows 6..9
   Click(kPatternButton);
