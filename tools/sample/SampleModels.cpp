@@ -700,7 +700,7 @@ Canvas ShipTexture(Skin skin, const NationColours& colours, int gunDecks, bool d
           if (y >= half && x < half) {  // the boards, with the thwarts across them
             for (double u : kThwartsAt) {
               const int at = static_cast<int>(std::lround(kTextureSize * (kDeckRegion.u0 + (kDeckRegion.u1 - kDeckRegion.u0) * u)));
-              if (x >= at - kThwartTexels / 2 && x <= at + kThwartTexels / 2) r = 64 + g / 2, gr = 96 + g / 2, b = 48 + g / 2;
+              if (x >= at - kThwartTexels / 2 && x <= at + kThwartTexels / 2) r = 82 + g / 2, gr = 54 + g / 2, b = 28 + g / 2;
             }
           }
           break;
