@@ -284,6 +284,8 @@ TEST_F(PanelFixture, EveryClassPaintsThePanelsWholeArea) {
   // Two frames under two marker colours: a pixel that keeps its marker in both was never
   // painted (a picture may hold one of the markers, never both in one place).
   constexpr uint16_t kMarkers[2] = {0xF81F, 0x0421};
+  // Each class's frame under the first marker, for a person to look at.
+  const std::string folder = harness::MakeTempFolder("ship-panel-classes");
   for (int32_t classCode = 0; classCode <= kClassIcebergSmall; ++classCode) {
     SCOPED_TRACE(::testing::Message() << "class " << classCode);
     Board(classCode);
@@ -304,6 +306,7 @@ TEST_F(PanelFixture, EveryClassPaintsThePanelsWholeArea) {
           if (stale++ == 0) first = {x, y};
         }
     EXPECT_EQ(stale, 0) << "the first at " << first.x << "," << first.y;
+    plat::writeBmp24(folder + "/class-" + std::to_string(classCode) + ".bmp", frames[0].view());
     EXPECT_EQ(*frames[0].GetPixelAddress(0, kShipPanelRect.top - 1), kMarkers[0]) << "nothing above the panel";
   }
 }
