@@ -184,10 +184,8 @@ plat::Rect LaidOutTip(plat::DeviceContext& dc, std::string_view text, int32_t wi
 
 }  // namespace
 
-// Mended: a window sizes its tip by the text's length alone, a few pixels a letter, which the
-// tip font passes, so the last line was cut off; and nothing kept a tip on the screen. The
-// rectangle grows, away from the pointer, until its text fits, wider before taller, and then
-// moves inside the screen.
+// Mended: a tip sized by its text's length alone lost its last line in the tip font, and could
+// leave the screen. It grows away from the pointer, wider before taller, then moves onto it.
 plat::Rect CGame::FitToolTip(plat::DeviceContext& dc, std::string_view text, plat::Rect r, plat::Point pointer) {
   const int32_t widest = std::min(dc.textExtent(text).width + kTipShadowShift + 1, kFrameWidth);
   int32_t width = std::clamp(r.width(), 1, kFrameWidth);

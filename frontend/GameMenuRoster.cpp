@@ -110,8 +110,7 @@ CGameMenuWnd::Outcome CGameMenuWnd::RosterScreenClick() {
       screen = kMainScreen;
       break;
     case kHotForward:
-      // Mended: Select was ignored while typing, and typing goes on after a refused name, so
-      // the button did nothing; it ends typing (the typed name is not added) and picks.
+      // Mended: Select was ignored while typing, which a refused name leaves on; it ends typing.
       EndTyping();
       if (rowSelected) PickCaptain(index);
       else status_ = kChooseCaptainToPickText;

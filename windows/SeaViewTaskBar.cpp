@@ -135,9 +135,8 @@ uint32_t CHighSeaWnd::TaskBarCodeUnder(plat::Point screen) const {
 }
 
 plat::Rect CHighSeaWnd::ClearOfCrewCounts(const plat::Rect& tip) const {
-  // Mended: a task-bar tip opens upward from the pointer, over the column and the count it
-  // names; it stands above the highest count instead, so that a tip widened to fit its text
-  // covers none either.
+  // Mended: a task-bar tip opened over the count it names; it stands above the highest count,
+  // so that widened to fit its text it covers none either.
   int32_t top = tip.bottom;
   for (size_t k = 0; k < columnHeight.size(); ++k) {
     if (columnHeight[k] <= 0) continue;

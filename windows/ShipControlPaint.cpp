@@ -287,8 +287,8 @@ void CShipControlWnd::DrawCentreColumn(CDib& frame, const CMobileShip* guns, con
   }
 }
 
-// Mended: the closed button always showed ball, so a choice of chain or grape seemed not to take;
-// it shows what the first selected gun of the sides loads, ball when none is selected.
+// Mended: the closed button always read ball, so chain or grape seemed not to take; it shows
+// what the first selected side gun loads, ball when none is selected.
 uint32_t CShipControlWnd::SelectedShotType(const CMobileShip* guns) const {
   const GunSelection& selection = orders_.PanelSelection();
   for (int cell = 0; cell < kCentreCell; ++cell) {

@@ -28,8 +28,8 @@ struct PlayScreenTips : playtest::PlayWindows {
     ASSERT_TRUE(view->SetTaskBarShipType(kClass38Gunner));
     game.settings.options |= GameOptions::kToolTips;
     game.Mission()->tickCounter = 1;
-    for (GameUi::PlayWindow w : {GameUi::PlayWindow::SeaView, GameUi::PlayWindow::Radar, GameUi::PlayWindow::ShipControl})
-      Show(w);
+    using W = GameUi::PlayWindow;
+    for (W w : {W::SeaView, W::Radar, W::ShipControl}) Show(w);
   }
 
   // The pointer rests on a point until the tip is due; the tip of a frame drawn after a tick

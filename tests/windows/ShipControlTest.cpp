@@ -292,8 +292,9 @@ TEST_F(PanelFixture, EveryClassPaintsThePanelsWholeArea) {
     std::array<CDib, 2> frames;
     for (size_t m = 0; m < 2; ++m) {
       ASSERT_TRUE(frames[m].Create(640, 480));
-      frames[m].FillRect(0, 0, 640, 480, static_cast<uint8_t>((kMarkers[m] >> 11) << 3),
-                         static_cast<uint8_t>(((kMarkers[m] >> 5) & 63) << 2), static_cast<uint8_t>((kMarkers[m] & 31) << 3));
+      const uint16_t c = kMarkers[m];
+      frames[m].FillRect(0, 0, 640, 480, static_cast<uint8_t>((c >> 11) << 3), static_cast<uint8_t>(((c >> 5) & 63) << 2),
+                         static_cast<uint8_t>((c & 31) << 3));
       ASSERT_EQ(*frames[m].GetPixelAddress(0, 0), kMarkers[m]);
       HudToolTip tip;
       panel->Draw(frames[m], nullptr, tip);
@@ -494,14 +495,16 @@ TEST_F(PanelFixture, TheShotTypeButtonShowsWhatTheSelectedGunsLoad) {
   Board(kClass38Gunner);
   CDib frame;
   ASSERT_TRUE(frame.Create(640, 480));
+  // The centre icon the button's cell shows: 0 ball, 1 grape, 2 chain; -1 none of them.
   const auto button = [&] {
     HudToolTip tip;
     panel->Draw(frame, nullptr, tip);
+    const int top = kTop + kShotButton.y / 16 * 16;
     for (uint32_t icon = 0; icon < 3; ++icon) {
       bool same = true;
       for (uint32_t y = 0; y < 16 && same; ++y)
         for (uint32_t x = 0; x < 32 && same; ++x)
-          same = *frame.GetPixelAddress(48 + static_cast<int>(x), kTop + kShotButton.y / 16 * 16 + static_cast<int>(y)) ==
+          same = *frame.GetPixelAddress(48 + static_cast<int>(x), top + static_cast<int>(y)) ==
                  *panel->CentreIcons().GetFramePixelAddress(icon, x, y);
       if (same) return static_cast<int>(icon);
     }

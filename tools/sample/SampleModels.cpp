@@ -414,10 +414,9 @@ Model Boat(bool canoe) {
   std::vector<Station> stations = ShipStations(halfBeam, 0.1, 0.08);
   if (canoe) stations.front().halfBeam = stations.back().halfBeam;  // pointed at both ends
   // The planking part of the texture: natives' canoes take their nation's ship texture.
-  // Mended: the hull was open at the top, and a hull narrower at its keel than at its gunwale
-  // turns every outer face away from a view from above, so nothing of it was drawn. Its top is
-  // the boards, where the boat texture shows the thwarts (a separate thwart would go under the
-  // boards in half the painter's orders).
+  // Mended: an open hull, narrower at the keel, turned every face away from the view. Boards
+  // close it, the thwarts painted on them (a thwart of its own would go under the boards in half
+  // the painter's orders).
   AddHull(model.pieces, canoe ? "CANOEBODY" : "LAUNCHBODY", kBoatBoards, stations, 0.4, kTextured, kHullRegion);
   return model;
 }
@@ -699,8 +698,9 @@ Canvas ShipTexture(Skin skin, const NationColours& colours, int gunDecks, bool d
           if (y % 6 == 0) r -= 36, gr -= 28, b -= 18;
           if (y >= half && x < half) {  // the boards, with the thwarts across them
             for (double u : kThwartsAt) {
-              const int at = static_cast<int>(std::lround(kTextureSize * (kDeckRegion.u0 + (kDeckRegion.u1 - kDeckRegion.u0) * u)));
-              if (x >= at - kThwartTexels / 2 && x <= at + kThwartTexels / 2) r = 82 + g / 2, gr = 54 + g / 2, b = 28 + g / 2;
+              const double across = kDeckRegion.u0 + (kDeckRegion.u1 - kDeckRegion.u0) * u;
+              const int at = static_cast<int>(std::lround(kTextureSize * across));
+              if (std::abs(x - at) <= kThwartTexels / 2) r = 82 + g / 2, gr = 54 + g / 2, b = 28 + g / 2;
             }
           }
           break;
