@@ -357,8 +357,12 @@ class CGame {
   void RenderSeaView(bool toolTipDue, plat::Point cursor);
   void RenderPanelView(bool toolTipDue, plat::Point cursor);
   void RenderChartView(bool toolTipDue, plat::Point cursor);
-  // The claimed tip into the back buffer, over its shadow.
-  void DrawToolTip();
+  // The claimed tip into the back buffer, over its shadow, its rectangle first fitted to its
+  // text (FitToolTip).
+  void DrawToolTip(plat::Point pointer);
+  // A tip's rectangle grown, away from the pointer, until the text fits in the selected font,
+  // then moved inside the play screen.
+  static plat::Rect FitToolTip(plat::DeviceContext& dc, std::string_view text, plat::Rect r, plat::Point pointer);
   // The whole back buffer onto the main window's client area, in one copy.
   void PaintWindow();
   uint32_t TicksProcessed() const { return ticksProcessed_; }

@@ -1,5 +1,8 @@
 // One frame of the game by its state: the back buffer composed window by window, then copied to
 // the main window.
+#include <algorithm>
+#include <string_view>
+
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/HudToolTip.h"
@@ -69,7 +72,7 @@ void DrawPlayScreen(CGame& game, SidePanel panel, bool toolTipDue, plat::Point c
     if (panel == SidePanel::kShipControl) ui->DrawShipPanel(frame, at, tip);
     else ui->DrawResource(frame, at, tip);
   }
-  if (tip.claimed != 0) game.DrawToolTip();
+  if (tip.claimed != 0) game.DrawToolTip(cursor);
 }
 
 }  // namespace
@@ -129,7 +132,7 @@ void CGame::RenderChartView(bool toolTipDue, plat::Point cursor) {
     }
     ui_->DrawResource(*backBuffer_, CursorFor(target, TipTarget::kPanel, cursor), *toolTip_);
   }
-  if (toolTip_->claimed != 0) DrawToolTip();
+  if (toolTip_->claimed != 0) DrawToolTip(cursor);
   PaintWindow();
 }
 
@@ -164,7 +167,45 @@ void CGame::DrawWaitingPicture() {
                           static_cast<uint32_t>(left), static_cast<uint32_t>(top));
 }
 
-void CGame::DrawToolTip() {
+namespace {
+
+constexpr uint32_t kTipFormat = plat::dt::WordBreak | plat::dt::VCenter;
+// The text lies one pixel up and to the right of its shadow.
+constexpr int32_t kTipShadowShift = 1;
+// How much wider a tip is tried at a time when its text does not fit.
+constexpr int32_t kTipWidthStep = 4;
+
+// The size of a tip's text laid out within a width, its shadow included.
+plat::Rect LaidOutTip(plat::DeviceContext& dc, std::string_view text, int32_t width) {
+  plat::Rect r{0, 0, std::max(width - kTipShadowShift, 1), 0};
+  dc.drawText(text, r, kTipFormat | plat::dt::CalcRect);
+  return {0, 0, r.right + kTipShadowShift, r.bottom + kTipShadowShift};
+}
+
+}  // namespace
+
+// Mended: a tip sized by its text's length alone lost its last line in the tip font, and could
+// leave the screen. It grows away from the pointer, wider before taller, then moves onto it.
+plat::Rect CGame::FitToolTip(plat::DeviceContext& dc, std::string_view text, plat::Rect r, plat::Point pointer) {
+  const int32_t widest = std::min(dc.textExtent(text).width + kTipShadowShift + 1, kFrameWidth);
+  int32_t width = std::clamp(r.width(), 1, kFrameWidth);
+  plat::Rect need = LaidOutTip(dc, text, width);
+  while (need.bottom > r.height() && width < widest) {
+    width = std::min(width + kTipWidthStep, widest);
+    need = LaidOutTip(dc, text, width);
+  }
+  width = std::max(width, need.right);
+  const int32_t height = std::clamp(std::max(r.height(), need.bottom), 0, kFrameHeight);
+  if (pointer.x >= r.right) r.left = r.right - width;
+  else r.right = r.left + width;
+  if (pointer.y >= r.bottom) r.top = r.bottom - height;
+  else r.bottom = r.top + height;
+  const int32_t dx = r.left < 0 ? -r.left : r.right > kFrameWidth ? kFrameWidth - r.right : 0;
+  const int32_t dy = r.top < 0 ? -r.top : r.bottom > kFrameHeight ? kFrameHeight - r.bottom : 0;
+  return r.offset(dx, dy);
+}
+
+void CGame::DrawToolTip(plat::Point pointer) {
   if (backBuffer_ == nullptr || toolTip_ == nullptr || !backBuffer_->isSelected()) return;
   plat::DeviceContext& dc = backBuffer_->memoryDC();
   const auto colour = [this](int index) {
@@ -173,16 +214,15 @@ void CGame::DrawToolTip() {
   };
   const plat::Font previousFont = tipFont_ != nullptr ? dc.selectFont(*tipFont_) : dc.font();
   const plat::ColorRef previousColour = dc.setTextColor(colour(2));
-  constexpr uint32_t kFormat = plat::dt::WordBreak | plat::dt::VCenter;
+  toolTip_->rect = FitToolTip(dc, toolTip_->text, toolTip_->rect, pointer);
   plat::Rect r = toolTip_->rect;
-  dc.drawText(toolTip_->text, r, kFormat);
-  // The text itself lies one pixel up and to the right of its shadow.
-  r.left += 1;
-  r.right += 1;
-  r.top -= 1;
-  r.bottom -= 1;
+  // The shadow from the rectangle's bottom-left, the text a pixel up and to the right.
+  r.right -= kTipShadowShift;
+  r.top += kTipShadowShift;
+  dc.drawText(toolTip_->text, r, kTipFormat);
+  r = r.offset(kTipShadowShift, -kTipShadowShift);
   dc.setTextColor(colour(1));
-  dc.drawText(toolTip_->text, r, kFormat);
+  dc.drawText(toolTip_->text, r, kTipFormat);
   dc.setTextColor(previousColour);
   dc.selectFont(previousFont);
 }

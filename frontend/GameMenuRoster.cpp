@@ -17,6 +17,10 @@ const char* const kNoNameText = "Please type in a name when adding. Create Playe
 const char* const kRosterFullText = "Max number of players is 10. Please delete a player before creating a new one.";
 const char* const kNameTakenText = "Name already in use, please try another.";
 const char* const kDeckHandText = "It was such a better name than Saltreach... :)";
+// Mended: these buttons did nothing without a word when nothing was chosen.
+const char* const kChooseCaptainToPickText = "Choose a captain from the list, then press Select.";
+const char* const kChooseCaptainToDeleteText = "Choose a captain from the list, then press Delete.";
+const char* const kChooseMissionText = "Choose a mission, then press Select.";
 
 // The captain whose every campaign is open.
 constexpr std::string_view kDeckHand = "Deck Hand";
@@ -67,7 +71,11 @@ CGameMenuWnd::Outcome CGameMenuWnd::RosterScreenClick() {
   CVeyraApp* app = App();
   switch (hot_) {
     case menu::hot::kDeleteCaptain: {
-      if (!rowSelected || app == nullptr) break;
+      if (app == nullptr) break;
+      if (!rowSelected) {
+        status_ = kChooseCaptainToDeleteText;
+        break;
+      }
       EndTyping();
       const std::string name = app->GetPlayerName(static_cast<uint32_t>(index));
       // Mended: a captain and every campaign saved for him went at one click; the first click
@@ -102,7 +110,10 @@ CGameMenuWnd::Outcome CGameMenuWnd::RosterScreenClick() {
       screen = kMainScreen;
       break;
     case kHotForward:
-      if (rowSelected && !typing_) PickCaptain(index);
+      // Mended: Select was ignored while typing, which a refused name leaves on; it ends typing.
+      EndTyping();
+      if (rowSelected) PickCaptain(index);
+      else status_ = kChooseCaptainToPickText;
       break;
     default: break;
   }
@@ -190,7 +201,10 @@ CGameMenuWnd::Outcome CGameMenuWnd::CampaignScreenClick() {
       newCaptain_.clear();
       break;
     case kHotForward:
-      if (!IsMissionCell(selection_)) break;
+      if (!IsMissionCell(selection_)) {
+        status_ = kChooseMissionText;
+        break;
+      }
       StartMission((selection_ >> 8) - (menu::kFirstMissionHot >> 8), static_cast<uint32_t>(selection_ & 0xFF) + 1);
       return Outcome::kClosed;
     default:

@@ -248,8 +248,10 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   }
   if (debugInfo) DrawDebugOverlay(frame);
   DrawDamagePopup(frame);
-  if (mouse != nullptr && tip.claimed == 0 && FillHoverTip(*mouse, origin, tip))
+  if (mouse != nullptr && tip.claimed == 0 && FillHoverTip(*mouse, origin, tip)) {
     tip.rect = SeaViewTipRect(*mouse, tip.text.size());
+    if (TaskBarCodeUnder(*mouse) != 0) tip.rect = ClearOfCrewCounts(tip.rect);
+  }
   return true;
 }
 
@@ -291,9 +293,7 @@ bool CHighSeaWnd::FillHoverTip(plat::Point screen, const IntPoint& origin, HudTo
     tip.text = std::move(text);
     return true;
   };
-  if (p.y > kTaskBarTop && p.y < kCrewColumnBaseline) {
-    if (const uint32_t code = HitTestTaskBar(p)) return claim(TaskBarTip(code));
-  }
+  if (const uint32_t code = TaskBarCodeUnder(screen)) return claim(TaskBarTip(code));
   if ((game_.settings.options & GameOptions::kRemBars) != 0 && screen.x > kRemAnchor.x && screen.y > kMeterTipTop &&
       screen.y < kMeterTipBottom) {
     for (int i = 0; i < 3; ++i)

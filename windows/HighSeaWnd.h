@@ -168,6 +168,10 @@ class CHighSeaWnd : public plat::Window {
   uint32_t HitTestTaskBar(plat::Point local) const;
   // The tip of a hit code 1..14; empty for another.
   static std::string TaskBarTip(uint32_t code);
+  // The hit code under a play-screen point within the task bar's band, else 0.
+  uint32_t TaskBarCodeUnder(plat::Point screen) const;
+  // A tip's rectangle moved up, when it must, to stand above every count over the columns.
+  plat::Rect ClearOfCrewCounts(const plat::Rect& tip) const;
   void DrawTaskBar(CDib& frame);
   // True when the task bar takes a left click.
   bool HandleTaskBarClick(plat::Point local);

@@ -129,6 +129,23 @@ uint32_t CHighSeaWnd::HitTestTaskBar(plat::Point p) const {
   return 0;
 }
 
+uint32_t CHighSeaWnd::TaskBarCodeUnder(plat::Point screen) const {
+  const plat::Point p{screen.x - SeaViewRect.left, screen.y - SeaViewRect.top};
+  return p.y > kTaskBarTop && p.y < kCrewColumnBaseline ? HitTestTaskBar(p) : 0;
+}
+
+plat::Rect CHighSeaWnd::ClearOfCrewCounts(const plat::Rect& tip) const {
+  // Mended: a task-bar tip opened over the count it names; it stands above the highest count,
+  // so that widened to fit its text it covers none either.
+  int32_t top = tip.bottom;
+  for (size_t k = 0; k < columnHeight.size(); ++k) {
+    if (columnHeight[k] <= 0) continue;
+    const int32_t countBottom = kCrewColumnBaseline - 1 - columnHeight[k] - kCountGap;
+    top = std::min(top, countBottom - (kDigitGlyphHeight - 1));
+  }
+  return tip.offset(0, std::min(top - tip.bottom, 0));
+}
+
 std::string CHighSeaWnd::TaskBarTip(uint32_t code) {
   if (code < kFirstIconCode || code > kLastDamageCode) return {};
   return kTips[code - kFirstIconCode];

@@ -104,11 +104,20 @@ void CShipControlWnd::Paint(CDib& frame, CMobileObject& ship) {
 
 void CShipControlWnd::DrawDeckEnds(CDib& frame, const std::array<int, 8>& levels) {
   const int deckCount = decks();
+  const auto plain = [&](int x) {
+    frame.FillRect(U(x), U(kTop), kGunWidth, U(kShipPanelRect.height()), colour_[2], colour_[1], colour_[0]);
+  };
   if (deckCount <= 1) {
-    frame.FillRect(0, U(kTop), kGunWidth, U(kShipPanelRect.height()), colour_[2], colour_[1], colour_[0]);
-    frame.FillRect(104, U(kTop), kGunWidth, U(kShipPanelRect.height()), colour_[2], colour_[1], colour_[0]);
+    plain(0);
+    plain(104);
   }
-  if (deckCount < 1) return;
+  if (deckCount < 1) {
+    // Mended: a ship without gun decks left the upper deck's strips as the last frame drew them.
+    const DeckColumn upper = ColumnOf(2, 1);
+    plain(upper.portX);
+    plain(upper.starboardX);
+    return;
+  }
   const int bow = levels[0];
   const int stern = levels[7];
   for (int deck = 0; deck < 3; ++deck) {
@@ -253,7 +262,7 @@ void CShipControlWnd::DrawCentreColumn(CDib& frame, const CMobileShip* guns, con
         break;
       case kRowShotType:
         if (dragState_ != kDragShotPopup) {
-          centreIcons_.CopyFrameTo(0, frame, 32, 16, 0, 0, kCentreX, y);
+          centreIcons_.CopyFrameTo(SelectedShotType(guns), frame, 32, 16, 0, 0, kCentreX, y);
           break;
         }
         for (int i = 0; i < kShotChoices; ++i)
@@ -276,6 +285,22 @@ void CShipControlWnd::DrawCentreColumn(CDib& frame, const CMobileShip* guns, con
       default: break;
     }
   }
+}
+
+// Mended: the closed button always read ball, so chain or grape seemed not to take; it shows
+// what the first selected side gun loads, ball when none is selected.
+uint32_t CShipControlWnd::SelectedShotType(const CMobileShip* guns) const {
+  const GunSelection& selection = orders_.PanelSelection();
+  for (int cell = 0; cell < kCentreCell; ++cell) {
+    if (selection.selected[static_cast<size_t>(cell)] == 0) continue;
+    const uint16_t slot = CShipControlState::SlotOfSideCell(static_cast<uint8_t>(cell));
+    if (slot == CShipControlState::kNoSlot) continue;
+    const CProjectileLauncher* gun = GunAt(guns, slot);
+    if (gun == nullptr) continue;
+    const int shot = gun->GetSelectedShotType();
+    return shot >= 0 && shot < kShotChoices ? static_cast<uint32_t>(shot) : 0;
+  }
+  return 0;
 }
 
 // Debugging aids: down the mast's left edge a red bar of the sail setting, down its right edge a

@@ -124,6 +124,7 @@ class CShipControlWnd : public plat::Window {
     return deckEnds_[static_cast<size_t>(piece)][static_cast<size_t>(level)];
   }
   const CImagelistDib& LargeIcons() const { return largeIcons_; }
+  const CImagelistDib& CentreIcons() const { return centreIcons_; }
   const CImagelistDib& SailMast() const { return sailMast_; }
 
   // Deck-end pieces: the bottoms of decks 1 and 2, then the tops of decks 0, 1, 2.
@@ -151,6 +152,8 @@ class CShipControlWnd : public plat::Window {
   // --- Painting ------------------------------------------------------------------------------
   void Paint(CDib& frame, CMobileObject& ship);
   void DrawDeckEnds(CDib& frame, const std::array<int, 8>& levels);
+  // The shot type the closed shot-type button shows (a centre-icon frame 0..2).
+  uint32_t SelectedShotType(const CMobileShip* guns) const;
   void DrawCentreColumn(CDib& frame, const CMobileShip* guns, const CMobileWithSails* sails);
   void DrawGunColumns(CDib& frame, const CMobileShip* guns, const CMobileWithSails& sails,
                       const std::array<int, 8>& levels);

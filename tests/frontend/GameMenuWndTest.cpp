@@ -458,6 +458,34 @@ TEST_F(FrontEnd, AddingIsRefusedWithItsReasonForNoNameATakenNameAndAFullRoster) 
   EXPECT_EQ(menu()->CaptainName(), "Captain J");
 }
 
+// Mended: after a refused name typing went on and Select was ignored while typing, without a
+// word; a button that does nothing now says why.
+TEST_F(FrontEnd, SelectAfterARefusedNamePicksTheCaptainAndAButtonThatDoesNothingSaysWhy) {
+  Start({{"Reed", {3, 0, 0, 0}}});
+  Click(kSinglePlayer);
+  AddCaptain("Reed");
+  ASSERT_EQ(menu()->StatusText(), "Name already in use, please try another.");
+  Click(kPick);
+  EXPECT_FALSE(menu()->Typing()) << "Select ends typing";
+  EXPECT_EQ(menu()->screen, Menu::kRosterScreen);
+  EXPECT_EQ(menu()->StatusText(), "Choose a captain from the list, then press Select.");
+
+  AddCaptain("Reed");
+  Click(Row(0));
+  Click(kPick);
+  EXPECT_FALSE(menu()->Typing());
+  ASSERT_EQ(menu()->screen, Menu::kCampaignScreen) << "the chosen captain is picked";
+  EXPECT_EQ(menu()->CaptainName(), "Reed");
+
+  Click(kStart);
+  EXPECT_EQ(menu()->screen, Menu::kCampaignScreen);
+  EXPECT_EQ(menu()->StatusText(), "Choose a mission, then press Select.");
+  Click(kCampaignBack);
+  Click(kDelete);
+  EXPECT_EQ(menu()->StatusText(), "Choose a captain from the list, then press Delete.");
+  EXPECT_EQ(Roster().size(), 1u);
+}
+
 TEST_F(FrontEnd, TheDeckHandHasHisOwnWelcome) {
   Start();
   Click(kSinglePlayer);

@@ -4,11 +4,14 @@
 // model's rectangle; a sheet of them saved as a BMP for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/D3DHandler.h"
 #include "graphics/D3DPolySet.h"
@@ -146,6 +149,73 @@ TEST_F(HandlerModels, EveryModelDrawsTexturedThroughBothHandlersInsideItsRectang
   EXPECT_EQ(system.capturedDebugOutput(), "") << "every file parsed and every texture loaded";
   const std::string path = harness::MakeTempFolder("handler-models-sheet") + "/models.bmp";
   EXPECT_TRUE(plat::writeBmp24(path, sheet.view()));
+}
+
+// The area, in surface pixels, of the box around what a posed hull shows above the water: its
+// corners above it and where its edges cross it, placed as the handlers' view places them
+// (turned 65 degrees about x, 144 pixels a model unit, the origin at (72, 72)).
+double ShownHullBox(const CD3DPolySetList& hullList) {
+  const double view = 65.0 * 3.14159265358979323846 / 180.0;
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  const auto add = [&](double x, double y, double z) {
+    const double sx = 72.0 + 144.0 * x;
+    const double sy = 72.0 - 144.0 * (y * std::cos(view) + z * std::sin(view));
+    minX = std::min(minX, sx), maxX = std::max(maxX, sx), minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+  };
+  for (const CD3DPolySet* set : hullList) {
+    const D3DLVERTEX* v = set->Vertices();
+    for (size_t i = 0; i + 2 < set->VertexCount(); i += 3)
+      for (int e = 0; e < 3; ++e) {
+        const D3DLVERTEX& a = v[i + e];
+        const D3DLVERTEX& b = v[i + (e + 1) % 3];
+        if (a.y > 0) add(a.x, a.y, a.z);
+        if ((a.y > 0) != (b.y > 0)) {
+          const float t = -a.y / (b.y - a.y);
+          add(a.x + (b.x - a.x) * t, 0.0, a.z + (b.z - a.z) * t);
+        }
+      }
+  }
+  return maxX > minX && maxY > minY ? (maxX - minX) * (maxY - minY) : 0.0;
+}
+
+// Mended: the launch's and the canoe's open hulls were wound so that every face was turned away
+// from the view; only their thwarts were drawn.
+TEST_F(HandlerModels, EveryModelShowsAHullsWorthOfPixelsAtEveryHeading) {
+  constexpr int kHeadings[] = {0, 30, 45, 90, 135, 180, 200, 270, 315};
+  // A hull seen at a slant fills a good part of the box around it; a canoe at 45 degrees, a thin
+  // diagonal, the least.
+  constexpr double kLeastShare = 0.25;
+  std::vector<std::string> seen;
+  CDib frame;
+  ASSERT_TRUE(frame.Create(kCell, kCell));
+  for (int32_t nation = 0; nation < kNations; ++nation)
+    for (int32_t type = 0; type < kModelTypes; ++type) {
+      const std::string path = CRTGFileParser::BuildModelPath("", nation, type);
+      if (std::find(seen.begin(), seen.end(), path) != seen.end()) continue;
+      seen.push_back(path);
+      std::unique_ptr<CD3DPolySet> root;
+      ASSERT_TRUE(ParseRTGFile(DataFolder(), nation, type, false, root, Adder(hull), Adder(parts), &cache)) << path;
+      CD3DPolySetList hullList, partsList;
+      for (size_t i = 0; i < root->ChildCount(); ++i) {
+        CD3DPolySet& child = root->Child(i);
+        child.Build(IsHull(child.Name()) ? &hullList : &partsList);
+      }
+      hullList.BuildQueue();
+      const sample::ModelRectangle r = sample::ModelRectangleOf(nation, type);
+      for (int heading : kHeadings) {
+        SCOPED_TRACE(path + " heading " + std::to_string(heading));
+        D3DMATRIX turn;
+        root->LocalMatrix() = RotateYMatrix(turn, -static_cast<float>(heading) * 3.14159265f / 180.0f);
+        CD3DMatrixStack stack;
+        root->Transform(stack);
+        ASSERT_TRUE(hull.RenderQueue(hullList.Queue(), frame, plat::Point{}, plat::Rect{0, 0, kCell, kCell}, false,
+                                     false, true));
+        const double box = ShownHullBox(hullList);
+        ASSERT_GT(box, 0.0);
+        const int32_t drawn = Drawn(hull, r);
+        EXPECT_GE(drawn, kLeastShare * box) << drawn << " of a box of " << box;
+      }
+    }
 }
 
 }  // namespace

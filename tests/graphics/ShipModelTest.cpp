@@ -620,7 +620,7 @@ TEST(GeneratedModels, TheTreesHoldTheirNamedSets) {
       {"MobileModels\\D\\DM1.rtg",
        {{"HULLBODY", 40}, {"DECK", 12}},
        {{"M1", 12}, {"M1S1", 4}, {"M1S2", 4}, {"M2", 12}, {"M2S1", 4}, {"M3", 12}, {"M3S1", 4}}},
-      {"MobileModels\\M\\Launch.rtg", {{"LAUNCHBODY", 40}, {"THWART", 12}, {"THWART", 12}, {"THWART", 12}}, {}},
+      {"MobileModels\\M\\Launch.rtg", {{"LAUNCHBODY", 40}, {"BOARDS", 12}}, {}},
       {"MobileModels\\M\\Whale.rtg", {{"WHALEBODY", 60}}, {{"M2S1", 4}}},
       {"MobileModels\\M\\lrgIce.rtg", {{"ICEBERG", 56}}, {}},
   };
@@ -661,7 +661,7 @@ TEST(GeneratedModels, EverySailTurnsAboutAnAxisItTouches) {
 TEST(GeneratedModels, OutwardFacesAreWoundClockwiseOnScreen) {
   // Seen from the view (above and south), an outward face's (b - a) x (c - a) points at the
   // viewer, which is clockwise on the screen: closed parts enclose a positive volume, sheets
-  // are two-sided, and decks face up.
+  // are two-sided, and decks and a boat's boards face up.
   for (const Generated& g : GeneratedModels()) {
     SCOPED_TRACE(g.path);
     Image image(g);
@@ -689,7 +689,7 @@ TEST(GeneratedModels, OutwardFacesAreWoundClockwiseOnScreen) {
         const int32_t kind = set->PartKind();
         if (kind >= 1 && kind <= 6) {
           for (double component : area) EXPECT_NEAR(component, 0.0, 1e-9) << set->Name() << " is two-sided";
-        } else if (set->Name() == "DECK") {
+        } else if (set->Name() == "DECK" || set->Name() == "BOARDS") {
           EXPECT_TRUE(up) << set->Name();
         } else {
           EXPECT_GT(volume, 0.0) << set->Name();

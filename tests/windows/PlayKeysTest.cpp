@@ -12,6 +12,7 @@
 #include "platform/Keys.h"
 #include "sim/MastSail.h"
 #include "sim/Rudder.h"
+#include "sim/ShipControlState.h"
 #include "tests/windows/PlayWindowsFixture.h"
 #include "windows/ShipControlWnd.h"
 
@@ -158,6 +159,47 @@ TEST_F(PlayKeys, HelmKeysGrabTheWheelTurnTheRudderAndSetTheSails) {
   h.process().ticking = 1;
   EXPECT_TRUE(TakeSent().empty());
   EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragWheelLetGo) << "the wheel stays let go";
+}
+
+TEST_F(PlayKeys, TheFirstClickAfterTheWheelOpensOnlyLetsGoOfIt) {
+  recorded.push_back(REQ_NEW_HEADING);
+  Show(GameUi::PlayWindow::ShipControl);
+  Show(GameUi::PlayWindow::SeaView);
+  Show(GameUi::PlayWindow::Radar);
+  constexpr plat::Point kWheelCell{64, 128 + 16 * 19 + 8};  // layout 3's wheel row
+  struct Case {
+    const char* what;
+    plat::Point click;
+  } cases[] = {
+      {"on the sea", {400, 300}},
+      {"on the shot-type button", {56, 128 + 16 * 5 + 8}},
+      {"on the captain's menu", {56, 128 + 16 * 15 + 8}},
+      {"on the radar", {64, 64}},
+      {"on the aft chasers beside the wheel", {56, 128 + 16 * 21 + 8}},
+  };
+  for (const bool byKey : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (byKey ? ", the wheel grabbed by W" : ", the wheel grabbed by a click"));
+      NextTick();
+      if (byKey) Press({'W'});
+      else Click(kWheelCell);
+      ASSERT_TRUE(panel->dragState() == CShipControlWnd::kDragWheelGrab ||
+                  panel->dragState() == CShipControlWnd::kDragWheelHeld);
+      NextTick();
+      TakeSent();
+      Click(c.click);
+      EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragWheelLetGo);
+      const std::vector<Sent> sent = TakeSent();
+      ASSERT_FALSE(sent.empty());
+      EXPECT_EQ(sent.back(), (Sent{SET_RUDDER, 0x280})) << "let go";
+      for (const Sent& m : sent) EXPECT_EQ(m.type, static_cast<uint32_t>(SET_RUDDER)) << "and nothing else";
+      EXPECT_EQ(game.flow.state, kStateSeaView) << "no page opened";
+      const bool armed = panel->Orders().PanelSelection().selected[CShipControlState::kSideCells + 2 * 21] != 0;
+      EXPECT_FALSE(armed) << "nothing armed";
+      Click({5, 300});  // no wheel now: a click on the panel's edge, to settle
+      TakeSent();
+    }
+  }
 }
 
 TEST_F(PlayKeys, TheKeypadScrollsAndCentresTheChartInTheChartState) {

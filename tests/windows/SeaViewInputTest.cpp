@@ -272,7 +272,9 @@ struct SeaViewTips : seaviewtest::SeaViewFrames {
     tip = {};
     EXPECT_TRUE(ui.Real().DrawSeaView(frame, Main(), &at, tip));
     if (tip.claimed == 0) return {};
-    EXPECT_EQ(tip.rect, SeaViewTipRect(at, tip.text.size()));
+    // A task-bar tip stands above the crew counts.
+    const plat::Rect opened = SeaViewTipRect(at, tip.text.size());
+    EXPECT_EQ(tip.rect, view->TaskBarCodeUnder(at) != 0 ? view->ClearOfCrewCounts(opened) : opened);
     return tip.text;
   }
   void SetUp() override {

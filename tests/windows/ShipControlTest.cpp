@@ -278,6 +278,84 @@ TEST_F(PanelFixture, PaintsAOneDeckerWithPlainOuterStripsAndGivesTips) {
   EXPECT_EQ(t.text, std::string(gun->GetSize() == 1 ? "18" : "12") + "lb Cannon (Ball) - Level " + level);
 }
 
+// Mended: a ship without gun decks (the merchants, the launch, canoes, whales and icebergs)
+// left the upper deck's strips, x 24-47 and 80-103, as the last frame drew them.
+TEST_F(PanelFixture, EveryClassPaintsThePanelsWholeArea) {
+  // Two frames under two marker colours: a pixel that keeps its marker in both was never
+  // painted (a picture may hold one of the markers, never both in one place).
+  constexpr uint16_t kMarkers[2] = {0xF81F, 0x0421};
+  // Each class's frame under the first marker, for a person to look at.
+  const std::string folder = harness::MakeTempFolder("ship-panel-classes");
+  for (int32_t classCode = 0; classCode <= kClassIcebergSmall; ++classCode) {
+    SCOPED_TRACE(::testing::Message() << "class " << classCode);
+    Board(classCode);
+    std::array<CDib, 2> frames;
+    for (size_t m = 0; m < 2; ++m) {
+      ASSERT_TRUE(frames[m].Create(640, 480));
+      const uint16_t c = kMarkers[m];
+      frames[m].FillRect(0, 0, 640, 480, static_cast<uint8_t>((c >> 11) << 3), static_cast<uint8_t>(((c >> 5) & 63) << 2),
+                         static_cast<uint8_t>((c & 31) << 3));
+      ASSERT_EQ(*frames[m].GetPixelAddress(0, 0), kMarkers[m]);
+      HudToolTip tip;
+      panel->Draw(frames[m], nullptr, tip);
+    }
+    int stale = 0;
+    plat::Point first{-1, -1};
+    for (int y = kShipPanelRect.top; y < kShipPanelRect.bottom; ++y)
+      for (int x = kShipPanelRect.left; x < kShipPanelRect.right; ++x)
+        if (*frames[0].GetPixelAddress(x, y) == kMarkers[0] && *frames[1].GetPixelAddress(x, y) == kMarkers[1]) {
+          if (stale++ == 0) first = {x, y};
+        }
+    EXPECT_EQ(stale, 0) << "the first at " << first.x << "," << first.y;
+    plat::writeBmp24(folder + "/class-" + std::to_string(classCode) + ".bmp", frames[0].view());
+    EXPECT_EQ(*frames[0].GetPixelAddress(0, kShipPanelRect.top - 1), kMarkers[0]) << "nothing above the panel";
+  }
+}
+
+TEST_F(PanelFixture, AShipWithoutGunDecksHasItsHelmAndCaptainButNoGuns) {
+  Board(kClassLaunch);
+  ASSERT_EQ(panel->decks(), 0);
+  ASSERT_EQ(panel->layout(), 22u);
+  // Layout 22: the mast in rows 9-11, the captain's menu in 12-13 and the wheel in row 14.
+  CDib frame;
+  ASSERT_TRUE(frame.Create(640, 480));
+  struct TipCase {
+    plat::Point client;
+    const char* text;  // none: no tip
+  };
+  const TipCase tips[] = {
+      {{56, 16 * 12 + 4}, "Captain's Menu - Talk with officers"},
+      {{56, 16 * 14 + 4}, "Rudder is 0 degrees over"},
+      {{10, 100}, nullptr},
+      {{30, 20}, nullptr},
+      {{100, 200}, nullptr},
+      {{56, 16 * 2 + 4}, nullptr},
+  };
+  for (const TipCase& c : tips) {
+    SCOPED_TRACE(::testing::Message() << c.client.x << "," << c.client.y);
+    HudToolTip t;
+    const plat::Point at = Screen(c.client);
+    panel->Draw(frame, &at, t);
+    EXPECT_EQ(t.claimed, c.text != nullptr ? 1 : 0);
+    if (c.text != nullptr) {
+      EXPECT_EQ(t.text, c.text);
+    }
+  }
+  // A band over the gun columns selects nothing and no header toggles a side.
+  Click({30, 20});
+  Press({10, 40});
+  Move({110, 300});
+  Release({110, 300});
+  const GunSelection& selection = panel->Orders().PanelSelection();
+  for (uint8_t b : selection.selected) EXPECT_EQ(b, 0);
+  // The wheel still steers, and the next click lets it go.
+  Click({64, 16 * 14 + 8});
+  EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragWheelGrab);
+  Click({64, 16 * 14 + 8});
+  EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragWheelLetGo);
+  EXPECT_EQ(TakeSent(), (std::vector<Sent>{{SET_RUDDER, 0x180}, {SET_RUDDER, 0x280}}));
+}
+
 // Whether the frame shows w x 16 pixels of a gun list's frame (from column srcX) at (x, y).
 bool ShowsGunFrame(const CDib& frame, const CImagelistDib& list, uint32_t index, uint32_t srcX, uint32_t w, int x, int y) {
   for (uint32_t row = 0; row < 16; ++row)
@@ -410,6 +488,42 @@ TEST_F(PanelFixture, TheShotTypePopUpSendsTheChoiceAndFlashes) {
   EXPECT_EQ(panel->dragState(), CShipControlWnd::kDragDone);
   EXPECT_TRUE(TakeSent().empty());
   EXPECT_FALSE(h.system().cursorClipped());
+}
+
+// Mended: the closed shot-type button always showed ball, whatever the guns were given.
+TEST_F(PanelFixture, TheShotTypeButtonShowsWhatTheSelectedGunsLoad) {
+  Board(kClass38Gunner);
+  CDib frame;
+  ASSERT_TRUE(frame.Create(640, 480));
+  // The centre icon the button's cell shows: 0 ball, 1 grape, 2 chain; -1 none of them.
+  const auto button = [&] {
+    HudToolTip tip;
+    panel->Draw(frame, nullptr, tip);
+    const int top = kTop + kShotButton.y / 16 * 16;
+    for (uint32_t icon = 0; icon < 3; ++icon) {
+      bool same = true;
+      for (uint32_t y = 0; y < 16 && same; ++y)
+        for (uint32_t x = 0; x < 32 && same; ++x)
+          same = *frame.GetPixelAddress(48 + static_cast<int>(x), top + static_cast<int>(y)) ==
+                 *panel->CentreIcons().GetFramePixelAddress(icon, x, y);
+      if (same) return static_cast<int>(icon);
+    }
+    return -1;
+  };
+  EXPECT_EQ(button(), 0) << "ball, as the guns are loaded";
+  Click(kPortHeader);
+  struct Choice {
+    int item;
+    const char* what;
+  } choices[] = {{2, "chain"}, {1, "grape"}, {0, "ball"}};
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(c.what);
+    Click(kShotButton);
+    Click({56, kShotButton.y + 16 * c.item});
+    ASSERT_EQ(TakeSent().size(), 1u);
+    ASSERT_EQ(ship->GetGuns().GetGun(88)->GetSelectedShotType(), c.item) << "the order reached the guns";
+    EXPECT_EQ(button(), c.item);
+  }
 }
 
 TEST_F(PanelFixture, ThePatternPopUpHighlightsTheHoveredPatternAndTakesTheClickedOne) {

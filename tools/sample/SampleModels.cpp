@@ -303,7 +303,12 @@ struct Model {
 
 constexpr int kTextured = 0;  // planking, canvas and every textured surface
 constexpr int kSpars = 1;     // masts: bare wood, untextured
-constexpr int kTrim = 1;      // a boat's untextured trim
+// The top of a boat's hull: boards across it, which the boat texture's deck part draws.
+constexpr const char* kBoatBoards = "BOARDS";
+// The thwarts across a boat's boards, where the boat texture's deck part shows them (u of the
+// deck part, stern to bow), and their width there in texels.
+constexpr double kThwartsAt[3] = {0.25, 0.5, 0.75};
+constexpr int kThwartTexels = 3;
 
 // The rig of a sailing ship's model type: sails on masts 1..3 (fore to aft), the gun decks
 // painted on its texture, and its hull's proportions.
@@ -409,12 +414,10 @@ Model Boat(bool canoe) {
   std::vector<Station> stations = ShipStations(halfBeam, 0.1, 0.08);
   if (canoe) stations.front().halfBeam = stations.back().halfBeam;  // pointed at both ends
   // The planking part of the texture: natives' canoes take their nation's ship texture.
-  AddHull(model.pieces, canoe ? "CANOEBODY" : "LAUNCHBODY", "", stations, 0.4, kTextured, kHullRegion);
-  for (int i = 0; i < 3; ++i) {
-    const double z = -0.5 + 0.5 * i;
-    model.pieces.push_back(Box("THWART#" + std::to_string(i + 1), kTrim, {-halfBeam * 0.85, 0.06, z - 0.05},
-                               {halfBeam * 0.85, 0.1, z + 0.05}, kWholeTexture, true));
-  }
+  // Mended: an open hull, narrower at the keel, turned every face away from the view. Boards
+  // close it, the thwarts painted on them (a thwart of its own would go under the boards in half
+  // the painter's orders).
+  AddHull(model.pieces, canoe ? "CANOEBODY" : "LAUNCHBODY", kBoatBoards, stations, 0.4, kTextured, kHullRegion);
   return model;
 }
 
@@ -693,6 +696,13 @@ Canvas ShipTexture(Skin skin, const NationColours& colours, int gunDecks, bool d
         case Skin::kBoat:
           r = 140 + g, gr = 98 + g, b = 56 + g;
           if (y % 6 == 0) r -= 36, gr -= 28, b -= 18;
+          if (y >= half && x < half) {  // the boards, with the thwarts across them
+            for (double u : kThwartsAt) {
+              const double across = kDeckRegion.u0 + (kDeckRegion.u1 - kDeckRegion.u0) * u;
+              const int at = static_cast<int>(std::lround(kTextureSize * across));
+              if (std::abs(x - at) <= kThwartTexels / 2) r = 82 + g / 2, gr = 54 + g / 2, b = 28 + g / 2;
+            }
+          }
           break;
         case Skin::kWhale:
           r = 60 + g / 2, gr = 70 + g / 2, b = 88 + g / 2;
