@@ -266,6 +266,7 @@ void CVeyraApp::LoadPlayers() {
                     " cannot be made. Captains and their campaigns will not be kept.");
     return;
   }
+  plat::removeLeftTemporaryFiles(folder);
   const roster::Load load = roster::LoadFile(folder, roster_);
   const std::string file = "The captain roster " + plat::resolvePathForWrite(folder + kPlayersFileName);
   switch (load.outcome) {

@@ -90,8 +90,11 @@ bool CVeyraApp::InitInstance() {
     return false;
   }
 
-  // The settings live under the title, as the registry key did.
-  settings_ = plat::SettingsStore(plat::SettingsStore::pathFor(title_, title_));
+  // The settings live under the title, as the registry key did. A write a killed run left
+  // unfinished is thrown away; the file itself is whole.
+  const std::string settingsPath = plat::SettingsStore::pathFor(title_, title_);
+  plat::removeLeftTemporaryFiles(plat::parentFolder(settingsPath));
+  settings_ = plat::SettingsStore(settingsPath);
 
   // Object linking and embedding, control containment, dialog colours and 3-D controls have
   // nothing to start on this platform.

@@ -2,6 +2,7 @@
 // carry-over names, the mending of the saves when a captain leaves, and damaged rosters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -297,6 +298,7 @@ class SaveFolderTest : public testing::Test {
     system_.setDebugOutputToStderr(false);
     system_.captureDebugOutput(true);
   }
+  ~SaveFolderTest() override { plat::clearFileFault(); }
 
   // The save folder as the system names it.
   std::string Save() const { return dataHome_ + "/Marrowgate/Saltreach/Save/"; }
@@ -610,8 +612,8 @@ TEST_F(SaveFolderTest, AFailedSaveIsToldOnceAndUndoesADeletion) {
   for (const char* name : {"Anne", "Bo"}) app.AddPlayer(name);
   Write(Save() + "m1ang1.slt", "Bo");
   const auto before = Contents(Save());
-  // A folder where the temporary file would go makes every write fail.
-  ASSERT_TRUE(plat::createDirectories(Save() + "players.slt.tmp"));
+  // Every write fails from here on, as on a full disk.
+  plat::setFileFault(1, plat::FileFault::kFailsFromThenOn);
   const CCaptainRoster roster = app.Roster();
   EXPECT_FALSE(app.DeletePlayer("Anne"));
   EXPECT_EQ(app.Roster(), roster);
@@ -621,7 +623,32 @@ TEST_F(SaveFolderTest, AFailedSaveIsToldOnceAndUndoesADeletion) {
       << Boxes()[0].text;
   EXPECT_EQ(app.AddPlayer("Cy"), 0);
   EXPECT_EQ(Boxes().size(), 1u) << "told once";
+  plat::clearFileFault();
   EXPECT_EQ(Restart().GetPlayerCount(), 2u);
+}
+
+TEST(RosterAtStartUp, TheTemporaryFilesOfAKilledRunAreRemovedAtTheNextStart) {
+  harness::GameHarness h;
+  const std::string save = h.root() + "/data/Marrowgate/Saltreach/Save";
+  const std::string settings = h.root() + "/config/Saltreach";
+  for (const std::string& folder : {save, settings}) ASSERT_TRUE(plat::createDirectories(folder));
+  ASSERT_TRUE(plat::writeFileAtomic(save + "/players.slt", TwoCaptainsFile()));
+  ASSERT_TRUE(plat::writeFileAtomic(save + "/notes.tmp", std::string_view("the player's own")));
+  // Two runs killed while writing, one the roster, one the settings.
+  for (const std::string& file : {save + "/players.slt", settings + "/Saltreach.ini"}) {
+    plat::setFileFault(1, plat::FileFault::kKilledDuring);
+    EXPECT_FALSE(plat::writeFileAtomic(file, std::string_view("cut")));
+    plat::clearFileFault();
+  }
+  ASSERT_EQ(plat::listFiles(save).size(), 3u);
+  ASSERT_EQ(plat::listFiles(settings).size(), 1u);
+  ASSERT_TRUE(h.Start());
+  EXPECT_EQ(plat::listFiles(save), (std::vector<std::string>{"notes.tmp", "players.slt"}));
+  const auto left = plat::listFiles(settings);
+  EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& n) { return plat::isTemporaryFileName(n); }))
+      << testing::PrintToString(left);
+  EXPECT_EQ(h.app().GetPlayerCount(), 2u);
+  EXPECT_TRUE(h.backend().messageBoxes().empty());
 }
 
 TEST(RosterAtStartUp, StartUpReadsTheRosterAndTellsOfADamagedOne) {
