@@ -255,6 +255,26 @@ void CVeyraApp::TellAboutRoster(const std::string& text) {
   sys.messageBox(text, title_, plat::mb::Ok);
 }
 
+bool CVeyraApp::LockSaveFolder() {
+  // Without a save folder nothing is kept, and LoadPlayers tells the player so.
+  const std::string folder = GetSaveFolder();
+  if (folder.empty()) return true;
+  std::string error;
+  switch (saveFolderLock_.lock(folder, &error)) {
+    case plat::FolderLock::Result::kLocked:
+      return true;
+    case plat::FolderLock::Result::kHeldElsewhere:
+      TellAboutRoster(title_ + " is already running with the save folder " + plat::resolvePathForWrite(folder) +
+                      ". Only one game at a time can keep its captains there; this one ends.");
+      return false;
+    case plat::FolderLock::Result::kUnavailable:
+      // A file system without locks: the game plays on, as it did before the lock.
+      plat::debugOutput("Couldn't lock the save folder: " + error + "\n");
+      return true;
+  }
+  return true;
+}
+
 void CVeyraApp::LoadPlayers() {
   roster_ = {};
   rosterSavable_ = true;

@@ -18,7 +18,8 @@ int main() {
   int exitCode = 0;
   {
     CVeyraApp app;
-    if (!app.InitInstance()) return 0;
+    // A start that did not get through (no data, another copy running) is a failure.
+    if (!app.InitInstance()) return 1;
     exitCode = app.Run();
   }
   return exitCode;

@@ -81,6 +81,10 @@ bool CVeyraApp::InitInstance() {
   if (sys.backend().platformFamily() != plat::osfamily::Tested)
     sys.messageBox("Note: This program has been tested only on Windows95", title_, plat::mb::Ok);
 
+  // Mended: a second copy of the game on the same save folder silently dropped the first one's
+  // captains at its next save.
+  if (!LockSaveFolder()) return false;
+
   CGame* game = Proc().game;
   bool found = LocateDataFolder() && game != nullptr && OpenBag2Archive(game->DataFolder());
   if (!found) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Roster.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 
 class CMainFrame;
@@ -28,7 +29,8 @@ class CVeyraApp {
   CVeyraApp(const CVeyraApp&) = delete;
   CVeyraApp& operator=(const CVeyraApp&) = delete;
 
-  // True when the program may run.
+  // True when the program may run: false when the data cannot be found, or when another copy
+  // of the game already plays on this save folder (the player is told, in a box).
   bool InitInstance();
   // The start step and the message loop; returns the exit code.
   int Run();
@@ -115,6 +117,8 @@ class CVeyraApp {
   std::string title_;
   plat::SettingsStore settings_;
   std::unique_ptr<CMainFrame> mainFrame_;
+  // Held for the whole run: two copies on one save folder would drop each other's captains.
+  plat::FolderLock saveFolderLock_;
 
   // The loop's three local values.
   bool idle_ = true;
@@ -153,6 +157,8 @@ class CVeyraApp {
 
  private:
   void TellAboutRoster(const std::string& text);
+  // Takes the save folder's lock; false when another copy of the game holds it.
+  bool LockSaveFolder();
   CCaptainRoster roster_;
   // False while a damaged roster that could not be moved aside lies in the save folder.
   bool rosterSavable_ = true;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -649,6 +651,47 @@ TEST(RosterAtStartUp, TheTemporaryFilesOfAKilledRunAreRemovedAtTheNextStart) {
       << testing::PrintToString(left);
   EXPECT_EQ(h.app().GetPlayerCount(), 2u);
   EXPECT_TRUE(h.backend().messageBoxes().empty());
+}
+
+// The second copy of the game on one save folder: in a process of its own, then in this one.
+TEST(RosterAtStartUp, ASecondCopyOnTheSameSaveFolderIsToldItIsRunningAndEnds) {
+  // A data folder of its own, which outlives each copy's folder.
+  const std::string data = harness::MakeTempFolder("shared") + "/data";
+  std::optional<harness::GameHarness> first;
+  first.emplace();
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  ASSERT_TRUE(first->Start());
+  ASSERT_EQ(first->app().AddPlayer("Anne"), 0);
+  const std::string told = "Saltreach is already running with the save folder " + data + "/Marrowgate/Saltreach/Save. ";
+  EXPECT_EXIT(
+      {
+        bool started = true;
+        {
+          harness::GameHarness second;
+          ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+          started = second.Start();
+          for (const auto& box : second.backend().messageBoxes()) std::fprintf(stderr, "[%s]\n", box.text.c_str());
+        }
+        std::fflush(stderr);
+        std::_Exit(started ? 0 : 1);
+      },
+      testing::ExitedWithCode(1), "\\[Saltreach is already running with the save folder .*/data/Marrowgate/Saltreach/Save\\. ");
+  {
+    harness::GameHarness second;
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    EXPECT_FALSE(second.Start());
+    ASSERT_EQ(second.backend().messageBoxes().size(), 1u);
+    EXPECT_EQ(second.backend().messageBoxes()[0].text.rfind(told, 0), 0u) << second.backend().messageBoxes()[0].text;
+    EXPECT_EQ(second.app().GetPlayerCount(), 0u) << "it never read the roster";
+  }
+  EXPECT_EQ(first->app().GetPlayerCount(), 1u);
+  first.reset();
+  // Once the first copy has ended, the next one plays.
+  harness::GameHarness third;
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  ASSERT_TRUE(third.Start());
+  EXPECT_EQ(third.app().GetPlayerCount(), 1u);
+  EXPECT_TRUE(third.backend().messageBoxes().empty());
 }
 
 TEST(RosterAtStartUp, StartUpReadsTheRosterAndTellsOfADamagedOne) {
