@@ -446,7 +446,8 @@ uint32_t CVeyraApp::GetBestMission(uint32_t index, int32_t campaign) const {
 }
 
 std::string CVeyraApp::GetCampaignSaveName(const std::string& captain, int32_t campaign, uint32_t mission) const {
-  // No name while the saves of a damaged roster that stayed in place could be taken over.
+  // No name while the saves of a damaged roster that stayed in place, or of an unfinished
+  // journal, could be taken over.
   if (!rosterSavable_) return {};
   const int32_t index = roster_.Find(captain);
   const std::string name =

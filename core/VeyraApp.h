@@ -136,8 +136,9 @@ class CVeyraApp {
   bool SavePlayers();
   // 0 added, 1 the roster is full, 2 the name is taken, 3 the name is empty or unfit.
   int32_t AddPlayer(const std::string& name);
-  // Removes the captain, later ones moving down a place, and mends the carry-over files; false
-  // for a name not in the roster or a roster that cannot be saved.
+  // Removes the captain, later ones moving down a place, and mends the carry-over files through
+  // the save folder's journal; false for a name not in the roster, or a deletion refused (the
+  // roster or the journal cannot be written), which the player is told of every time.
   bool DeletePlayer(const std::string& name);
   uint32_t GetPlayerCount() const;
   std::string GetPlayerName(uint32_t index) const;
@@ -160,7 +161,8 @@ class CVeyraApp {
   // Takes the save folder's lock; false when another copy of the game holds it.
   bool LockSaveFolder();
   CCaptainRoster roster_;
-  // False while a damaged roster that could not be moved aside lies in the save folder.
+  // False while a damaged roster that could not be moved aside lies in the save folder, or a
+  // journal of the save folder is unfinished: saves may then stand under the wrong captain.
   bool rosterSavable_ = true;
   bool rosterSaveFailed_ = false;
 };
