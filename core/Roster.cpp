@@ -235,7 +235,7 @@ Load LoadFile(const std::string& saveFolder, CCaptainRoster& roster, bool mayKee
   savejournal::Journal journal;
   if (readable) {
     load.outcome = Load::kFirstTen;
-    load.error = "it counts " + std::to_string(count) + " captains, more than " + std::to_string(CCaptainRoster::kMaxCaptains);
+    load.error = "counts " + std::to_string(count) + " captains, more than " + std::to_string(CCaptainRoster::kMaxCaptains);
     roster = std::move(read);
     journal = savejournal::OverfullRosterAside(load.keptAs, std::move(bytes), roster.Write());
   } else {

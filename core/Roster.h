@@ -87,7 +87,7 @@ struct Load {
     kKeptAside,  // damaged: moved with its captains' carry-over files into `keptAs`; a new roster begins
     kFirstTen,   // more than ten captains: the first ten play on, the file as it was is kept in `keptAs`
   } outcome = kNoFile;
-  std::string error;   // what was wrong with the file
+  std::string error;   // what was wrong with the file ("it ..."; "counts ..." for kFirstTen)
   std::string keptAs;  // the folder of the save folder the file is kept in
   // Empty when the file was kept as said; else why not. Then nothing may be written over the
   // file or its captains' saves this run: `unfinished` when part of the move is done and the

@@ -828,7 +828,7 @@ TEST_F(SaveFolderTest, ARosterOfMoreThanTenCaptainsPlaysItsFirstTenAndIsKeptAsIt
   CVeyraApp& app = Restart();
   EXPECT_EQ(app.Roster(), roster);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, "The captain roster " + Save() + "players.slt it counts 12 captains, more than 10. Its first ten "
+  EXPECT_EQ(Boxes()[0].text, "The captain roster " + Save() + "players.slt counts 12 captains, more than 10. Its first ten "
                              "captains play on, and the file as it was has been kept in " + Save() + "Damaged roster 1.");
   EXPECT_EQ(plat::readWholeFile(Save() + "Damaged roster 1/players.slt"), file);
   EXPECT_EQ(plat::readWholeFile(Save() + "players.slt"), roster.Write());
