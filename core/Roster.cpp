@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/SaveFolder.h"
+#include "core/SaveJournal.h"
 #include "core/VeyraApp.h"
 #include "core/WorldFile.h"
 #include "platform/System.h"
@@ -18,7 +19,7 @@ std::string Ordinal(size_t index) { return "captain " + std::to_string(index + 1
 
 // --- The roster ------------------------------------------------------------------------------
 
-bool CCaptainRoster::Read(std::span<const uint8_t> bytes, CCaptainRoster& out, std::string& error) {
+bool CCaptainRoster::Read(std::span<const uint8_t> bytes, CCaptainRoster& out, std::string& error, uint32_t* fileCount) {
   if (bytes.size() > kMaxFileSize) {
     error = "it is larger than any roster";
     return false;
@@ -31,15 +32,13 @@ bool CCaptainRoster::Read(std::span<const uint8_t> bytes, CCaptainRoster& out, s
     error = "it is cut short before its captains";
     return false;
   }
-  if (count > kMaxCaptains) {
-    error = "it counts " + std::to_string(count) + " captains, more than " + std::to_string(kMaxCaptains);
-    return false;
-  }
+  // Mended: a count above ten refused the whole file, where the rules read its first ten.
+  const uint32_t captains = std::min(count, kMaxCaptains);
   if (current >= kMaxCaptains) {
     error = "its current captain " + std::to_string(current) + " is past the table of " + std::to_string(kMaxCaptains);
     return false;
   }
-  for (uint32_t i = 0; i < count; ++i) {
+  for (uint32_t i = 0; i < captains; ++i) {
     Captain c;
     c.id = in.u32();
     if (in.failed()) {
@@ -78,14 +77,15 @@ bool CCaptainRoster::Read(std::span<const uint8_t> bytes, CCaptainRoster& out, s
     }
     read.captains_.push_back(std::move(c));
   }
-  if (in.remaining() != 0) {
+  if (count <= kMaxCaptains && in.remaining() != 0) {
     error = "it goes on after the last captain (" + std::to_string(in.remaining()) + " more bytes)";
     return false;
   }
   // Mended: a selection past the captains, which a deletion used to leave behind in the file,
   // selects the first captain.
-  read.current_ = current < count ? current : 0;
+  read.current_ = current < captains ? current : 0;
   out = std::move(read);
+  if (fileCount != nullptr) *fileCount = count;
   return true;
 }
 
@@ -212,7 +212,7 @@ bool ReadString(plat::ByteReader& in, std::string& text, std::string& error) {
   return true;
 }
 
-Load LoadFile(const std::string& saveFolder, CCaptainRoster& roster) {
+Load LoadFile(const std::string& saveFolder, CCaptainRoster& roster, bool mayKeepAside) {
   roster = {};
   Load load;
   const std::string path = saveFolder + kPlayersFileName;
@@ -220,24 +220,38 @@ Load LoadFile(const std::string& saveFolder, CCaptainRoster& roster) {
   // A file that is there but cannot be read is never taken for an empty roster: the next save
   // would replace it.
   std::vector<uint8_t> bytes;
-  plat::File file;
-  if (!file.open(path)) {
-    load.error = "it cannot be opened";
-  } else if (file.size() > CCaptainRoster::kMaxFileSize) {
-    load.error = "it is larger than any roster";
-  } else {
-    bytes.resize(static_cast<size_t>(file.size()));
-    if (file.read(bytes.data(), bytes.size()) != bytes.size()) load.error = "it cannot be read";
-  }
-  file.close();
+  load.error = savefiles::ReadBounded(path, CCaptainRoster::kMaxFileSize, "roster", bytes);
   CCaptainRoster read;
-  if (load.error.empty() && CCaptainRoster::Read(bytes, read, load.error)) {
+  uint32_t count = 0;
+  const bool readable = load.error.empty() && CCaptainRoster::Read(bytes, read, load.error, &count);
+  if (readable && count <= CCaptainRoster::kMaxCaptains) {
     roster = std::move(read);
     load.outcome = Load::kRead;
     return load;
   }
-  load.keptAs = savefiles::KeepRosterAside(saveFolder, load.filesLeft);
-  load.outcome = load.keptAs.empty() ? Load::kCannotKeepAside : Load::kKeptAside;
+  // Kept in a new folder, through the save folder's journal, so that a kill part way never
+  // hands the old captains' saves to the new roster's.
+  load.keptAs = savejournal::FreeDamagedRosterName(saveFolder);
+  savejournal::Journal journal;
+  if (readable) {
+    load.outcome = Load::kFirstTen;
+    load.error = "counts " + std::to_string(count) + " captains, more than " + std::to_string(CCaptainRoster::kMaxCaptains);
+    roster = std::move(read);
+    journal = savejournal::OverfullRosterAside(load.keptAs, std::move(bytes), roster.Write());
+  } else {
+    load.outcome = Load::kKeptAside;
+    journal = savejournal::RosterAside(saveFolder, load.keptAs);
+  }
+  if (!mayKeepAside || load.keptAs.empty()) {
+    load.keepError = mayKeepAside ? "no folder name is free" : "the save folder's unfinished changes come first";
+    load.keptAs.clear();
+    return load;
+  }
+  std::string notes;
+  const savejournal::Outcome outcome = savejournal::Run(saveFolder, journal, load.keepError, &notes);
+  if (!notes.empty()) plat::debugOutput("Keeping the captain roster aside, files kept under other names:\n" + notes);
+  if (outcome == savejournal::Outcome::kDone) load.keepError.clear();
+  load.unfinished = outcome == savejournal::Outcome::kStopped;
   return load;
 }
 
@@ -255,6 +269,26 @@ void CVeyraApp::TellAboutRoster(const std::string& text) {
   sys.messageBox(text, title_, plat::mb::Ok);
 }
 
+bool CVeyraApp::LockSaveFolder() {
+  // Without a save folder nothing is kept, and LoadPlayers tells the player so.
+  const std::string folder = GetSaveFolder();
+  if (folder.empty()) return true;
+  std::string error;
+  switch (saveFolderLock_.lock(folder, &error)) {
+    case plat::FolderLock::Result::kLocked:
+      return true;
+    case plat::FolderLock::Result::kHeldElsewhere:
+      TellAboutRoster(title_ + " is already running with the save folder " + plat::resolvePathForWrite(folder) +
+                      ". Only one game at a time can keep its captains there; this one ends.");
+      return false;
+    case plat::FolderLock::Result::kUnavailable:
+      // A file system without locks: the game plays on, as it did before the lock.
+      plat::debugOutput("Couldn't lock the save folder: " + error + "\n");
+      return true;
+  }
+  return true;
+}
+
 void CVeyraApp::LoadPlayers() {
   roster_ = {};
   rosterSavable_ = true;
@@ -266,26 +300,48 @@ void CVeyraApp::LoadPlayers() {
                     " cannot be made. Captains and their campaigns will not be kept.");
     return;
   }
-  const roster::Load load = roster::LoadFile(folder, roster_);
+  plat::removeLeftTemporaryFiles(folder);
+  // Mended: a run killed between the steps of a captain's deletion or of setting a damaged
+  // roster aside left campaigns filed under the wrong captain, or handed to a new one.
+  const savejournal::Left left = savejournal::FinishLeftJournal(folder);
+  if (left.outcome == savejournal::Left::kFinished)
+    plat::debugOutput("Finished the changes to the save folder that an earlier run left unfinished\n");
+  const bool journalLeft = left.outcome == savejournal::Left::kStopped || left.outcome == savejournal::Left::kUnreadable;
+  const roster::Load load = roster::LoadFile(folder, roster_, !journalLeft);
+  if (journalLeft) {
+    // Until it is finished, files may stand under the wrong captain: nothing is written.
+    rosterSavable_ = false;
+    TellAboutRoster("The changes to the save folder " + plat::resolvePathForWrite(folder) + " that an earlier run left in " +
+                    savejournal::kFileName + " cannot be finished: " + left.error +
+                    ". Captains and their campaigns will not be kept until they are.");
+    return;
+  }
   const std::string file = "The captain roster " + plat::resolvePathForWrite(folder + kPlayersFileName);
+  const std::string kept = plat::resolvePathForWrite(folder + load.keptAs);
+  if (!load.keepError.empty()) {
+    // Nothing may replace the file or its captains' saves this time.
+    rosterSavable_ = false;
+    const std::string what = load.outcome == roster::Load::kFirstTen ? " " + load.error + ". Its first ten captains play on, but it"
+                                                                      : " cannot be read: " + load.error + ". It";
+    TellAboutRoster(file + what +
+                    (load.unfinished ? " is only part way into " + kept + " (" + load.keepError +
+                                           "); that is finished at the next start. Until then captains and their campaigns "
+                                           "will not be kept."
+                                     : " could not be moved aside (" + load.keepError +
+                                           ") and is left as it is; captains and their campaigns will not be kept."));
+    return;
+  }
   switch (load.outcome) {
     case roster::Load::kRead:
     case roster::Load::kNoFile:
       return;
-    case roster::Load::kKeptAside: {
-      std::string text = file + " cannot be read: " + load.error + ". It has been kept, with its captains' campaign saves, in " +
-                         plat::resolvePathForWrite(folder + load.keptAs) + ", and a new roster begins.";
-      if (load.filesLeft > 0)
-        text += " " + std::to_string(load.filesLeft) + " campaign saves could not be moved with it.";
-      TellAboutRoster(text);
+    case roster::Load::kKeptAside:
+      TellAboutRoster(file + " cannot be read: " + load.error + ". It has been kept, with its captains' campaign saves, in " +
+                      kept + ", and a new roster begins.");
       return;
-    }
-    case roster::Load::kCannotKeepAside:
-      // Nothing may replace the damaged file or its captains' saves this time.
-      rosterSavable_ = false;
-      TellAboutRoster(file + " cannot be read: " + load.error +
-                      ". It could not be moved aside and is left as it is; a new roster begins, but captains and "
-                      "their campaigns will not be kept.");
+    case roster::Load::kFirstTen:
+      TellAboutRoster(file + " " + load.error + ". Its first ten captains play on, and the file as it was has been kept in " +
+                      kept + ".");
       return;
   }
 }
@@ -314,18 +370,36 @@ int32_t CVeyraApp::AddPlayer(const std::string& name) {
 bool CVeyraApp::DeletePlayer(const std::string& name) {
   const int32_t index = roster_.Find(name);
   if (index < 0) return false;
-  const CCaptainRoster before = roster_;
-  roster_.Remove(static_cast<uint32_t>(index));
-  if (!SavePlayers()) {
-    // Mended: the roster on disk still holds the captain, so neither it nor the captains'
-    // saves change, and the deletion is refused.
-    roster_ = before;
+  // Mended: a refused deletion was told once among the failed saves, or not at all; it is told
+  // every time.
+  auto refuse = [&](const std::string& why) {
+    TellAboutRoster(name + " cannot be deleted: " + why + ".");
     return false;
-  }
+  };
+  if (!rosterSavable_) return refuse("the captain roster is not being kept this time");
   const std::string folder = GetSaveFolder();
-  std::string report;
-  if (!folder.empty() && !savefiles::RemoveCaptainFiles(folder, static_cast<uint32_t>(index), &report))
-    plat::debugOutput("Couldn't mend every campaign save after deleting a captain:\n" + report);
+  if (folder.empty()) return refuse("there is no save folder");
+  CCaptainRoster after = roster_;
+  after.Remove(static_cast<uint32_t>(index));
+  savejournal::Journal journal = savejournal::CaptainDeletion(folder, static_cast<uint32_t>(index), after.Write());
+  std::string error, notes;
+  const savejournal::Outcome outcome = savejournal::Run(folder, journal, error, &notes);
+  if (!notes.empty()) plat::debugOutput("Deleting a captain, files kept under other names:\n" + notes);
+  if (outcome == savejournal::Outcome::kNotStarted) return refuse(error);
+  // The roster on disk still holds the captain: with the journal gone, nothing changed.
+  if (outcome == savejournal::Outcome::kStopped && journal.done == 0 &&
+      plat::removeFile(folder + savejournal::kFileName))
+    return refuse(error);
+  roster_ = std::move(after);
+  rosterSaveFailed_ = false;
+  if (outcome == savejournal::Outcome::kStopped) {
+    // The journal finishes it at the next start; until then saves may stand under the wrong
+    // captain, so nothing is written.
+    rosterSavable_ = false;
+    TellAboutRoster(name + " is deleted, but the campaign saves could not all be renamed after it: " + error +
+                    ". That is finished when the game next starts; until then captains and their campaigns will "
+                    "not be kept.");
+  }
   return true;
 }
 
@@ -372,7 +446,8 @@ uint32_t CVeyraApp::GetBestMission(uint32_t index, int32_t campaign) const {
 }
 
 std::string CVeyraApp::GetCampaignSaveName(const std::string& captain, int32_t campaign, uint32_t mission) const {
-  // No name while the saves of a damaged roster that stayed in place could be taken over.
+  // No name while the saves of a damaged roster that stayed in place, or of an unfinished
+  // journal, could be taken over.
   if (!rosterSavable_) return {};
   const int32_t index = roster_.Find(captain);
   const std::string name =

@@ -35,11 +35,13 @@ class CCaptainRoster {
 
   enum AddResult : int32_t { kAdded = 0, kFull = 1, kNameTaken = 2, kBadName = 3 };
 
-  // Reads a whole roster file. A file the game could not have written is refused with the
-  // reason, and `out` is left as it was: a count above ten, a current index or id past the
-  // table, a cut or oversized name, a name with a zero byte, two captains of one name, a best
-  // mission past its campaign, bytes after the last captain.
-  static bool Read(std::span<const uint8_t> bytes, CCaptainRoster& out, std::string& error);
+  // Reads a whole roster file. A count above ten reads its first ten captains, as the rules
+  // say, and what follows them is not looked at; `fileCount`, when given, gets the count the
+  // file gives. A file the game could not have written is refused with the reason, and `out`
+  // is left as it was: a current index or id past the table, a cut or oversized name, a name
+  // with a zero byte, two captains of one name, a best mission past its campaign, bytes after
+  // the last captain.
+  static bool Read(std::span<const uint8_t> bytes, CCaptainRoster& out, std::string& error, uint32_t* fileCount = nullptr);
   std::vector<uint8_t> Write() const;
 
   uint32_t Count() const { return static_cast<uint32_t>(captains_.size()); }
@@ -80,18 +82,23 @@ bool ReadString(plat::ByteReader& in, std::string& text, std::string& error);
 // What loading the roster file found.
 struct Load {
   enum Outcome {
-    kRead,             // the roster was read
-    kNoFile,           // no roster yet: a new one begins
-    kKeptAside,        // damaged: moved into `keptAs`, a new roster begins
-    kCannotKeepAside,  // damaged and it could not be moved: a new roster begins but is not saved
+    kRead,       // the roster was read
+    kNoFile,     // no roster yet: a new one begins
+    kKeptAside,  // damaged: moved with its captains' carry-over files into `keptAs`; a new roster begins
+    kFirstTen,   // more than ten captains: the first ten play on, the file as it was is kept in `keptAs`
   } outcome = kNoFile;
-  std::string error;   // what was wrong with a damaged file
-  std::string keptAs;  // the folder of the save folder the damaged roster went into
-  size_t filesLeft = 0;  // carry-over files that could not follow it
+  std::string error;   // what was wrong with the file ("it ..."; "counts ..." for kFirstTen)
+  std::string keptAs;  // the folder of the save folder the file is kept in
+  // Empty when the file was kept as said; else why not. Then nothing may be written over the
+  // file or its captains' saves this run: `unfinished` when part of the move is done and the
+  // save folder's journal finishes it at the next start, else the file is as it was.
+  std::string keepError;
+  bool unfinished = false;
 };
 // Loads the roster file of a save folder (ending in a backslash). `roster` is empty unless
-// the file was read.
-Load LoadFile(const std::string& saveFolder, CCaptainRoster& roster);
+// the file was read. Without `mayKeepAside` (the save folder's journal is unfinished) a
+// damaged or over-full file is read as it can be and left where it is.
+Load LoadFile(const std::string& saveFolder, CCaptainRoster& roster, bool mayKeepAside = true);
 // Writes the roster file anew, atomically: the old file stays whole when the write fails.
 bool SaveFile(const std::string& saveFolder, const CCaptainRoster& roster, std::string* error);
 

@@ -21,30 +21,6 @@ bool HasUpperCase(std::string_view s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool Taken(const std::string& path) { return plat::resolvePath(path).has_value(); }
-
-// The first of name.2, name.3 ... that no entry of the folder has; no lookup of the game reads
-// a name with such an ending. Empty when all are taken.
-std::string FreeNameLike(const std::string& folder, const std::string& name) {
-  for (int n = 2; n <= 1000; ++n) {
-    std::string candidate = name + "." + std::to_string(n);
-    if (!Taken(folder + candidate)) return candidate;
-  }
-  return {};
-}
-
-// Renames within or between folders, to a free name like the new one when that is taken; the
-// name given, or empty when nothing moved.
-std::string MoveToFreeName(const std::string& from, const std::string& folder, const std::string& name,
-                           std::string* error) {
-  std::string to = Taken(folder + name) ? FreeNameLike(folder, name) : name;
-  if (to.empty()) {
-    if (error != nullptr) *error = "no free name";
-    return {};
-  }
-  return plat::renameWithoutReplacing(from, folder + to, error) ? to : std::string{};
-}
-
 }  // namespace
 
 std::string SaveFolderLocation() {
@@ -69,6 +45,16 @@ std::string GetPlayersFilePath() {
 }
 
 namespace savefiles {
+
+std::string ReadBounded(const std::string& path, size_t maxSize, const char* what, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  plat::File file;
+  if (!file.open(path)) return "it cannot be opened";
+  if (file.size() > maxSize) return std::string("it is larger than any ") + what;
+  bytes.resize(static_cast<size_t>(file.size()));
+  if (file.read(bytes.data(), bytes.size()) != bytes.size()) return "it cannot be read";
+  return {};
+}
 
 std::string CarryOverFileName(uint32_t captain, int32_t campaign, uint32_t mission) {
   // Mended: a campaign without a side code names no file, where the original read past its table.
@@ -123,53 +109,6 @@ std::vector<Step> PlanCaptainRemoval(std::span<const std::string> names, uint32_
   }
   for (auto& [captain, list] : renames) steps.insert(steps.end(), list.begin(), list.end());
   return steps;
-}
-
-bool RemoveCaptainFiles(const std::string& folder, uint32_t removed, std::string* report) {
-  // The whole folder is listed before anything changes, so a renamed file is never met again.
-  const std::vector<std::string> names = plat::listFiles(folder);
-  bool ok = true;
-  auto note = [&](const std::string& text) {
-    ok = false;
-    if (report != nullptr) *report += text + "\n";
-  };
-  for (const Step& step : PlanCaptainRemoval(names, removed)) {
-    if (step.kind == Step::kDelete) {
-      if (!plat::removeFile(folder + step.name)) note("cannot delete " + step.name);
-      continue;
-    }
-    std::string error;
-    const std::string to = MoveToFreeName(folder + step.name, folder, step.newName, &error);
-    if (to.empty())
-      note("cannot rename " + step.name + " to " + step.newName + ": " + error);
-    else if (to != step.newName)
-      note(step.newName + " is taken; " + step.name + " is kept as " + to);
-  }
-  return ok;
-}
-
-std::string KeepRosterAside(const std::string& folder, size_t& left) {
-  left = 0;
-  std::string kept;
-  for (int n = 1; n <= 1000 && kept.empty(); ++n) {
-    std::string candidate = "Damaged roster " + std::to_string(n);
-    if (!Taken(folder + candidate)) kept = candidate;
-  }
-  if (kept.empty() || !plat::createDirectories(folder + kept)) return {};
-  const std::string keptFolder = folder + kept + "\\";
-  std::string error;
-  if (!plat::renameWithoutReplacing(folder + kPlayersFileName, keptFolder + kPlayersFileName, &error)) {
-    plat::debugOutput("Couldn't move the captain roster aside: " + error + "\n");
-    return {};
-  }
-  for (const std::string& name : plat::listFiles(folder)) {
-    if (!ParseCarryOverFileName(name)) continue;
-    if (MoveToFreeName(folder + name, keptFolder, name, &error).empty()) {
-      plat::debugOutput("Couldn't move " + name + " aside: " + error + "\n");
-      ++left;
-    }
-  }
-  return kept;
 }
 
 }  // namespace savefiles

@@ -23,6 +23,10 @@ inline constexpr const char* kPlayersFileName = "players.slt";
 
 namespace savefiles {
 
+// Reads a whole file of the save folder of at most maxSize bytes; empty, or why not ("it cannot
+// be opened", "it is larger than any <what>", "it cannot be read").
+std::string ReadBounded(const std::string& path, size_t maxSize, const char* what, std::vector<uint8_t>& bytes);
+
 // The side codes of the four campaigns in the carry-over names.
 inline constexpr std::array<const char*, 4> kSideCodes = {"ang", "drn", "prn", "prs"};
 // The captain index of a name not in the roster: the 32-bit value of -1.
@@ -52,17 +56,8 @@ struct Step {
 // The steps for the files listed in the save folder when captain `removed` left: first every
 // file of that captain is deleted, then the files of each later captain, from the lowest index
 // up, move down one index. So every new name is free when its rename comes, and no file is
-// handled twice. Names that are not carry-over names of a roster captain get no step.
+// handled twice. Names that are not carry-over names of a roster captain get no step. The
+// save folder's journal carries them out (core/SaveJournal.h).
 std::vector<Step> PlanCaptainRemoval(std::span<const std::string> names, uint32_t removed);
-// Lists the folder, then runs the plan. A rename whose new name is taken (a file of another
-// case, or one that could not be deleted) keeps the file under a free name ending in ".2",
-// ".3"..., which no lookup reads. False when a step failed; `report` then says which.
-bool RemoveCaptainFiles(const std::string& folder, uint32_t removed, std::string* report);
-
-// A roster that cannot be read goes, with the carry-over files of its captains, into a new
-// folder of the save folder, "Damaged roster 1" (or the first number not taken), so that the
-// new roster's captains never take over the old ones' files. The new folder's name; empty when
-// the roster file could not be moved. `left` counts the carry-over files that stayed behind.
-std::string KeepRosterAside(const std::string& folder, size_t& left);
 
 }  // namespace savefiles

@@ -18,7 +18,8 @@ int main() {
   int exitCode = 0;
   {
     CVeyraApp app;
-    // Mended: a failed start ended with status 0.
+    // A start that did not get through (no data, another copy running) is a failure. Mended: a
+    // failed start ended with status 0.
     if (!app.InitInstance()) return app.ExitCode();
     exitCode = app.Run();
   }

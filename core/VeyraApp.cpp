@@ -82,6 +82,10 @@ bool CVeyraApp::InitInstance() {
   if (sys.backend().platformFamily() != plat::osfamily::Tested)
     sys.messageBox("Note: This program has been tested only on Windows95", title_, plat::mb::Ok);
 
+  // Mended: a second copy of the game on the same save folder silently dropped the first one's
+  // captains at its next save.
+  if (!LockSaveFolder()) return StartFailed();
+
   CGame* game = Proc().game;
   bool found = LocateDataFolder() && game != nullptr && OpenBag2Archive(game->DataFolder());
   if (!found) {
@@ -94,8 +98,11 @@ bool CVeyraApp::InitInstance() {
     return StartFailed();
   }
 
-  // The settings live under the title, as the registry key did.
-  settings_ = plat::SettingsStore(plat::SettingsStore::pathFor(title_, title_));
+  // The settings live under the title, as the registry key did. A write a killed run left
+  // unfinished is thrown away; the file itself is whole.
+  const std::string settingsPath = plat::SettingsStore::pathFor(title_, title_);
+  plat::removeLeftTemporaryFiles(plat::parentFolder(settingsPath));
+  settings_ = plat::SettingsStore(settingsPath);
 
   // Object linking and embedding, control containment, dialog colours and 3-D controls have
   // nothing to start on this platform.

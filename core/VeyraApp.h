@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Roster.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 
 class CMainFrame;
@@ -28,8 +29,10 @@ class CVeyraApp {
   CVeyraApp(const CVeyraApp&) = delete;
   CVeyraApp& operator=(const CVeyraApp&) = delete;
 
-  // True when the program may run. A failed start leaves its exit code: kStartFailed, or the
-  // status of the signal that ended the start (a box it showed) when one did.
+  // True when the program may run: false when the data cannot be found, or when another copy
+  // of the game already plays on this save folder (the player is told, in a box). A failed start
+  // leaves its exit code: kStartFailed, or the status of the signal that ended the start (a box
+  // it showed) when one did.
   bool InitInstance();
   static constexpr int kStartFailed = 1;
   // The start step and the message loop; returns the exit code.
@@ -119,6 +122,8 @@ class CVeyraApp {
   std::string title_;
   plat::SettingsStore settings_;
   std::unique_ptr<CMainFrame> mainFrame_;
+  // Held for the whole run: two copies on one save folder would drop each other's captains.
+  plat::FolderLock saveFolderLock_;
 
   // The loop's three local values.
   bool idle_ = true;
@@ -136,8 +141,9 @@ class CVeyraApp {
   bool SavePlayers();
   // 0 added, 1 the roster is full, 2 the name is taken, 3 the name is empty or unfit.
   int32_t AddPlayer(const std::string& name);
-  // Removes the captain, later ones moving down a place, and mends the carry-over files; false
-  // for a name not in the roster or a roster that cannot be saved.
+  // Removes the captain, later ones moving down a place, and mends the carry-over files through
+  // the save folder's journal; false for a name not in the roster, or a deletion refused (the
+  // roster or the journal cannot be written), which the player is told of every time.
   bool DeletePlayer(const std::string& name);
   uint32_t GetPlayerCount() const;
   std::string GetPlayerName(uint32_t index) const;
@@ -157,8 +163,11 @@ class CVeyraApp {
 
  private:
   void TellAboutRoster(const std::string& text);
+  // Takes the save folder's lock; false when another copy of the game holds it.
+  bool LockSaveFolder();
   CCaptainRoster roster_;
-  // False while a damaged roster that could not be moved aside lies in the save folder.
+  // False while a damaged roster that could not be moved aside lies in the save folder, or a
+  // journal of the save folder is unfinished: saves may then stand under the wrong captain.
   bool rosterSavable_ = true;
   bool rosterSaveFailed_ = false;
 };

@@ -4,11 +4,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,6 +106,47 @@ void syncFolder(const std::string& folder) {
   }
 }
 
+// --- The test-only fault hook ---
+
+std::atomic<uint64_t> faultNth{0};
+std::atomic<int> faultKind{static_cast<int>(FileFault::kNone)};
+std::atomic<uint64_t> faultCounted{0};
+
+// What becomes of the next operation that changes the disk.
+enum class Fate { kDo, kRefuse, kHalfDo };
+
+Fate nextOperation() {
+  const auto fault = static_cast<FileFault>(faultKind.load());
+  if (fault == FileFault::kNone) return Fate::kDo;
+  const uint64_t n = ++faultCounted;
+  const uint64_t nth = faultNth.load();
+  Fate fate = Fate::kDo;
+  if (n == nth) {
+    fate = fault == FileFault::kKilledAfter ? Fate::kDo : fault == FileFault::kKilledDuring ? Fate::kHalfDo : Fate::kRefuse;
+  } else if (n > nth && fault != FileFault::kFails) {
+    fate = Fate::kRefuse;
+  }
+  if (fate != Fate::kDo) errno = EIO;
+  return fate;
+}
+
+// A name for a temporary file that no other write, in this program or another, is making:
+// the process, a count and the clock, mixed.
+std::string temporaryNameFor(const std::string& target) {
+  static std::atomic<uint64_t> count{0};
+  uint64_t x = (static_cast<uint64_t>(::getpid()) << 32) ^ (count++ * 0x9E3779B97F4A7C15ull) ^
+               static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  static const char kHex[] = "0123456789abcdef";
+  std::string name = target + ".~";
+  for (int i = 0; i < 8; ++i) name.push_back(kHex[(x >> (4 * i)) & 0xF]);
+  return name + ".tmp";
+}
+
 std::string envOrHome(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
   if (value != nullptr && value[0] == '/') return value;
@@ -147,9 +191,13 @@ bool isRegularFile(std::string_view path) {
 bool createDirectories(std::string_view path) {
   std::string native = resolvePathForWrite(path);
   std::string current;
+  bool gated = false;
   for (size_t i = 0; i <= native.size(); ++i) {
     if (i == native.size() || native[i] == '/') {
       if (!current.empty() && current != "/" && !exists(current)) {
+        // One operation, however many folders it makes.
+        if (!gated && nextOperation() != Fate::kDo) return false;
+        gated = true;
         if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
       }
     }
@@ -160,7 +208,9 @@ bool createDirectories(std::string_view path) {
 
 bool removeFile(std::string_view path) {
   auto resolved = resolvePath(path);
-  return resolved && ::unlink(resolved->c_str()) == 0;
+  if (!resolved || nextOperation() != Fate::kDo || ::unlink(resolved->c_str()) != 0) return false;
+  syncFolder(parentFolder(*resolved));
+  return true;
 }
 
 bool renameWithoutReplacing(std::string_view from, std::string_view to, std::string* error) {
@@ -173,6 +223,7 @@ bool renameWithoutReplacing(std::string_view from, std::string_view to, std::str
   // The file system may tell case apart where the game's names do not.
   if (resolvePath(to)) return fail("the new name is taken", EEXIST);
   std::string target = resolvePathForWrite(to);
+  if (nextOperation() != Fate::kDo) return fail("cannot rename", errno);
   if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
     // A file system without the no-replace flag gets the plain rename; the name was free above.
     if (errno != EINVAL && errno != ENOSYS) return fail("cannot rename", errno);
@@ -214,32 +265,54 @@ bool writeFileAtomic(std::string_view path, std::span<const uint8_t> bytes, std:
   };
   // A SIGTERM or SIGINT that is not handled in time ends the program only after this returns.
   FileWriteInProgress writing;
+  const Fate fate = nextOperation();
+  if (fate == Fate::kRefuse) return fail("cannot create the temporary file");
   std::string target = resolvePathForWrite(path);
-  std::string temp = target + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Mended: every write went through the one name "<file>.tmp", opened with truncation, so two
+  // programs writing the file at once cut each other's temporary file short and installed it.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+    temp = temporaryNameFor(target);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return fail("cannot create the temporary file");
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int code = errno;
       ::close(fd);
       ::unlink(temp.c_str());
+      errno = code;
       return fail("cannot write the temporary file");
     }
     done += static_cast<size_t>(n);
   }
   if (::fsync(fd) != 0) {
+    const int code = errno;
     ::close(fd);
     ::unlink(temp.c_str());
+    errno = code;
     return fail("cannot flush the temporary file");
   }
   if (::close(fd) != 0) {
+    const int code = errno;
     ::unlink(temp.c_str());
+    errno = code;
     return fail("cannot close the temporary file");
   }
+  if (fate == Fate::kHalfDo) {
+    // Killed before the rename: the temporary file stays for the next start to remove.
+    errno = EIO;
+    return fail("cannot replace the file");
+  }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int code = errno;
     ::unlink(temp.c_str());
+    errno = code;
     return fail("cannot replace the file");
   }
   // Make the rename itself durable.
@@ -250,6 +323,71 @@ bool writeFileAtomic(std::string_view path, std::span<const uint8_t> bytes, std:
 bool writeFileAtomic(std::string_view path, std::string_view text, std::string* error) {
   return writeFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
+
+bool isTemporaryFileName(std::string_view name) {
+  constexpr std::string_view kMark = ".~", kEnding = ".tmp";
+  constexpr size_t kDigits = 8;
+  if (name.size() <= kMark.size() + kDigits + kEnding.size() || name.substr(name.size() - kEnding.size()) != kEnding)
+    return false;
+  const size_t digits = name.size() - kEnding.size() - kDigits;
+  if (name.substr(digits - kMark.size(), kMark.size()) != kMark) return false;
+  return std::all_of(name.begin() + static_cast<long>(digits), name.begin() + static_cast<long>(digits + kDigits),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+size_t removeLeftTemporaryFiles(std::string_view folder) {
+  size_t removed = 0;
+  const std::string prefix = std::string(folder) + (folder.empty() || isSeparator(folder.back()) ? "" : "/");
+  for (const std::string& name : listFiles(folder))
+    if (isTemporaryFileName(name) && removeFile(prefix + name)) ++removed;
+  return removed;
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+  if (this != &other) {
+    unlock();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FolderLock::Result FolderLock::lock(std::string_view folder, std::string* error) {
+  unlock();
+  auto fail = [&](Result result, const char* what, int code) {
+    if (error != nullptr) *error = std::string(what) + ": " + std::strerror(code);
+    return result;
+  };
+  auto resolved = resolvePath(folder);
+  if (!resolved) return fail(Result::kUnavailable, "no such folder", ENOENT);
+  // Its own open of the folder: flock belongs to the open, so a second lock in this process
+  // is refused as another program's is.
+  const int fd = ::open(resolved->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return fail(Result::kUnavailable, "cannot open the folder", errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int code = errno;
+    ::close(fd);
+    return fail(code == EWOULDBLOCK ? Result::kHeldElsewhere : Result::kUnavailable, "cannot lock the folder", code);
+  }
+  fd_ = fd;
+  return Result::kLocked;
+}
+
+void FolderLock::unlock() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void setFileFault(uint64_t nth, FileFault fault) {
+  faultKind = static_cast<int>(FileFault::kNone);
+  faultCounted = 0;
+  faultNth = nth;
+  faultKind = static_cast<int>(fault);
+}
+
+void clearFileFault() { setFileFault(0, FileFault::kNone); }
+
+uint64_t fileOperationsCounted() { return faultCounted.load(); }
 
 std::string configHome() { return envOrHome("XDG_CONFIG_HOME", "/.config"); }
 std::string dataHome() { return envOrHome("XDG_DATA_HOME", "/.local/share"); }

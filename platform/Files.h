@@ -33,10 +33,49 @@ bool renameWithoutReplacing(std::string_view from, std::string_view to, std::str
 std::vector<std::string> listFiles(std::string_view folder);
 std::optional<std::vector<uint8_t>> readWholeFile(std::string_view path);
 
-// Writes a file so that a crash never leaves it half written: a temporary file beside it,
-// flushed to disk, then renamed over the old one. Every settings, roster and save write uses it.
+// Writes a file so that a crash never leaves it half written: a temporary file of its own
+// beside it (made exclusively, under a name no other write uses, so two programs writing one
+// file at once never share it), flushed to disk, renamed over the old one, and the folder
+// flushed. Every settings, roster and save write uses it.
 bool writeFileAtomic(std::string_view path, std::span<const uint8_t> bytes, std::string* error = nullptr);
 bool writeFileAtomic(std::string_view path, std::string_view text, std::string* error = nullptr);
+// The temporary files of writeFileAtomic are named "<file>.~<8 hex digits>.tmp".
+bool isTemporaryFileName(std::string_view name);
+// Removes the temporary files a killed run left in a folder; how many went.
+size_t removeLeftTemporaryFiles(std::string_view folder);
+
+// An advisory lock on a folder (flock on the folder itself), held while the object lives and
+// released by the system however the process ends, so a crash never leaves it stuck.
+class FolderLock {
+ public:
+  enum class Result { kLocked, kHeldElsewhere, kUnavailable };
+  FolderLock() = default;
+  ~FolderLock() { unlock(); }
+  FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FolderLock& operator=(FolderLock&& other) noexcept;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // kHeldElsewhere when another open of the folder holds it (another program, or another lock
+  // in this one); kUnavailable when the folder cannot be opened or its file system has no locks.
+  Result lock(std::string_view folder, std::string* error = nullptr);
+  void unlock();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Test-only: a fault in the file operations that change the disk (an atomic write, a rename, a
+// removal, a folder made), counted from 1 once set. The Nth fails and does nothing (kFails), or
+// it and every later one fail (kFailsFromThenOn: a full disk), or the program is taken as killed
+// in the middle of it (kKilledDuring: an atomic write leaves its temporary file) or right after
+// it (kKilledAfter), every later operation failing.
+enum class FileFault { kNone, kFails, kFailsFromThenOn, kKilledDuring, kKilledAfter };
+void setFileFault(uint64_t nth, FileFault fault);
+void clearFileFault();
+// The operations counted since the fault was set.
+uint64_t fileOperationsCounted();
 
 // The user's folders: XDG_CONFIG_HOME (default ~/.config) and XDG_DATA_HOME (default
 // ~/.local/share).

@@ -2,16 +2,20 @@
 // carry-over names, the mending of the saves when a captain leaves, and damaged rosters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Roster.h"
 #include "core/SaveFolder.h"
+#include "core/SaveJournal.h"
 #include "core/VeyraApp.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -132,8 +136,9 @@ TEST(RosterFile, RefusesEveryFileTheGameCouldNotHaveWrittenAndLeavesTheRosterAlo
     std::function<void(Bytes&)> edit;
     const char* error;
   } cases[] = {
-      {"eleven captains", [](Bytes& b) { SetU32(b, kCount, 11); }, "counts 11 captains"},
-      {"a huge count", [](Bytes& b) { SetU32(b, kCount, 0xFFFFFFFF); }, "counts 4294967295 captains"},
+      // More than ten are read up to the tenth, and these files end after the second.
+      {"eleven captains", [](Bytes& b) { SetU32(b, kCount, 11); }, "cut short in captain 3"},
+      {"a huge count", [](Bytes& b) { SetU32(b, kCount, 0xFFFFFFFF); }, "cut short in captain 3"},
       {"a count past the captains", [](Bytes& b) { SetU32(b, kCount, 3); }, "cut short in captain 3"},
       {"a count short of them", [](Bytes& b) { SetU32(b, kCount, 1); }, "goes on after the last captain (31 more bytes)"},
       {"a current index past the table", [](Bytes& b) { SetU32(b, kCurrent, 10); }, "current captain 10"},
@@ -296,6 +301,12 @@ class SaveFolderTest : public testing::Test {
     ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
     system_.setDebugOutputToStderr(false);
     system_.captureDebugOutput(true);
+  }
+  ~SaveFolderTest() override {
+    plat::clearFileFault();
+    app_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
   }
 
   // The save folder as the system names it.
@@ -543,7 +554,8 @@ TEST_F(SaveFolderTest, ADamagedRosterIsKeptAsideWithItsCaptainsSavesAndANewOneBe
   } cases[] = {
       {"cut short", [this](const std::string& p) { Write(p, std::string("\x02\0\0\0\0\0\0\0\0\0\0\0\x04" "Ann", 16)); },
        "captain 1's name of 4 characters runs past the end"},
-      {"a huge count", [this](const std::string& p) { Write(p, std::string("\xFF\xFF\xFF\xFF\0\0\0\0", 8)); }, "counts 4294967295"},
+      {"a huge count", [this](const std::string& p) { Write(p, std::string("\xFF\xFF\xFF\xFF\0\0\0\0", 8)); },
+       "cut short in captain 1"},
       {"a folder", [](const std::string& p) { ASSERT_TRUE(plat::createDirectories(p)); }, "cannot be opened"},
   };
   for (const Case& c : cases) {
@@ -599,29 +611,296 @@ TEST_F(SaveFolderTest, ADamagedRosterThatCannotBeMovedIsNeverReplaced) {
   EXPECT_NE(Boxes()[0].text.find("could not be moved aside"), std::string::npos) << Boxes()[0].text;
   EXPECT_EQ(app.AddPlayer("New"), 0);
   EXPECT_FALSE(app.DeletePlayer("New")) << "the deletion could not be saved";
+  ASSERT_EQ(Boxes().size(), 2u) << "a refused deletion is told";
+  EXPECT_EQ(Boxes()[1].text, "New cannot be deleted: the captain roster is not being kept this time.");
   EXPECT_EQ(app.GetCampaignSaveName("New", 0, 2), "") << "the old captain's saves are not handed to the new one";
   EXPECT_EQ(plat::readWholeFile(save + "players.slt"), Text("damaged"));
   EXPECT_EQ(plat::readWholeFile(save + "m0ang2.slt"), Text("old Anne"));
-  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes().size(), 2u);
 }
 
-TEST_F(SaveFolderTest, AFailedSaveIsToldOnceAndUndoesADeletion) {
+TEST_F(SaveFolderTest, AFailedSaveIsToldOnceARefusedDeletionEveryTime) {
   CVeyraApp& app = Restart();
   for (const char* name : {"Anne", "Bo"}) app.AddPlayer(name);
   Write(Save() + "m1ang1.slt", "Bo");
   const auto before = Contents(Save());
-  // A folder where the temporary file would go makes every write fail.
-  ASSERT_TRUE(plat::createDirectories(Save() + "players.slt.tmp"));
+  // Every write fails from here on, as on a full disk.
+  plat::setFileFault(1, plat::FileFault::kFailsFromThenOn);
   const CCaptainRoster roster = app.Roster();
-  EXPECT_FALSE(app.DeletePlayer("Anne"));
-  EXPECT_EQ(app.Roster(), roster);
-  EXPECT_EQ(Contents(Save()), before);
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_NE(Boxes()[0].text.find("The captain roster cannot be saved: cannot create the temporary file"), std::string::npos)
-      << Boxes()[0].text;
+  for (size_t attempt = 1; attempt <= 2; ++attempt) {
+    EXPECT_FALSE(app.DeletePlayer("Anne"));
+    EXPECT_EQ(app.Roster(), roster);
+    EXPECT_EQ(Contents(Save()), before);
+    ASSERT_EQ(Boxes().size(), attempt) << "told each time";
+    EXPECT_EQ(Boxes().back().text.rfind("Anne cannot be deleted: cannot write players.journal: cannot create the temporary file", 0),
+              0u)
+        << Boxes().back().text;
+  }
   EXPECT_EQ(app.AddPlayer("Cy"), 0);
-  EXPECT_EQ(Boxes().size(), 1u) << "told once";
+  ASSERT_EQ(Boxes().size(), 3u);
+  EXPECT_NE(Boxes()[2].text.find("The captain roster cannot be saved: cannot create the temporary file"), std::string::npos)
+      << Boxes()[2].text;
+  EXPECT_EQ(app.AddPlayer("Di"), 0);
+  EXPECT_EQ(Boxes().size(), 3u) << "a failed save is told once";
+  plat::clearFileFault();
   EXPECT_EQ(Restart().GetPlayerCount(), 2u);
+}
+
+// Deleting a captain and setting a damaged or over-full roster aside, with the file operations
+// failing at every step in turn, or the program killed in or after each one: after a restart
+// every captain's campaign saves still answer for that captain, and nothing is lost.
+TEST_F(SaveFolderTest, AFaultAtAnyStepLosesNothingAndFilesNoSaveUnderAnotherCaptain) {
+  const std::vector<std::string> names = {"Anne", "Bo", "Cy", "Di"};
+  // Each carry-over file holds its captain's name and its own name past the index.
+  const std::map<std::string, std::string> saves = {
+      {"m0ang2.slt", "Anne"}, {"m1ang3.slt", "Bo"}, {"m1drn2.slt", "Bo"},
+      {"m2ang1.slt", "Cy"},   {"m2drn4.slt", "Cy"}, {"m3prs2.slt", "Di"},
+  };
+  auto content = [](const std::string& file, const std::string& captain) { return captain + " " + file.substr(2); };
+  enum class Operation { kDeleteBo, kDamaged, kOverfull };
+  struct Fault {
+    plat::FileFault fault;
+    const char* name;
+  } faults[] = {{plat::FileFault::kFails, "fails"},
+                {plat::FileFault::kFailsFromThenOn, "fails from then on"},
+                {plat::FileFault::kKilledDuring, "killed during"},
+                {plat::FileFault::kKilledAfter, "killed after"}};
+  int folders = 0;
+  for (Operation operation : {Operation::kDeleteBo, Operation::kDamaged, Operation::kOverfull}) {
+    for (const Fault& f : faults) {
+      for (uint64_t nth = 1;; ++nth) {
+        SCOPED_TRACE(testing::Message() << "operation " << static_cast<int>(operation) << ", operation " << nth << " "
+                                        << f.name);
+        ::setenv("XDG_DATA_HOME", (root_ + "/fault" + std::to_string(folders++)).c_str(), 1);
+        const std::string save = plat::resolvePathForWrite(GetSaveFolder());
+        CCaptainRoster roster;
+        for (const std::string& name : names) ASSERT_EQ(roster.Add(name), CCaptainRoster::kAdded);
+        Bytes file = roster.Write();
+        if (operation == Operation::kDamaged) file.pop_back();
+        if (operation == Operation::kOverfull) {
+          // Eleven captains: the ten after the first four, then one more.
+          for (int i = 4; i < 11; ++i) roster.Add("Extra " + std::to_string(i));
+          file = roster.Write();
+          SetU32(file, kCount, 11);
+          plat::ByteWriter eleventh;
+          eleventh.u32(0);
+          roster::WriteString(eleventh, "Eleventh");
+          for (int i = 0; i < 6; ++i) eleventh.u32(0);
+          file.insert(file.end(), eleventh.data().begin(), eleventh.data().end());
+        }
+        Write(save + "/players.slt", std::string(file.begin(), file.end()));
+        for (const auto& [name, captain] : saves) Write(save + "/" + name, content(name, captain));
+
+        if (operation == Operation::kDeleteBo) {
+          CVeyraApp& app = Restart();  // read before the fault counts
+          plat::setFileFault(nth, f.fault);
+          app.DeletePlayer("Bo");
+        } else {
+          plat::setFileFault(nth, f.fault);
+          Restart();
+        }
+        const bool faulted = plat::fileOperationsCounted() >= nth;
+        plat::clearFileFault();
+        const size_t boxes = Boxes().size();
+        CVeyraApp& app = Restart();
+        // A change the first run could not start, the restart makes, and says so.
+        for (size_t i = boxes; i < Boxes().size(); ++i)
+          EXPECT_EQ(Boxes()[i].text.find("will not be kept"), std::string::npos) << Boxes()[i].text;
+
+        // What the restart holds.
+        std::map<std::string, std::string> files;  // by name below the save folder
+        for (const std::string& name : plat::listFiles(save)) files[name] = Contents(save).at(name);
+        std::map<std::string, std::string> kept;
+        if (plat::isDirectory(save + "/Damaged roster 1")) kept = Contents(save + "/Damaged roster 1");
+        EXPECT_FALSE(plat::isDirectory(save + "/Damaged roster 2")) << "kept once";
+        EXPECT_EQ(files.count(savejournal::kFileName), 0u) << "the journal is finished";
+        files.erase("players.slt");
+        if (operation == Operation::kDeleteBo) {
+          const bool deleted = app.FindPlayer("Bo") < 0;
+          std::vector<std::string> expected = names;
+          if (deleted) expected.erase(expected.begin() + 1);
+          ASSERT_EQ(app.GetPlayerCount(), expected.size());
+          std::map<std::string, std::string> expectedFiles;
+          for (uint32_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(app.GetPlayerName(i), expected[i]);
+            for (const auto& [name, captain] : saves) {
+              if (captain != expected[i]) continue;
+              std::string now = name;
+              now[1] = static_cast<char>('0' + i);
+              expectedFiles[now] = content(name, captain);
+            }
+          }
+          EXPECT_EQ(files, expectedFiles);
+          EXPECT_TRUE(kept.empty());
+        } else {
+          // The file as it was, kept aside; with every save of its captains when it is damaged.
+          std::map<std::string, std::string> expectedKept = {{"players.slt", std::string(file.begin(), file.end())}};
+          std::map<std::string, std::string> expectedFiles;
+          for (const auto& [name, captain] : saves)
+            (operation == Operation::kDamaged ? expectedKept : expectedFiles)[name] = content(name, captain);
+          EXPECT_EQ(kept, expectedKept);
+          EXPECT_EQ(files, expectedFiles);
+          EXPECT_EQ(app.GetPlayerCount(), operation == Operation::kDamaged ? 0u : 10u);
+          if (operation == Operation::kOverfull) {
+            EXPECT_EQ(app.GetPlayerName(9), "Extra 9");
+            EXPECT_EQ(plat::readWholeFile(save + "/players.slt"), app.Roster().Write());
+          }
+        }
+        if (!faulted) break;
+      }
+    }
+  }
+}
+
+TEST(SaveJournalFile, ReadsBackWhatItWritesAndRefusesWhatTheGameNeverWrites) {
+  using savejournal::Step;
+  savejournal::Journal journal;
+  journal.steps = {{Step::kWrite, "players.slt", "", {1, 2, 3}},
+                   {Step::kDelete, "m1ang3.slt", "", {}},
+                   {Step::kMove, "m2ang1.slt", "m1ang1.slt", {}},
+                   {Step::kMakeFolder, "Damaged roster 1", "", {}},
+                   {Step::kMove, "players.slt", "Damaged roster 1\\players.slt", {}}};
+  journal.done = 2;
+  const Bytes whole = savejournal::Encode(journal);
+  savejournal::Journal read;
+  std::string error;
+  ASSERT_TRUE(savejournal::Decode(whole, read, error)) << error;
+  EXPECT_EQ(read, journal);
+  struct Case {
+    const char* what;
+    std::function<void(savejournal::Journal&)> edit;
+    const char* error;
+  } cases[] = {
+      {"done past the steps", [](savejournal::Journal& j) { j.done = 6; }, "6 of 5 steps done"},
+      {"a name up and out", [](savejournal::Journal& j) { j.steps[1].name = "..\\players.slt"; }, "step 2 leaves"},
+      {"a name with a slash", [](savejournal::Journal& j) { j.steps[2].to = "/etc/passwd"; }, "step 3 leaves"},
+      {"three parts", [](savejournal::Journal& j) { j.steps[4].to = "a\\b\\c"; }, "step 5 leaves"},
+      {"an empty part", [](savejournal::Journal& j) { j.steps[3].name = "Damaged roster 1\\"; }, "step 4 leaves"},
+      {"a new name on a deletion", [](savejournal::Journal& j) { j.steps[1].to = "x"; }, "step 2 leaves"},
+      {"bytes on a move", [](savejournal::Journal& j) { j.steps[2].bytes = {1}; }, "bytes of step 3"},
+      {"a step of no kind", [](savejournal::Journal& j) { j.steps[0].kind = static_cast<Step::Kind>(9); }, "step 1 is of no kind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    savejournal::Journal edited = journal;
+    c.edit(edited);
+    savejournal::Journal kept = journal;
+    EXPECT_FALSE(savejournal::Decode(savejournal::Encode(edited), kept, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(kept, journal) << "left as it was";
+  }
+  Bytes longer = whole;
+  longer.push_back(0);
+  EXPECT_FALSE(savejournal::Decode(longer, read, error));
+  Bytes otherTag = whole;
+  otherTag[0] = 'X';
+  EXPECT_FALSE(savejournal::Decode(otherTag, read, error));
+  for (size_t size = 0; size < whole.size(); ++size)
+    EXPECT_FALSE(savejournal::Decode(std::span(whole.data(), size), read, error)) << size;
+}
+
+TEST_F(SaveFolderTest, AJournalThatCannotBeFinishedIsToldAndNothingIsWritten) {
+  CVeyraApp& first = Restart();
+  for (const char* name : {"Anne", "Bo"}) first.AddPlayer(name);
+  Write(Save() + "m1ang1.slt", "Bo");
+  Write(Save() + savejournal::kFileName, "not a journal");
+  const auto before = Contents(Save());
+  CVeyraApp& app = Restart();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find("players.journal cannot be finished: it is not a journal of this game"), std::string::npos)
+      << Boxes()[0].text;
+  EXPECT_EQ(app.GetPlayerCount(), 2u) << "the roster is read to be shown";
+  EXPECT_EQ(app.GetCampaignSaveName("Bo", 0, 1), "") << "no save is read or written under a captain";
+  EXPECT_EQ(app.AddPlayer("Cy"), 0);
+  EXPECT_FALSE(app.DeletePlayer("Anne"));
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Contents(Save()), before);
+}
+
+TEST_F(SaveFolderTest, ARosterOfMoreThanTenCaptainsPlaysItsFirstTenAndIsKeptAsItWas) {
+  CCaptainRoster roster;
+  for (int i = 0; i < 10; ++i) roster.Add("Captain " + std::to_string(i));
+  Bytes file = roster.Write();
+  SetU32(file, kCount, 12);
+  file.insert(file.end(), {0xDE, 0xAD});  // what follows the tenth is not read
+  Write(Save() + "players.slt", std::string(file.begin(), file.end()));
+  Write(Save() + "m9ang2.slt", "Captain 9");
+  CVeyraApp& app = Restart();
+  EXPECT_EQ(app.Roster(), roster);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "The captain roster " + Save() + "players.slt counts 12 captains, more than 10. Its first ten "
+                             "captains play on, and the file as it was has been kept in " + Save() + "Damaged roster 1.");
+  EXPECT_EQ(plat::readWholeFile(Save() + "Damaged roster 1/players.slt"), file);
+  EXPECT_EQ(plat::readWholeFile(Save() + "players.slt"), roster.Write());
+  EXPECT_EQ(plat::readWholeFile(Save() + "m9ang2.slt"), Text("Captain 9")) << "the captains keep their saves";
+  EXPECT_EQ(Restart().Roster(), roster);
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_FALSE(plat::isDirectory(Save() + "Damaged roster 2"));
+}
+
+TEST(RosterAtStartUp, TheTemporaryFilesOfAKilledRunAreRemovedAtTheNextStart) {
+  harness::GameHarness h;
+  const std::string save = h.root() + "/data/Marrowgate/Saltreach/Save";
+  const std::string settings = h.root() + "/config/Saltreach";
+  for (const std::string& folder : {save, settings}) ASSERT_TRUE(plat::createDirectories(folder));
+  ASSERT_TRUE(plat::writeFileAtomic(save + "/players.slt", TwoCaptainsFile()));
+  ASSERT_TRUE(plat::writeFileAtomic(save + "/notes.tmp", std::string_view("the player's own")));
+  // Two runs killed while writing, one the roster, one the settings.
+  for (const std::string& file : {save + "/players.slt", settings + "/Saltreach.ini"}) {
+    plat::setFileFault(1, plat::FileFault::kKilledDuring);
+    EXPECT_FALSE(plat::writeFileAtomic(file, std::string_view("cut")));
+    plat::clearFileFault();
+  }
+  ASSERT_EQ(plat::listFiles(save).size(), 3u);
+  ASSERT_EQ(plat::listFiles(settings).size(), 1u);
+  ASSERT_TRUE(h.Start());
+  EXPECT_EQ(plat::listFiles(save), (std::vector<std::string>{"notes.tmp", "players.slt"}));
+  const auto left = plat::listFiles(settings);
+  EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& n) { return plat::isTemporaryFileName(n); }))
+      << testing::PrintToString(left);
+  EXPECT_EQ(h.app().GetPlayerCount(), 2u);
+  EXPECT_TRUE(h.backend().messageBoxes().empty());
+}
+
+// The second copy of the game on one save folder: in a process of its own, then in this one.
+TEST(RosterAtStartUp, ASecondCopyOnTheSameSaveFolderIsToldItIsRunningAndEnds) {
+  // A data folder of its own, which outlives each copy's folder.
+  const std::string data = harness::MakeTempFolder("shared") + "/data";
+  std::optional<harness::GameHarness> first;
+  first.emplace();
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  ASSERT_TRUE(first->Start());
+  ASSERT_EQ(first->app().AddPlayer("Anne"), 0);
+  const std::string told = "Saltreach is already running with the save folder " + data + "/Marrowgate/Saltreach/Save. ";
+  EXPECT_EXIT(
+      {
+        bool started = true;
+        {
+          harness::GameHarness second;
+          ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+          started = second.Start();
+          for (const auto& box : second.backend().messageBoxes()) std::fprintf(stderr, "[%s]\n", box.text.c_str());
+        }
+        std::fflush(stderr);
+        std::_Exit(started ? 0 : 1);
+      },
+      testing::ExitedWithCode(1), "\\[Saltreach is already running with the save folder .*/data/Marrowgate/Saltreach/Save\\. ");
+  {
+    harness::GameHarness second;
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    EXPECT_FALSE(second.Start());
+    ASSERT_EQ(second.backend().messageBoxes().size(), 1u);
+    EXPECT_EQ(second.backend().messageBoxes()[0].text.rfind(told, 0), 0u) << second.backend().messageBoxes()[0].text;
+    EXPECT_EQ(second.app().GetPlayerCount(), 0u) << "it never read the roster";
+  }
+  EXPECT_EQ(first->app().GetPlayerCount(), 1u);
+  first.reset();
+  // Once the first copy has ended, the next one plays.
+  harness::GameHarness third;
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  ASSERT_TRUE(third.Start());
+  EXPECT_EQ(third.app().GetPlayerCount(), 1u);
+  EXPECT_TRUE(third.backend().messageBoxes().empty());
 }
 
 TEST(RosterAtStartUp, StartUpReadsTheRosterAndTellsOfADamagedOne) {

@@ -536,6 +536,27 @@ TEST_F(FrontEnd, DeletingACaptainAsksFirstAndRemovesOnlyHisFiles) {
   EXPECT_EQ(menu()->HotId(), 0) << "one row is left";
 }
 
+TEST_F(FrontEnd, ARefusedDeletionIsToldEveryTime) {
+  Start({{"Reed", {3, 0, 0, 0}}, {"Vane", {2, 0, 0, 0}}});
+  ASSERT_TRUE(plat::writeFileAtomic(SaveFolder() + savefiles::CarryOverFileName(0, 0, 3), std::string_view("Reed's")));
+  Click(kSinglePlayer);
+  const size_t boxes = h.backend().messageBoxes().size();
+  // Nothing can be written from here on, as on a full disk.
+  plat::setFileFault(1, plat::FileFault::kFailsFromThenOn);
+  for (size_t attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Click(Row(0));
+    Click(kDelete);
+    Click(kDelete);
+    EXPECT_EQ(Roster(), (std::vector<std::string>{"Reed", "Vane"}));
+    ASSERT_EQ(h.backend().messageBoxes().size(), boxes + attempt);
+    EXPECT_EQ(h.backend().messageBoxes().back().text.rfind("Reed cannot be deleted: ", 0), 0u)
+        << h.backend().messageBoxes().back().text;
+  }
+  plat::clearFileFault();
+  EXPECT_EQ(plat::readWholeFile(SaveFolder() + savefiles::CarryOverFileName(0, 0, 3)), (std::vector<uint8_t>{'R', 'e', 'e', 'd', '\'', 's'}));
+}
+
 struct Progress {
   Captain captain;
   std::array<int32_t, 4> progress;

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   roster.Add("Held before");
   const CCaptainRoster before = roster;
   std::string error;
-  const bool read = CCaptainRoster::Read(bytes, roster, error);
+  uint32_t fileCount = 0;
+  const bool read = CCaptainRoster::Read(bytes, roster, error, &fileCount);
   if (read) {
     FUZZ_CHECK(roster.Count() <= CCaptainRoster::kMaxCaptains);
     FUZZ_CHECK(roster.Current() < roster.Count() || roster.Current() == 0);
@@ -56,12 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile(save + "m0ang2.slt", carryOver);
   CCaptainRoster loaded;
   const roster::Load load = roster::LoadFile(save, loaded);
-  if (read) {
+  if (read && fileCount > CCaptainRoster::kMaxCaptains) {
+    // Its first ten play on; the file as it was is kept.
+    FUZZ_CHECK(load.outcome == roster::Load::kFirstTen && load.keptAs == "Damaged roster 1" && load.keepError.empty());
+    FUZZ_CHECK(loaded == roster);
+    FUZZ_CHECK(plat::readWholeFile(save + load.keptAs + "/" + kPlayersFileName) == std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    FUZZ_CHECK(plat::readWholeFile(save + kPlayersFileName) == roster.Write());
+    FUZZ_CHECK(plat::listFiles(save) == (std::vector<std::string>{"m0ang2.slt", kPlayersFileName}));
+  } else if (read) {
     FUZZ_CHECK(load.outcome == roster::Load::kRead);
     FUZZ_CHECK(loaded == roster);
     FUZZ_CHECK(plat::listFiles(save) == (std::vector<std::string>{"m0ang2.slt", kPlayersFileName}));
   } else {
-    FUZZ_CHECK(load.outcome == roster::Load::kKeptAside && load.keptAs == "Damaged roster 1" && load.filesLeft == 0);
+    FUZZ_CHECK(load.outcome == roster::Load::kKeptAside && load.keptAs == "Damaged roster 1" && load.keepError.empty());
     FUZZ_CHECK(loaded.Count() == 0);
     const std::string kept = save + load.keptAs + "/";
     FUZZ_CHECK(plat::readWholeFile(kept + kPlayersFileName) == std::vector<uint8_t>(bytes.begin(), bytes.end()));

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/Roster.h"
+#include "core/SaveFolder.h"
+#include "core/SaveJournal.h"
 #include "core/WorldFile.h"
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
@@ -356,6 +358,22 @@ void AddRosterSeeds(Corpus& corpus) {
   corpus.Add("FuzzRoster", "long-names", longNames.Write());
 }
 
+// Journals as a captain's deletion and a damaged roster's setting aside write them, part done.
+void AddJournalSeeds(Corpus& corpus) {
+  using savejournal::Step;
+  savejournal::Journal deletion;
+  deletion.steps = {{Step::kWrite, kPlayersFileName, {}, {0, 0, 0, 0, 0, 0, 0, 0}},
+                    {Step::kDelete, "m1ang3.slt", {}, {}},
+                    {Step::kMove, "m2ang1.slt", "m1ang1.slt", {}}};
+  deletion.done = 1;
+  corpus.Add("FuzzSaveJournal", "captain-deletion", savejournal::Encode(deletion));
+  savejournal::Journal aside;
+  aside.steps = {{Step::kMakeFolder, "Damaged roster 1", {}, {}},
+                 {Step::kMove, kPlayersFileName, std::string("Damaged roster 1\\") + kPlayersFileName, {}},
+                 {Step::kMove, "m0ang2.slt", "Damaged roster 1\\m0ang2.slt", {}}};
+  corpus.Add("FuzzSaveJournal", "roster-aside", savejournal::Encode(aside));
+}
+
 // Every generated model file.
 void AddModelSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
   for (const sample::Member& member : contents.files)
@@ -378,6 +396,7 @@ int main(int argc, char** argv) {
   AddCargoSeeds(corpus);
   AddCarryOverSeeds(corpus);
   AddRosterSeeds(corpus);
+  AddJournalSeeds(corpus);
   corpus.Add("FuzzMissionText", "sample-missions", sample::MakeMissionText());
   corpus.Add("FuzzMissionText", "open-ends", "[Header]\nVersion = 0\n[A01]\nMission_Name = x\nMission_Text{no end\nNumber = 2\n1 =");
   AddModelSeeds(corpus, contents);

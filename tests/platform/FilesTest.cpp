@@ -1,8 +1,13 @@
 // Files: case-insensitive backslash paths, bounded binary reads, atomic writes, settings.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "platform/Files.h"
 #include "platform/Settings.h"
@@ -66,6 +71,125 @@ TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
   std::string error;
   EXPECT_FALSE(plat::writeFileAtomic(root + "/no/such/folder/file", std::string_view("x"), &error));
   EXPECT_FALSE(error.empty());
+}
+
+// Two programs saving the roster at once: each write must install a whole file of its own, and a
+// reader must never see a cut or mixed one.
+TEST(Files, WritersOfOneFileAtOnceEachInstallAWholeFile) {
+  const std::string root = harness::MakeTempFolder("atomic");
+  const std::string path = root + "/players.slt";
+  constexpr size_t kSize = 256 * 1024;
+  constexpr int kWriters = 4, kWrites = 40;
+  ASSERT_TRUE(plat::writeFileAtomic(path, std::string(kSize, 'a')));
+  std::atomic<int> failedWrites{0}, badReads{0}, writersLeft{kWriters};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      const std::string text(kSize, static_cast<char>('b' + w));
+      for (int i = 0; i < kWrites; ++i)
+        if (!plat::writeFileAtomic(path, text)) ++failedWrites;
+      --writersLeft;
+    });
+  }
+  while (writersLeft > 0) {
+    auto bytes = plat::readWholeFile(path);
+    if (!bytes || bytes->size() != kSize || std::count(bytes->begin(), bytes->end(), bytes->front()) != static_cast<long>(kSize))
+      ++badReads;
+  }
+  for (std::thread& t : writers) t.join();
+  EXPECT_EQ(failedWrites, 0);
+  EXPECT_EQ(badReads, 0);
+  EXPECT_EQ(plat::listFiles(root), (std::vector<std::string>{"players.slt"})) << "no temporary file is left";
+}
+
+TEST(Files, TheTemporaryFilesAKilledRunLeftAreRemovedAndNothingElse) {
+  const std::string root = harness::MakeTempFolder("left");
+  for (const char* name : {"players.slt", "players.slt.~0123abcd.tmp", "Saltreach.ini.~ffffffff.tmp", "notes.tmp",
+                           "players.slt.tmp", "a.~0123abcg.tmp", "a.~0123abc.tmp", ".~01234567.tmp", "m1ang3.slt.2"})
+    ASSERT_TRUE(plat::writeFileAtomic(root + "/" + name, std::string_view("x"))) << name;
+  EXPECT_EQ(plat::removeLeftTemporaryFiles(root), 2u);
+  EXPECT_EQ(plat::listFiles(root), (std::vector<std::string>{".~01234567.tmp", "a.~0123abc.tmp", "a.~0123abcg.tmp", "m1ang3.slt.2", "notes.tmp",
+                                                             "players.slt", "players.slt.tmp"}));
+  // A write killed before its rename leaves such a file, and the old file whole.
+  plat::setFileFault(1, plat::FileFault::kKilledDuring);
+  EXPECT_FALSE(plat::writeFileAtomic(root + "/players.slt", std::string_view("new")));
+  plat::clearFileFault();
+  EXPECT_EQ(plat::readWholeFile(root + "/players.slt"), (std::vector<uint8_t>{'x'}));
+  EXPECT_EQ(plat::removeLeftTemporaryFiles(root + "/"), 1u);
+  EXPECT_EQ(plat::listFiles(root).size(), 7u);
+}
+
+TEST(Files, TheFaultHookFailsTheNthOperationOrKillsAroundIt) {
+  struct Case {
+    plat::FileFault fault;
+    std::vector<bool> done;  // of four writes, the second one faulted
+  } cases[] = {
+      {plat::FileFault::kFails, {true, false, true, true}},
+      {plat::FileFault::kFailsFromThenOn, {true, false, false, false}},
+      {plat::FileFault::kKilledDuring, {true, false, false, false}},
+      {plat::FileFault::kKilledAfter, {true, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    const std::string root = harness::MakeTempFolder("fault");
+    plat::setFileFault(2, c.fault);
+    std::vector<bool> done;
+    done.push_back(plat::writeFileAtomic(root + "/a", std::string_view("a")));
+    done.push_back(plat::createDirectories(root + "/sub/folder"));
+    done.push_back(plat::renameWithoutReplacing(root + "/a", root + "/b"));
+    done.push_back(plat::removeFile(root + "/" + (done[2] ? "b" : "a")));
+    EXPECT_EQ(plat::fileOperationsCounted(), 4u);
+    plat::clearFileFault();
+    EXPECT_EQ(done, c.done);
+    EXPECT_EQ(plat::isDirectory(root + "/sub/folder"), c.done[1]);
+    EXPECT_EQ(plat::listFiles(root).size(), c.done[3] ? 0u : 1u);
+  }
+}
+
+// The lock is taken in a second process, which is then killed: the system lets the lock go.
+TEST(FolderLock, OneLockPerFolderReleasedWhenItsProgramDiesHoweverItDies) {
+  const std::string root = harness::MakeTempFolder("lock");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    plat::FolderLock lock;
+    const char answer = lock.lock(root) == plat::FolderLock::Result::kLocked ? 'y' : 'n';
+    if (::write(ready[1], &answer, 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  struct Reap {
+    explicit Reap(pid_t p) : pid(p) {}
+    pid_t pid;
+    ~Reap() {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  };
+  std::optional<Reap> reap;
+  reap.emplace(child);
+  char answer = 0;
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(answer, 'y');
+  plat::FolderLock mine;
+  std::string error;
+  EXPECT_EQ(mine.lock(root + "/", &error), plat::FolderLock::Result::kHeldElsewhere);
+  EXPECT_FALSE(mine.held());
+  EXPECT_FALSE(error.empty());
+  reap.reset();  // killed: no chance to unlock
+  EXPECT_EQ(mine.lock(root), plat::FolderLock::Result::kLocked);
+  EXPECT_TRUE(mine.held());
+  plat::FolderLock second;
+  EXPECT_EQ(second.lock(root), plat::FolderLock::Result::kHeldElsewhere) << "a second lock in the same program";
+  mine.unlock();
+  EXPECT_EQ(second.lock(root), plat::FolderLock::Result::kLocked);
+  plat::FolderLock moved = std::move(second);
+  EXPECT_TRUE(moved.held());
+  EXPECT_EQ(mine.lock(root), plat::FolderLock::Result::kHeldElsewhere);
+  EXPECT_EQ(plat::FolderLock().lock(root + "/missing"), plat::FolderLock::Result::kUnavailable);
 }
 
 TEST(Files, RenamingNeverReplacesAnEntryOfAnyCase) {
@@ -141,7 +265,7 @@ TEST(Settings, AFileThatIsThereButCannotBeReadIsNeverWrittenOver) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the file is as it was";
-  EXPECT_FALSE(plat::isRegularFile(path + ".tmp"));
+  EXPECT_TRUE(plat::listFiles(root).empty()) << "no temporary file";
   plat::SettingsStore absent(root + "/Other.ini");
   EXPECT_FALSE(absent.keepsUnreadableFile()) << "a file that is not there is made";
   EXPECT_TRUE(absent.set("Defaults", "Show Clouds", "FALSE"));

@@ -135,7 +135,7 @@ TEST(TerminationTest, AProgramThatDoesNotEndInTimeIsEndedOnceItsWriteHasFinished
   auto bytes = plat::readWholeFile(file);
   ASSERT_TRUE(bytes.has_value()) << "the write was cut short";
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "every captain");
-  EXPECT_FALSE(plat::isRegularFile(file + ".tmp"));
+  EXPECT_EQ(plat::listFiles(plat::parentFolder(file)), std::vector<std::string>{"Roster.dat"}) << "no temporary file is left";
 }
 
 }  // namespace
