@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Game.h"
 #include "core/MainFrame.h"
@@ -223,6 +225,13 @@ TEST_F(CampaignPath, AWonMissionCarriesItsShipAndChartIntoTheNextWhichIsLostRetr
   EXPECT_EQ(game.players.slots[0].hostileShipsSunk, 1u) << "sunk by the player";
   EXPECT_EQ(h.app().GetBestMission(0, kDarn), 1u);
   Save("7-won", "GameMenus\\MISSION\\SUCCESS\\darn_onesail.bmp");  // the Darn side's success
+  // The carry-over file the win wrote, kept beside the screens for a person to look at.
+  {
+    const std::string carried = h.app().GetCampaignSaveName(kCaptain, kDarn, 1);
+    const std::optional<std::vector<uint8_t>> bytes = plat::readWholeFile(carried);
+    ASSERT_TRUE(bytes.has_value()) << "the win wrote " << carried;
+    EXPECT_TRUE(plat::writeFileAtomic(folder + "/7-won-carry-over.slt", *bytes));
+  }
 
   // --- Okay: the next mission, with the ship and the chart of the first ---------------------------
   h.Click(kButton);
