@@ -83,6 +83,13 @@ struct AtSea : harness::CampaignFixture {
     ship->GetCrew()->SetHelmOrder(heading, 0, true);
     game.World()->windDirection = static_cast<int32_t>(heading / 22.5 + 0.5) % kCompassPoints;
   }
+  // The ship's 144 x 144 box where the sea view draws it; false when it is not on the view.
+  bool DrawnBox(plat::Rect& box) {
+    plat::Point source;
+    const IntPoint origin = h.windows().SeaView()->ViewOrigin();
+    return CMobileGraphicMgr::PlaceBox(ship->GetPosition(), {origin.x, origin.y}, SeaViewRect, source, box,
+                                       game.MainViewport()->WrapWidth());
+  }
   // The radar's square on the screen, row by row.
   std::vector<uint16_t> RadarSquare() {
     const plat::Surface& screen = h.Screen();
@@ -92,6 +99,53 @@ struct AtSea : harness::CampaignFixture {
     return square;
   }
 };
+
+TEST_F(AtSea, TheSeaViewKeepsTheShipInItsMiddleOnEveryHeadingAcrossTheSeamAndAtTheEdges) {
+  OpenSea();
+  const int32_t w = World().width, ht = World().height;
+  struct Case {
+    double heading;
+    IntPoint start;
+    bool seam, north, south;  // what the run must meet
+  } cases[] = {
+      {0.0, {w - 200, 400}, false, true, false},     {45.0, {w - 200, 400}, true, true, false},
+      {90.0, {w - 300, ht / 2}, true, false, false}, {135.0, {w - 200, ht - 400}, true, false, true},
+      {180.0, {w - 200, ht - 400}, false, false, true}, {225.0, {200, ht - 400}, true, false, true},
+      {270.0, {300, ht / 2}, true, false, false},    {315.0, {200, 400}, true, true, false},
+  };
+  // The middle half of the sea view.
+  const plat::Point middle{SeaViewRect.left + SeaViewRect.width() / 2, SeaViewRect.top + SeaViewRect.height() / 2};
+  const int32_t reachX = SeaViewRect.width() / 4, reachY = SeaViewRect.height() / 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "heading " << c.heading);
+    ship->SetPosition(c.start);
+    ship->SetHeading(c.heading);
+    Sail(c.heading);
+    bool crossed = false, north = false, south = false;
+    IntPoint last = ship->GetPosition();
+    for (int tick = 0; tick < 3000; ++tick) {
+      h.Advance(kTickMs);
+      ASSERT_EQ(game.flow.state, kStateSeaView);
+      const IntPoint at = ship->GetPosition();
+      crossed = crossed || std::abs(at.x - last.x) > w / 2;
+      north = north || at.y < 100;
+      south = south || at.y > ht - 100;
+      last = at;
+      ASSERT_GE(at.y, 0) << "tick " << tick;
+      ASSERT_LE(at.y, ht) << "tick " << tick;
+      plat::Rect box;
+      ASSERT_TRUE(DrawnBox(box)) << "tick " << tick << " at " << at.x << "," << at.y;
+      ASSERT_EQ(box.width(), CMobileGraphicMgr::kBox) << "the whole ship on the view, tick " << tick;
+      ASSERT_EQ(box.height(), CMobileGraphicMgr::kBox) << "tick " << tick;
+      const plat::Point centre{box.left + box.width() / 2, box.top + box.height() / 2};
+      ASSERT_LE(std::abs(centre.x - middle.x), reachX) << "tick " << tick << " at " << at.x << "," << at.y;
+      ASSERT_LE(std::abs(centre.y - middle.y), reachY) << "tick " << tick << " at " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(crossed, c.seam) << "the run crosses the seam";
+    EXPECT_EQ(north, c.north) << "the run reaches the north edge";
+    EXPECT_EQ(south, c.south) << "the run reaches the south edge";
+  }
+}
 
 TEST_F(AtSea, TheRadarsViewFollowsTheShipAndItsPictureMoves) {
   CViewport& radar = h.windows().Radar()->view;
