@@ -243,11 +243,14 @@ void CGame::SetPlayerShipPointers(CMobileShip* gunShip, CMobileWithSails* sailSh
   player.mobile = mobile;
 }
 
+std::array<CViewport*, 3> CGame::FollowingViews() const {
+  return {mainViewport_.get(), ui_ != nullptr ? ui_->RadarView() : nullptr, secondViewport_.get()};
+}
+
 uint16_t CGame::PlayerMobileId() const { return PlayerMobile() != nullptr ? PlayerMobile()->GetId() : kNoMobile; }
 
 void CGame::OnMobileRemoved(CMobileObject* mobile) {
   if (mobile == nullptr) return;
-  CViewport* radar = ui_ != nullptr ? ui_->RadarView() : nullptr;
   if (IsNetworkGame()) {
     // Kept quirk: a mobile of no player's slot (slot 8) also moves every view to the first
     // live player's ship, with its status-line notice, as the original did.
@@ -260,12 +263,12 @@ void CGame::OnMobileRemoved(CMobileObject* mobile) {
     }
     uint16_t next = GetNextPlayerShip(slot);
     if (next != kNoMobile) {
-      for (CViewport* view : {radar, mainViewport_.get(), secondViewport_.get()})
+      for (CViewport* view : FollowingViews())
         if (view != nullptr) view->trackedId = next;
       return;
     }
   }
-  for (CViewport* view : {mainViewport_.get(), radar, secondViewport_.get()}) {
+  for (CViewport* view : FollowingViews()) {
     if (view != nullptr && view->GetTrackedObject() == mobile) {
       view->enabled = 0;
       view->trackedId = kNoMobile;

@@ -307,6 +307,9 @@ class CGame {
   CD3DHandler* PartsHandler() const { return partsHandler_.get(); }
   CViewport* MainViewport() const { return mainViewport_.get(); }
   CViewport* SecondViewport() const { return secondViewport_.get(); }
+  // The views that follow one ship together, the local player's as a rule: the main view, the
+  // radar's and the second; those that do not exist are null.
+  std::array<CViewport*, 3> FollowingViews() const;
   CSea* Sea() const { return sea_.get(); }
   CDib* BackBuffer() const { return backBuffer_.get(); }
   // The fire-control state that every peer expands fire orders with.

@@ -116,8 +116,8 @@ void CGameSimHost::AddMuzzleSmoke(const DoublePoint& at, double bearing) {
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
 
 void CGameSimHost::FollowMobile(uint16_t id) {
-  if (CViewport* view = game_.MainViewport()) view->trackedId = id;
-  if (CViewport* view = game_.SecondViewport()) view->trackedId = id;
+  for (CViewport* view : game_.FollowingViews())
+    if (view != nullptr) view->trackedId = id;
   if (GameUi* ui = game_.Ui()) ui->SetSeaViewFollowedId(id);
 }
 

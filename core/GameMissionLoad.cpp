@@ -189,7 +189,8 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   if (ui != nullptr) ui->SetUpShipPanel(player->GetNation(), player->GetClassCode(), game_.flow.night != 0);
   game_.ShowLoadingProgress("Setting up your ship");
   if (ui != nullptr) ui->SetUpSeaViewForMission(player->GetClassCode());
-  if (game_.MainViewport() != nullptr) game_.MainViewport()->SetPosition(player->GetPosition());
+  for (CViewport* view : {game_.MainViewport(), ui != nullptr ? ui->RadarView() : nullptr})
+    if (view != nullptr) view->SetPosition(player->GetPosition());
   return true;
 }
 

@@ -209,7 +209,8 @@ void CGame::SpectateNextShip() {
   }
   const uint16_t next = GetNextPlayerShip(slot);
   if (next == kNoMobile) return;
-  for (CViewport* view : {chart, mainViewport_.get(), secondViewport_.get()})
+  if (chart != nullptr) chart->trackedId = next;
+  for (CViewport* view : FollowingViews())
     if (view != nullptr) view->trackedId = next;
 }
 

@@ -254,6 +254,12 @@ void CMission::RunPipeline() {
     game->MainViewport()->Tick();
     Observe(Stage::kMainViewport);
   }
+  // Mended: the radar's view was sized but never moved, so its picture stood still and its
+  // clicks never steered; it moves with the main view, after the mobiles.
+  if (CViewport* radar = game->Ui() != nullptr ? game->Ui()->RadarView() : nullptr) {
+    radar->Tick();
+    Observe(Stage::kRadarViewport);
+  }
   // The chart window's viewport joins here with its window. The sea only ages its picture:
   // nothing of the simulation reads it.
   if (game->Sea() != nullptr) game->Sea()->Tick();

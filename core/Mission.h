@@ -71,6 +71,7 @@ class CMission {
     kMobileImages,
     kSeaViewEffects,
     kMainViewport,
+    kRadarViewport,
     kChartViewport,
     kSea,
     kLandPorts,

@@ -108,7 +108,7 @@ bool CMission::CreatePlayerShip(int32_t nation, int32_t choice, const std::strin
   }
   if (own) {
     game->SetPlayerShipPointers(gunShip, sailShip, mobile);
-    for (CViewport* view : {game->MainViewport(), game->SecondViewport()}) {
+    for (CViewport* view : game->FollowingViews()) {
       if (view == nullptr) continue;
       view->enabled = 1;
       view->trackedId = mobile->GetId();

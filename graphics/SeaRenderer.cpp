@@ -171,8 +171,17 @@ bool CSea::Init(const std::string& dataFolder, bool night) {
   return texture_->Load(dataFolder, night);
 }
 
-int32_t CSea::ViewLeft() const { return view_.wholeRect.left; }
-int32_t CSea::ViewTop() const { return view_.wholeRect.top; }
+int32_t CSea::ViewLeft() const { return view_.DrawOrigin().x; }
+int32_t CSea::ViewTop() const { return view_.DrawOrigin().y; }
+
+int64_t CSea::ViewX(int64_t x) const {
+  return NearestCopyX(x, int64_t{ViewLeft()} + (seaframe::kWidth - seaframe::kSeaLeft) / 2, view_.WrapWidth());
+}
+
+IntPoint CSea::FollowedStep(const IntPoint& followed) const {
+  const int64_t x = NearestCopyX(followed.x, lastFollowed.x, view_.WrapWidth());
+  return {static_cast<int32_t>(x - lastFollowed.x), followed.y - lastFollowed.y};
+}
 
 bool CSea::Draw(CDib& frame) {
   if (seaframe::Memory(frame) == nullptr) return started;
@@ -189,7 +198,7 @@ bool CSea::Draw(CDib& frame) {
   if (!following) return true;
   FillSea(frame, {ViewLeft(), ViewTop()}, textured);
   if (!night_ && (host_.SeaOptions() & seaoptions::kShipWake) != 0 && wave_)
-    wave_->Feed({followed.x - lastFollowed.x, followed.y - lastFollowed.y}, &frame, true);
+    wave_->Feed(FollowedStep(followed), &frame, true);
   for (int i = newestSplash; i >= 0; --i)
     if (splashLife[static_cast<size_t>(i)] < kSplashLife) DrawSplash(i, frame);
   // The newest splash is about to end, and all older ones with it.
@@ -204,7 +213,7 @@ bool CSea::Tick() {
   if (started && view_.GetTrackedPosition(followed)) {
     // At night the ripple is neither drawn nor stepped.
     if (!night_ && (host_.SeaOptions() & seaoptions::kShipWake) != 0 && wave_)
-      result = wave_->Tick({followed.x - lastFollowed.x, followed.y - lastFollowed.y});
+      result = wave_->Tick(FollowedStep(followed));
     lastFollowed = followed;
   }
   AgeSplashes();
@@ -229,7 +238,7 @@ int CSea::AddSplash(const IntPoint& at) {
 }
 
 bool CSea::WorldToFrame(int32_t& x, int32_t& y) const {
-  const int64_t column = static_cast<int64_t>(x) + kSeaLeft - ViewLeft();
+  const int64_t column = ViewX(x) + kSeaLeft - ViewLeft();
   const int64_t row = static_cast<int64_t>(ViewTop()) - y + kRows;
   x = seaframe::Clamped(column);
   y = seaframe::Clamped(row);
@@ -284,7 +293,7 @@ bool CSea::DrawSplash(int index, CDib& frame) const {
   const uint32_t frameNo = splashLife[static_cast<size_t>(index)] / 2u;
   if (frameNo >= kSplashFrames) return false;
   const IntPoint& at = splashPos[static_cast<size_t>(index)];
-  const int64_t left = static_cast<int64_t>(at.x) - 3 + kSeaLeft - ViewLeft();
+  const int64_t left = ViewX(at.x) - 3 + kSeaLeft - ViewLeft();
   const int64_t bottom = static_cast<int64_t>(ViewTop()) - (static_cast<int64_t>(at.y) + 8) + kRows;
   if (left >= kWidth || bottom < 0 || bottom >= kRows) return false;
   const SpriteFrame& sprite = kSplashSprite[frameNo];

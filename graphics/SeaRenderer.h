@@ -134,9 +134,13 @@ class CSea {
   bool DrawSplash(int index, CDib& frame) const;
 
   const CViewport& MainView() const { return view_; }
-  // The main view's whole rectangle's corner: where world points are measured from.
+  // The main view's corner as drawn: where world points are measured from.
   int32_t ViewLeft() const;
   int32_t ViewTop() const;
+  // A world x at its copy nearest the view, which may cross the seam.
+  int64_t ViewX(int64_t x) const;
+  // How far the followed point moved since the last tick or frame, the short way round the seam.
+  IntPoint FollowedStep(const IntPoint& followed) const;
   CWave* Wave() const { return wave_.get(); }
   CSeaTexture* Texture() const { return texture_.get(); }
   bool night() const { return night_; }

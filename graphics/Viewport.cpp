@@ -55,6 +55,14 @@ bool CViewport::GetRects(plat::Rect& first, plat::Rect& second) const {
   return true;
 }
 
+IntPoint CViewport::DrawOrigin() const {
+  return {Scaled(followed.x, offset.x, zoom), Scaled(followed.y, offset.y, zoom)};
+}
+
+int32_t CViewport::WrapWidth() const {
+  return host_ != nullptr && host_->ViewsSplitAtWrap() ? host_->ViewedWorldSize().width : 0;
+}
+
 CMobileObject* CViewport::GetTrackedObject() const {
   return host_ != nullptr ? host_->FindViewedMobile(trackedId) : nullptr;
 }

@@ -47,6 +47,14 @@ class CViewport {
   bool SetZoom(uint32_t zoomValue);
   // first = the view; second = the part past the wrap, when there is one (then true).
   bool GetRects(plat::Rect& first, plat::Rect& second) const;
+  // The world point under the view's top-left corner as it is drawn. Mended: the drawn view was
+  // the whole rectangle shifted inside the world, so it stood still by the east-west seam and
+  // the north and south edges while its ship sailed to the edge of the picture, and jumped at
+  // the seam; it is the placed view itself, which follows the ship across the seam (its left
+  // west of 0 or its right past the width) and up to the edges (the rows past them show sea).
+  IntPoint DrawOrigin() const;
+  // The width the view wraps at; 0 while it does not split.
+  int32_t WrapWidth() const;
   // The mobile with the tracked id, or null.
   CMobileObject* GetTrackedObject() const;
   // Where the tracked mobile is; false when there is none.

@@ -73,7 +73,7 @@ bool CWave::Feed(const IntPoint& delta, CDib* frame, bool drawOnly) {
   IntPoint ship;
   if ((view.moved != 0 || !view.wrapRect.empty()) && view.GetTrackedPosition(ship)) {
     // The grid follows the ship's place on the screen while the view moves.
-    originX = seaframe::Clamped(static_cast<int64_t>(ship.x) - sea_->ViewLeft());
+    originX = seaframe::Clamped(sea_->ViewX(ship.x) - sea_->ViewLeft());
     const int64_t s = std::abs(static_cast<int64_t>(sea_->ViewTop()) - ship.y);
     originRow = seaframe::Clamped(std::max<int64_t>(seaframe::kRows - s - kHalfSpan, 0));
   }

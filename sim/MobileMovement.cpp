@@ -1,4 +1,5 @@
 // How every mobile turns and moves each tick: factors, turn rate, integration, commit and heel.
+#include <algorithm>
 #include <cmath>
 
 #include "sim/CrewConditions.h"
@@ -46,14 +47,19 @@ double ReduceHeading(double h) {
   return h;
 }
 
-double WrapX(double x) {
-  const double width = SimWorldWidth();
-  if (x > width) return x - width;
-  if (x < 0.0) return x + width;
-  return x;
-}
-
 }  // namespace
+
+void CMobileObject::SetStepTarget(double x, double y) {
+  const WorldSize world = SimWorldSize();
+  const double width = world.width;
+  if (x > width) x -= width;
+  else if (x < 0.0) x += width;
+  // Mended: nothing kept a mobile between the world's north and south edges, and one that sailed
+  // past them left the land and the view behind; y stays in 0..height, as x stays in its wrap.
+  if (world.height > 0) y = std::clamp(y, 0.0, static_cast<double>(world.height));
+  attitude_->newX = x;
+  attitude_->newY = y;
+}
 
 double CMobileObject::PerformanceFactor(int which, const std::array<float, 4>& weights) const {
   const CMobileContainer* container = SimContainer();
@@ -106,8 +112,7 @@ void CMobileObject::Integrate(double /*step*/) {
     k.step = C2dVector(k.step.x * 10.0, k.step.y * 10.0);
     k.step.NormalizeAndScale(1.0);
   }
-  attitude_->newX = WrapX(preciseX_ + kStepFactor * k.step.x);
-  attitude_->newY = preciseY_ + kStepFactor * k.step.y;
+  SetStepTarget(preciseX_ + kStepFactor * k.step.x, preciseY_ + kStepFactor * k.step.y);
 }
 
 bool CMobileObject::Move() {

@@ -289,6 +289,8 @@ class CMobileObject {
 
  private:
   void PutToSleep();
+  // The trial position a step leads to: x wrapped east-west, y kept inside the world.
+  void SetStepTarget(double x, double y);
   // The push and turn of a probe on land.
   void PushAwayFrom(const IntPoint& probe);
 

@@ -176,11 +176,6 @@ void CMobileObject::BounceOffLand(int32_t pointIndex) {
 
 void CMobileObject::RedoStep() {
   if (!HasComponents() || kinematics_ == nullptr || attitude_ == nullptr) return;
-  double nx = preciseX_ + 6.0 * kinematics_->step.x;
-  const double width = SimWorldWidth();
-  if (nx > width) nx -= width;
-  else if (nx < 0.0) nx += width;
-  attitude_->newX = nx;
-  attitude_->newY = preciseY_ + 6.0 * kinematics_->step.y;
+  SetStepTarget(preciseX_ + 6.0 * kinematics_->step.x, preciseY_ + 6.0 * kinematics_->step.y);
   if (trialOutline_ != nullptr) trialOutline_->Update();
 }

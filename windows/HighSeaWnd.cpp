@@ -205,7 +205,21 @@ bool CHighSeaWnd::PlaceFollowedShip(uint32_t anchor) {
 
 IntPoint CHighSeaWnd::ViewOrigin() const {
   const CViewport* view = game_.MainViewport();
-  return view != nullptr ? IntPoint{view->wholeRect.left, view->wholeRect.top} : IntPoint{};
+  return view != nullptr ? view->DrawOrigin() : IntPoint{};
+}
+
+int64_t CHighSeaWnd::ViewX(int64_t x, const IntPoint& origin) const {
+  const CViewport* view = game_.MainViewport();
+  return NearestCopyX(x, int64_t{origin.x} + SeaViewRect.width() / 2, view != nullptr ? view->WrapWidth() : 0);
+}
+
+int64_t CHighSeaWnd::SpriteX(double x, const IntPoint& origin) const {
+  return ViewX(PixelOf(x) - SeaViewRect.left, origin) + SeaViewRect.left;
+}
+
+IntPoint CHighSeaWnd::WorldPointAt(plat::Point local, const IntPoint& origin) const {
+  const CViewport* view = game_.MainViewport();
+  return {WrapIntoWorld(int64_t{origin.x} + local.x, view != nullptr ? view->WrapWidth() : 0), origin.y + local.y};
 }
 
 CMobileObject* CHighSeaWnd::Followed() const {
@@ -221,19 +235,24 @@ bool CHighSeaWnd::FollowsPlayersShip() const {
 // --- The frame -----------------------------------------------------------------------------------
 
 bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point* mouse, HudToolTip& tip) {
-  const plat::Rect& view = viewport.wholeRect;
-  const IntPoint origin{view.left, view.top};
+  // The view as drawn follows the ship across the seam; the land wraps its columns and every
+  // mobile is drawn at its copy nearest the view.
+  const IntPoint origin = viewport.DrawOrigin();
+  const plat::Rect view = viewport.wholeRect.empty() ? plat::Rect{}
+                                                     : plat::Rect{origin.x, origin.y, origin.x + viewport.wholeRect.width(),
+                                                                  origin.y + viewport.wholeRect.height()};
+  const int32_t wrap = viewport.WrapWidth();
   const uint16_t options = game_.settings.options;
   const bool debugInfo = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;
   if (CLand* land = game_.Land()) land->DrawTiles(frame, view, {SeaViewRect.left, SeaViewRect.top});
   CMobileGraphicMgr* images = game_.MobileGraphics();
-  const plat::Point viewOrigin{view.left, view.top};
-  if (images != nullptr) images->DrawImages(frame, true, viewOrigin, SeaViewRect);
+  const plat::Point viewOrigin{origin.x, origin.y};
+  if (images != nullptr) images->DrawImages(frame, true, viewOrigin, SeaViewRect, wrap);
   if (const CProjectileList* shots = game_.Projectiles()) shots->DrawAll(frame, origin, SeaViewRect);
   if ((options & GameOptions::kShipSmokeAndFire) != 0 && game_.Mobiles() != nullptr)
     game_.Mobiles()->SpawnDamageEffects(frame, SeaViewRect, origin);
   DrawEffects(frame, origin);
-  if (images != nullptr) images->DrawImages(frame, false, viewOrigin, SeaViewRect);
+  if (images != nullptr) images->DrawImages(frame, false, viewOrigin, SeaViewRect, wrap);
   if (debugInfo && game_.Mobiles() != nullptr && frame.isSelected()) {
     plat::DeviceContext dc = frame.memoryDC();
     game_.Mobiles()->DrawMobiles(dc, origin, {SeaViewRect.left, SeaViewRect.top});
@@ -302,7 +321,7 @@ bool CHighSeaWnd::FillHoverTip(plat::Point screen, const IntPoint& origin, HudTo
   }
   const CLand* land = game_.Land();
   if (land == nullptr) return false;
-  const IntPoint world{origin.x + p.x, origin.y + p.y};
+  const IntPoint world = WorldPointAt(p, origin);
   if (!land->IsSeaAt(world, 1)) {
     const CPort* port = land->GetPortAtPoint(world);
     const CMobileObject* player = game_.PlayerMobile();
@@ -350,7 +369,7 @@ CMobileObject* CHighSeaWnd::FindShipAt(plat::Point local, const IntPoint& origin
     if (m == nullptr) continue;
     const OutlineSize size = m->GetOutlineSize();
     const IntPoint at = m->GetPosition();
-    const int64_t left = int64_t{at.x} - origin.x - size.width / 2;
+    const int64_t left = ViewX(at.x, origin) - origin.x - size.width / 2;
     const int64_t top = int64_t{at.y} - origin.y - size.height / 2;
     if (local.x >= left && local.x < left + size.width && local.y >= top && local.y < top + size.height) return m;
   }

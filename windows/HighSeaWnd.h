@@ -213,6 +213,9 @@ class CHighSeaWnd : public plat::Window {
   std::array<Cloud, kClouds> clouds;
   uint8_t cloudPictureCounter = kClouds;
 
+  // The view's origin: the world point under the sea view's top-left corner, as drawn.
+  IntPoint ViewOrigin() const;
+
  protected:
   const plat::MessageMap* messageMap() const override;
 
@@ -223,8 +226,12 @@ class CHighSeaWnd : public plat::Window {
   intptr_t OnRButtonDown(uint32_t flags, uint32_t point);
   intptr_t OnEraseBackground(uint32_t, uint32_t) { return 1; }
 
-  // The view's origin: the world point under the sea view's top-left corner.
-  IntPoint ViewOrigin() const;
+  // A world x at its copy nearest the view, which may cross the seam; a sprite's x (held as world
+  // x + 128) likewise.
+  int64_t ViewX(int64_t x, const IntPoint& origin) const;
+  int64_t SpriteX(double x, const IntPoint& origin) const;
+  // The world point under a point of the sea view (from its top-left corner), inside the world.
+  IntPoint WorldPointAt(plat::Point local, const IntPoint& origin) const;
   // The mobile the main view follows, and whether it is the player's own.
   CMobileObject* Followed() const;
   bool FollowsPlayersShip() const;

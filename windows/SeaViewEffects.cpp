@@ -120,7 +120,7 @@ bool CHighSeaWnd::AddEffect(uint32_t kind, const IntPoint& point, const C2dVecto
   // Mended: a kind past the table drew from no strip; it is refused.
   if (kind >= seasprite::kKinds) return false;
   const IntPoint origin = ViewOrigin();
-  if (!InRect(cullRect_, int64_t{point.x} - origin.x + SeaViewRect.left, int64_t{point.y} - origin.y + SeaViewRect.top))
+  if (!InRect(cullRect_, ViewX(point.x, origin) - origin.x + SeaViewRect.left, int64_t{point.y} - origin.y + SeaViewRect.top))
     return false;
   auto sprite = std::make_unique<CEffectObject>(kind, FrameStepOf(kind));
   const uint32_t n = LifeOf(kind);
@@ -134,7 +134,7 @@ bool CHighSeaWnd::AddCannonSmoke(const DoublePoint& gun, C2dVector drift, const 
   const IntPoint origin = ViewOrigin();
   const double x = static_cast<double>(PixelOf(std::floor(gun.x + 0.5))) + SeaViewRect.left;
   const double y = static_cast<double>(PixelOf(std::floor(gun.y + 0.5))) + SeaViewRect.top;
-  if (!InRect(cullRect_, PixelOf(x) - origin.x, PixelOf(y) - origin.y)) return false;
+  if (!InRect(cullRect_, SpriteX(x, origin) - origin.x, PixelOf(y) - origin.y)) return false;
   // The smoke drifts with an eighth of the wind, and rises.
   const C2dVector velocity{drift.x * kPuffDrift, drift.y * kPuffDrift - kPuffDrift};
   const double spacing = kPuffSpacingSpread * CosmeticRandom() / plat::CrtRandom::kMax + kPuffSpacingLeast;
@@ -167,7 +167,7 @@ bool CHighSeaWnd::DrawEffectSprite(CDib& frame, uint32_t kind, const DoublePoint
   if (index < 0 || index >= strip->GetFrameCount()) return false;
   const auto size = strip->GetFrameSize();
   const int64_t w = size.width, h = size.height;
-  SpriteBlock block{0, 0, w, h, PixelOf(point.x) - origin.x - w / 2, PixelOf(point.y) - origin.y - h / 2};
+  SpriteBlock block{0, 0, w, h, SpriteX(point.x, origin) - origin.x - w / 2, PixelOf(point.y) - origin.y - h / 2};
   if (!ClipBlock(block, SeaViewClipOf(frame))) return false;
   return strip->CopyFrameKeyedTo(static_cast<uint32_t>(index), frame, 0, 0xFF, 0, static_cast<uint32_t>(block.w),
                                  static_cast<uint32_t>(block.h), static_cast<uint32_t>(block.sx),
@@ -178,7 +178,7 @@ bool CHighSeaWnd::DrawEffectSprite(CDib& frame, uint32_t kind, const DoublePoint
 void CHighSeaWnd::DrawBubbles(CDib& frame, uint32_t picture, const DoublePoint& point, const IntPoint& origin) {
   const int64_t size = kBubblesFrame.width;
   if (bubbles_.width() < (picture + 1) * size || bubbles_.rows() < size) return;
-  SpriteBlock block{picture * size, 0, size, size, PixelOf(point.x) - origin.x - size / 2,
+  SpriteBlock block{picture * size, 0, size, size, SpriteX(point.x, origin) - origin.x - size / 2,
                     PixelOf(point.y) - origin.y - size / 2};
   if (!ClipBlock(block, SeaViewClipOf(frame))) return;
   for (int64_t j = 0; j < block.h; ++j) {
@@ -201,7 +201,7 @@ void CHighSeaWnd::DrawBubbles(CDib& frame, uint32_t picture, const DoublePoint& 
 void CHighSeaWnd::DrawEffects(CDib& frame, const IntPoint& origin) {
   for (const auto& sprite : effects) {
     const CParticle& p = sprite->particle;
-    if (!InRect(cullRect_, PixelOf(p.position.x) - origin.x, PixelOf(p.position.y) - origin.y)) continue;
+    if (!InRect(cullRect_, SpriteX(p.position.x, origin) - origin.x, PixelOf(p.position.y) - origin.y)) continue;
     const uint32_t counter = p.lifetime / sprite->frameStep;
     const DoublePoint at{p.position.x, p.position.y};
     if (sprite->kind == seasprite::kBubbles)
@@ -218,7 +218,7 @@ void CHighSeaWnd::TickEffects() {
   if (game_.MainViewport() == nullptr) return;
   const IntPoint origin = ViewOrigin();
   auto outside = [&](const CParticle& p) {
-    return !InRect(cullRect_, PixelOf(p.position.x) - origin.x, PixelOf(p.position.y) - origin.y);
+    return !InRect(cullRect_, SpriteX(p.position.x, origin) - origin.x, PixelOf(p.position.y) - origin.y);
   };
   for (auto it = effects.begin(); it != effects.end();) {
     CParticle& p = (*it)->particle;
@@ -254,8 +254,7 @@ void CHighSeaWnd::RespawnCloud(Cloud& cloud, const IntPoint& origin) {
   }
   x += origin.x;
   y += origin.y;
-  // Kept quirk: the shifted x is wrapped into the world, so a cloud entering across the seam
-  // lies outside the view and enters again at the next tick.
+  // The shifted x is wrapped into the world; the view finds its copy across the seam.
   const int64_t width = game_.Sim().worldSize.width;
   if (width > 0) {
     if (x < 0) x += width;
@@ -278,7 +277,7 @@ void CHighSeaWnd::DrawClouds(CDib& frame, const IntPoint& origin) {
   for (const Cloud& cloud : clouds) {
     const CDib& picture = (blend ? blendedCloudPictures_ : cloudPictures_)[cloud.picture % kCloudPictures];
     if (picture.bits() == nullptr) continue;
-    SpriteBlock block{0, 0, picture.width(), picture.rows(), PixelOf(cloud.particle.position.x) - origin.x,
+    SpriteBlock block{0, 0, picture.width(), picture.rows(), SpriteX(cloud.particle.position.x, origin) - origin.x,
                       PixelOf(cloud.particle.position.y) - origin.y};
     const int64_t x = block.dx, y = block.dy;
     if (!ClipBlock(block, clip)) continue;

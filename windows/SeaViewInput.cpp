@@ -84,7 +84,7 @@ intptr_t CHighSeaWnd::OnLButtonDown(uint32_t flags, uint32_t point) {
   const CLand* land = game_.Land();
   if (land == nullptr) return defaultProc(plat::msg::LButtonDown, flags, point);
   const IntPoint origin = ViewOrigin();
-  const IntPoint world{origin.x + p.x, origin.y + p.y};
+  const IntPoint world = WorldPointAt(p, origin);
   if (!land->IsSeaAt(world, 1)) {
     const CPort* port = land->GetPortAtPoint(world);
     if (port != nullptr && players) ShowPortInfo(game_, port);

@@ -138,6 +138,20 @@ bool SplitAtWrap(plat::Rect& r0, plat::Rect& r1, plat::Rect& r2, const WorldSize
   return true;
 }
 
+int64_t NearestCopyX(int64_t x, int64_t reference, int32_t worldWidth) {
+  if (worldWidth <= 0) return x;
+  const int64_t w = worldWidth;
+  // The offset from the reference into [-W/2, W/2).
+  const int64_t d = ((x - reference + w / 2) % w + w) % w - w / 2;
+  return reference + d;
+}
+
+int32_t WrapIntoWorld(int64_t x, int32_t worldWidth) {
+  if (worldWidth <= 0) return static_cast<int32_t>(x);
+  const int64_t w = worldWidth;
+  return static_cast<int32_t>((x % w + w) % w);
+}
+
 DoublePoint IntersectLines(const DoublePoint& p1, const DoublePoint& p2, const DoublePoint& q1, const DoublePoint& q2) {
   const NormalLine first = ToNormalForm(p1, p2);
   const NormalLine second = ToNormalForm(q1, q2);

@@ -73,6 +73,12 @@ bool IsWithinRangeOfPoint(const IntPoint& a, const DoublePoint& b, double r, int
 // inside the world). True when it was moved or split.
 bool SplitAtWrap(plat::Rect& r0, plat::Rect& r1, plat::Rect& r2, const WorldSize& world);
 
+// x moved by whole world widths to its copy nearest a reference x (the middle of a view that
+// crosses the wrap); a width of 0 or less leaves x as it is.
+int64_t NearestCopyX(int64_t x, int64_t reference, int32_t worldWidth);
+// x brought into [0, W) by whole world widths; a width of 0 or less leaves it.
+int32_t WrapIntoWorld(int64_t x, int32_t worldWidth);
+
 // The length of a vector.
 double Length(const C2dVector& v);
 

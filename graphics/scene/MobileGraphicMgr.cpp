@@ -83,30 +83,32 @@ void CMobileGraphicMgr::SortImages() {
   });
 }
 
-int CMobileGraphicMgr::DrawImages(CDib& frame, bool hullPass, const plat::Point& viewOrigin, const plat::Rect& clip) {
+int CMobileGraphicMgr::DrawImages(CDib& frame, bool hullPass, const plat::Point& viewOrigin, const plat::Rect& clip,
+                                  int32_t worldWidth) {
   int drawn = 0;
   // The hull pass lays the boats first, under every ship; boats have no parts pass.
   for (int round = hullPass ? 0 : 1; round < 2; ++round)
     for (const auto& image : images_) {
       const CMobileObject* mobile = image->GetMobile();
       if (mobile == nullptr || IsBoat(*mobile) != (round == 0)) continue;
-      if (DrawImage(frame, *image, *mobile, hullPass, viewOrigin, clip)) ++drawn;
+      if (DrawImage(frame, *image, *mobile, hullPass, viewOrigin, clip, worldWidth)) ++drawn;
     }
   return drawn;
 }
 
 bool CMobileGraphicMgr::DrawImage(CDib& frame, CMobileImage& image, const CMobileObject& mobile, bool hullPass,
-                                  const plat::Point& viewOrigin, const plat::Rect& clip) {
+                                  const plat::Point& viewOrigin, const plat::Rect& clip, int32_t worldWidth) {
   plat::Point source;
   plat::Rect destination;
-  if (!PlaceBox(mobile.GetPosition(), viewOrigin, clip, source, destination)) return false;
+  if (!PlaceBox(mobile.GetPosition(), viewOrigin, clip, source, destination, worldWidth)) return false;
   return hullPass ? image.DrawHull(frame, source, destination) : image.DrawParts(frame, source, destination);
 }
 
 bool CMobileGraphicMgr::PlaceBox(const IntPoint& at, const plat::Point& viewOrigin, const plat::Rect& clip,
-                                 plat::Point& source, plat::Rect& destination) {
+                                 plat::Point& source, plat::Rect& destination, int32_t worldWidth) {
   // Worked out in 64 bits: a mobile far from the view must not wrap round into it.
-  const int64_t left = int64_t{clip.left} + at.x - viewOrigin.x - kBox / 2;
+  const int64_t x = NearestCopyX(at.x, int64_t{viewOrigin.x} + clip.width() / 2, worldWidth);
+  const int64_t left = int64_t{clip.left} + x - viewOrigin.x - kBox / 2;
   const int64_t top = int64_t{clip.top} + at.y - viewOrigin.y - kBox / 2;
   if (left + kBox <= clip.left || left >= clip.right || top + kBox <= clip.top || top >= clip.bottom) return false;
   const plat::Rect box{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(left + kBox),

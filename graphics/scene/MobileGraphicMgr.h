@@ -46,8 +46,10 @@ class CMobileGraphicMgr {
   // Per frame, twice: the hull pass (hullPass set), then, after the shots and effects, the
   // parts pass. viewOrigin is the world point shown at the clip rectangle's top-left corner, one
   // world unit per pixel; nothing is drawn outside the clip rectangle. Returns the number of
-  // images that drew.
-  int DrawImages(CDib& frame, bool hullPass, const plat::Point& viewOrigin, const plat::Rect& clip);
+  // images that drew. A view that crosses the world's east-west seam gives the width it wraps at,
+  // so that each mobile is drawn at its copy nearest the view.
+  int DrawImages(CDib& frame, bool hullPass, const plat::Point& viewOrigin, const plat::Rect& clip,
+                 int32_t worldWidth = 0);
   // 1 when the mobile's image was made and registered.
   int CreateImage(CMobileObject* mobile);
   // Deletes the images whose mobile is gone, then orders the rest by their mobiles' y.
@@ -56,7 +58,7 @@ class CMobileGraphicMgr {
   // Where a mobile's 144 x 144 box, centred on its screen point, meets the clip rectangle: the
   // destination there and the source offset inside the render surface. False when they do not.
   static bool PlaceBox(const IntPoint& at, const plat::Point& viewOrigin, const plat::Rect& clip, plat::Point& source,
-                       plat::Rect& destination);
+                       plat::Rect& destination, int32_t worldWidth = 0);
 
   const CMobileImagePtrArray& Images() const { return images_; }
   // The image registered for a mobile, or null.
@@ -68,7 +70,7 @@ class CMobileGraphicMgr {
  private:
   // Draws one image's pass into the part of its box inside the clip rectangle.
   bool DrawImage(CDib& frame, CMobileImage& image, const CMobileObject& mobile, bool hullPass, const plat::Point& viewOrigin,
-                 const plat::Rect& clip);
+                 const plat::Rect& clip, int32_t worldWidth);
 
   // Declared before the images, which read it while they go.
   SceneContext context_;

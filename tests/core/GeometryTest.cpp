@@ -48,6 +48,28 @@ TEST(GeometryTest, WrappedDeltaTakesTheShortWayRound) {
   }
 }
 
+TEST(GeometryTest, AnXIsTakenAtItsCopyNearestAReferenceAndWrappedIntoTheWorld) {
+  struct Case {
+    int64_t x, reference, nearest;
+    int32_t inside;
+  };
+  const Case cases[] = {
+      {5, kWidth - 100, kWidth + 5, 5},          // just east of the seam, seen from its west
+      {kWidth - 5, 100, -5, kWidth - 5},         // and the other way
+      {1000, 1200, 1000, 1000},                  // the same copy
+      {-246, 200, -246, kWidth - 246},           // a view's corner west of 0
+      {kWidth + 30, kWidth + 10, kWidth + 30, 30},
+      {kWidth / 2, 0, -kWidth / 2, kWidth / 2},  // half way round goes west
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(NearestCopyX(c.x, c.reference, kWidth), c.nearest);
+    EXPECT_EQ(WrapIntoWorld(c.x, kWidth), c.inside);
+  }
+  EXPECT_EQ(NearestCopyX(-7, 5000, 0), -7) << "no width, no wrap";
+  EXPECT_EQ(WrapIntoWorld(-7, 0), -7);
+}
+
 TEST(GeometryTest, RoundedDistanceWrapsAndRoundsHalfUp) {
   struct Case {
     IntPoint a, b;

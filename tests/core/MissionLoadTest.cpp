@@ -247,7 +247,7 @@ TEST_F(LoadFixture, ALoadedMissionTicksItsPipelineInOrderAndATimeLimitedOneIsLos
   game.ProcessTick(0);
   using S = CMission::Stage;
   EXPECT_EQ(stages, (std::vector<S>{S::kEvents, S::kCount, S::kEndTest, S::kWorld, S::kProjectiles, S::kMobiles,
-                                     S::kSeaViewEffects, S::kMainViewport, S::kLandPorts}));
+                                     S::kSeaViewEffects, S::kMainViewport, S::kRadarViewport, S::kLandPorts}));
   m.stageObserver = nullptr;
   EXPECT_EQ(h.windows().SeaView()->messageText, "Captain, the enemy was sighted to the east.") << "the help marker near the start";
   EXPECT_TRUE(m.helpList.empty());

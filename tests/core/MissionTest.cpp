@@ -267,7 +267,8 @@ TEST_F(MissionFixture, TheTickRunsItsStagesInOrderAndOnlyThePipelineWhileLoading
   Player({2000, 600});
   m.AddWinObjective(CMission::kShipGone, 0, 0);  // the player's ship: not yet
   const std::vector<Stage> pipeline = {Stage::kWorld,          Stage::kProjectiles,  Stage::kMobiles,
-                                       Stage::kSeaViewEffects, Stage::kMainViewport, Stage::kLandPorts};
+                                       Stage::kSeaViewEffects, Stage::kMainViewport, Stage::kRadarViewport,
+                                       Stage::kLandPorts};
   std::vector<Stage> full = {Stage::kEvents, Stage::kCount, Stage::kEndTest};
   full.insert(full.end(), pipeline.begin(), pipeline.end());
   EXPECT_EQ(Tick(), full);

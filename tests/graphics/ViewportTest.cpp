@@ -305,3 +305,35 @@ TEST_F(ViewportWrap, NoSplitWhileTheGameSaysTheViewsDoNotSplit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewportWrap, TheDrawnViewFollowsItsShipAcrossTheSeamAndToTheEdgesWhereTheWholeViewStands) {
+  Follow();
+  struct Case {
+    const char* what;
+    IntPoint ship;
+    IntPoint origin;  // the drawn view's corner: always the ship less half the view
+    int32_t wholeLeft, wholeTop;  // the whole view, shifted inside the world
+  } cases[] = {
+      {"inside", {1000, 800}, {744, 560}, 744, 560},
+      {"just west of the seam", {3990, 800}, {3734, 560}, 3488, 560},
+      {"just east of it", {10, 800}, {-246, 560}, 0, 560},
+      {"on the north edge", {1000, 0}, {744, -240}, 744, 0},
+      {"on the south edge", {1000, kWorldHeight}, {744, kWorldHeight - 240}, 744, kWorldHeight - 480},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ship->SetPosition(c.ship);
+    ASSERT_TRUE(view.Tick());
+    EXPECT_EQ(view.DrawOrigin().x, c.origin.x);
+    EXPECT_EQ(view.DrawOrigin().y, c.origin.y);
+    EXPECT_EQ(view.wholeRect.left, c.wholeLeft) << "what the radar, the chart and the sounds read";
+    EXPECT_EQ(view.wholeRect.top, c.wholeTop);
+  }
+  EXPECT_EQ(view.WrapWidth(), kWorldWidth);
+  views.splitting = false;
+  EXPECT_EQ(view.WrapWidth(), 0) << "no mission, nothing to wrap at";
+}
+
+}  // namespace

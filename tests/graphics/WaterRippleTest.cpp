@@ -240,7 +240,7 @@ TEST_F(WaveTest, FollowsTheShipOnTheScreenWhileTheViewMoves) {
   MoveShip({100, kShipAt.y});  // the view crosses the west edge of the world
   ASSERT_FALSE(view.wrapRect.empty());
   wave.Feed({0, 0}, &frame, true);
-  EXPECT_EQ(wave.originX, 100) << "measured from the whole view's left, which the split put at 0";
+  EXPECT_EQ(wave.originX, 500) << "the drawn view follows the ship across the seam, so the grid stays under it";
 }
 
 TEST_F(WaveTest, RendersAQuarterOfEachHeightOntoFourPixelsInsideTheSeaView) {

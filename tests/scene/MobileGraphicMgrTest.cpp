@@ -45,6 +45,31 @@ TEST(MobileGraphicMgrBox, TheBoxIsCentredOnTheMobileAndClippedToTheView) {
   }
 }
 
+TEST(MobileGraphicMgrBox, AViewAcrossTheSeamPlacesEachMobileAtItsNearestCopy) {
+  constexpr int32_t kWorld = 4096;
+  const plat::Rect clip{128, 0, 640, 480};
+  struct Case {
+    const char* what;
+    plat::Point origin;
+    IntPoint at;
+    plat::Rect destination;
+  } cases[] = {
+      {"the view west of 0, the ship just west of the seam", {-256, 0}, {kWorld - 50, 240}, {262, 168, 406, 312}},
+      {"the view past the width, the ship just east of it", {kWorld - 200, 0}, {40, 240}, {296, 168, 440, 312}},
+      {"the same copy", {1000, 0}, {1256, 240}, {312, 168, 456, 312}},
+  };
+  for (const Case& c : cases) {
+    plat::Point source;
+    plat::Rect destination;
+    ASSERT_TRUE(CMobileGraphicMgr::PlaceBox(c.at, c.origin, clip, source, destination, kWorld)) << c.what;
+    EXPECT_EQ(destination, c.destination) << c.what;
+  }
+  plat::Point source;
+  plat::Rect destination;
+  EXPECT_FALSE(CMobileGraphicMgr::PlaceBox({kWorld - 50, 240}, {-256, 0}, clip, source, destination))
+      << "without the width the far copy is all there is";
+}
+
 struct ManagerFixture : SceneFixture {
   CMobileShip* player = nullptr;
   void SetUp() override {

@@ -1,5 +1,5 @@
-// Movement of every mobile: factors, turn rate, integration with the east-west wrap, the commit
-// of a step, heel from rudder and wind, pushes, collision turns, impulses and the trail.
+// Movement of every mobile: factors, turn rate, integration with the east-west wrap and the north and
+// south edges, the commit of a step, heel from rudder and wind, pushes, collision turns, impulses and the trail.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,29 +47,40 @@ TEST_F(MovementFixture, ATurnIsLimitedToTwoDegreesAStepAndWrapsTheHeading) {
   }
 }
 
-TEST_F(MovementFixture, IntegrationWrapsEastWestButNotNorthSouth) {
+TEST_F(MovementFixture, IntegrationWrapsEastWestAndKeepsInsideNorthAndSouth) {
   const double width = SimWorld::kWidth;
+  const double height = SimWorld::kHeight;
   struct Case {
-    int32_t x;
-    double step;  // along x
-    double newX;
+    IntPoint at;
+    C2dVector step;
+    double newX, newY;
   } cases[] = {
-      {SimWorld::kWidth - 6, 1.0, width},  // exactly the width stays
-      {SimWorld::kWidth - 5, 1.0, 1.0},
-      {3, -1.0, width - 3.0},
-      {500, 0.5, 503.0},
+      {{SimWorld::kWidth - 6, 100}, {1.0, 0.0}, width, 100.0},  // exactly the width stays
+      {{SimWorld::kWidth - 5, 100}, {1.0, 0.0}, 1.0, 100.0},
+      {{3, 100}, {-1.0, 0.0}, width - 3.0, 100.0},
+      {{500, 100}, {0.5, 0.5}, 503.0, 103.0},
+      {{500, 10}, {0.0, -2.0}, 500.0, 0.0},  // past the north edge: held on it
+      {{500, 6}, {0.0, -1.0}, 500.0, 0.0},   // exactly onto it
+      {{500, SimWorld::kHeight - 3}, {0.0, 1.0}, 500.0, height},
+      {{SimWorld::kWidth - 1, 2}, {1.0, -1.0}, 5.0, 0.0},  // the corner: wrapped and held at once
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.x);
-    SimWorld::Place(*ship, {c.x, 10});
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+    SimWorld::Place(*ship, c.at);
     // The step is the last velocity plus half the last drive.
-    k.lastVelocity = C2dVector(c.step * 0.5, -2.0);
-    k.lastDrive = C2dVector(c.step, 0.0);
+    k.lastVelocity = C2dVector(c.step.x * 0.5, c.step.y);
+    k.lastDrive = C2dVector(c.step.x, 0.0);
     k.velocity = C2dVector(0.0, 0.0);
     k.drive = C2dVector(10.0, 0.0);
     ship->Integrate(1.0);
     EXPECT_DOUBLE_EQ(a.newX, c.newX);
-    EXPECT_DOUBLE_EQ(a.newY, 10.0 - 12.0) << "y is not limited here";
+    EXPECT_DOUBLE_EQ(a.newY, c.newY);
+    // A step redone after a contact lands inside the world the same way.
+    ship->RedoStep();
+    EXPECT_DOUBLE_EQ(a.newY, c.newY) << "redone";
+    ship->Move();
+    EXPECT_GE(ship->GetPosition().y, 0);
+    EXPECT_LE(ship->GetPosition().y, SimWorld::kHeight);
   }
 }
 
