@@ -153,10 +153,12 @@ TEST_F(AtSea, TheRadarsViewFollowsTheShipAndItsPictureMoves) {
   EXPECT_EQ(radar.trackedId, ship->GetId());
   EXPECT_EQ(radar.followed.x, ship->GetPosition().x);
   EXPECT_EQ(radar.followed.y, ship->GetPosition().y);
+  // The mission starts in open ocean: off an island's coast, land shows under the radar.
+  ASSERT_TRUE(harness::BringPlayerOffFirstPortIsland(game));
   h.Advance(kTickMs);
   const std::vector<uint16_t> before = RadarSquare();
   const plat::Rect seenBefore = radar.viewRect;
-  Sail(270.0);  // out of the bay the mission starts in, into open water
+  Sail(270.0);  // west along the island's south coast
   for (int tick = 0; tick < 160; ++tick) {
     h.Advance(kTickMs);
     ASSERT_EQ(radar.followed.x, ship->GetPosition().x) << "tick " << tick;
