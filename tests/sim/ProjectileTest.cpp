@@ -60,8 +60,10 @@ class CLoggedProjectile final : public CProjectile {
   }
   bool Step() override {
     log_->push_back(name_);
+    // The cut may delete this very projectile: nothing of it is read after.
+    const bool finished = remove;
     if (cut != nullptr) list->CutGrapplingLine(*cut);
-    return remove;
+    return finished;
   }
   int Name() const { return name_; }
   CProjectileList* list = nullptr;
