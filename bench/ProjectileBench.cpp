@@ -74,40 +74,21 @@ struct Battle {
   }
 };
 
-void BM_ProjectileStep_BroadsidesInFlight(benchmark::State& state) {
-  Battle battle;
+// What a measured run saw: the mean of the shots in flight and the projectile step's time a tick.
+struct Flight {
+  double meanInFlight = 0.0;
+  double perTick = 0.0;
+};
+
+void WarmUp(Battle& battle) {
   for (int tick = 0; tick < kWarmUpTicks; ++tick) {
     battle.Fire();
     battle.f.theProjectiles.StepAll();
   }
-  const long askedBefore = battle.Asked();
-  size_t inFlight = 0;
-  int ticks = 0;
-  for (auto _ : state) {
-    battle.Fire();
-    inFlight += battle.f.theProjectiles.GetCount();
-    const auto start = std::chrono::steady_clock::now();
-    battle.f.theProjectiles.StepAll();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    ++ticks;
-  }
-  const double meanInFlight = ticks > 0 ? static_cast<double>(inFlight) / ticks : 0.0;
-  const double askedATick = ticks > 0 ? static_cast<double>(battle.Asked() - askedBefore) / ticks : 0.0;
-  state.counters["shots_in_flight"] = meanInFlight;
-  state.counters["hull_points_a_tick"] = askedATick;
-  if (meanInFlight < 180.0) state.SkipWithError("fewer than 180 shots in flight: no battle measured");
-  else if (askedATick < 100.0) state.SkipWithError("the shots pass no hulls: the point scan is not measured");
-  battle.f.sim.player = {};
 }
 
-// The argument is the shots to keep in flight; each tick fires a flight's share of them.
-void BM_ProjectileStep_ShotsInFlight(benchmark::State& state) {
-  const int wanted = static_cast<int>(state.range(0));
-  Battle battle((wanted + kFlightTicks - 1) / kFlightTicks);
-  for (int tick = 0; tick < kWarmUpTicks; ++tick) {
-    battle.Fire();
-    battle.f.theProjectiles.StepAll();
-  }
+// Times the battle's projectile step each tick, the tick's shots fired first.
+Flight Fly(benchmark::State& state, Battle& battle) {
   size_t inFlight = 0;
   int ticks = 0;
   double seconds = 0.0;
@@ -121,15 +102,38 @@ void BM_ProjectileStep_ShotsInFlight(benchmark::State& state) {
     seconds += elapsed;
     ++ticks;
   }
-  const double meanInFlight = ticks > 0 ? static_cast<double>(inFlight) / ticks : 0.0;
-  const double perTick = ticks > 0 ? seconds / ticks : 0.0;
-  state.counters["shots_in_flight"] = meanInFlight;
-  state.counters["ns_a_shot"] = meanInFlight > 0.0 ? perTick * 1e9 / meanInFlight : 0.0;
-  std::printf("projectile step with %.0f shots in flight: %.1f us a tick, %.1f ns a shot\n", meanInFlight, perTick * 1e6,
-              meanInFlight > 0.0 ? perTick * 1e9 / meanInFlight : 0.0);
+  Flight flight;
+  if (ticks > 0) flight = {static_cast<double>(inFlight) / ticks, seconds / ticks};
+  state.counters["shots_in_flight"] = flight.meanInFlight;
+  return flight;
+}
+
+void BM_ProjectileStep_BroadsidesInFlight(benchmark::State& state) {
+  Battle battle;
+  WarmUp(battle);
+  const long askedBefore = battle.Asked();
+  const Flight flight = Fly(state, battle);
+  const double ticks = static_cast<double>(state.iterations());
+  const double askedATick = ticks > 0 ? static_cast<double>(battle.Asked() - askedBefore) / ticks : 0.0;
+  state.counters["hull_points_a_tick"] = askedATick;
+  if (flight.meanInFlight < 180.0) state.SkipWithError("fewer than 180 shots in flight: no battle measured");
+  else if (askedATick < 100.0) state.SkipWithError("the shots pass no hulls: the point scan is not measured");
+  battle.f.sim.player = {};
+}
+
+// The argument is the shots to keep in flight; each tick fires a flight's share of them.
+void BM_ProjectileStep_ShotsInFlight(benchmark::State& state) {
+  const int wanted = static_cast<int>(state.range(0));
+  Battle battle((wanted + kFlightTicks - 1) / kFlightTicks);
+  WarmUp(battle);
+  const Flight flight = Fly(state, battle);
+  const double nsAShot = flight.meanInFlight > 0.0 ? flight.perTick * 1e9 / flight.meanInFlight : 0.0;
+  state.counters["ns_a_shot"] = nsAShot;
+  std::printf("projectile step with %.0f shots in flight: %.1f us a tick, %.1f ns a shot\n", flight.meanInFlight,
+              flight.perTick * 1e6, nsAShot);
   // The flights are whole ticks: the count keeps within a few shots of the one asked for.
-  if (meanInFlight < wanted * 0.95 || meanInFlight > wanted * 1.05)
-    state.SkipWithError(("not the shots asked for in flight: " + std::to_string(meanInFlight)).c_str());
+  if (flight.meanInFlight < wanted * 0.95 || flight.meanInFlight > wanted * 1.05)
+    state.SkipWithError(("not the shots asked for in flight: " + std::to_string(flight.meanInFlight)).c_str());
   battle.f.sim.player = {};
 }
 
