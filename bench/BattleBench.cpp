@@ -1,7 +1,8 @@
 // The whole mission tick of a broadside battle: two lines of ten warships hove to 180 units
 // apart, their crews firing both broadsides on orders (one at the other line, one into the open
 // sea beyond their own), their shots striking hulls, sails, guns and men, about 200 of them in
-// flight. The world, the projectiles and the mobiles with their crews are all timed.
+// flight. The world, the projectiles and the mobiles with their crews are all timed; once with
+// self-sailing test ships, once with sailing ships of full crews, their sails furled.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "sim/CrewWithGuns.h"
+#include "sim/CrewWithSails.h"
 #include "tests/sim/SimTestWorld.h"
 
 namespace {
@@ -18,6 +20,9 @@ constexpr int32_t kLineGap = 180;
 constexpr int32_t kShipSpacing = 60;
 // The share of each ship's men on each side's guns.
 constexpr double kGunCrewShare = 0.5;
+// The sailing ships' share of men aloft and at repair.
+constexpr double kHandsAloft = 0.1;
+constexpr double kRefitBelow = 0.5;
 // A crew at the most men a side may have reloads a gun in about 110 ticks, which keeps about 40
 // shots aloft; so every other tick one ship in turn has all its guns made ready at once (the
 // container's "ready all guns" command), and the battle keeps about 200 in flight.
@@ -30,38 +35,58 @@ constexpr double kTickBudgetSeconds = 0.062;
 constexpr uint8_t kSideGunsA = 2, kSideGunsB = 41;
 constexpr uint8_t kModeBoth = 3;
 
+enum class Ships { kTest, kSailing };
+
+// The ships are kept by id and looked up each tick, so that a ship gone from the container is
+// never touched; the checks after the run find it missing.
 struct Battle {
   simtest::SimWorld w;
-  std::vector<simtest::CDrivenShip*> ships;
-  std::vector<const CProjectileLauncher*> starboardGun;
+  std::vector<uint16_t> ids;
+  std::vector<int> starboardSlot;
   std::vector<uint32_t> orders = std::vector<uint32_t>(2 * kShipsALine, 0);
 
-  Battle() {
+  explicit Battle(Ships kind) : kind_(kind) {
     w.process.ticking = 1;  // the game runs: fire orders are taken
     // The west line heads north (starboard to the east), the east line south (starboard west).
     for (int side = 0; side < 2; ++side)
       for (int i = 0; i < kShipsALine; ++i) {
-        simtest::CDrivenShip* ship = w.AddDrivenShip(kClass120Gunner, {2000 + side * kLineGap, 2000 + kShipSpacing * i},
-                                                     side == 0 ? 0.0 : 180.0, 0.0, side, true);
+        const IntPoint at{2000 + side * kLineGap, 2000 + kShipSpacing * i};
+        const double heading = side == 0 ? 0.0 : 180.0;
+        CMobileShip* ship = nullptr;
+        if (kind == Ships::kTest) {
+          ship = w.AddDrivenShip(kClass120Gunner, at, heading, 0.0, side, true);
+        } else {
+          // Hove to: the sails furled, a few hands aloft, the rest at the guns.
+          ship = w.AddSailingShip(kClass120Gunner, at, heading, side, true);
+          auto* crew = static_cast<CCrewWithSails*>(ship->GetCrew());
+          crew->SetFurlingLevel(0);
+          crew->SetJobTarget(kJobSailors, kHandsAloft);
+          crew->SetJobTarget(kJobRepair, kHandsAloft);
+        }
         ship->GetCrew()->SetJobTarget(kJobStarboardGuns, kGunCrewShare);
         ship->GetCrew()->SetJobTarget(kJobPortGuns, kGunCrewShare);
-        ships.push_back(ship);
+        ids.push_back(ship->GetId());
         int slot = 1;  // the first starboard deck gun (odd slots)
         while (ship->GetGuns().GetGun(slot) == nullptr) slot += 2;
-        starboardGun.push_back(ship->GetGuns().GetGun(slot));
+        starboardSlot.push_back(slot);
       }
     w.container->RebuildActiveSet();
   }
+
+  CMobileShip* Ship(size_t i) const { return dynamic_cast<CMobileShip*>(w.container->GetMobile(ids[i])); }
 
   // Each ship whose starboard guns have loaded is ordered to fire, one volley and two volleys by
   // turns, as the game applies a fire order; a two-volley pattern fires its second volley on the
   // order given again.
   void Order(int tick) {
-    if (tick % kReadyEvery == 0) ships[static_cast<size_t>(tick / kReadyEvery) % ships.size()]->ReadyAllGuns();
-    for (size_t i = 0; i < ships.size(); ++i) {
-      simtest::CDrivenShip* ship = ships[i];
+    if (tick % kReadyEvery == 0)
+      if (CMobileShip* ship = Ship(static_cast<size_t>(tick / kReadyEvery) % ids.size())) ship->ReadyAllGuns();
+    for (size_t i = 0; i < ids.size(); ++i) {
+      CMobileShip* ship = Ship(i);
+      if (ship == nullptr) continue;
       const auto* crew = static_cast<const CCrewWithGuns*>(ship->GetCrew());
-      if (!(starboardGun[i]->GetReadiness() > 0.99)) continue;
+      const CProjectileLauncher* gun = ship->GetGuns().GetGun(starboardSlot[i]);
+      if (crew == nullptr || gun == nullptr || !(gun->GetReadiness() > 0.99)) continue;
       uint32_t pattern = kTwoVolleys;
       if (crew->GetPatterns().GetCount() == 0) pattern = orders[i]++ % 2;
       w.game.ApplyGunFire(ship->GetId(), kSideGunsA, kSideGunsB, kModeBoth, pattern, 0, 0, 0, -1);
@@ -70,26 +95,41 @@ struct Battle {
 
   int ActiveShips() const {
     int active = 0;
-    for (const simtest::CDrivenShip* ship : ships)
-      active += w.container->GetMobile(ship->GetId()) == ship && (ship->GetFlags() & mobileflag::kAwake) != 0 &&
-                        !ship->IsSinking()
-                    ? 1
-                    : 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const CMobileShip* ship = Ship(i);
+      active += ship != nullptr && (ship->GetFlags() & mobileflag::kAwake) != 0 && !ship->IsSinking() ? 1 : 0;
+    }
     return active;
+  }
+  // Between ticks, the hulls of the sailing ships that fell below half their integrity are
+  // made whole again, so that the lines keep all their ships for the whole run (the test ships
+  // are not sunk by their damage).
+  void KeepAfloat() {
+    if (kind_ != Ships::kSailing) return;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      CMobileShip* ship = Ship(i);
+      HullRecord* hull = ship != nullptr ? ship->GetHull() : nullptr;
+      if (hull != nullptr && hull->MeanIntegrity() < kRefitBelow) hull->sections.fill(1.0);
+    }
   }
   uint32_t Hits() const {
     uint32_t hits = 0;
-    for (const simtest::CDrivenShip* ship : ships) hits += ship->GetHull()->hits;
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (const CMobileShip* ship = Ship(i)) hits += ship->GetHull()->hits;
     return hits;
   }
+
+ private:
+  Ships kind_;
 };
 
-void BM_MissionTick_BroadsideBattle(benchmark::State& state) {
-  Battle battle;
+void RunBattle(benchmark::State& state, Ships kind) {
+  Battle battle(kind);
   int tick = 0;
   for (; tick < kWarmUpTicks; ++tick) {
     battle.Order(tick);
     battle.w.game.ProcessTick(0);
+    battle.KeepAfloat();
   }
   const uint32_t hitsBefore = battle.Hits();
   size_t inFlight = 0;
@@ -104,6 +144,7 @@ void BM_MissionTick_BroadsideBattle(benchmark::State& state) {
     seconds += elapsed;
     inFlight += battle.w.game.Projectiles()->GetCount();
     ++ticks;
+    battle.KeepAfloat();
   }
   const double perTick = ticks > 0 ? seconds / ticks : 0.0;
   const double meanInFlight = ticks > 0 ? static_cast<double>(inFlight) / ticks : 0.0;
@@ -118,9 +159,18 @@ void BM_MissionTick_BroadsideBattle(benchmark::State& state) {
   else if (battle.ActiveShips() != 2 * kShipsALine) state.SkipWithError("a ship of the battle left it or sank");
 }
 
+void BM_MissionTick_BroadsideBattle(benchmark::State& state) { RunBattle(state, Ships::kTest); }
+void BM_SailingShipsTick_BroadsideBattle(benchmark::State& state) { RunBattle(state, Ships::kSailing); }
+
 }  // namespace
 
 BENCHMARK(BM_MissionTick_BroadsideBattle)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kTicks)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SailingShipsTick_BroadsideBattle)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(kTicks)

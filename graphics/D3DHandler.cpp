@@ -117,7 +117,13 @@ void CD3DHandler::SetNight(bool night) {
 bool CD3DHandler::RenderQueue(const CD3DRenderQueue& queue, CDib& frame, const plat::Point& sourceOffset,
                               const plat::Rect& destination, bool additive, bool reverse, bool mastFirst) {
   if (!ready_) return false;
-  if (!surface_.Fill(additive ? additiveClear_ : normalClear_)) return false;
+  // Only the block the copy reads is cleared: nothing else of the surface is ever read, and a
+  // pixel drawn there depends on no other.
+  const plat::Rect read{sourceOffset.x, sourceOffset.y, sourceOffset.x + destination.width(),
+                        sourceOffset.y + destination.height()};
+  const bool readable = !read.empty() && sourceOffset.x >= 0 && sourceOffset.y >= 0;
+  const uint16_t clear = additive ? additiveClear_ : normalClear_;
+  if (!(readable ? surface_.Fill(clear, read) : surface_.Fill(clear))) return false;
   if (!device_.BeginScene()) return false;
   queue.Walk(reverse, mastFirst, drawList_);
   bool drawn = true;

@@ -11,6 +11,7 @@
 
 #include "core/base/Baggage.h"
 #include "graphics/device/D3DSurface16.h"
+#include "graphics/device/PixelRows.h"
 #include "platform/BmpFile.h"
 #include "platform/System.h"
 
@@ -134,29 +135,6 @@ int64_t StretchSource(int64_t c, int32_t dstAt, int32_t dstExtent, int32_t srcAt
 }  // namespace
 
 // --- Free pixel routines ---------------------------------------------------------------------
-
-void CopyRowsKeyed(uint16_t* dstRow, const uint16_t* srcRow, uint32_t w, uint32_t h, std::ptrdiff_t dstPitch,
-                   std::ptrdiff_t srcPitch, uint16_t key) {
-  // Four pixels per 64-bit step: a lane of the mask is all ones where the source differs from
-  // the key (its xor with the key is not zero), and takes the source there.
-  constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull, kHigh = 0x8000800080008000ull;
-  const uint64_t keys = key * 0x0001000100010001ull;
-  for (uint32_t row = 0; row < h; ++row, dstRow += dstPitch, srcRow += srcPitch) {
-    uint32_t x = 0;
-    for (; x + 4 <= w; x += 4) {
-      uint64_t s, d;
-      std::memcpy(&s, srcRow + x, sizeof s);
-      std::memcpy(&d, dstRow + x, sizeof d);
-      const uint64_t t = s ^ keys;
-      const uint64_t differs = ((((t & kLow15) + kLow15) | t) & kHigh) >> 15;
-      const uint64_t mask = differs * 0xFFFF;
-      d = (s & mask) | (d & ~mask);
-      std::memcpy(dstRow + x, &d, sizeof d);
-    }
-    for (; x < w; ++x)
-      if (srcRow[x] != key) dstRow[x] = srcRow[x];
-  }
-}
 
 bool BlendAdd565(const plat::PixelView& frame, int32_t x, int32_t y, const plat::PixelView& src, int32_t srcX,
                  int32_t srcY, int32_t w, int32_t h) {
@@ -473,7 +451,7 @@ bool CDib::CopyKeyedTo(CDib& dst, uint8_t r, uint8_t g, uint8_t b, uint32_t w, u
     return false;
   if (!Fits(srcX, w, width_) || !Fits(srcY, h, rows())) return false;
   if (!Fits(dstX, w, dst.width_) || !Fits(dstY, h, dst.rows()) || !SameRowOrder(height_, dst.height_)) return false;
-  CopyRowsKeyed(dst.GetPixelAddress(static_cast<int32_t>(dstX), static_cast<int32_t>(dstY)),
+  pixelrows::CopyKeyed(dst.GetPixelAddress(static_cast<int32_t>(dstX), static_cast<int32_t>(dstY)),
                 GetPixelAddress(static_cast<int32_t>(srcX), static_cast<int32_t>(srcY)), w, h, dst.pitchPixels(),
                 pitchPixels(), Pack(r, g, b));
   return true;
@@ -507,7 +485,7 @@ bool CDib::CopySurfaceKeyed(D3DSurface16& surface, uint8_t r, uint8_t g, uint8_t
   if (UsableSurface(desc, header_.bitCount) && bits_ && w != 0 && h != 0 && Fits(srcX, w, desc.width) &&
       Fits(srcY, h, static_cast<uint32_t>(desc.height)) && Fits(dstX, w, width_) && Fits(dstY, h, rows())) {
     const std::ptrdiff_t srcPitch = desc.pitchBytes / 2;
-    CopyRowsKeyed(GetPixelAddress(static_cast<int32_t>(dstX), static_cast<int32_t>(dstY)),
+    pixelrows::CopyKeyed(GetPixelAddress(static_cast<int32_t>(dstX), static_cast<int32_t>(dstY)),
                   desc.pixels + static_cast<std::ptrdiff_t>(srcY) * srcPitch + srcX, w, h, pitchPixels(), srcPitch,
                   Pack(r, g, b));
     copied = true;
@@ -551,9 +529,8 @@ bool CDib::BlendAddToView(CDib& frame, int32_t x, int32_t y, uint32_t srcX, uint
 bool CDib::FillRect(uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b) {
   if (!bits_ || w == 0 || h == 0 || y >= rows() || !Fits(x, w, width_)) return false;
   if (!Fits(y, h, rows())) h = rows() - y;
-  const uint16_t colour = Pack(r, g, b);
-  for (uint32_t row = 0; row < h; ++row)
-    std::fill_n(GetPixelAddress(static_cast<int32_t>(x), static_cast<int32_t>(y + row)), w, colour);
+  pixelrows::Fill(view(), static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(w), static_cast<int32_t>(h),
+                  Pack(r, g, b));
   return true;
 }
 

@@ -48,11 +48,6 @@ struct DibHeader {
   uint32_t blueMask = 0;
 };
 
-// Copies h rows of w pixels, leaving the destination pixel wherever the source equals key.
-// Pitches are in pixels (negative for bottom-up rows). The callers have checked both blocks.
-void CopyRowsKeyed(uint16_t* dstRow, const uint16_t* srcRow, uint32_t w, uint32_t h, std::ptrdiff_t dstPitch,
-                   std::ptrdiff_t srcPitch, uint16_t key);
-
 // Saturating addition of a w x h block of src at (srcX, srcY) onto frame at (x, y), two pixels
 // at a time. Takes both pictures as views so it can clip to both (the frame is the 640 x 480
 // frame image). Kept quirks: a block at an odd column loses its first column, one ending at an

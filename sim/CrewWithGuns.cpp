@@ -48,9 +48,7 @@ void CCrewWithGuns::LoadGuns() {
   const double r = (conditions != nullptr ? conditions->GetCrewRating() : 1.0) * kLoadRatingWeight;
   const double port = (currentShare_[kJobPortGuns] * kLoadShareWeight + r) * kLoadPerTick;
   const double starboard = (currentShare_[kJobStarboardGuns] * kLoadShareWeight + r) * kLoadPerTick;
-  const CProjectileLaunchers& guns = warship_->GetGuns();
-  for (int slot = 0; slot < CProjectileLaunchers::kSlots; ++slot)
-    if (CProjectileLauncher* g = guns.GetGun(slot)) g->Reload((slot & 1) != 0 ? starboard : port);
+  warship_->GetGuns().ReloadAll(port, starboard);
   if (CGrapplingTurret* turret = warship_->GetGrapplingTurret()) turret->Reload(kLoadPerTick);
 }
 

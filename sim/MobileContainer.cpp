@@ -416,10 +416,16 @@ const plat::Rect* HitBounds(const CMobileObject* mobile) {
   return outline != nullptr ? &outline->GetBounds() : nullptr;
 }
 
-// Asks one mobile; true when it was hit.
-bool HitTestOne(CMobileObject* mobile, CProjectile* probe, const IntPoint& point) {
+bool Meets(const plat::Rect& bounds, const plat::Rect& area) {
+  return bounds.right > area.left && area.right > bounds.left && bounds.bottom > area.top && area.bottom > bounds.top;
+}
+
+// Asks one mobile; true when it was hit. Asked is set when the mobile's own test ran, which
+// may have changed it or others.
+bool HitTestOne(CMobileObject* mobile, CProjectile* probe, const IntPoint& point, bool& asked) {
   const plat::Rect* bounds = HitBounds(mobile);
   if (bounds == nullptr || !bounds->contains({point.x, point.y})) return false;
+  asked = true;
   if (!mobile->HitTestPoint(probe, point)) return false;
   probe->SetHit();
   return true;
@@ -429,27 +435,54 @@ bool HitTestOne(CMobileObject* mobile, CProjectile* probe, const IntPoint& point
 
 void CMobileContainer::HitTestMobiles(CProjectile* probe, const IntPoint& point) {
   if (probe == nullptr) return;
+  bool asked = false;
   for (int slot = kActiveSlots - 1; slot >= 0; --slot)
-    if (HitTestOne(GetActiveMobile(slot), probe, point)) return;
+    if (HitTestOne(GetActiveMobile(slot), probe, point, asked)) break;
+  if (asked) ForgetHitBounds();
 }
 
 void CMobileContainer::HitTestMobiles(CProjectile* probe, const IntPoint& point, const MobileHitCandidates& near) {
   if (probe == nullptr) return;
   // Each candidate is asked again for its flag and bounds: a hit that answered no may have
   // changed a mobile on the way.
+  bool asked = false;
   for (int i = 0; i < near.count; ++i)
-    if (HitTestOne(GetActiveMobile(near.slots[static_cast<size_t>(i)]), probe, point)) return;
+    if (HitTestOne(GetActiveMobile(near.slots[static_cast<size_t>(i)]), probe, point, asked)) break;
+  if (asked) ForgetHitBounds();
 }
 
 void CMobileContainer::FindHitCandidates(const plat::Rect& area, MobileHitCandidates& out) const {
   out.count = 0;
-  for (int slot = kActiveSlots - 1; slot >= 0; --slot) {
-    const plat::Rect* bounds = HitBounds(GetActiveMobile(slot));
-    if (bounds == nullptr || bounds->right <= area.left || area.right <= bounds->left || bounds->bottom <= area.top ||
-        area.bottom <= bounds->top)
-      continue;
-    out.slots[static_cast<size_t>(out.count++)] = static_cast<int8_t>(slot);
+  if (!hitBounds_.passRunning) {
+    for (int slot = kActiveSlots - 1; slot >= 0; --slot) {
+      const plat::Rect* bounds = HitBounds(GetActiveMobile(slot));
+      if (bounds != nullptr && Meets(*bounds, area)) out.slots[static_cast<size_t>(out.count++)] = static_cast<int8_t>(slot);
+    }
+    return;
   }
+  if (!hitBounds_.valid) GatherHitBounds();
+  for (int i = 0; i < hitBounds_.count; ++i) {
+    const HitBoundsCache::Entry& e = hitBounds_.entries[static_cast<size_t>(i)];
+    if (Meets(e.bounds, area)) out.slots[static_cast<size_t>(out.count++)] = e.slot;
+  }
+}
+
+void CMobileContainer::GatherHitBounds() const {
+  hitBounds_.count = 0;
+  for (int slot = kActiveSlots - 1; slot >= 0; --slot)
+    if (const plat::Rect* bounds = HitBounds(GetActiveMobile(slot)))
+      hitBounds_.entries[static_cast<size_t>(hitBounds_.count++)] = {*bounds, static_cast<int8_t>(slot)};
+  hitBounds_.valid = true;
+}
+
+void CMobileContainer::BeginProjectilePass() {
+  hitBounds_.passRunning = true;
+  hitBounds_.valid = false;
+}
+
+void CMobileContainer::EndProjectilePass() {
+  hitBounds_.passRunning = false;
+  hitBounds_.valid = false;
 }
 
 void CMobileContainer::DrawMobiles(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset) {

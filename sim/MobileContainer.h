@@ -146,8 +146,16 @@ class CMobileContainer {
   void HitTestMobiles(CProjectile* probe, const IntPoint& point);
   // The same among the candidates found for the stretch the point lies on.
   void HitTestMobiles(CProjectile* probe, const IntPoint& point, const MobileHitCandidates& near);
-  // The candidates for the points of an area (right and bottom exclusive).
+  // The candidates for the points of an area (right and bottom exclusive). Within a projectile
+  // pass they are read from the hittable mobiles' bounds gathered once for the pass.
   void FindHitCandidates(const plat::Rect& area, MobileHitCandidates& out) const;
+  // The projectile list's pass over its shots: between the two calls the bounds of the
+  // hittable mobiles are gathered once and kept until anything may have changed a mobile (a
+  // mobile asked about a point, a building struck). Calls do not nest.
+  void BeginProjectilePass();
+  void EndProjectilePass();
+  // Something may have changed a mobile's flags, components or outline, or the active set.
+  void ForgetHitBounds() { hitBounds_.valid = false; }
   void DrawMobiles(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset);
   // The sea view's smoke and fire of the damaged sailing ships afloat in the active set, for a
   // frame whose view shows the world from its origin at the clip's top-left: smoke for a hull
@@ -284,6 +292,19 @@ class CMobileContainer {
     std::array<uint64_t, kActiveSlots> quiet{};
   };
   ShipPassState shipPass_;
+  // The hittable active mobiles' bounds, slot 47 down, gathered for a projectile pass.
+  struct HitBoundsCache {
+    struct Entry {
+      plat::Rect bounds;
+      int8_t slot;
+    };
+    bool passRunning = false;
+    bool valid = false;
+    int count = 0;
+    std::array<Entry, kActiveSlots> entries{};
+  };
+  void GatherHitBounds() const;
+  mutable HitBoundsCache hitBounds_;
   // The active slots in the order of the ship pass's last sweep; it decides nothing but how
   // long the next sweep's sort takes.
   std::array<uint8_t, kActiveSlots> sweepOrder_ = [] {

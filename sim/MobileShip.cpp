@@ -300,12 +300,13 @@ bool CMobileShip::RepairGunsAtSea(double amount) {
   // A warship without guns shares no iron out: no division by zero.
   const float share = count != 0 ? static_cast<float>(amount / count) : 0.0f;
   SupplyUsage* usage = IsAiControlled() ? nullptr : GetSupplyUsage();
-  auto repair = [&](CProjectileLauncher* g) {
-    if (g != nullptr && g->RepairGun(amount) && usage != nullptr)
+  auto repair = [&](CProjectileLauncher& g) {
+    if (g.RepairGun(amount) && usage != nullptr)
       usage->values[SupplyUsage::kIron] = usage->values[SupplyUsage::kIron] + share;
   };
-  repair(GetGrapplingTurret());
-  for (int slot = 0; slot < CProjectileLaunchers::kSlots; ++slot) repair(guns_.GetGun(slot));
+  if (CGrapplingTurret* turret = GetGrapplingTurret()) repair(*turret);
+  // Only the guns the repair changes: the others would answer no.
+  guns_.ForEachNeedingRepair(repair);
   if (usage == nullptr) return true;
   float& iron = usage->values[SupplyUsage::kIron];
   if (iron <= kRepairPerIron) return true;

@@ -148,20 +148,26 @@ CProjectileList::~CProjectileList() {
 }
 
 bool CProjectileList::StepAll() {
-  for (size_t i = 0; i < items_.size();) {
-    CProjectile* p = items_[i].get();
-    const bool remove = p->Step();
-    // A step's hit may have cut lines out of the list: find the stepped one again.
-    if (i >= items_.size() || items_[i].get() != p) {
-      auto it = std::find_if(items_.begin(), items_.end(), [p](const auto& q) { return q.get() == p; });
-      if (it == items_.end()) continue;
-      i = static_cast<size_t>(it - items_.begin());
-    }
-    if (remove)
-      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
-    else
-      ++i;
+  // The hittable mobiles' bounds are gathered once for the pass, not for every stretch traced.
+  CMobileContainer* container = SimContainer();
+  if (container != nullptr) container->BeginProjectilePass();
+  // One pass that keeps the order: each element is stepped, then moved down over the removed
+  // ones or deleted. A step's hit may cut a line out of the list (its place is emptied), and a
+  // step may append: those are stepped in this pass too.
+  stepping_ = true;
+  size_t kept = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i] == nullptr) continue;
+    const bool remove = items_[i]->Step();
+    if (items_[i] == nullptr) continue;
+    if (remove) items_[i].reset();
+    else if (kept++ != i) items_[kept - 1] = std::move(items_[i]);
   }
+  items_.resize(kept);
+  // A line cut from among the ones already stepped left an empty place below them.
+  if (cutWhileStepping_) std::erase(items_, nullptr);
+  stepping_ = cutWhileStepping_ = false;
+  if (container != nullptr) container->EndProjectilePass();
   return true;
 }
 
@@ -178,11 +184,18 @@ bool CProjectileList::ApplyGrapplingLines() { return false; }
 bool CProjectileList::CutGrapplingLine(const CMobileObject& ship) {
   const CMobileContainer* container = SimContainer();
   for (auto it = items_.begin(); it != items_.end(); ++it) {
+    if (*it == nullptr) continue;
     const CProjectile& p = **it;
     if (p.GetKind() != CProjectile::kHookKind) continue;
     // The owner is resolved as a ship by its id, so a hook whose ship is gone names nobody.
     if (container == nullptr || container->GetShip(p.GetOwnerId()) != &ship) continue;
-    items_.erase(it);
+    // While the list steps, the place is emptied and the pass closes it up.
+    if (stepping_) {
+      it->reset();
+      cutWhileStepping_ = true;
+    } else {
+      items_.erase(it);
+    }
     return true;
   }
   return false;

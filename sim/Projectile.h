@@ -110,4 +110,7 @@ class CProjectileList {
 
  private:
   std::vector<std::unique_ptr<CProjectile>> items_;
+  // Set while StepAll runs: the places a cut line empties are closed up at its end.
+  bool stepping_ = false;
+  bool cutWhileStepping_ = false;
 };

@@ -51,6 +51,11 @@ constexpr double kLeastReadiness = 0.000001;
 
 bool InRange(int32_t v, int32_t count) { return v >= 0 && v < count; }
 
+// The cap of the condition's band the crew's repair brings it up to.
+double RepairCap(double condition) {
+  return condition < 1.0 ? 1.0 : condition < 2.0 ? 3.0 : condition < 3.6 ? 3.8 : 4.0;
+}
+
 // The range a code of the upgrade operations names; false for another code.
 bool SlotRange(int32_t rangeCode, int& first, int& last) {
   switch (rangeCode) {
@@ -70,8 +75,23 @@ bool SlotRange(int32_t rangeCode, int& first, int& last) {
 CProjectileLauncher::CProjectileLauncher(int32_t upgradeLevel, int32_t size, int32_t type, double conditionFraction)
     : condition_(conditionFraction * 4.0), upgradeLevel_(upgradeLevel), size_(size), type_(type) {}
 
+void CProjectileLauncher::ReadinessChanged() {
+  if (owner_ != nullptr) owner_->needReload_.Set(ownerSlot_, NeedsReload());
+}
+
+void CProjectileLauncher::ConditionChanged() {
+  if (owner_ == nullptr) return;
+  owner_->needRepair_.Set(ownerSlot_, NeedsRepair());
+  owner_->averageValid_ = false;
+}
+
+bool CProjectileLauncher::NeedsRepair() const {
+  return !(condition_ < gun::kTolerance) && !(condition_ >= RepairCap(condition_));
+}
+
 bool CProjectileLauncher::Init(int32_t shotType, uint16_t slot, int32_t group) {
   readiness_ = kLoaded;
+  ReadinessChanged();
   elevation_ = type_ == gun::kBowChaser || type_ == gun::kSternChaser ? kChaserElevation : kCannonElevation;
   selectedShotType_ = currentShotType_ = shotType;
   group_ = group;
@@ -103,6 +123,7 @@ bool CProjectileLauncher::TryFire() {
   if (!(readiness_ > kFireReadiness) || !(condition_ > gun::kTolerance)) return false;
   readiness_ = 0.0;
   currentShotType_ = selectedShotType_;
+  ReadinessChanged();
   return true;
 }
 
@@ -132,23 +153,28 @@ bool CProjectileLauncher::DamageGun(uint16_t amount) {
   if (condition_ < gun::kTolerance) return false;
   condition_ -= static_cast<double>(amount) / static_cast<double>(size_ + upgradeLevel_ + 1);
   if (condition_ < gun::kTolerance) condition_ = 0.0;
+  ConditionChanged();
   return true;
 }
 
 bool CProjectileLauncher::RepairGun(double amount) {
   if (condition_ < gun::kTolerance) return false;
-  const double cap = condition_ < 1.0 ? 1.0 : condition_ < 2.0 ? 3.0 : condition_ < 3.6 ? 3.8 : 4.0;
+  const double cap = RepairCap(condition_);
   if (condition_ >= cap) return false;
   condition_ += amount;
   if (condition_ > cap) condition_ = cap;
+  ConditionChanged();
   return true;
 }
 
 double CProjectileLauncher::RefitGun(double amount) {
   condition_ += amount * 4.0;
-  if (condition_ <= 4.0) return 0.0;
-  const double excess = (condition_ - 4.0) * 0.25;
-  condition_ = 4.0;
+  double excess = 0.0;
+  if (!(condition_ <= 4.0)) {
+    excess = (condition_ - 4.0) * 0.25;
+    condition_ = 4.0;
+  }
+  ConditionChanged();
   return excess;
 }
 
@@ -158,6 +184,7 @@ void CProjectileLauncher::Reload(double factor) {
   readiness_ += rate * ((condition_ / 4.0) * 0.5 + 0.5) * factor;
   if (readiness_ < kLeastReadiness) readiness_ = kLeastReadiness;
   if (readiness_ > kLoaded) readiness_ = kLoaded;
+  ReadinessChanged();
 }
 
 int32_t CProjectileLauncher::GetDamageFrame(int32_t n) const {
@@ -170,11 +197,19 @@ void CProjectileLaunchers::Reset() {
   for (auto& gun : slots_) gun.reset();
   presentCount_ = 0;
   groups_ = {};
+  needReload_.Clear();
+  needRepair_.Clear();
+  averageValid_ = false;
 }
 
+
 void CProjectileLaunchers::Unlist(int slot) {
-  const CProjectileLauncher* old = slots_[static_cast<size_t>(slot)].get();
+  CProjectileLauncher* old = slots_[static_cast<size_t>(slot)].get();
   if (old == nullptr) return;
+  old->owner_ = nullptr;
+  needReload_.Set(slot, false);
+  needRepair_.Set(slot, false);
+  averageValid_ = false;
   --presentCount_;
   if (!InRange(old->GetGroup(), kGroups)) return;
   Group& g = groups_[static_cast<size_t>(old->GetGroup())];
@@ -192,9 +227,13 @@ bool CProjectileLaunchers::AddLauncher(int slot, std::unique_ptr<CProjectileLaun
   // counted twice.
   Unlist(slot);
   slots_[static_cast<size_t>(slot)] = std::move(gun);
-  const CProjectileLauncher* added = slots_[static_cast<size_t>(slot)].get();
+  CProjectileLauncher* added = slots_[static_cast<size_t>(slot)].get();
   if (added == nullptr) return true;
   ++presentCount_;
+  added->owner_ = this;
+  added->ownerSlot_ = static_cast<uint16_t>(slot);
+  Track(slot, *added);
+  averageValid_ = false;
   // Mended: a group index outside 0..7, or a group already holding 21 guns, leaves the gun out of
   // the lists rather than writing past them; it still fires and counts.
   if (!InRange(added->GetGroup(), kGroups)) return true;
@@ -221,10 +260,17 @@ uint16_t CProjectileLaunchers::PickRandomInGroup(int32_t group) const {
 
 double CProjectileLaunchers::GetAverageDamage() const {
   if (presentCount_ == 0) return 0.0;
+  if (averageValid_) return averageDamage_;
   double sum = 0.0;
   for (const auto& gun : slots_)
     if (gun != nullptr) sum += 1.0 - gun->GetCondition() / 4.0;
-  return sum / presentCount_;
+  averageDamage_ = sum / presentCount_;
+  averageValid_ = true;
+  return averageDamage_;
+}
+
+void CProjectileLaunchers::ReloadAll(double port, double starboard) {
+  needReload_.ForEach([&](int slot) { slots_[static_cast<size_t>(slot)]->Reload((slot & 1) != 0 ? starboard : port); });
 }
 
 void CProjectileLaunchers::SetUpgradeLevel(int32_t level, int32_t rangeCode, int32_t size) {

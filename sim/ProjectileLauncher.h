@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 
 #include "core/base/Geometry.h"
 
 class CMobileObject;
+class CProjectileLaunchers;
 
 namespace gun {
 // The gun types.
@@ -67,12 +69,21 @@ class CProjectileLauncher {
   int32_t GetSize() const { return size_; }
   int32_t GetType() const { return type_; }
   double GetCondition() const { return condition_; }
-  void SetCondition(double quarters) { condition_ = quarters; }
+  void SetCondition(double quarters) {
+    condition_ = quarters;
+    ConditionChanged();
+  }
   double GetElevation() const { return elevation_; }
   double GetReadiness() const { return readiness_; }
-  void SetReadiness(double readiness) { readiness_ = readiness; }
+  void SetReadiness(double readiness) {
+    readiness_ = readiness;
+    ReadinessChanged();
+  }
   bool IsSupplied() const { return supplied_ != 0; }
-  void SetSupplied(bool supplied) { supplied_ = supplied ? 1 : 0; }
+  void SetSupplied(bool supplied) {
+    supplied_ = supplied ? 1 : 0;
+    ReadinessChanged();
+  }
   bool HasPowder() const { return powder_ != 0; }
   void SetPowder(bool powder) { powder_ = powder ? 1 : 0; }
   uint16_t GetSlot() const { return slot_; }
@@ -82,8 +93,19 @@ class CProjectileLauncher {
   int32_t GetCurrentShotType() const { return currentShotType_; }
   int32_t GetGroup() const { return group_; }
   bool IsStarboard() const { return (slot_ & 1u) != 0; }
+  // Whether a reload would change it: supplied and not fully loaded.
+  bool NeedsReload() const { return supplied_ != 0 && readiness_ < 1.0; }
+  // Whether the crew's repair would change it: not destroyed and below the cap of its band.
+  bool NeedsRepair() const;
 
  private:
+  friend class CProjectileLaunchers;
+  // Tell the slots that hold it that its readiness or supply, or its condition, changed.
+  void ReadinessChanged();
+  void ConditionChanged();
+
+  CProjectileLaunchers* owner_ = nullptr;
+  uint16_t ownerSlot_ = 0;
   uint8_t supplied_ = 1;
   double condition_;
   double elevation_ = 0.0;
@@ -117,8 +139,19 @@ class CProjectileLaunchers {
   bool AddLauncher(int slot, std::unique_ptr<CProjectileLauncher> gun);
   // A gun of the group chosen by one draw of the game random table; kNoSlot for an empty group.
   uint16_t PickRandomInGroup(int32_t group) const;
-  // The mean over the present guns of (1 - condition / 4); 0 without a gun.
+  // The mean over the present guns of (1 - condition / 4); 0 without a gun. Kept until a
+  // condition changes, as the checksum asks for it every tick.
   double GetAverageDamage() const;
+  // One tick of loading of every gun that is not loaded, in slot order: even slots at the port
+  // factor, odd ones at the starboard factor.
+  void ReloadAll(double port, double starboard);
+  // Calls f(gun) for every gun the crew's repair would change, in slot order.
+  template <class F>
+  void ForEachNeedingRepair(F f) const {
+    needRepair_.ForEach([&](int slot) { f(*slots_[static_cast<size_t>(slot)]); });
+  }
+  int GetReloadingCount() const { return needReload_.Count(); }
+  int GetRepairableCount() const { return needRepair_.Count(); }
   // Range codes: -1 all slots, 0 cannons 0..119, 1 carronades 124..139, 2 or 3 chasers and
   // carronades 120..143. A size of -1 takes every size.
   void SetUpgradeLevel(int32_t level, int32_t rangeCode, int32_t size);
@@ -150,9 +183,45 @@ class CProjectileLaunchers {
     std::array<uint16_t, kGroupSize> slots{};
   };
 
+  // The guns that have work to do, as bits of their slots: the tick visits only those, in slot
+  // order, instead of walking 144 slots of nearly always idle guns.
+  class SlotSet {
+   public:
+    void Set(int slot, bool on) {
+      const unsigned shift = static_cast<unsigned>(slot) & 63u;
+      uint64_t& word = words_[static_cast<size_t>(slot) >> 6];
+      word = (word & ~(uint64_t{1} << shift)) | (uint64_t{on ? 1u : 0u} << shift);
+    }
+    void Clear() { words_ = {}; }
+    int Count() const {
+      int n = 0;
+      for (const uint64_t w : words_) n += std::popcount(w);
+      return n;
+    }
+    // In slot order over the set as it stands at each word: a visit changes only its own bit.
+    template <class F>
+    void ForEach(F f) const {
+      for (size_t i = 0; i < words_.size(); ++i)
+        for (uint64_t w = words_[i]; w != 0; w &= w - 1) f(static_cast<int>(i * 64) + std::countr_zero(w));
+    }
+
+   private:
+    std::array<uint64_t, (kSlots + 63) / 64> words_{};
+  };
+
+  friend class CProjectileLauncher;
   void Unlist(int slot);
+  // Files a gun of a slot in the work sets by its state.
+  void Track(int slot, const CProjectileLauncher& gun) {
+    needReload_.Set(slot, gun.NeedsReload());
+    needRepair_.Set(slot, gun.NeedsRepair());
+  }
 
   std::array<std::unique_ptr<CProjectileLauncher>, kSlots> slots_;
   int presentCount_ = 0;
   std::array<Group, kGroups> groups_{};
+  SlotSet needReload_;
+  SlotSet needRepair_;
+  mutable double averageDamage_ = 0.0;
+  mutable bool averageValid_ = false;
 };

@@ -292,7 +292,10 @@ void CWorld::ProjectileAtPoint(CProjectile* projectile, const IntPoint& point, c
     return;
   }
   CLand* land = SimLand();
-  if (land != nullptr && projectile->IsGunShot()) land->HitBuildingAt(projectile, point);
+  if (land == nullptr || !projectile->IsGunShot()) return;
+  land->HitBuildingAt(projectile, point);
+  // A struck building may have changed a mobile.
+  if (CMobileContainer* container = SimContainer()) container->ForgetHitBounds();
 }
 
 void CWorld::ProjectileEnds(CProjectile* projectile, const IntPoint& point) {

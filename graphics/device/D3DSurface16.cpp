@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include "graphics/device/PixelRows.h"
+
 namespace {
 
 // The render surfaces are a few hundred pixels square; anything past this is a bad request.
@@ -56,8 +58,16 @@ bool D3DSurface16::Unlock() {
 }
 
 bool D3DSurface16::Fill(uint16_t colour) {
+  return Fill(colour, {0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)});
+}
+
+bool D3DSurface16::Fill(uint16_t colour, const plat::Rect& area) {
   if (lost_ || locked_ || !pixels_) return false;
-  for (uint32_t y = 0; y < height_; ++y) std::fill_n(pixels_.get() + static_cast<size_t>(y) * pitchPixels_, width_, colour);
+  const int32_t left = std::max(area.left, 0), top = std::max(area.top, 0);
+  const int32_t right = std::min(area.right, static_cast<int32_t>(width_));
+  const int32_t bottom = std::min(area.bottom, static_cast<int32_t>(height_));
+  if (left >= right || top >= bottom) return true;
+  pixelrows::Fill(view(), left, top, right - left, bottom - top, colour);
   return true;
 }
 

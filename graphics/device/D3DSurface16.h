@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Geometry.h"
 #include "platform/Surface.h"
 
 // Lock flags, with the values the 3-D layer has always passed.
@@ -55,6 +56,8 @@ class D3DSurface16 {
   bool IsLocked() const { return locked_; }
   // The colour-fill blit over the whole surface: false while lost or locked, or without memory.
   bool Fill(uint16_t colour);
+  // The same over the part of a rectangle that lies on the surface (none for an empty one).
+  bool Fill(uint16_t colour, const plat::Rect& area);
   uint32_t LastLockFlags() const { return lastLockFlags_; }
 
   uint32_t width() const { return width_; }

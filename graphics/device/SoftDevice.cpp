@@ -37,6 +37,13 @@ struct Corner {
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// The floor of a value whose floor fits 64 bits, as std::floor gives it, without the library
+// call the corners and texel runs made for every one.
+int64_t FloorToInt(double value) {
+  const auto truncated = static_cast<int64_t>(value);
+  return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+}
+
 float Clamp01(float c) { return c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f; }
 
 Matrix Multiply(const Matrix& a, const Matrix& b) {
@@ -125,8 +132,8 @@ bool FixedFits(double start, double step) {
 
 // The start moved into [0, size) by whole turns of the texture, in fixed point.
 int64_t FixedStart(double start, uint32_t size) {
-  const double turns = std::floor(start / size);
-  return static_cast<int64_t>(std::floor((start - turns * size) * kFixedOne));
+  const auto turns = static_cast<double>(FloorToInt(start / size));
+  return FloorToInt((start - turns * size) * kFixedOne);
 }
 
 inline uint32_t WrapIndex(int64_t i, uint32_t size) {
@@ -147,8 +154,8 @@ void TexelSpan(uint16_t* out, int64_t n, double u, double v, double stepU, doubl
     return;
   }
   int64_t fu = FixedStart(su, w), fv = FixedStart(sv, h);
-  const int64_t stepFu = static_cast<int64_t>(std::floor(du * kFixedOne + 0.5));
-  const int64_t stepFv = static_cast<int64_t>(std::floor(dv * kFixedOne + 0.5));
+  const int64_t stepFu = FloorToInt(du * kFixedOne + 0.5);
+  const int64_t stepFv = FloorToInt(dv * kFixedOne + 0.5);
   for (int64_t i = 0; i < n; ++i, fu += stepFu, fv += stepFv) {
     out[i] = fill.Shade(fill.texels[static_cast<size_t>(WrapIndex(fv >> 16, h)) * w + WrapIndex(fu >> 16, w)]);
   }
@@ -392,8 +399,8 @@ bool SoftDevice::DrawTriangles(const Vertex* vertices, size_t count) {
       // Written so that a value that is not a number fails too.
       usable = w > 0.0f && sx > -kGuardBand && sx < kGuardBand && sy > -kGuardBand && sy < kGuardBand;
       if (!usable) break;
-      corners[i] = {static_cast<int64_t>(std::floor(static_cast<double>(sx) * kSubpixel + 0.5)),
-                    static_cast<int64_t>(std::floor(static_cast<double>(sy) * kSubpixel + 0.5)), p.u, p.v};
+      corners[i] = {FloorToInt(static_cast<double>(sx) * kSubpixel + 0.5),
+                    FloorToInt(static_cast<double>(sy) * kSubpixel + 0.5), p.u, p.v};
     }
     if (!usable) {
       ++stats_.refused;

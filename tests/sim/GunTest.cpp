@@ -403,4 +403,80 @@ TEST_F(GunFixture, AmmunitionComingAboardSuppliesTheGunsOfItsShotTypeAgain) {
   EXPECT_EQ(guns.GetGun(2)->GetReadiness(), 0.5) << "only raised, never lowered";
 }
 
+// The slots keep the guns with work to do as the guns change: a tick's loading and the crew's
+// repair visit only those, in slot order, and must do exactly what a walk of every slot did.
+TEST_F(GunFixture, LoadingAndRepairVisitOnlyTheGunsWithWorkAndDoWhatAWalkOfAllSlotsDid) {
+  CProjectileLaunchers guns;
+  std::vector<std::unique_ptr<CProjectileLauncher>> twins(CProjectileLaunchers::kSlots);
+  for (int slot = 0; slot < CProjectileLaunchers::kSlots; slot += 1 + slot % 3) {
+    const int32_t type = slot >= gun::kCarronadeSlots ? gun::kCarronade : gun::kCannon;
+    guns.AddLauncher(slot, Gun(type, 2 + slot % 2, 0, 1.0, static_cast<uint16_t>(slot), slot % 8));
+    twins[static_cast<size_t>(slot)] = Gun(type, 2 + slot % 2, 0, 1.0, static_cast<uint16_t>(slot), slot % 8);
+  }
+  EXPECT_EQ(guns.GetReloadingCount(), 0) << "loaded at set-up";
+  EXPECT_EQ(guns.GetRepairableCount(), 0) << "sound at set-up";
+  // Every way a gun's readiness, supply or condition changes, on gun after gun.
+  struct Change {
+    const char* what;
+    void (*apply)(CProjectileLauncher&);
+  } changes[] = {
+      {"fired", [](CProjectileLauncher& g) { g.TryFire(); }},
+      {"readied in part", [](CProjectileLauncher& g) { g.SetReadiness(0.5); }},
+      {"out of shot", [](CProjectileLauncher& g) { g.SetSupplied(false); }},
+      {"supplied again", [](CProjectileLauncher& g) { g.SetSupplied(true); }},
+      {"damaged", [](CProjectileLauncher& g) { g.DamageGun(3); }},
+      {"destroyed", [](CProjectileLauncher& g) { g.DamageGun(1000); }},
+      {"refitted", [](CProjectileLauncher& g) { g.RefitGun(0.2); }},
+      {"refitted whole", [](CProjectileLauncher& g) { g.RefitGun(1.0); }},
+      {"set to a band's cap", [](CProjectileLauncher& g) { g.SetCondition(3.8); }},
+      {"loaded", [](CProjectileLauncher& g) { g.SetReadiness(1.0); }},
+      {"fitted again", [](CProjectileLauncher& g) { g.Init(gun::kGrape, g.GetSlot(), g.GetGroup()); }},
+  };
+  int step = 0;
+  for (int round = 0; round < 60; ++round) {
+    for (int n = 0; n < 7; ++n, ++step) {
+      const int slot = (step * 37) % CProjectileLaunchers::kSlots;
+      const Change& c = changes[static_cast<size_t>(step * 5 + round) % std::size(changes)];
+      if (guns.GetGun(slot) == nullptr) continue;
+      c.apply(*guns.GetGun(slot));
+      c.apply(*twins[static_cast<size_t>(slot)]);
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    const double port = 0.01 + 0.001 * round, starboard = 0.02;
+    guns.ReloadAll(port, starboard);
+    std::vector<int> repaired;
+    guns.ForEachNeedingRepair([&](CProjectileLauncher& g) {
+      repaired.push_back(g.GetSlot());
+      EXPECT_TRUE(g.RepairGun(0.3));
+    });
+    std::vector<int> walked;
+    double sum = 0.0;
+    int present = 0;
+    for (int slot = 0; slot < CProjectileLaunchers::kSlots; ++slot) {
+      CProjectileLauncher* twin = twins[static_cast<size_t>(slot)].get();
+      if (twin == nullptr) continue;
+      twin->Reload((slot & 1) != 0 ? starboard : port);
+      if (twin->RepairGun(0.3)) walked.push_back(slot);
+      const CProjectileLauncher& g = *guns.GetGun(slot);
+      EXPECT_EQ(g.GetReadiness(), twin->GetReadiness()) << slot;
+      EXPECT_EQ(g.GetCondition(), twin->GetCondition()) << slot;
+      sum += 1.0 - twin->GetCondition() / 4.0;
+      ++present;
+    }
+    EXPECT_EQ(repaired, walked) << "the same guns, in slot order";
+    EXPECT_EQ(guns.GetAverageDamage(), sum / present) << "the mean follows every condition change";
+  }
+  EXPECT_GT(step, 0);
+  // A gun taken out of its slot leaves the sets.
+  CProjectileLauncher* first = guns.GetGun(0);
+  first->SetReadiness(0.0);
+  first->SetCondition(2.0);
+  const int reloading = guns.GetReloadingCount(), repairable = guns.GetRepairableCount();
+  guns.AddLauncher(0, nullptr);
+  EXPECT_EQ(guns.GetReloadingCount(), reloading - 1);
+  EXPECT_EQ(guns.GetRepairableCount(), repairable - 1);
+  guns.Reset();
+  EXPECT_EQ(guns.GetReloadingCount() + guns.GetRepairableCount(), 0);
+}
+
 }  // namespace

@@ -51,6 +51,30 @@ class CPointRecorder final : public CMobileObject {
   bool hitEverywhere = false;
 };
 
+// A projectile that notes its steps in a shared log, and on its step may cut a ship's line out
+// of the list or ask to be removed.
+class CLoggedProjectile final : public CProjectile {
+ public:
+  CLoggedProjectile(uint16_t owner, uint32_t kind, int name, std::vector<int>& log) : CProjectile(owner), name_(name), log_(&log) {
+    kind_ = kind;
+  }
+  bool Step() override {
+    log_->push_back(name_);
+    // The cut may delete this very projectile: nothing of it is read after.
+    const bool finished = remove;
+    if (cut != nullptr) list->CutGrapplingLine(*cut);
+    return finished;
+  }
+  int Name() const { return name_; }
+  CProjectileList* list = nullptr;
+  const CMobileObject* cut = nullptr;
+  bool remove = false;
+
+ private:
+  int name_;
+  std::vector<int>* log_;
+};
+
 struct ProjectileFixture : ::testing::Test {
   // Moves the cursor so that the next launch is scattered by (sx, sy), each -5..4.
   void AimScatter(int sx, int sy) {
@@ -416,6 +440,66 @@ TEST_F(ProjectileFixture, TheListRemovesEachFinishedProjectileAtOnceAndStepsTheR
   EXPECT_EQ(list.GetAt(0), longer);
   EXPECT_EQ(longer->GetStepsLeft(), 6) << "stepped with the others every tick";
   EXPECT_EQ(Effects(SeaEffect::kSplash), 2u);
+}
+
+TEST(ProjectileList, ALineCutWhileTheListStepsLeavesTheOthersSteppedOnceInTheirOrder) {
+  simtest::SimFixture f;
+  CMobileShip* a = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
+  CMobileShip* b = f.AddShip(kClass38Gunner, {2000, 1000}, 0.0);
+  CProjectileList& list = f.theProjectiles;
+  std::vector<int> log;
+  auto add = [&](const CMobileObject& owner, uint32_t kind, int name) {
+    auto p = std::make_unique<CLoggedProjectile>(owner.GetId(), kind, name, log);
+    CLoggedProjectile* raw = p.get();
+    raw->list = &list;
+    list.Append(std::move(p));
+    return raw;
+  };
+  add(*a, CProjectile::kHookKind, 0);  // a's first hook: cut by 2, after it stepped
+  add(*b, 0, 1)->remove = true;        // finished this tick
+  add(*b, 0, 2)->cut = a;              // cuts a hook behind it
+  add(*b, 0, 3)->cut = b;              // cuts b's hook ahead of it: that one never steps
+  add(*a, 0, 4);
+  add(*b, CProjectile::kHookKind, 5);
+  add(*a, CProjectile::kHookKind, 6)->cut = a;  // cuts itself
+  add(*a, 0, 7);
+  EXPECT_TRUE(list.StepAll());
+  EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3, 4, 6, 7}));
+  std::vector<int> left;
+  for (size_t i = 0; i < list.GetCount(); ++i) left.push_back(static_cast<const CLoggedProjectile*>(list.GetAt(i))->Name());
+  EXPECT_EQ(left, (std::vector<int>{2, 3, 4, 7})) << "the rest in their order, no empty place";
+  log.clear();
+  EXPECT_TRUE(list.StepAll());
+  EXPECT_EQ(log, (std::vector<int>{2, 3, 4, 7})) << "no hook of a or b left to cut";
+}
+
+TEST_F(ProjectileFixture, AShotTracedAfterAHitMovedAMobileFindsItWhereItNowLies) {
+  // The hittable mobiles' bounds are gathered once for the list's pass: a mobile's own answer
+  // to a point (here a hit that moves another ship) must be seen by the shots traced after it.
+  class CMover final : public CMobileObject {
+   public:
+    explicit CMover(uint16_t id) : CMobileObject(id, kClass120Gunner, 1, 1, false) {}
+    bool HitTestPoint(CProjectile*, const IntPoint&) override {
+      if (moved != nullptr) simtest::MobilePlacing::Place(*moved, to);
+      moved = nullptr;
+      return true;
+    }
+    CMobileObject* moved = nullptr;
+    IntPoint to{};
+  };
+  auto* mover = f.Register(new CMover(f.container->NewId()), {1060, 1000});
+  ASSERT_TRUE(mover->SetActiveByDistance(0));
+  f.Turn(*mover, 0.0);
+  f.MakePlayer(mover);
+  CPointRecorder* r = Recorder({3000, 3000});
+  r->hitEverywhere = true;
+  mover->moved = r;
+  mover->to = {1060, 2000};
+  FireUnscattered(1, {1000.0, 1000.0}, kEast);
+  FireUnscattered(1, {1000.0, 2000.0}, kEast);
+  EXPECT_LT(FlyOut(), 5);
+  EXPECT_FALSE(r->asked.empty()) << "the second shot asked the ship moved into its path";
+  EXPECT_TRUE(f.host.effects.empty()) << "both shots struck: no splash";
 }
 
 TEST(ProjectileList, CuttingALineTakesTheShipsFirstHookFromTheHead) {
