@@ -9,6 +9,7 @@
 #include "core/Mission.h"
 #include "core/MissionPorts.h"
 #include "core/ProcessState.h"
+#include "core/SaveFolder.h"
 #include "core/VeyraApp.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -157,7 +158,7 @@ std::string KeepDamagedFile(const std::string& path, std::string& error) {
     return {};
   }
   for (int copy = 1; copy <= kMostKeptCopies; ++copy) {
-    const std::string kept = *native + ".damaged" + (copy == 1 ? std::string{} : " " + std::to_string(copy));
+    const std::string kept = savefiles::KeptAsideName(*native, copy);
     if (plat::resolvePath(kept)) continue;
     if (plat::renameWithoutReplacing(*native, kept, &error)) return kept;
     return {};

@@ -86,6 +86,27 @@ std::optional<CarryOver> ParseCarryOverFileName(std::string_view name) {
   return parts;
 }
 
+namespace {
+constexpr std::string_view kKeptAside = ".damaged";
+}  // namespace
+
+std::string KeptAsideName(std::string_view name, int copy) {
+  return std::string(name) + std::string(kKeptAside) + (copy <= 1 ? std::string{} : " " + std::to_string(copy));
+}
+
+std::optional<CarryOver> ParseCaptainFileName(std::string_view name) {
+  if (auto parts = ParseCarryOverFileName(name)) return parts;
+  // "<carry-over name>.damaged", or that and " <copy>" with a copy number from 2.
+  const size_t at = name.rfind(kKeptAside);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = name.substr(at + kKeptAside.size());
+  if (!rest.empty()) {
+    if (rest.size() < 2 || rest[0] != ' ' || rest[1] == '0' || rest.size() > 3) return std::nullopt;
+    if (!std::all_of(rest.begin() + 1, rest.end(), IsDigit) || rest == " 1") return std::nullopt;
+  }
+  return ParseCarryOverFileName(name.substr(0, at));
+}
+
 std::vector<Step> PlanCaptainRemoval(std::span<const std::string> names, uint32_t removed) {
   // The names the game writes, in lower case, come before any other case of the same name, so
   // that the file its lookups read is the one that keeps the name when two cases meet.
@@ -97,7 +118,7 @@ std::vector<Step> PlanCaptainRemoval(std::span<const std::string> names, uint32_
   std::vector<Step> steps;
   std::map<uint32_t, std::vector<Step>> renames;  // by captain index, lowest first
   for (const std::string& name : sorted) {
-    const auto parts = ParseCarryOverFileName(name);
+    const auto parts = ParseCaptainFileName(name);
     if (!parts || parts->captain < removed) continue;
     if (parts->captain == removed) {
       steps.push_back({Step::kDelete, name, {}});

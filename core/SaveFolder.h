@@ -46,6 +46,13 @@ struct CarryOver {
 // other name.
 std::optional<CarryOver> ParseCarryOverFileName(std::string_view name);
 
+// A carry-over file the next mission could not read is set aside beside itself, under
+// "<name>.damaged", "<name>.damaged 2", ...: the name of the given copy (1 the first).
+std::string KeptAsideName(std::string_view name, int copy);
+// The parts of a captain's own file: a carry-over name, or a copy kept aside from one, which
+// goes with its captain when the roster changes. Nothing for any other name.
+std::optional<CarryOver> ParseCaptainFileName(std::string_view name);
+
 // One step of mending the carry-over files after a captain left the roster.
 struct Step {
   enum Kind { kDelete, kRename } kind = kDelete;

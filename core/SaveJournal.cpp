@@ -238,7 +238,7 @@ Journal RosterAside(const std::string& folder, const std::string& kept) {
   journal.steps.push_back({Step::kMakeFolder, kept, {}, {}});
   journal.steps.push_back({Step::kMove, kPlayersFileName, kept + "\\" + kPlayersFileName, {}});
   for (const std::string& name : plat::listFiles(folder))
-    if (savefiles::ParseCarryOverFileName(name)) journal.steps.push_back({Step::kMove, name, kept + "\\" + name, {}});
+    if (savefiles::ParseCaptainFileName(name)) journal.steps.push_back({Step::kMove, name, kept + "\\" + name, {}});
   return journal;
 }
 

@@ -461,6 +461,25 @@ TEST_F(SaveFolderTest, CarryOverNamesFollowTheCaptainsPlaceAndTheCampaignsSide) 
       {"m1ang+3.slt", std::nullopt},
   };
   for (const Parse& p : parses) EXPECT_EQ(savefiles::ParseCarryOverFileName(p.name), p.parts) << p.name;
+  // A captain's own files also count the copies a damaged carry-over file was kept aside as.
+  const Parse captains[] = {
+      {"m0ang5.slt", savefiles::CarryOver{0, 0, 5}},
+      {"m1drn3.slt.damaged", savefiles::CarryOver{1, 1, 3}},
+      {"m1drn3.slt.damaged 2", savefiles::CarryOver{1, 1, 3}},
+      {"m1drn3.slt.damaged 99", savefiles::CarryOver{1, 1, 3}},
+      {"m1drn3.slt.damaged 1", std::nullopt},
+      {"m1drn3.slt.damaged 02", std::nullopt},
+      {"m1drn3.slt.damaged 100", std::nullopt},
+      {"m1drn3.slt.damaged2", std::nullopt},
+      {"m1drn3.slt.damaged x", std::nullopt},
+      {"m1drn3.slt.old", std::nullopt},
+      {"players.slt.damaged", std::nullopt},
+      {"m1ang03.slt.damaged", std::nullopt},
+  };
+  for (const Parse& p : captains) EXPECT_EQ(savefiles::ParseCaptainFileName(p.name), p.parts) << p.name;
+  EXPECT_EQ(savefiles::KeptAsideName("m1drn3.slt", 1), "m1drn3.slt.damaged");
+  EXPECT_EQ(savefiles::KeptAsideName("m1drn3.slt", 2), "m1drn3.slt.damaged 2");
+  EXPECT_EQ(savefiles::ParseCaptainFileName(savefiles::KeptAsideName("m1drn3.slt", 7)), (savefiles::CarryOver{1, 1, 3}));
 }
 
 TEST_F(SaveFolderTest, RecordingAMissionRaisesTheBestAndSavesOnlyThen) {
@@ -499,6 +518,7 @@ TEST_F(SaveFolderTest, DeletingACaptainMendsOnlyThatRostersOwnCarryOverFiles) {
   const std::map<std::string, std::string> own = {
       {"m0ang2.slt", "Anne ang 2"}, {"m1ang3.slt", "Bo ang 3"}, {"M1DRN2.SLT", "Bo drn 2"},
       {"m2drn4.slt", "Cy drn 4"},   {"m2ang1.slt", "Cy ang 1"}, {"m3prs2.slt", "Di prs 2"},
+      {"m1ang3.slt.damaged", "Bo kept"}, {"m2ang1.slt.damaged 2", "Cy kept"},
   };
   // Names the original's rule (a digit second, none third) would have deleted or renamed.
   const std::map<std::string, std::string> others = {
@@ -521,6 +541,7 @@ TEST_F(SaveFolderTest, DeletingACaptainMendsOnlyThatRostersOwnCarryOverFiles) {
   expected["m1drn4.slt"] = "Cy drn 4";
   expected["m1ang1.slt"] = "Cy ang 1";
   expected["m2prs2.slt"] = "Di prs 2";
+  expected["m1ang1.slt.damaged 2"] = "Cy kept";  // a kept copy goes with its captain
   EXPECT_EQ(Contents(Save()), expected);
   EXPECT_EQ(Contents(elsewhere), elsewhereBefore);
   EXPECT_EQ(app.GetCampaignSaveName("Cy", 1, 4), GetSaveFolder() + "m1drn4.slt");
@@ -566,6 +587,7 @@ TEST_F(SaveFolderTest, ADamagedRosterIsKeptAsideWithItsCaptainsSavesAndANewOneBe
     c.damage(save + "players.slt");
     Write(save + "m0ang2.slt", "old Anne");
     Write(save + "m1drn3.slt", "old Bo");
+    Write(save + "m1drn2.slt.damaged", "old Bo, kept aside");
     Write(save + "notes.txt", "the player's own");
     const size_t boxes = Boxes().size();
     const auto damagedBytes = plat::readWholeFile(save + "players.slt");
@@ -582,6 +604,7 @@ TEST_F(SaveFolderTest, ADamagedRosterIsKeptAsideWithItsCaptainsSavesAndANewOneBe
     EXPECT_EQ(plat::isDirectory(kept + "players.slt"), !damagedBytes.has_value());
     EXPECT_EQ(plat::readWholeFile(kept + "m0ang2.slt"), Text("old Anne"));
     EXPECT_EQ(plat::readWholeFile(kept + "m1drn3.slt"), Text("old Bo"));
+    EXPECT_EQ(plat::readWholeFile(kept + "m1drn2.slt.damaged"), Text("old Bo, kept aside"));
     EXPECT_EQ(plat::listFiles(save), std::vector<std::string>{"notes.txt"});
 
     // The new roster's first captain starts without the old one's saves, and never touches them.
