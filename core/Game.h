@@ -79,7 +79,6 @@ constexpr uint16_t kRemBars = 0x1000;
 constexpr uint16_t kToolTips = 0x4000;
 }  // namespace GameOptions
 
-constexpr int kPlayerSlots = 8;
 // The local player's index when its slot is not in use.
 constexpr uint8_t kNoLocalIndex = 255;
 

@@ -8,6 +8,7 @@
 #include "graphics/Viewport.h"
 #include "platform/DeviceContext.h"
 #include "platform/Font.h"
+#include "resources/Resources.h"
 #include "sim/World.h"
 
 namespace {
@@ -48,7 +49,7 @@ constexpr Command kCommands[] = {
     {33018, Kind::kOption, GameOptions::kCdAudio},
     {33017, Kind::kOption, GameOptions::kRemBars},
     {33047, Kind::kOption, GameOptions::kToolTips},
-    {32956, Kind::kDebugFlag, 0x20},  // "Debug Info"
+    {res::kCommandDebugInfo, Kind::kDebugFlag, 0x20},  // "Debug Info"
     {32989, Kind::kDebugFlag, 0x10},  // "Full Speed - Outboard Motor"
     {33024, Kind::kDebugFlag, 0x04},  // "NO Land/Ship collision"
     {33025, Kind::kDebugFlag, 0x08},  // "NO Shot collision"
@@ -56,8 +57,8 @@ constexpr Command kCommands[] = {
     {33048, Kind::kNightMission},
     {33064, Kind::kShowAllShips},
     {33063, Kind::kBlendBlit},
-    {33000, Kind::kChartView},
-    {33046, Kind::kSpectate},
+    {res::kCommandChartView, Kind::kChartView},
+    {res::kCommandSpectate, Kind::kSpectate},
     {33035, Kind::kMap, 1, 1},
     {33036, Kind::kMap, 2, 2},
     {33037, Kind::kMap, 3, 3},

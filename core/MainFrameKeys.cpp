@@ -8,38 +8,14 @@
 #include "core/ProcessState.h"
 #include "core/base/Geometry.h"
 #include "core/base/VeyraMessage.h"
+#include "resources/Resources.h"
+#include "sim/CrewWithSails.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileShip.h"
 #include "sim/Rudder.h"
 
 namespace {
-
-// The commands of the frame's accelerators (and the shot menu's three items).
-namespace cmd {
-constexpr uint32_t kFirePort = 32775;       // Left
-constexpr uint32_t kFireStarboard = 32776;  // Right
-constexpr uint32_t kFireFore = 32777;       // Up
-constexpr uint32_t kFireAft = 32778;        // Down
-constexpr uint32_t kFireAll = 32779;        // Space
-constexpr uint32_t kShowShotType = 32780;   // S
-constexpr uint32_t kBallShot = 32785;
-constexpr uint32_t kChainShot = 32786;
-constexpr uint32_t kGrapeShot = 32787;
-constexpr uint32_t kWheel = 32995;       // W
-constexpr uint32_t kRudderLeft = 32997;  // Z
-constexpr uint32_t kRudderRight = 58112;  // X
-constexpr uint32_t kSailsUp = 32998;      // Page Up
-constexpr uint32_t kSailsDown = 32999;    // Page Down
-constexpr uint32_t kSailsNone = 33022;    // Home
-constexpr uint32_t kSailsFull = 33023;    // End
-constexpr uint32_t kShotCycleBack = 33050;  // "-"
-constexpr uint32_t kShotCycleOn = 33051;    // "="
-constexpr uint32_t kChartZoomOut = 33058;   // keypad -
-constexpr uint32_t kChartZoomIn = 33059;    // keypad +
-constexpr uint32_t kEnter = 33060;
-constexpr uint32_t kChartCentre = 33061;  // F10
-}  // namespace cmd
 
 // The keypad's commands for keys 1..9, and the compass point each scrolls the chart toward
 // (-1: key 5 centres it on the player's ship).
@@ -48,29 +24,29 @@ struct KeypadKey {
   int32_t compassPoint;
 };
 constexpr std::array<KeypadKey, 9> kKeypad = {{
-    {32827, 10}, {32831, 8}, {32828, 6},   // 1, 2, 3
-    {32832, 12}, {32829, -1}, {32833, 4},  // 4, 5, 6
-    {32825, 14}, {32830, 0}, {32826, 2},   // 7, 8, 9
+    {res::kCommandKeypad[0], 10}, {res::kCommandKeypad[1], 8}, {res::kCommandKeypad[2], 6},
+    {res::kCommandKeypad[3], 12}, {res::kCommandKeypad[4], -1}, {res::kCommandKeypad[5], 4},
+    {res::kCommandKeypad[6], 14}, {res::kCommandKeypad[7], 0}, {res::kCommandKeypad[8], 2},
 }};
 
-// The four directional volleys: the fire word's selection and its high byte from the panel's
-// firing pattern p.
+// The four directional volleys: the fire word with the panel's firing pattern (0..3). Each has
+// its own band of cells (the selection's corners) and mode; the fore and aft volleys add their
+// chasers, the side volleys their side's carronades.
 struct Volley {
   uint32_t command;
-  uint32_t selection;
-  uint32_t (*high)(uint32_t p);
+  words::GunFire fire;
 };
 constexpr std::array<Volley, 4> kVolleys = {{
-    {cmd::kFireFore, 0x7EA9, [](uint32_t p) { return (p * 16 + 4) % 256; }},
-    {cmd::kFireAft, 0x7EA9, [](uint32_t p) { return (p * 16 + 8) % 256; }},
-    {cmd::kFirePort, 0x027C, [](uint32_t p) { return ((p | 4u) * 16) % 256 + 1; }},
-    {cmd::kFireStarboard, 0x5729, [](uint32_t p) { return ((p | 0xF8u) * 16) % 256 + 2; }},
+    {res::kCommandFireFore, {0x7E, 0xA9, 0, true, false, 0, 0, -1}},
+    {res::kCommandFireAft, {0x7E, 0xA9, 0, false, true, 0, 0, -1}},
+    {res::kCommandFirePort, {0x02, 0x7C, 1, false, false, 0, 1, -1}},
+    {res::kCommandFireStarboard, {0x57, 0x29, 2, false, false, 0, 2, -1}},
 }};
 
 constexpr int32_t kShotTypes = 3;  // ball, grape, chain
-constexpr uint32_t kShotTypeMode = 3;
-constexpr int16_t kMostRudder = 48;
-constexpr uint8_t kMostSailLevel = 13;
+constexpr uint8_t kShotTypeMode = 3;
+constexpr int16_t kMostRudder = CRudder::kMostDegrees;
+constexpr uint8_t kMostSailLevel = CCrewWithSails::kFurlLevels;
 constexpr int32_t kOptionsPage = 12;
 
 }  // namespace
@@ -89,14 +65,14 @@ bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
     return true;
   }
   switch (id) {
-    case cmd::kChartZoomIn:
-    case cmd::kChartZoomOut:
-      if (chart) ui->CycleChartZoom(id == cmd::kChartZoomIn ? 1 : -1);
+    case res::kCommandChartZoomIn:
+    case res::kCommandChartZoomOut:
+      if (chart) ui->CycleChartZoom(id == res::kCommandChartZoomIn ? 1 : -1);
       return true;
-    case cmd::kChartCentre:
+    case res::kCommandChartCentre:
       if (chart && game->PlayerMobile() != nullptr) ui->CentreChartOnPlayerShip();
       return true;
-    case cmd::kEnter:
+    case res::kCommandEnter:
       // The chart's own use of the key: its marker goes to the ship. Elsewhere the key opens
       // the options page.
       if (!game->IsGameRunning(true)) return true;
@@ -114,55 +90,58 @@ bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
   const bool running = game->IsGameRunning(true);
   for (const Volley& v : kVolleys) {
     if (v.command != id) continue;
-    if (CMobileObject* ship = game->PlayerGunShip())
-      game->PostGameMessage(CVM_RequestGunFire(ship->GetId(), v.selection | v.high(ui->PanelFiringPattern()) << 16));
+    words::GunFire fire = v.fire;
+    fire.pattern = static_cast<uint8_t>(ui->PanelFiringPattern() & 3u);
+    if (CMobileObject* ship = game->PlayerGunShip()) game->PostGameMessage(CVM_RequestGunFire(ship->GetId(), words::EncodeGunFire(fire)));
     return true;
   }
   auto changeShotType = [&](int32_t shotType) {
     if (player == nullptr) return;
-    const uint32_t word = ui->PanelSelectionCorners() | kShotTypeMode << 16 | static_cast<uint32_t>(shotType) << 18;
+    const uint32_t corners = ui->PanelSelectionCorners();
+    const uint32_t word = words::EncodeShotType({static_cast<uint8_t>(corners >> 8), static_cast<uint8_t>(corners),
+                                                 kShotTypeMode, static_cast<uint8_t>(shotType)});
     game->PostGameMessage(CVM_ChangeShotType(player->GetId(), word));
     ui->FlashShotType();
   };
   switch (id) {
-    case cmd::kBallShot: changeShotType(0); return true;
-    case cmd::kGrapeShot: changeShotType(1); return true;
-    case cmd::kChainShot: changeShotType(2); return true;
-    case cmd::kShotCycleBack:
-    case cmd::kShotCycleOn: {
+    case res::kCommandBallShot: changeShotType(0); return true;
+    case res::kCommandGrapeShot: changeShotType(1); return true;
+    case res::kCommandChainShot: changeShotType(2); return true;
+    case res::kCommandShotCycleBack:
+    case res::kCommandShotCycleOn: {
       CMobileContainer* mobiles = game->Mobiles();
       if (player == nullptr || !running || mobiles == nullptr) return true;
-      const int32_t step = id == cmd::kShotCycleOn ? 1 : kShotTypes - 1;
+      const int32_t step = id == res::kCommandShotCycleOn ? 1 : kShotTypes - 1;
       mobiles->shotTypeCycle = (mobiles->shotTypeCycle + step) % kShotTypes;
       changeShotType(mobiles->shotTypeCycle);
       return true;
     }
-    case cmd::kFireAll: ui->SendPanelGunFire(); return true;
-    case cmd::kShowShotType:
+    case res::kCommandFireAll: ui->SendPanelGunFire(); return true;
+    case res::kCommandShowShotType:
       if (running) ui->ToggleShowShotType();
       return true;
-    case cmd::kWheel:
+    case res::kCommandWheel:
       if (running) ui->ToggleWheel();
       return true;
-    case cmd::kRudderRight:
-    case cmd::kRudderLeft: {
+    case res::kCommandRudderRight:
+    case res::kCommandRudderLeft: {
       const CRudder* rudder = player != nullptr ? player->GetRudder() : nullptr;
       if (!running || rudder == nullptr) return true;
       const int angle = rudder->GetRoundedAngle();
-      if (id == cmd::kRudderRight && angle < kMostRudder) ui->SendPanelRudder(static_cast<int16_t>(angle + 1));
-      if (id == cmd::kRudderLeft && angle > -kMostRudder) ui->SendPanelRudder(static_cast<int16_t>(angle - 1));
+      if (id == res::kCommandRudderRight && angle < kMostRudder) ui->SendPanelRudder(static_cast<int16_t>(angle + 1));
+      if (id == res::kCommandRudderLeft && angle > -kMostRudder) ui->SendPanelRudder(static_cast<int16_t>(angle - 1));
       return true;
     }
-    case cmd::kSailsDown:
-    case cmd::kSailsFull:
-    case cmd::kSailsUp:
-    case cmd::kSailsNone: {
+    case res::kCommandSailsDown:
+    case res::kCommandSailsFull:
+    case res::kCommandSailsUp:
+    case res::kCommandSailsNone: {
       if (!running || player == nullptr) return true;
       const uint8_t level = player->GetSailSteps();
-      const bool more = id == cmd::kSailsDown || id == cmd::kSailsFull;
+      const bool more = id == res::kCommandSailsDown || id == res::kCommandSailsFull;
       if (more && level < kMostSailLevel)
-        ui->SendPanelFurlLevel(id == cmd::kSailsFull ? kMostSailLevel : static_cast<uint8_t>(level + 1));
-      if (!more && level > 0) ui->SendPanelFurlLevel(id == cmd::kSailsNone ? uint8_t{0} : static_cast<uint8_t>(level - 1));
+        ui->SendPanelFurlLevel(id == res::kCommandSailsFull ? kMostSailLevel : static_cast<uint8_t>(level + 1));
+      if (!more && level > 0) ui->SendPanelFurlLevel(id == res::kCommandSailsNone ? uint8_t{0} : static_cast<uint8_t>(level - 1));
       return true;
     }
     default: return false;

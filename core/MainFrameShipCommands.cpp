@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kMostFurlingLevel = 13;
 constexpr uint32_t kDegrees = 360;
 constexpr uint32_t kMostRepairPriority = 3;
 // Ball, grape and chain: the field's fourth value is no shot.
@@ -46,7 +45,7 @@ CMobileObject* ShipOf(uint32_t firstWord) {
 
 namespace shipcommands {
 
-bool IsFurlingLevel(uint32_t level) { return level <= kMostFurlingLevel; }
+bool IsFurlingLevel(uint32_t level) { return level <= static_cast<uint32_t>(CCrewWithSails::kFurlLevels); }
 bool IsHeading(uint32_t degrees) { return degrees < kDegrees; }
 bool IsRepairPriority(uint32_t priority) { return priority <= kMostRepairPriority; }
 bool IsShotType(uint32_t shotType) { return shotType <= kMostShotType; }

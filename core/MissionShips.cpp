@@ -3,6 +3,7 @@
 
 #include "core/Game.h"
 #include "core/Mission.h"
+#include "core/base/Nations.h"
 #include "core/base/RandomTable.h"
 #include "graphics/Viewport.h"
 #include "sim/Launch.h"
@@ -86,7 +87,7 @@ bool CMission::CreatePlayerShip(int32_t nation, int32_t choice, const std::strin
     captain = slot->name;
   }
   // Mended: a peer's nation beyond the fourteen would index past the relation table.
-  if (choice < 1 || choice > static_cast<int32_t>(kPlayerChoiceClasses.size()) || nation < 0 || nation > 13) return false;
+  if (choice < 1 || choice > static_cast<int32_t>(kPlayerChoiceClasses.size()) || !nations::IsNation(nation)) return false;
   const int32_t classCode = kPlayerChoiceClasses[static_cast<size_t>(choice - 1)];
   CMobileObject* mobile = nullptr;
   CMobileShip* gunShip = nullptr;

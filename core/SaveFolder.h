@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/Nations.h"
+
 // The save folder stands where the desktop kept it below "Program Files" on the last fixed
 // drive: <data home>\Marrowgate\Saltreach\Save\. Its paths are the game's own, with
 // backslashes, and resolve ignoring case.
@@ -28,7 +30,8 @@ namespace savefiles {
 std::string ReadBounded(const std::string& path, size_t maxSize, const char* what, std::vector<uint8_t>& bytes);
 
 // The side codes of the four campaigns in the carry-over names.
-inline constexpr std::array<const char*, 4> kSideCodes = {"ang", "drn", "prn", "prs"};
+inline constexpr std::array<const char*, 4> kSideCodes = {nations::kTable[0].code, nations::kTable[1].code,
+                                                           nations::kTable[2].code, nations::kTable[3].code};
 // The captain index of a name not in the roster: the 32-bit value of -1.
 inline constexpr uint32_t kNoCaptain = 0xFFFFFFFFu;
 

@@ -14,6 +14,7 @@
 #include "net/NetHandler.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "resources/Resources.h"
 #include "sim/SimHost.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
@@ -23,9 +24,11 @@
 
 namespace {
 
-// The numeric keypad's view commands by anchor of the sea view: keys 7, 8, 9 place the ship on
-// the top row, 4, 5, 6 the middle, 1, 2, 3 the bottom.
-constexpr uint32_t kKeypadCommands[9] = {32825, 32830, 32826, 32832, 32829, 32833, 32827, 32831, 32828};
+// The numeric keypad's view command of an anchor of the sea view (row by row from the top left):
+// keys 7, 8, 9 place the ship on the top row, 4, 5, 6 the middle, 1, 2, 3 the bottom.
+constexpr uint32_t KeypadCommandOfAnchor(uint32_t anchor) {
+  return res::kCommandKeypad[res::KeypadKeyAt(anchor / 3, anchor % 3) - 1];
+}
 
 }  // namespace
 
@@ -187,7 +190,7 @@ bool CGameWindows::DrawSeaView(CDib& frame, const CViewport& view, const plat::P
 
 bool CGameWindows::OnPlayWindowCommand(uint32_t id) {
   for (uint32_t anchor = 0; anchor < 9; ++anchor) {
-    if (kKeypadCommands[anchor] != id) continue;
+    if (KeypadCommandOfAnchor(anchor) != id) continue;
     // In the chart the keypad scrolls the chart, once the chart window exists.
     CGame* game = ProcOrNull() != nullptr ? Proc().game : nullptr;
     if (seaView_ == nullptr || game == nullptr || game->flow.state == kStateChart) return false;

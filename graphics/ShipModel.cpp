@@ -13,8 +13,6 @@ namespace {
 
 // --- The model files' lookup tables ----------------------------------------------------------
 
-constexpr const char* kNationCodes[CRTGFileParser::kNations] = {"ang", "drn", "prn", "prs", "ion", "van", "zuu",
-                                                                "nat", "pan", "bos", "sat", "ben", "yan", ""};
 constexpr const char* kTypeCodes[CRTGFileParser::kModelTypes] = {
     "120", "100", "74", "38", "18", "12", "10", "M1", "M2", "Launch", "Canoe", "BigWhale", "Whale", "Ice", "Ice"};
 // Several nations share a folder; 'M' is also the folder of every model type from the launch on.
@@ -522,8 +520,8 @@ std::string CRTGFileParser::BuildTexturePath(const std::string& dataFolder, bool
   const std::string code = modelType >= 2 && modelType <= 6 ? "0" + type : type;
   const std::string base = dataFolder + "MobileTextures\\";
   if (ghost) return base + code + "\\ghost" + code + "t.bmp";
-  if (nation == 6 || nation == 7) return base + "038\\" + kNationCodes[nation] + "38t.bmp";
-  if (modelType <= kLastShipType) return base + code + "\\" + kNationCodes[nation] + type + "t.bmp";
+  if (nation == 6 || nation == 7) return base + "038\\" + nations::kTable[static_cast<size_t>(nation)].code + "38t.bmp";
+  if (modelType <= kLastShipType) return base + code + "\\" + nations::kTable[static_cast<size_t>(nation)].code + type + "t.bmp";
   return base + type + "t.bmp";
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/Nations.h"
 #include "graphics/D3DPolySet.h"
 
 // Realises one material on a 3-D handler's material set: its index there, or -1. An empty
@@ -19,7 +20,7 @@ using ModelMaterialAdder = std::function<int32_t(const D3DCOLORVALUE& ambient, c
 
 class CRTGFileParser {
  public:
-  static constexpr int32_t kNations = 14;
+  static constexpr int32_t kNations = nations::kCount;
   static constexpr int32_t kModelTypes = 15;
   static constexpr int32_t kModelTypeCanoe = 10;
 

@@ -23,9 +23,43 @@ constexpr uint32_t kCommandFileNew = 57600;
 constexpr uint32_t kCommandFileOpen = 57601;
 constexpr uint32_t kCommandPrintSetup = 57606;
 constexpr uint32_t kCommandAppAbout = 57664;
-constexpr uint32_t kCommandGameTimer = 32771;
+constexpr uint32_t kCommandGameTimer = 32771;  // Pause, F11 and the "&Game Timer" item
+constexpr uint32_t kCommandAbandonShip = 32839;  // Escape
+constexpr uint32_t kCommandEnter = 33060;
 // Of the game object.
 constexpr uint32_t kCommandCutGrapplingLine = 32964;
+constexpr uint32_t kCommandChartView = 33000;  // F9
+constexpr uint32_t kCommandSpectate = 33046;   // Tab
+constexpr uint32_t kCommandDebugInfo = 32956;  // F12
+// Of the mobile container; the frame takes those that read or drive the ship control panel.
+constexpr uint32_t kCommandKeyR = 32969;  // R: nothing takes it yet
+constexpr uint32_t kCommandFirePort = 32775;
+constexpr uint32_t kCommandFireStarboard = 32776;
+constexpr uint32_t kCommandFireFore = 32777;
+constexpr uint32_t kCommandFireAft = 32778;
+constexpr uint32_t kCommandFireAll = 32779;
+constexpr uint32_t kCommandShowShotType = 32780;
+constexpr uint32_t kCommandBallShot = 32785;  // the shot menu's three items
+constexpr uint32_t kCommandChainShot = 32786;
+constexpr uint32_t kCommandGrapeShot = 32787;
+constexpr uint32_t kCommandWheel = 32995;
+constexpr uint32_t kCommandRudderLeft = 32997;
+constexpr uint32_t kCommandRudderRight = 58112;
+constexpr uint32_t kCommandSailsUp = 32998;
+constexpr uint32_t kCommandSailsDown = 32999;
+constexpr uint32_t kCommandSailsNone = 33022;
+constexpr uint32_t kCommandSailsFull = 33023;
+constexpr uint32_t kCommandShotCycleBack = 33050;
+constexpr uint32_t kCommandShotCycleOn = 33051;
+// Of the chart, or the sea view.
+constexpr uint32_t kCommandChartZoomOut = 33058;
+constexpr uint32_t kCommandChartZoomIn = 33059;
+constexpr uint32_t kCommandChartCentre = 33061;
+// The numeric keypad's keys 1..9, index = key - 1. The ids run 32825..32833 in another order.
+inline constexpr std::array<uint32_t, 9> kCommandKeypad = {32827, 32831, 32828, 32832, 32829,
+                                                           32833, 32825, 32830, 32826};
+// The keypad key of a place on its 3 x 3 grid, row 0 the top (keys 7, 8, 9), column 0 the left.
+constexpr uint32_t KeypadKeyAt(uint32_t row, uint32_t column) { return (2 - row) * 3 + column + 1; }
 
 // One entry of the frame's accelerator table: a virtual key, or a typed character, and the
 // command it sends.
@@ -37,17 +71,42 @@ struct Accelerator {
 
 // Accelerator table 128, in its order; the first entry that matches a key wins.
 inline constexpr Accelerator kFrameAccelerators[] = {
-    {'-', true, 33050},   {'=', true, 33051},   {'K', false, 32964},  {'R', false, 32969},
-    {'S', false, 32780},  {'W', false, 32995},  {'X', false, 58112},  {'Z', false, 32997},
-    {0x6B, false, 33059}, {0x6D, false, 33058},  // numeric keypad + and -
-    {0x61, false, 32827}, {0x62, false, 32831}, {0x63, false, 32828}, {0x64, false, 32832},
-    {0x65, false, 32829}, {0x66, false, 32833}, {0x67, false, 32825}, {0x68, false, 32830},
-    {0x69, false, 32826},  // numeric keypad 1..9
-    {0x09, false, 33046}, {0x20, false, 32779}, {0x0D, false, 33060}, {0x1B, false, 32839},
-    {0x13, false, 32771},  // Tab, Space, Enter, Escape, Pause
-    {0x25, false, 32775}, {0x27, false, 32776}, {0x26, false, 32777}, {0x28, false, 32778},  // Left, Right, Up, Down
-    {0x24, false, 33022}, {0x23, false, 33023}, {0x21, false, 32998}, {0x22, false, 32999},  // Home, End, Page Up, Page Down
-    {0x78, false, 33000}, {0x79, false, 33061}, {0x7A, false, 32771}, {0x7B, false, 32956},  // F9..F12
+    {'-', true, kCommandShotCycleBack},
+    {'=', true, kCommandShotCycleOn},
+    {'K', false, kCommandCutGrapplingLine},
+    {'R', false, kCommandKeyR},
+    {'S', false, kCommandShowShotType},
+    {'W', false, kCommandWheel},
+    {'X', false, kCommandRudderRight},
+    {'Z', false, kCommandRudderLeft},
+    {0x6B, false, kCommandChartZoomIn},   // numeric keypad +
+    {0x6D, false, kCommandChartZoomOut},  // numeric keypad -
+    {0x61, false, kCommandKeypad[0]},     // numeric keypad 1..9
+    {0x62, false, kCommandKeypad[1]},
+    {0x63, false, kCommandKeypad[2]},
+    {0x64, false, kCommandKeypad[3]},
+    {0x65, false, kCommandKeypad[4]},
+    {0x66, false, kCommandKeypad[5]},
+    {0x67, false, kCommandKeypad[6]},
+    {0x68, false, kCommandKeypad[7]},
+    {0x69, false, kCommandKeypad[8]},
+    {0x09, false, kCommandSpectate},       // Tab
+    {0x20, false, kCommandFireAll},        // Space
+    {0x0D, false, kCommandEnter},          // Enter
+    {0x1B, false, kCommandAbandonShip},    // Escape
+    {0x13, false, kCommandGameTimer},      // Pause
+    {0x25, false, kCommandFirePort},       // Left
+    {0x27, false, kCommandFireStarboard},  // Right
+    {0x26, false, kCommandFireFore},       // Up
+    {0x28, false, kCommandFireAft},        // Down
+    {0x24, false, kCommandSailsNone},      // Home
+    {0x23, false, kCommandSailsFull},      // End
+    {0x21, false, kCommandSailsUp},        // Page Up
+    {0x22, false, kCommandSailsDown},      // Page Down
+    {0x78, false, kCommandChartView},      // F9
+    {0x79, false, kCommandChartCentre},    // F10
+    {0x7A, false, kCommandGameTimer},      // F11
+    {0x7B, false, kCommandDebugInfo},      // F12
 };
 
 // Dialog templates.

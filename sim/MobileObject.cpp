@@ -14,6 +14,7 @@
 #include "sim/Cargo.h"
 #include "sim/CrewConditions.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/CrewWithSails.h"
 #include "sim/MobileClassTables.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
@@ -119,8 +120,8 @@ void CMobileObject::Destroy(int32_t /*reason*/) { SetFlags(mobileflag::kPendingR
 
 uint8_t CMobileObject::GetSailSteps() const {
   if (const CMobileWithSails* ship = IsShip() ? AsSailingShip() : nullptr)
-    return static_cast<uint8_t>(std::floor(ship->GetSails().GetSailSetting() * 13.0));
-  return 13;
+    return static_cast<uint8_t>(std::floor(ship->GetSails().GetSailSetting() * CCrewWithSails::kFurlLevels));
+  return CCrewWithSails::kFurlLevels;
 }
 
 double CMobileObject::GetSailSetting() const {

@@ -53,9 +53,6 @@ constexpr double kLeastReadiness = 0.000001;
 constexpr double kPowderFactor = 1.2;
 constexpr double kReadyAllGain = 0.95;
 
-// Player slots 0..7: in a network game the ship of slot i has the id i.
-constexpr uint16_t kPlayerSlots = 8;
-
 // The ship yard's quarters.
 constexpr int32_t kMostQuarters = 4;
 constexpr double kQuarter = 0.25;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/Nations.h"
 #include "platform/System.h"
 #include "sim/AddMobileRequest.h"
 #include "sim/Behavior.h"
@@ -60,8 +61,6 @@ constexpr const char* kDebugGhostNameFormat = "Ghost Ship - Phase %u";
 constexpr uint32_t kDebugQuality = 1;
 constexpr uint8_t kDebugSetting = 1;
 constexpr int32_t kFirstGhostType = 15;
-constexpr int32_t kNations = 14;
-constexpr int32_t kNeutralNation = 13;
 constexpr double kCompassStepDegrees = 45.0;
 constexpr uint16_t kCompassDirections = 8;
 constexpr uint16_t kFurlSteps = 14;
@@ -195,7 +194,7 @@ CMobileObject* CMobileContainer::AddMobileByDialog(int32_t x, int32_t y) {
   }
   // Mended: a nation left unchosen (or out of range) would index past the relation table; the
   // mobile is neutral then. Likewise the heading index is taken as one of the eight directions.
-  const int32_t nation = request.nation >= 0 && request.nation < kNations ? request.nation : kNeutralNation;
+  const int32_t nation = nations::IsNation(request.nation) ? request.nation : nations::kNeutral;
   const double heading = (request.headingIndex % kCompassDirections) * kCompassStepDegrees;
 
   if (type >= kClass120Gunner && type <= kClass10Gunner) {

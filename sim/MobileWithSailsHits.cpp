@@ -59,7 +59,6 @@ constexpr float kSparedRatingFall = 2.0f;
 // ship goes down in 49.
 constexpr double kSinkingHull = 0.04;
 constexpr double kSinkStep = 0.0208;
-constexpr uint16_t kPlayerSlots = 8;
 
 // Nations whose ships are drawn undamaged.
 constexpr int32_t kUndamagedNations[] = {6, 7};

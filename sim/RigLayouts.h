@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/base/Nations.h"
+
 // What stands at one place of the plan. The simulation reads the first five; the others are
 // places that only the ship panel and the 3-D models have a use for.
 enum RigEntryKind : uint8_t {
@@ -37,7 +39,7 @@ struct RigEntry {
 
 constexpr int kRigEntries = 22;
 constexpr int kRigLayoutCount = 23;
-constexpr int kRigNations = 14;
+constexpr int kRigNations = nations::kCount;
 // Class codes 0..9 have a layout: the sailing ships and the launch.
 constexpr int kRigClasses = 10;
 using RigLayout = std::array<RigEntry, kRigEntries>;

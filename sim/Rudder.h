@@ -5,7 +5,9 @@
 
 class CRudder {
  public:
-  static constexpr double kFullLimit = 48.0;
+  // The full limit, in whole degrees either way.
+  static constexpr int16_t kMostDegrees = 48;
+  static constexpr double kFullLimit = kMostDegrees;
 
   // The limit factor of an AI-controlled mobile of an AI level; a level above the table's
   // (the world file's nibble reaches 15) takes the last entry. Every other mobile takes 1.0.

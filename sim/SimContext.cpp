@@ -24,10 +24,9 @@ uint32_t SimMissionTick() { return Host().MissionTick(); }
 bool SimNetworkGame() { return tSim != nullptr && tSim->rules.networkGame; }
 
 bool CreditedPlayerSlot(uint16_t mobileId, uint32_t& slot) {
-  constexpr uint16_t kPlayerShips = 8;
   if (SimNetworkGame()) {
     slot = mobileId;
-    return mobileId < kPlayerShips;
+    return mobileId < kPlayerSlots;
   }
   const CMobileObject* player = SimPlayerMobile();
   slot = 0;

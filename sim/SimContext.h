@@ -67,6 +67,9 @@ class ScopedSimContext {
   SimContext* previous_;
 };
 
+// Player slots 0..7: in a network game the ship of slot i has the id i.
+inline constexpr int kPlayerSlots = 8;
+
 // --- The current simulation's parts; null, 0 or false without one --------------------------
 SimHost& Host();  // a host that does nothing without a simulation
 CMobileContainer* SimContainer();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/base/Geometry.h"
+#include "core/base/Nations.h"
 #include "platform/Geometry.h"
 
 class CMobileObject;
@@ -20,7 +21,7 @@ struct MobileHitCandidates;
 // the local player's ship and the local view; they only ever draw cosmetic chance.
 class CWorld {
  public:
-  static constexpr int kNations = 14;
+  static constexpr int kNations = nations::kCount;
   static constexpr uint32_t kNeutral = 0;
   static constexpr uint32_t kFriendly = 1;
   static constexpr uint32_t kHostile = 2;

@@ -232,7 +232,7 @@ void CShipPanelOrders::SendRudder(int16_t angle) {
     lastRudderTick_ = tick;
     rudderPending_ = 0;
     shownRudder_ = angle;
-    Post(SET_RUDDER, static_cast<uint32_t>(angle + 128) & 0xFFu);
+    Post(SET_RUDDER, words::EncodeRudder(angle, 0));
     return;
   }
   // One rudder order per tick: this one waits, and the next call sends even the same angle.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/Geometry.h"
+#include "sim/CrewWithSails.h"
+#include "sim/Rudder.h"
 #include "sim/ShipControlState.h"
 
 class CGame;
@@ -17,8 +19,8 @@ class CMobileObject;
 // fire order takes are found the same way on every peer.
 class CShipPanelOrders {
  public:
-  static constexpr uint8_t kMostFurlLevel = 13;
-  static constexpr int16_t kMostRudder = 48;
+  static constexpr uint8_t kMostFurlLevel = CCrewWithSails::kFurlLevels;
+  static constexpr int16_t kMostRudder = CRudder::kMostDegrees;
   static constexpr uint32_t kNoMast = 16 * 255;
 
   explicit CShipPanelOrders(CGame& game) : game_(game) {}

@@ -317,7 +317,7 @@ void CShipControlWnd::DrawMastDebugLines(CDib& frame, const CMobileWithSails& sh
 void CShipControlWnd::DrawWheelDebugLine(CDib& frame, const CMobileWithSails& ship, int y) const {
   const CRudder* rudder = ship.GetRudder();
   if (rudder == nullptr) return;
-  const int angle = std::clamp(rudder->GetRoundedAngle(), -48, 48);
+  const int angle = std::clamp<int>(rudder->GetRoundedAngle(), -CRudder::kMostDegrees, CRudder::kMostDegrees);
   DebugLine(frame, kCentreX + kCentreWidth / 2, y + kRowHeight / 2, angle / 3, 0, kGreen);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/HudToolTip.h"
 #include "core/base/Geometry.h"
+#include "core/base/Nations.h"
 #include "graphics/Dib.h"
 #include "graphics/ImagelistDib.h"
 #include "graphics/Viewport.h"
@@ -39,7 +40,7 @@ class CWorldWnd : public plat::Window {
   // World units per chart pixel by zoom level; a lower level shows less of the world, larger.
   static constexpr std::array<uint32_t, kZoomLevels> kZoomScales = {10, 35, 70, 140};
   static constexpr int32_t kFirstZoomLevel = 2;
-  static constexpr int32_t kNations = 14;
+  static constexpr int32_t kNations = nations::kCount;
   static constexpr int32_t kIconPairs = 20;
   // The chart picture is this many pixels wide for the world's whole width.
   static constexpr int32_t kChartPictureWidth = 1600;

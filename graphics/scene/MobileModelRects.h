@@ -5,11 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "core/base/Nations.h"
 #include "platform/Geometry.h"
 
 namespace modelrects {
 
-constexpr int32_t kNations = 14;
+constexpr int32_t kNations = nations::kCount;
 constexpr int32_t kModelTypes = 15;
 
 // Left, top, right, bottom (right and bottom exclusive).

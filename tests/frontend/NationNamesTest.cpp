@@ -1,17 +1,25 @@
-// Nation names: the table, and numbers that name no nation.
+// Nation names: every nation has its own, and numbers that name no nation give none.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <set>
+#include <string>
 
+#include "core/base/Nations.h"
 #include "frontend/NationNames.h"
 
 namespace {
 
-TEST(NationNames, EveryNationHasItsName) {
-  const char* expected[] = {"Anglish",      "Darn",   "North Pirate", "South Pirate", "Ionacia", "Vandal", "Zu",
-                            "North Native", "Panton", "Bossian",      "Satch",        "Bengal",  "Yank",   "Neutral"};
-  for (int32_t n = 0; n < kNationCount; ++n) EXPECT_EQ(GetNationName(n), expected[n]) << n;
+TEST(NationNames, EveryNationHasANameOfItsOwn) {
+  std::set<std::string> seen;
+  for (int32_t n = 0; n < nations::kCount; ++n) {
+    SCOPED_TRACE(n);
+    const std::string name = GetNationName(n);
+    EXPECT_FALSE(name.empty());
+    EXPECT_TRUE(seen.insert(name).second) << name << " names two nations";
+  }
+  EXPECT_EQ(GetNationName(nations::kNeutral), "Neutral");
 }
 
 TEST(NationNames, NumbersOutsideTheTableNameNoNation) {

@@ -14,6 +14,7 @@
 #include "sim/Rudder.h"
 #include "sim/ShipControlState.h"
 #include "tests/windows/PlayWindowsFixture.h"
+#include "windows/PlayScreenLayout.h"
 #include "windows/ShipControlWnd.h"
 
 namespace {
@@ -250,6 +251,28 @@ TEST_F(PlayKeys, TheKeypadScrollsAndCentresTheChartInTheChartState) {
   EXPECT_EQ(chart->scrollPending, 0);
   EXPECT_EQ(view.followed, (IntPoint{at.x + 5000, at.y}));
   EXPECT_EQ(chart->ZoomLevel(), 1);
+}
+
+TEST_F(PlayKeys, TheKeypadPlacesTheShipOnTheSeaViewsThreeByThreeGrid) {
+  ASSERT_EQ(game.flow.state, kStateSeaView);
+  CViewport* view = game.MainViewport();
+  ASSERT_NE(view, nullptr);
+  // The ship stands at minus the view's offset: keys 7, 8, 9 the top third, 1, 2, 3 the bottom,
+  // 7, 4, 1 the left third.
+  int32_t shipY[10] = {};
+  for (uint32_t digit = 1; digit <= 9; ++digit) {
+    SCOPED_TRACE(digit);
+    view->offset = {1, 1};
+    Press({plat::vk::Numpad0 + digit});
+    const int32_t column = -view->offset.x * 3 / kSeaViewWidth;
+    const int32_t row = -view->offset.y * 3 / kSeaViewHeight;
+    EXPECT_EQ(column, static_cast<int32_t>((digit - 1) % 3));
+    EXPECT_EQ(row, static_cast<int32_t>(2 - (digit - 1) / 3));
+    shipY[digit] = -view->offset.y;
+  }
+  EXPECT_EQ(shipY[5], kSeaViewHeight / 2) << "key 5: the middle of the view";
+  EXPECT_EQ(shipY[4], shipY[6]);
+  EXPECT_GT(shipY[4], shipY[5]) << "Kept quirk: keys 4 and 6 stand a little below the middle";
 }
 
 }  // namespace
