@@ -56,35 +56,25 @@ constexpr std::array<int32_t, 4> kCampaignEndMovie = {14, 27, 34, 41};
 
 uint32_t LastMissionIndex(int32_t campaign) { return campaign == 0 || campaign == 1 ? 23 : 11; }
 
-// The carry-over file that the next mission (counted from 1, as the file is named) reads.
-void WriteCarryOverFile(const CLand* land, CMobileObject& player, uint32_t nextMission, uint16_t shipsSunk) {
+CVeyraApp* App() {
   ProcessState* process = ProcOrNull();
-  CVeyraApp* app = process != nullptr ? process->app : nullptr;
-  if (app == nullptr) return;
-  // Mended: the name was built by the call that also raises the captain's best mission, so a
-  // file that was then not written left the captain a mission on that could only start afresh,
-  // and the player was not told. The best mission is raised once the file is written, and a
-  // campaign that cannot be kept is told.
-  const std::string path = app->GetCampaignSaveName(player.GetName(), player.GetNation(), nextMission);
+  return process != nullptr ? process->app : nullptr;
+}
+
+// The carry-over file at path, which the next mission reads; false, and the player told, when
+// it cannot be written.
+bool WriteCarryOverFile(const std::string& path, const CLand* land, CMobileObject& player, uint16_t shipsSunk) {
   std::string error;
+  // Mended: the whole file (the land's discovered ports, then the player's ship record) is
+  // composed first and written at once, atomically, where the game created the file with the
+  // land's block and then opened it again to append the ship's. Without a land the block is
+  // empty, so the ship record still stands where the reader looks for it.
+  const std::vector<uint8_t> block = land != nullptr ? land->EncodePortDiscovery() : std::vector<uint8_t>(4, 0);
+  plat::ByteWriter record;
   if (path.empty()) {
     error = "there is no save folder to hold it";
-  } else {
-    // Mended: the whole file (the land's discovered ports, then the player's ship record) is
-    // composed first and written at once, atomically, where the game created the file with the
-    // land's block and then opened it again to append the ship's. Without a land the block is
-    // empty, so the ship record still stands where the reader looks for it.
-    plat::ByteWriter file;
-    if (land != nullptr) {
-      const std::vector<uint8_t> block = land->EncodePortDiscovery();
-      file.bytes(block.data(), block.size());
-    } else {
-      file.u32(0);
-    }
-    if (player.WriteMissionRecord(file, shipsSunk, &error) && plat::writeFileAtomic(path, file.data(), &error)) {
-      app->GetCampaignSaveNameAndRecord(player.GetName(), player.GetNation(), nextMission);
-      return;
-    }
+  } else if (player.WriteMissionRecord(record, shipsSunk, &error) && CarryOverFile::Write(path, block, record.data(), error)) {
+    return true;
   }
   plat::debugOutput("Couldn't open/create mission file: " + path + ": " + error + "\n");
   if (plat::System* system = plat::System::currentOrNull()) {
@@ -94,6 +84,7 @@ void WriteCarryOverFile(const CLand* land, CMobileObject& player, uint32_t nextM
                            "progress is not raised.",
                        "", plat::mb::Ok | plat::mb::IconExclamation);
   }
+  return false;
 }
 
 }  // namespace
@@ -272,7 +263,24 @@ void CMission::RecordCampaignWin(CMobileObject& player) {
   slot.moneyEarned = missionIndex < kMissionRewards[row].size() ? kMissionRewards[row][missionIndex] : 0;
   const bool reported = missionIndex + 1 < 32 && (kCampaignMasks[side] >> (missionIndex + 1) & 1u) != 0;
   slot.missionBonus = reported ? static_cast<uint16_t>(player.GetValue()) : 0;
-  WriteCarryOverFile(game->Land(), player, missionIndex + 1, slot.hostileShipsSunk);
+  CVeyraApp* app = App();
+  if (app == nullptr) return;
+  // Mended: the name was built by the call that also raises the captain's best mission, so a
+  // file that was then not written left the captain a mission on that could only start afresh,
+  // and the player was not told. The best mission is raised once the file is written, and a
+  // campaign that cannot be kept is told.
+  const uint32_t next = missionIndex + 1;
+  if (WriteCarryOverFile(CarryOverPath(next), game->Land(), player, slot.hostileShipsSunk))
+    app->GetCampaignSaveNameAndRecord(game->settings.captainName, campaign, next);
+}
+
+std::string CMission::CarryOverPath(uint32_t missionNumber) const {
+  const CGame* game = CurrentGame();
+  const CVeyraApp* app = App();
+  if (game == nullptr || app == nullptr) return {};
+  // The captain is the game's, the campaign this mission's: the player's ship carries both in a
+  // campaign, but the file belongs to the captain's campaign, not to a ship.
+  return app->GetCampaignSaveName(game->settings.captainName, campaign, missionNumber);
 }
 
 // --- Movies ----------------------------------------------------------------------------------

@@ -5,9 +5,12 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/CarryOverFile.h"
 
 class CMobileObject;
 struct WaypointRouteRecord;
@@ -120,9 +123,13 @@ class CMission {
                          const std::string& description, const WaypointRouteRecord& route, int32_t extra, int32_t skill);
   // The nation relations and port owners of a campaign mission.
   void SetUpMissionWorld();
-  // Wakes the player's ship and adds the campaign's scripted objectives; false without a
-  // player's ship.
+  // Wakes the player's ship, gives it the carried ship record, and adds the campaign's scripted
+  // objectives; false without a player's ship.
   bool SetupMissionObjectives();
+  // The name of this captain's carry-over file for a mission of this campaign (counted from 1,
+  // as the file is named after the mission that reads it); empty without a save folder. The
+  // one naming rule: the writing and the reading mission both use it.
+  std::string CarryOverPath(uint32_t missionNumber) const;
   void AddHelp(int32_t x, int32_t y, const std::string& text) { helpList.emplace_back(x, y, text); }
 
   // --- Running -----------------------------------------------------------------------------
@@ -164,6 +171,10 @@ class CMission {
   // Ships that follow the nearest merchant of their nation once the mission is set up; null
   // outside the set-up.
   std::unique_ptr<std::vector<uint16_t>> escortIds;
+  // The previous mission's carry-over file, read once by the loader for a campaign mission
+  // after the first (the land takes its block, the player's ship its record); nothing when
+  // not tried, and released once the ship has it.
+  std::optional<CarryOverFile> carryOver;
 
  private:
   void Observe(Stage stage) const {
