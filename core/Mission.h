@@ -12,6 +12,7 @@
 
 #include "core/CarryOverFile.h"
 
+class CGame;
 class CMobileObject;
 struct WaypointRouteRecord;
 
@@ -43,8 +44,8 @@ class CMission {
     // For types 3 and 6 the parameter is a special item 1..12 and is stored as its cargo kind
     // (+ 30).
     CMissionObjective(int32_t type, uint32_t subject, uint32_t parameter);
-    // Whether the objective holds at this tick count.
-    bool TestObjective(uint32_t tickCounter) const;
+    // Whether the objective holds in the game at this tick count.
+    bool TestObjective(const CGame& game, uint32_t tickCounter) const;
 
     int32_t type;
     uint32_t subject;    // a 16-bit mobile id, or a port index
@@ -92,7 +93,8 @@ class CMission {
   // Multiplayer time limits come in units of five minutes.
   static constexpr uint32_t kTicksPerTimeLimitUnit = 4800;
 
-  CMission() = default;
+  // The game that owns the mission, and whose objects it drives.
+  explicit CMission(CGame& game) : game_(game) {}
   // Destroying a mission halts the game until the next one starts.
   ~CMission();
   CMission(const CMission&) = delete;
@@ -177,6 +179,8 @@ class CMission {
   std::optional<CarryOverFile> carryOver;
 
  private:
+  CGame& game_;
+
   void Observe(Stage stage) const {
     if (stageObserver) stageObserver(stage);
   }
@@ -185,6 +189,6 @@ class CMission {
   // The per-tick pipeline after the mission's own steps.
   void RunPipeline();
   // One objective list, every objective tested (no short cut).
-  static bool AnyHolds(const CMissionObjectiveList& list, uint32_t tick);
-  static bool AllHold(const CMissionObjectiveList& list, uint32_t tick, bool start);
+  bool AnyHolds(const CMissionObjectiveList& list, uint32_t tick) const;
+  bool AllHold(const CMissionObjectiveList& list, uint32_t tick, bool start) const;
 };

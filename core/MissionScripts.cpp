@@ -8,7 +8,6 @@
 #include "core/Game.h"
 #include "core/Mission.h"
 #include "core/MissionPorts.h"
-#include "core/ProcessState.h"
 #include "platform/Files.h"
 #include "sim/Behavior.h"
 #include "sim/MobileContainer.h"
@@ -17,11 +16,6 @@
 #include "sim/World.h"
 
 namespace {
-
-CGame* CurrentGame() {
-  ProcessState* process = ProcOrNull();
-  return process != nullptr ? process->game : nullptr;
-}
 
 constexpr uint32_t kAllMissions = 0xFFFFFFFF;
 
@@ -161,9 +155,8 @@ void ReadCarriedShip(const CarryOverFile& file, CMobileObject& player, uint32_t 
 }  // namespace
 
 void CMission::SetUpMissionWorld() {
-  CGame* game = CurrentGame();
-  if (game == nullptr || campaignMission == 0) return;
-  if (CWorld* world = game->World()) {
+  if (campaignMission == 0) return;
+  if (CWorld* world = game_.World()) {
     for (const RelationChange& r : kRelationChanges) {
       if (r.campaign != campaign || !InRange(missionIndex, r.firstIndex, r.lastIndex)) continue;
       world->SetRelation(r.row, r.column, r.value);
@@ -171,13 +164,12 @@ void CMission::SetUpMissionWorld() {
     }
   }
   for (const PortOwner& p : kPortOwners)
-    if (p.campaign == campaign && p.index == missionIndex) missionports::SetNation(game->Land(), p.port, p.nation);
+    if (p.campaign == campaign && p.index == missionIndex) missionports::SetNation(game_.Land(), p.port, p.nation);
   if (campaign == kAnglish && missionIndex == 17) tradingShipName = "Windsor Night";
 }
 
 bool CMission::SetupMissionObjectives() {
-  CGame* game = CurrentGame();
-  CMobileObject* player = game != nullptr ? game->PlayerMobile() : nullptr;
+  CMobileObject* player = game_.PlayerMobile();
   if (player == nullptr) return false;
   player->SetActiveByDistance(0);
   if (campaignMission == 0) return true;
@@ -188,12 +180,12 @@ bool CMission::SetupMissionObjectives() {
   loseList.emplace_back(kShipGone, player->GetId(), 0);
   if (escortIds != nullptr) {
     for (auto it = escortIds->rbegin(); it != escortIds->rend(); ++it)
-      if (game->Mobiles() != nullptr) game->Mobiles()->FollowNearestMerchant(*it);
+      if (game_.Mobiles() != nullptr) game_.Mobiles()->FollowNearestMerchant(*it);
     escortIds.reset();
   }
   for (const ShipScript& s : kShipScripts) {
     if (s.campaign != campaign || s.index != missionIndex) continue;
-    CMobileObject* ship = game->FindShipByName(s.name);
+    CMobileObject* ship = game_.FindShipByName(s.name);
     if (ship == nullptr) continue;
     if (s.firstLastWait != 0) ship->SetRouteWait(s.firstLastWait);
     if (s.winDestroy) winList.emplace_back(kShipGone, ship->GetId(), 0);
@@ -205,16 +197,15 @@ bool CMission::SetupMissionObjectives() {
   for (const AwakeShips& a : kAwakeShips) {
     if (a.campaign != campaign || a.index != missionIndex) continue;
     for (const char* name : a.names)
-      if (CMobileObject* ship = game->FindShipByName(name)) ship->SetFlags(mobileflag::kAlwaysAwake);
+      if (CMobileObject* ship = game_.FindShipByName(name)) ship->SetFlags(mobileflag::kAlwaysAwake);
   }
-  if (campaign == kNorthPirate && missionIndex == 8) missionports::AddSpecialItem(game->Land(), kGhostGoldPort, kGhostGoldItem);
-  if (campaign == kSouthPirate && missionIndex == 10) missionports::FillGarrison(game->Land(), kGarrisonPort, kGarrisonBuilding);
+  if (campaign == kNorthPirate && missionIndex == 8) missionports::AddSpecialItem(game_.Land(), kGhostGoldPort, kGhostGoldItem);
+  if (campaign == kSouthPirate && missionIndex == 10) missionports::FillGarrison(game_.Land(), kGarrisonPort, kGarrisonBuilding);
   return true;
 }
 
 void CMission::ProcessEvents(CMobileObject* player) {
-  CGame* game = CurrentGame();
-  if (player == nullptr || game == nullptr) return;
+  if (player == nullptr) return;
   for (const ScriptedEvent& e : kScriptedEvents) {
     if (e.campaign != campaign || e.index != missionIndex) continue;
     uint8_t& fired = e.effect == EventEffect::kPirateOffer ? pirateOfferMade : ghostShipSent;
@@ -224,20 +215,20 @@ void CMission::ProcessEvents(CMobileObject* player) {
       holds = player->HasCargoItem(e.carriedKind);
     } else {
       int32_t owner = 0;
-      holds = missionports::GetNation(game->Land(), e.port, owner) && owner == e.owner;
+      holds = missionports::GetNation(game_.Land(), e.port, owner) && owner == e.owner;
     }
     if (!holds) continue;
     fired = 1;
     // The offer to turn pirate joins here with the main frame's commands.
-    if (e.effect != EventEffect::kPirateOffer && game->Mobiles() != nullptr)
-      game->Mobiles()->SpawnGhostShip(e.effect == EventEffect::kGhostShip ? 0 : 1);
+    if (e.effect != EventEffect::kPirateOffer && game_.Mobiles() != nullptr)
+      game_.Mobiles()->SpawnGhostShip(e.effect == EventEffect::kGhostShip ? 0 : 1);
   }
   for (auto it = helpList.begin(); it != helpList.end();) {
     if (!IsWithinRange(player->GetPosition(), {it->x, it->y}, kHelpRange)) {
       ++it;
       continue;
     }
-    game->ShowStatusMessage(it->text, 32);
+    game_.ShowStatusMessage(it->text, 32);
     it = helpList.erase(it);
   }
 }
