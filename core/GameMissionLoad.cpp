@@ -13,6 +13,7 @@
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "core/WorldFile.h"
+#include "core/base/Baggage.h"
 #include "graphics/D3DHandler.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
@@ -158,7 +159,10 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   game_.World()->Init();
 
   game_.ShowLoadingProgress("Loading...Ship Sounds");
-  game_.Mobiles()->Initialize(game_.DataFolder());  // missing sounds or sailing tables do not stop the game
+  // The sailing tables' archive is opened here, not by the simulation. Missing sounds or
+  // sailing tables do not stop the game.
+  if (!IsBag1Open() && !game_.DataFolder().empty()) OpenBaggage(game_.DataFolder());
+  game_.Mobiles()->Initialize();
   const uint32_t sections = in.u32();
   if (in.failed()) return Fail("the section count runs past the end of the file");
   if (sections != worldfile::kSectionCount) return Fail("section count " + Num(sections) + " is not 74");
