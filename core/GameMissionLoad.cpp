@@ -13,6 +13,7 @@
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "core/WorldFile.h"
+#include "core/base/Baggage.h"
 #include "graphics/D3DHandler.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
@@ -20,7 +21,6 @@
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
-#include "sim/MobileMissionRecord.h"
 #include "sim/MobileObject.h"
 #include "sim/WaypointRoute.h"
 #include "sim/World.h"
@@ -134,6 +134,11 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
     if (side >= worldfile::kCampaignFirstSection.size()) return Fail("side " + Num(side) + " has no campaign");
     if (!mission.StartCampaignMission(static_cast<int32_t>(side), missionNumber))
       return Fail("campaign " + Num(side) + " has no mission " + Num(missionNumber));
+    // A later mission reads the previous one's carry-over file once, here: the land takes its
+    // discovered ports, the player's ship its record.
+    const ProcessState* process = ProcOrNull();
+    if (mission.missionIndex != 0 && process != nullptr && process->app != nullptr)
+      mission.carryOver = CarryOverFile::Read(mission.CarryOverPath(mission.missionIndex));
     sectionIndex = worldfile::kCampaignFirstSection[side] + missionNumber - 1;
   } else {
     mission.StartMultiplayerMission();
@@ -154,7 +159,10 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   game_.World()->Init();
 
   game_.ShowLoadingProgress("Loading...Ship Sounds");
-  game_.Mobiles()->Initialize(game_.DataFolder());  // missing sounds or sailing tables do not stop the game
+  // The sailing tables' archive is opened here, not by the simulation. Missing sounds or
+  // sailing tables do not stop the game.
+  if (!IsBag1Open() && !game_.DataFolder().empty()) OpenBaggage(game_.DataFolder());
+  game_.Mobiles()->Initialize();
   const uint32_t sections = in.u32();
   if (in.failed()) return Fail("the section count runs past the end of the file");
   if (sections != worldfile::kSectionCount) return Fail("section count " + Num(sections) + " is not 74");
@@ -278,14 +286,11 @@ bool CGame::LoadLandSection(plat::ByteReader& in, std::string& error) {
   PortDiscoveryOrigin origin;
   origin.campaign = mission->campaign >= 0 ? static_cast<uint32_t>(mission->campaign) : 0;
   origin.missionIndex = mission->missionIndex;
-  // The previous mission's carry-over file, when the whole of it reads: a bad one counts as
-  // missing for the chart as for the ship (whose set-up reports it).
-  if (CVeyraApp* app = process != nullptr ? process->app : nullptr; app != nullptr && origin.missionIndex != 0) {
-    std::string path = app->GetCampaignSaveName(settings.captainName, mission->campaign, origin.missionIndex);
-    std::string why;
-    missionrecord::ShipRecord record;
-    const std::optional<std::vector<uint8_t>> bytes = missionrecord::ReadFile(path, why);
-    if (bytes && missionrecord::DecodeFile(*bytes, record, why)) origin.carryOverPath = std::move(path);
+  // The previous mission's discovered ports, when the whole carry-over file read: a bad one
+  // counts as missing for the chart as for the ship (whose set-up reports it).
+  if (mission->carryOver && mission->carryOver->IsRead()) {
+    const std::span<const uint8_t> block = mission->carryOver->DiscoveryBlock();
+    origin.carriedBlock.assign(block.begin(), block.end());
   }
   return land_->Load(in, error, IsNetworkGame(), &origin);
 }

@@ -147,7 +147,7 @@ bool CGame::CreateInGameWindows(int32_t side) {
 }
 
 CMission& CGame::NewMission() {
-  mission_ = std::make_unique<CMission>();
+  mission_ = std::make_unique<CMission>(*this);
   return *mission_;
 }
 

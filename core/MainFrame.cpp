@@ -12,7 +12,8 @@
 #include "platform/Timers.h"
 #include "resources/Resources.h"
 
-CMainFrame::CMainFrame(uint32_t timerResolution) : process_(ProcOrNull()), timerResolution_(timerResolution) {}
+CMainFrame::CMainFrame(CGame* game, uint32_t timerResolution)
+    : game_(game), process_(ProcOrNull()), timerResolution_(timerResolution) {}
 
 CMainFrame::~CMainFrame() { destroyWindow(); }
 
@@ -63,7 +64,7 @@ const plat::MessageMap* CMainFrame::messageMap() const {
 
 bool CMainFrame::LoadFrame(uint32_t /*resourceId*/, uint32_t style) {
   // The frame has no menu bar and is always titled "Saltreach", whatever the string table says.
-  plat::Point size = Proc().game != nullptr ? Proc().game->GetWindowSize() : plat::Point{640, 480};
+  plat::Point size = game_ != nullptr ? game_->GetWindowSize() : plat::Point{640, 480};
   if (!create(nullptr, {0, 0, size.x, size.y}, style, "Saltreach", 0)) return false;
   system().setMainWindow(this);
   return true;
@@ -72,7 +73,7 @@ bool CMainFrame::LoadFrame(uint32_t /*resourceId*/, uint32_t style) {
 intptr_t CMainFrame::OnCreate(uint32_t, uint32_t) {
   // No maximise box and no sizing border: the client area is always 640 x 480.
   setStyle(style() & ~(plat::style::MaximizeBox | plat::style::ThickFrame));
-  plat::Point size = Proc().game != nullptr ? Proc().game->GetWindowSize() : plat::Point{640, 480};
+  plat::Point size = game_ != nullptr ? game_->GetWindowSize() : plat::Point{640, 480};
   move({0, 0, size.x, size.y});
   setZOrder(plat::ZOrder::Top);
   setStyle(style() | plat::style::Visible);
@@ -100,7 +101,7 @@ void CMainFrame::SetFullScreenStyle() {
 void CMainFrame::SetWindowedStyle() {
   setStyle(style() | plat::style::Caption);
   setZOrder(plat::ZOrder::NoTopMost);
-  plat::Point size = Proc().game != nullptr ? Proc().game->GetWindowSize() : plat::Point{640, 480};
+  plat::Point size = game_ != nullptr ? game_->GetWindowSize() : plat::Point{640, 480};
   move({0, 0, size.x, size.y});
   system().display().setFullScreen(false);
 }
@@ -146,7 +147,7 @@ void CMainFrame::StartRenderTimer() {
 
 intptr_t CMainFrame::OnCmdTick(uint32_t, uint32_t) {
   if (process_->ticking.load() == 0) return 0;  // the tick chain stops here
-  if (CGame* game = Proc().game) game->ProcessTick(0);
+  if (CGame* game = game_) game->ProcessTick(0);
   // The period counts from the end of the tick's work, so ticks never overlap or queue up.
   ArmTickTimer();
   return 0;
@@ -164,7 +165,7 @@ void CMainFrame::RenderNow() {
 }
 
 void CMainFrame::RenderFrame() {
-  CGame* game = Proc().game;
+  CGame* game = game_;
   bool tipDue = false;
   if (game != nullptr && (game->settings.options & GameOptions::kToolTips) != 0) {
     plat::Point p = screenToClient(system().cursorPos());
@@ -183,21 +184,21 @@ void CMainFrame::RenderFrame() {
 intptr_t CMainFrame::OnNetTick(uint32_t, uint32_t tickNumber) {
   // The host's ticks pace a network game: no timer is armed here.
   if (process_->ticking.load() != 0) {
-    if (CGame* game = Proc().game) game->ProcessTick(tickNumber);
+    if (CGame* game = game_) game->ProcessTick(tickNumber);
   }
   return 0;
 }
 
 intptr_t CMainFrame::OnRandomSeed(uint32_t, uint32_t seed) {
   // Every seeding starts the table afresh, the first-draw rule included.
-  if (CGame* game = Proc().game) game->Random().Seed(seed, system().tableRandom());
+  if (CGame* game = game_) game->Random().Seed(seed, system().tableRandom());
   return 0;
 }
 
 // --- Pause and resume ----------------------------------------------------------------------
 
 bool CMainFrame::IsForeignNetworkPause(uint32_t firstWord) const {
-  CGame* game = Proc().game;
+  CGame* game = game_;
   if (game == nullptr || !game->IsNetworkGame()) return false;
   return MobileIdOf(firstWord) != game->LocalPlayerIndex();
 }
@@ -225,7 +226,7 @@ void CMainFrame::RestoreCaptureAfterPause(bool restore) {
 intptr_t CMainFrame::OnPauseGame(uint32_t first, uint32_t flags) {
   if (IsForeignNetworkPause(first)) return 0;
   ReleaseCaptureForPause();
-  CGame* game = Proc().game;
+  CGame* game = game_;
   if ((flags & words::kPausePicture) != 0 && game != nullptr) {
     CDib picture;
     if (picture.LoadFromBaggage(game->DataFolder() + "GameMenus\\PAUSED.bmp", false) && game->BackBuffer() != nullptr) {
@@ -270,7 +271,7 @@ intptr_t CMainFrame::OnCommand(uint32_t command, uint32_t) {
   // What the frame does not handle goes on to the application's own command map, then to the
   // game object's.
   if (CVeyraApp* app = Proc().app; app != nullptr && app->OnCommand(id)) return 0;
-  if (CGame* game = Proc().game) game->OnCommand(id);
+  if (CGame* game = game_) game->OnCommand(id);
   return 0;
 }
 
@@ -294,7 +295,7 @@ bool CMainFrame::preTranslateMessage(const plat::Message& message) {
 }
 
 void CMainFrame::OnGameTimer() {
-  CGame* game = Proc().game;
+  CGame* game = game_;
   // While the yes/no dialog is up it owns the pause: it paused the game and resumes it itself.
   if (game == nullptr || game->PlayerMobile() == nullptr || yesNoDlg != nullptr || !game->IsGameRunning(false) ||
       game->IsNetworkGame())
@@ -314,7 +315,7 @@ void CMainFrame::OnGameTimer() {
 intptr_t CMainFrame::OnEraseBackground(uint32_t, uint32_t) { return 1; }
 
 intptr_t CMainFrame::OnPaint(uint32_t, uint32_t) {
-  CGame* game = Proc().game;
+  CGame* game = game_;
   if (game != nullptr && !game->IsMissionHalted() && process_->ticking.load() == 0 && process_->rendering.load() == 0) {
     game->PaintWindow();
   }
@@ -345,7 +346,7 @@ bool CMainFrame::IsOwnDialog(plat::WindowHandle window) const {
 intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
   // The movie holds the screen while it plays; nothing of the game's is brought back.
   if (process_->moviePlaying != 0) return 0;
-  CGame* game = Proc().game;
+  CGame* game = game_;
   bool activating = (w & 0xFFFF) != plat::activate::Inactive;
   if (game != nullptr && activating) {
     // The front end keeps the focus whenever the frame comes back.
@@ -385,7 +386,7 @@ intptr_t CMainFrame::OnContinueStartUp(uint32_t, uint32_t) {
 }
 
 intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
-  CGame* game = Proc().game;
+  CGame* game = game_;
   if (game != nullptr && game->IsNetworkGame() && game->IsGameRunning(true)) {
     // Closing a running network game abandons the ship; the game's end follows. Without a
     // ship the message names the local player's index: mobile id 0 is another player's ship.

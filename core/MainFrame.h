@@ -8,6 +8,7 @@
 #include "platform/Geometry.h"
 #include "platform/Window.h"
 
+class CGame;
 struct ProcessState;
 
 class CMainFrame : public plat::Window {
@@ -15,7 +16,9 @@ class CMainFrame : public plat::Window {
   static constexpr uint32_t kTickDelayMs = 62;
   static constexpr uint32_t kRenderDelayMs = 62;
 
-  explicit CMainFrame(uint32_t timerResolution);
+  // The game the frame's handlers drive (borrowed; it outlives the frame, and may be null in a
+  // program without one).
+  CMainFrame(CGame* game, uint32_t timerResolution);
   ~CMainFrame() override;
 
   // Creates the frame window (no menu bar, title "Saltreach") with the given style.
@@ -135,6 +138,7 @@ class CMainFrame : public plat::Window {
   intptr_t OnNetMultiSetup(uint32_t first, uint32_t second);
   intptr_t OnNetServerWentDown(uint32_t first, uint32_t second);
 
+  CGame* game_;
   ProcessState* process_;
   int32_t hoverCount_ = 0;
   plat::Point lastCursor_{-1, -1};

@@ -52,7 +52,7 @@ constexpr int32_t kOptionsPage = 12;
 }  // namespace
 
 bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
-  CGame* game = Proc().game;
+  CGame* game = game_;
   GameUi* ui = game != nullptr ? game->Ui() : nullptr;
   if (ui == nullptr) return false;
   const bool chart = game->flow.state == kStateChart;

@@ -6,7 +6,6 @@
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
-#include "core/ProcessState.h"
 #include "core/base/VeyraMessage.h"
 #include "platform/System.h"
 #include "sim/CrewMobileObject.h"
@@ -29,15 +28,11 @@ constexpr uint32_t kJobs = 5;
 constexpr uint32_t kReelingIn = 2;
 constexpr uint32_t kReelStopped = 1;
 
-CGame* TheGame() { return Proc().game; }
-
-CMobileObject* MobileOf(uint32_t firstWord) {
-  CGame* game = TheGame();
+CMobileObject* MobileOf(const CGame* game, uint32_t firstWord) {
   return game != nullptr ? game->GetMobileById(MobileIdOf(firstWord)) : nullptr;
 }
 
-CMobileObject* ShipOf(uint32_t firstWord) {
-  CGame* game = TheGame();
+CMobileObject* ShipOf(const CGame* game, uint32_t firstWord) {
   return game != nullptr ? game->GetShipById(MobileIdOf(firstWord)) : nullptr;
 }
 
@@ -56,7 +51,7 @@ bool IsMenOnJob(const words::MenOnJob& order) {
 }  // namespace shipcommands
 
 intptr_t CMainFrame::OnRequestNewFurling(uint32_t first, uint32_t level) {
-  CMobileObject* mobile = MobileOf(first);
+  CMobileObject* mobile = MobileOf(game_, first);
   if (mobile == nullptr || !shipcommands::IsFurlingLevel(level)) return 0;
   if (auto* crew = dynamic_cast<CCrewWithSails*>(mobile->GetCrew())) {
     crew->SetFurlingLevel(static_cast<int32_t>(level));
@@ -67,7 +62,7 @@ intptr_t CMainFrame::OnRequestNewFurling(uint32_t first, uint32_t level) {
 }
 
 intptr_t CMainFrame::OnRequestGunFire(uint32_t first, uint32_t second) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   if (game == nullptr) return 0;
   const words::GunFire fire = words::DecodeGunFire(second);
   game->ApplyGunFire(MobileIdOf(first), fire.selectionA, second, fire.mode, fire.pattern, fire.chaser,
@@ -76,7 +71,7 @@ intptr_t CMainFrame::OnRequestGunFire(uint32_t first, uint32_t second) {
 }
 
 intptr_t CMainFrame::OnRequestNewHeading(uint32_t first, uint32_t second) {
-  CMobileObject* mobile = MobileOf(first);
+  CMobileObject* mobile = MobileOf(game_, first);
   const words::Heading order = words::DecodeHeading(second);
   if (mobile == nullptr || mobile->GetCrew() == nullptr || !shipcommands::IsHeading(order.degrees)) return 0;
   mobile->GetCrew()->SetHelmOrder(static_cast<double>(order.degrees), order.toPort ? -1 : 1, order.extra);
@@ -84,7 +79,7 @@ intptr_t CMainFrame::OnRequestNewHeading(uint32_t first, uint32_t second) {
 }
 
 intptr_t CMainFrame::OnSetRudder(uint32_t first, uint32_t second) {
-  CMobileObject* mobile = MobileOf(first);
+  CMobileObject* mobile = MobileOf(game_, first);
   if (mobile == nullptr) return 0;
   mobile->SetRudder(static_cast<int16_t>(static_cast<int32_t>(second & 0xFF) - 128));
   CCrewMobileObject* crew = mobile->GetCrew();
@@ -99,7 +94,7 @@ intptr_t CMainFrame::OnSetRudder(uint32_t first, uint32_t second) {
 }
 
 intptr_t CMainFrame::OnChangeShotType(uint32_t first, uint32_t second) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   if (game == nullptr) return 0;
   const words::ShotType order = words::DecodeShotType(second);
   if (!shipcommands::IsShotType(order.shotType)) return 0;
@@ -108,8 +103,8 @@ intptr_t CMainFrame::OnChangeShotType(uint32_t first, uint32_t second) {
 }
 
 intptr_t CMainFrame::OnChangeMenOnJob(uint32_t first, uint32_t second) {
-  CGame* game = TheGame();
-  CMobileObject* mobile = MobileOf(first);
+  CGame* game = game_;
+  CMobileObject* mobile = MobileOf(game_, first);
   const words::MenOnJob order = words::DecodeMenOnJob(second);
   if (game == nullptr || mobile == nullptr || !shipcommands::IsMenOnJob(order)) return 0;
   if (mobile == game->PlayerMobile() && game->Ui() != nullptr) game->Ui()->SetCrewSlider(order.job, order.position);
@@ -119,28 +114,28 @@ intptr_t CMainFrame::OnChangeMenOnJob(uint32_t first, uint32_t second) {
 }
 
 intptr_t CMainFrame::OnRepairCrewEmphasis(uint32_t first, uint32_t priority) {
-  CMobileObject* mobile = MobileOf(first);
+  CMobileObject* mobile = MobileOf(game_, first);
   if (mobile == nullptr || mobile->GetCrew() == nullptr || !shipcommands::IsRepairPriority(priority)) return 0;
   mobile->GetCrew()->SetRepairPriority(priority);
   return 0;
 }
 
 intptr_t CMainFrame::OnCutGrapplingLine(uint32_t first, uint32_t) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   CProjectileList* projectiles = game != nullptr ? game->Projectiles() : nullptr;
   if (projectiles == nullptr) return 0;
-  if (const CMobileObject* ship = ShipOf(first)) projectiles->CutGrapplingLine(*ship);
+  if (const CMobileObject* ship = ShipOf(game_, first)) projectiles->CutGrapplingLine(*ship);
   return 0;
 }
 
 intptr_t CMainFrame::OnGrapplingLineReelState(uint32_t first, uint32_t state) {
-  if (auto* ship = dynamic_cast<CMobileWithSails*>(ShipOf(first))) ship->SetGrapplingLineState(state);
+  if (auto* ship = dynamic_cast<CMobileWithSails*>(ShipOf(game_, first))) ship->SetGrapplingLineState(state);
   return 0;
 }
 
 intptr_t CMainFrame::OnStartBoarding(uint32_t first, uint32_t second) {
-  CGame* game = TheGame();
-  CMobileObject* ship = ShipOf(first);
+  CGame* game = game_;
+  CMobileObject* ship = ShipOf(game_, first);
   if (game == nullptr || ship == nullptr) return 0;
   const bool playersShip = ship == game->PlayerSailShip();
   // A reel-in shown on the sea view ends: the line goes slack for every peer. The sea view sends
@@ -161,7 +156,7 @@ intptr_t CMainFrame::OnStartBoarding(uint32_t first, uint32_t second) {
 }
 
 intptr_t CMainFrame::OnScuttleEnemyShip(uint32_t first, uint32_t second) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   CMobileObject* target = game != nullptr ? game->GetMobileById(static_cast<uint16_t>(second & 0xFFFFu)) : nullptr;
   if (target != nullptr) target->Destroy(static_cast<int32_t>(MobileIdOf(first)));
   return 0;
@@ -180,7 +175,7 @@ void CMainFrame::CloseYesNoDialog() {
 }
 
 void CMainFrame::AbandonShip(uint32_t first, [[maybe_unused]] uint32_t second) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   if (game == nullptr) return;
   if (!game->IsNetworkGame()) {
     CloseYesNoDialog();

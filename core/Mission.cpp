@@ -23,11 +23,6 @@
 
 namespace {
 
-CGame* CurrentGame() {
-  ProcessState* process = ProcOrNull();
-  return process != nullptr ? process->game : nullptr;
-}
-
 // The night missions of each campaign, numbered from 1 (campaign 5 shares campaign 2's).
 struct NightMissions {
   int32_t campaign;
@@ -56,35 +51,25 @@ constexpr std::array<int32_t, 4> kCampaignEndMovie = {14, 27, 34, 41};
 
 uint32_t LastMissionIndex(int32_t campaign) { return campaign == 0 || campaign == 1 ? 23 : 11; }
 
-// The carry-over file that the next mission (counted from 1, as the file is named) reads.
-void WriteCarryOverFile(const CLand* land, CMobileObject& player, uint32_t nextMission, uint16_t shipsSunk) {
+CVeyraApp* App() {
   ProcessState* process = ProcOrNull();
-  CVeyraApp* app = process != nullptr ? process->app : nullptr;
-  if (app == nullptr) return;
-  // Mended: the name was built by the call that also raises the captain's best mission, so a
-  // file that was then not written left the captain a mission on that could only start afresh,
-  // and the player was not told. The best mission is raised once the file is written, and a
-  // campaign that cannot be kept is told.
-  const std::string path = app->GetCampaignSaveName(player.GetName(), player.GetNation(), nextMission);
+  return process != nullptr ? process->app : nullptr;
+}
+
+// The carry-over file at path, which the next mission reads; false, and the player told, when
+// it cannot be written.
+bool WriteCarryOverFile(const std::string& path, const CLand* land, CMobileObject& player, uint16_t shipsSunk) {
   std::string error;
+  // Mended: the whole file (the land's discovered ports, then the player's ship record) is
+  // composed first and written at once, atomically, where the game created the file with the
+  // land's block and then opened it again to append the ship's. Without a land the block is
+  // empty, so the ship record still stands where the reader looks for it.
+  const std::vector<uint8_t> block = land != nullptr ? land->EncodePortDiscovery() : std::vector<uint8_t>(4, 0);
+  plat::ByteWriter record;
   if (path.empty()) {
     error = "there is no save folder to hold it";
-  } else {
-    // Mended: the whole file (the land's discovered ports, then the player's ship record) is
-    // composed first and written at once, atomically, where the game created the file with the
-    // land's block and then opened it again to append the ship's. Without a land the block is
-    // empty, so the ship record still stands where the reader looks for it.
-    plat::ByteWriter file;
-    if (land != nullptr) {
-      const std::vector<uint8_t> block = land->EncodePortDiscovery();
-      file.bytes(block.data(), block.size());
-    } else {
-      file.u32(0);
-    }
-    if (player.WriteMissionRecord(file, shipsSunk, &error) && plat::writeFileAtomic(path, file.data(), &error)) {
-      app->GetCampaignSaveNameAndRecord(player.GetName(), player.GetNation(), nextMission);
-      return;
-    }
+  } else if (player.WriteMissionRecord(record, shipsSunk, &error) && CarryOverFile::Write(path, block, record.data(), error)) {
+    return true;
   }
   plat::debugOutput("Couldn't open/create mission file: " + path + ": " + error + "\n");
   if (plat::System* system = plat::System::currentOrNull()) {
@@ -94,6 +79,7 @@ void WriteCarryOverFile(const CLand* land, CMobileObject& player, uint32_t nextM
                            "progress is not raised.",
                        "", plat::mb::Ok | plat::mb::IconExclamation);
   }
+  return false;
 }
 
 }  // namespace
@@ -106,10 +92,9 @@ CMission::CMissionObjective::CMissionObjective(int32_t objectiveType, uint32_t o
   if (type == kShipCarries || type == kPortHolds) parameter += 30;
 }
 
-bool CMission::CMissionObjective::TestObjective(uint32_t tick) const {
-  const CGame* game = CurrentGame();
-  const CMobileObject* mobile = game != nullptr ? game->GetMobileById(static_cast<uint16_t>(subject)) : nullptr;
-  const CLand* land = game != nullptr ? game->Land() : nullptr;
+bool CMission::CMissionObjective::TestObjective(const CGame& game, uint32_t tick) const {
+  const CMobileObject* mobile = game.GetMobileById(static_cast<uint16_t>(subject));
+  const CLand* land = game.Land();
   switch (type) {
     case kShipExists: return mobile != nullptr;
     case kShipGone: return mobile == nullptr;
@@ -129,20 +114,17 @@ bool CMission::CMissionObjective::TestObjective(uint32_t tick) const {
       return !missionports::GetNation(land, subject, nation) || nation == static_cast<int32_t>(parameter);
     }
     case kTimeLimit: return tick > parameter;
-    case kLastShipStanding: return game != nullptr && game->Mobiles() != nullptr && game->Mobiles()->CountSailingShips() <= 1;
+    case kLastShipStanding: return game.Mobiles() != nullptr && game.Mobiles()->CountSailingShips() <= 1;
     default: return false;
   }
 }
 
 // --- Start -----------------------------------------------------------------------------------
 
-CMission::~CMission() {
-  if (CGame* game = CurrentGame()) game->flow.missionHalted = 1;
-}
+CMission::~CMission() { game_.flow.missionHalted = 1; }
 
 bool CMission::StartCampaignMission(int32_t c, uint32_t missionNumber) {
-  CGame* game = CurrentGame();
-  if (game != nullptr) game->flow.missionHalted = 0;
+  game_.flow.missionHalted = 0;
   campaignMission = 1;
   campaign = c;
   missionIndex = missionNumber - 1;
@@ -151,17 +133,14 @@ bool CMission::StartCampaignMission(int32_t c, uint32_t missionNumber) {
   bool nightMission = false;
   for (const NightMissions& n : kNightMissions)
     if (n.campaign == c) nightMission = std::find(n.missions.begin(), n.missions.end(), missionNumber) != n.missions.end();
-  if (game != nullptr) game->flow.night = nightMission || game->settings.nightRequested != 0 ? 1 : 0;
+  game_.flow.night = nightMission || game_.settings.nightRequested != 0 ? 1 : 0;
   started = 1;
   return true;
 }
 
 bool CMission::StartMultiplayerMission() {
-  CGame* game = CurrentGame();
-  if (game != nullptr) {
-    game->flow.missionHalted = 0;
-    game->flow.night = game->settings.nightRequested;
-  }
+  game_.flow.missionHalted = 0;
+  game_.flow.night = game_.settings.nightRequested;
   campaignMission = 0;
   started = 1;
   return true;
@@ -179,15 +158,15 @@ void CMission::AddLastShipObjective() { loseList.emplace_back(kLastShipStanding,
 
 // --- End test --------------------------------------------------------------------------------
 
-bool CMission::AnyHolds(const CMissionObjectiveList& list, uint32_t tick) {
+bool CMission::AnyHolds(const CMissionObjectiveList& list, uint32_t tick) const {
   bool any = false;
-  for (const CMissionObjective& o : list) any = o.TestObjective(tick) || any;
+  for (const CMissionObjective& o : list) any = o.TestObjective(game_, tick) || any;
   return any;
 }
 
-bool CMission::AllHold(const CMissionObjectiveList& list, uint32_t tick, bool start) {
+bool CMission::AllHold(const CMissionObjectiveList& list, uint32_t tick, bool start) const {
   bool all = start;
-  for (const CMissionObjective& o : list) all = o.TestObjective(tick) && all;
+  for (const CMissionObjective& o : list) all = o.TestObjective(game_, tick) && all;
   return all;
 }
 
@@ -207,12 +186,10 @@ bool CMission::TestMissionEnd(int32_t& result) const {
 // --- The tick --------------------------------------------------------------------------------
 
 void CMission::MissionTick() {
-  CGame* game = CurrentGame();
-  if (game == nullptr) return;
   // While a mission loads the clock stands still, but the pipeline runs.
-  if (game->flow.loading == 0) {
+  if (game_.flow.loading == 0) {
     if (campaignMission != 0) {
-      ProcessEvents(game->PlayerMobile());
+      ProcessEvents(game_.PlayerMobile());
       Observe(Stage::kEvents);
     }
     ++tickCounter;
@@ -225,9 +202,9 @@ void CMission::MissionTick() {
         system->releaseCapture();
         system->clipCursor(nullptr);
       }
-      if (campaignMission != 0 && result == 1 && game->PlayerMobile() != nullptr) RecordCampaignWin(*game->PlayerMobile());
+      if (campaignMission != 0 && result == 1 && game_.PlayerMobile() != nullptr) RecordCampaignWin(*game_.PlayerMobile());
       // The mission's last tick runs no pipeline.
-      game->EndMission(result == 1);
+      game_.EndMission(result == 1);
       return;
     }
   }
@@ -235,50 +212,64 @@ void CMission::MissionTick() {
 }
 
 void CMission::RunPipeline() {
-  CGame* game = CurrentGame();
-  if (game->World() != nullptr) {
-    game->World()->Tick(tickCounter, campaignMission != 0);
+  if (game_.World() != nullptr) {
+    game_.World()->Tick(tickCounter, campaignMission != 0);
     Observe(Stage::kWorld);
   }
-  if (game->Projectiles() != nullptr) {
-    game->Projectiles()->StepAll();
+  if (game_.Projectiles() != nullptr) {
+    game_.Projectiles()->StepAll();
     Observe(Stage::kProjectiles);
   }
-  if (game->Mobiles() != nullptr) {
-    game->Mobiles()->UpdateMobiles();
+  if (game_.Mobiles() != nullptr) {
+    game_.Mobiles()->UpdateMobiles();
     Observe(Stage::kMobiles);
   }
-  if (game->MobileGraphics() != nullptr) game->MobileGraphics()->UpdateImages();
-  if (game->Ui() != nullptr && game->Ui()->TickSeaViewEffects()) Observe(Stage::kSeaViewEffects);
-  if (game->MainViewport() != nullptr) {
-    game->MainViewport()->Tick();
+  if (game_.MobileGraphics() != nullptr) game_.MobileGraphics()->UpdateImages();
+  if (game_.Ui() != nullptr && game_.Ui()->TickSeaViewEffects()) Observe(Stage::kSeaViewEffects);
+  if (game_.MainViewport() != nullptr) {
+    game_.MainViewport()->Tick();
     Observe(Stage::kMainViewport);
   }
   // Mended: the radar's view was sized but never moved, so its picture stood still and its
   // clicks never steered; it moves with the main view, after the mobiles.
-  if (CViewport* radar = game->Ui() != nullptr ? game->Ui()->RadarView() : nullptr) {
+  if (CViewport* radar = game_.Ui() != nullptr ? game_.Ui()->RadarView() : nullptr) {
     radar->Tick();
     Observe(Stage::kRadarViewport);
   }
   // The chart window's viewport joins here with its window. The sea only ages its picture:
   // nothing of the simulation reads it.
-  if (game->Sea() != nullptr) game->Sea()->Tick();
-  if (game->Land() != nullptr) {
-    game->Land()->UpdatePorts();
+  if (game_.Sea() != nullptr) game_.Sea()->Tick();
+  if (game_.Land() != nullptr) {
+    game_.Land()->UpdatePorts();
     Observe(Stage::kLandPorts);
   }
 }
 
 void CMission::RecordCampaignWin(CMobileObject& player) {
-  CGame* game = CurrentGame();
   const int32_t nation = player.GetNation();
   const size_t side = nation >= 0 && nation <= 3 ? static_cast<size_t>(nation) : 0;
   const size_t row = nation == 2 || nation == 3 ? 1 : 0;
-  PlayerSlot& slot = game->players.slots[0];
+  PlayerSlot& slot = game_.players.slots[0];
   slot.moneyEarned = missionIndex < kMissionRewards[row].size() ? kMissionRewards[row][missionIndex] : 0;
   const bool reported = missionIndex + 1 < 32 && (kCampaignMasks[side] >> (missionIndex + 1) & 1u) != 0;
   slot.missionBonus = reported ? static_cast<uint16_t>(player.GetValue()) : 0;
-  WriteCarryOverFile(game->Land(), player, missionIndex + 1, slot.hostileShipsSunk);
+  CVeyraApp* app = App();
+  if (app == nullptr) return;
+  // Mended: the name was built by the call that also raises the captain's best mission, so a
+  // file that was then not written left the captain a mission on that could only start afresh,
+  // and the player was not told. The best mission is raised once the file is written, and a
+  // campaign that cannot be kept is told.
+  const uint32_t next = missionIndex + 1;
+  if (WriteCarryOverFile(CarryOverPath(next), game_.Land(), player, slot.hostileShipsSunk))
+    app->GetCampaignSaveNameAndRecord(game_.settings.captainName, campaign, next);
+}
+
+std::string CMission::CarryOverPath(uint32_t missionNumber) const {
+  const CVeyraApp* app = App();
+  if (app == nullptr) return {};
+  // The captain is the game's, the campaign this mission's: the player's ship carries both in a
+  // campaign, but the file belongs to the captain's campaign, not to a ship.
+  return app->GetCampaignSaveName(game_.settings.captainName, campaign, missionNumber);
 }
 
 // --- Movies ----------------------------------------------------------------------------------

@@ -5,10 +5,14 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/CarryOverFile.h"
+
+class CGame;
 class CMobileObject;
 struct WaypointRouteRecord;
 
@@ -40,8 +44,8 @@ class CMission {
     // For types 3 and 6 the parameter is a special item 1..12 and is stored as its cargo kind
     // (+ 30).
     CMissionObjective(int32_t type, uint32_t subject, uint32_t parameter);
-    // Whether the objective holds at this tick count.
-    bool TestObjective(uint32_t tickCounter) const;
+    // Whether the objective holds in the game at this tick count.
+    bool TestObjective(const CGame& game, uint32_t tickCounter) const;
 
     int32_t type;
     uint32_t subject;    // a 16-bit mobile id, or a port index
@@ -90,7 +94,8 @@ class CMission {
   // Multiplayer time limits come in units of five minutes.
   static constexpr uint32_t kTicksPerTimeLimitUnit = 4800;
 
-  CMission() = default;
+  // The game that owns the mission, and whose objects it drives.
+  explicit CMission(CGame& game) : game_(game) {}
   // Destroying a mission halts the game until the next one starts.
   ~CMission();
   CMission(const CMission&) = delete;
@@ -121,9 +126,13 @@ class CMission {
                          const std::string& description, const WaypointRouteRecord& route, int32_t extra, int32_t skill);
   // The nation relations and port owners of a campaign mission.
   void SetUpMissionWorld();
-  // Wakes the player's ship and adds the campaign's scripted objectives; false without a
-  // player's ship.
+  // Wakes the player's ship, gives it the carried ship record, and adds the campaign's scripted
+  // objectives; false without a player's ship.
   bool SetupMissionObjectives();
+  // The name of this captain's carry-over file for a mission of this campaign (counted from 1,
+  // as the file is named after the mission that reads it); empty without a save folder. The
+  // one naming rule: the writing and the reading mission both use it.
+  std::string CarryOverPath(uint32_t missionNumber) const;
   void AddHelp(int32_t x, int32_t y, const std::string& text) { helpList.emplace_back(x, y, text); }
 
   // --- Running -----------------------------------------------------------------------------
@@ -165,8 +174,14 @@ class CMission {
   // Ships that follow the nearest merchant of their nation once the mission is set up; null
   // outside the set-up.
   std::unique_ptr<std::vector<uint16_t>> escortIds;
+  // The previous mission's carry-over file, read once by the loader for a campaign mission
+  // after the first (the land takes its block, the player's ship its record); nothing when
+  // not tried, and released once the ship has it.
+  std::optional<CarryOverFile> carryOver;
 
  private:
+  CGame& game_;
+
   void Observe(Stage stage) const {
     if (stageObserver) stageObserver(stage);
   }
@@ -175,6 +190,6 @@ class CMission {
   // The per-tick pipeline after the mission's own steps.
   void RunPipeline();
   // One objective list, every objective tested (no short cut).
-  static bool AnyHolds(const CMissionObjectiveList& list, uint32_t tick);
-  static bool AllHold(const CMissionObjectiveList& list, uint32_t tick, bool start);
+  bool AnyHolds(const CMissionObjectiveList& list, uint32_t tick) const;
+  bool AllHold(const CMissionObjectiveList& list, uint32_t tick, bool start) const;
 };

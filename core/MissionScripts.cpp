@@ -8,24 +8,14 @@
 #include "core/Game.h"
 #include "core/Mission.h"
 #include "core/MissionPorts.h"
-#include "core/ProcessState.h"
-#include "core/SaveFolder.h"
-#include "core/VeyraApp.h"
 #include "platform/Files.h"
-#include "platform/System.h"
 #include "sim/Behavior.h"
 #include "sim/MobileContainer.h"
-#include "sim/MobileMissionRecord.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
 #include "sim/World.h"
 
 namespace {
-
-CGame* CurrentGame() {
-  ProcessState* process = ProcOrNull();
-  return process != nullptr ? process->game : nullptr;
-}
 
 constexpr uint32_t kAllMissions = 0xFFFFFFFF;
 
@@ -147,65 +137,26 @@ constexpr uint32_t kGarrisonBuilding = 2;
 
 bool InRange(uint32_t index, uint32_t first, uint32_t last) { return index >= first && (last == kAllMissions || index <= last); }
 
-// A damaged carry-over file is set aside beside itself, under the first free name of
-// "<name>.damaged", "<name>.damaged 2", ...; the name it now has, or empty when none was free
-// or the rename failed (the error says why).
-constexpr int kMostKeptCopies = 99;
-std::string KeepDamagedFile(const std::string& path, std::string& error) {
-  const std::optional<std::string> native = plat::resolvePath(path);
-  if (!native) {
-    error = "it is gone";
-    return {};
-  }
-  for (int copy = 1; copy <= kMostKeptCopies; ++copy) {
-    const std::string kept = savefiles::KeptAsideName(*native, copy);
-    if (plat::resolvePath(kept)) continue;
-    if (plat::renameWithoutReplacing(*native, kept, &error)) return kept;
-    return {};
-  }
-  error = "every name for a kept copy is taken";
-  return {};
-}
-
-// The carry-over file of the previous mission (counted from 1, so this mission's index) into
-// the player's ship. A missing, cut or corrupt file leaves the ship as the set-up made it.
-void ReadCarryOverFile(CMobileObject& player, uint32_t missionIndex) {
-  ProcessState* process = ProcOrNull();
-  CVeyraApp* app = process != nullptr ? process->app : nullptr;
-  if (app == nullptr) return;
-  const std::string path = app->GetCampaignSaveName(player.GetName(), player.GetNation(), missionIndex);
+// The ship record of the previous mission's carry-over file (counted from 1, so this
+// mission's index) into the player's ship. A file not read, or a record the ship refuses,
+// leaves the ship as the set-up made it; a damaged file is told and kept aside.
+void ReadCarriedShip(const CarryOverFile& file, CMobileObject& player, uint32_t missionIndex) {
   const int32_t nation = player.GetNation();
   const uint32_t mask = kCampaignMasks[nation >= 0 && nation < 4 ? static_cast<size_t>(nation) : 0];
   const bool restock = missionIndex < 32 && ((mask >> missionIndex) & 1u) != 0;
-  std::string error;
-  std::optional<std::vector<uint8_t>> bytes = missionrecord::ReadFile(path, error);
-  if (bytes) {
-    plat::ByteReader in(*bytes);
-    if (missionrecord::SkipDiscoveryBlock(in, error) && player.ReadMissionRecord(in, restock, missionIndex, &error)) return;
+  std::string error = file.Error();
+  if (file.IsRead()) {
+    plat::ByteReader in(file.ShipRecord());
+    if (player.ReadMissionRecord(in, restock, missionIndex, &error)) return;
   }
-  plat::debugOutput(error + " The mission starts with its own ship and chart.\n");
-  if (path.empty() || !plat::resolvePath(path)) return;
-  // Mended: a damaged file was passed over without a word and overwritten at the next win, so
-  // the campaign was lost unseen. The player is told, once: the file is kept aside, under a
-  // name no mission reads, for whoever wants to look at it.
-  std::string why;
-  const std::string kept = KeepDamagedFile(path, why);
-  plat::debugOutput(kept.empty() ? "The damaged carry-over file " + path + " stays where it is: " + why + ".\n"
-                                 : "The damaged carry-over file " + path + " is kept as " + kept + ".\n");
-  if (plat::System* system = plat::System::currentOrNull()) {
-    system->messageBox("The carry-over file of the last mission, " + path + ", is damaged: " + error + "\n\n" +
-                           (kept.empty() ? "It stays where it is (" + why + ")." : "It is kept as " + kept + ".") +
-                           " This mission starts with its own ship, hold and chart.",
-                       "", plat::mb::Ok | plat::mb::IconExclamation);
-  }
+  file.TellUnread(error);
 }
 
 }  // namespace
 
 void CMission::SetUpMissionWorld() {
-  CGame* game = CurrentGame();
-  if (game == nullptr || campaignMission == 0) return;
-  if (CWorld* world = game->World()) {
+  if (campaignMission == 0) return;
+  if (CWorld* world = game_.World()) {
     for (const RelationChange& r : kRelationChanges) {
       if (r.campaign != campaign || !InRange(missionIndex, r.firstIndex, r.lastIndex)) continue;
       world->SetRelation(r.row, r.column, r.value);
@@ -213,28 +164,28 @@ void CMission::SetUpMissionWorld() {
     }
   }
   for (const PortOwner& p : kPortOwners)
-    if (p.campaign == campaign && p.index == missionIndex) missionports::SetNation(game->Land(), p.port, p.nation);
+    if (p.campaign == campaign && p.index == missionIndex) missionports::SetNation(game_.Land(), p.port, p.nation);
   if (campaign == kAnglish && missionIndex == 17) tradingShipName = "Windsor Night";
 }
 
 bool CMission::SetupMissionObjectives() {
-  CGame* game = CurrentGame();
-  CMobileObject* player = game != nullptr ? game->PlayerMobile() : nullptr;
+  CMobileObject* player = game_.PlayerMobile();
   if (player == nullptr) return false;
   player->SetActiveByDistance(0);
   if (campaignMission == 0) return true;
   // From the second mission on, the ship comes as the previous mission left it (the land has
   // read its discovered ports already).
-  if (missionIndex != 0) ReadCarryOverFile(*player, missionIndex);
+  if (missionIndex != 0 && carryOver) ReadCarriedShip(*carryOver, *player, missionIndex);
+  carryOver.reset();
   loseList.emplace_back(kShipGone, player->GetId(), 0);
   if (escortIds != nullptr) {
     for (auto it = escortIds->rbegin(); it != escortIds->rend(); ++it)
-      if (game->Mobiles() != nullptr) game->Mobiles()->FollowNearestMerchant(*it);
+      if (game_.Mobiles() != nullptr) game_.Mobiles()->FollowNearestMerchant(*it);
     escortIds.reset();
   }
   for (const ShipScript& s : kShipScripts) {
     if (s.campaign != campaign || s.index != missionIndex) continue;
-    CMobileObject* ship = game->FindShipByName(s.name);
+    CMobileObject* ship = game_.FindShipByName(s.name);
     if (ship == nullptr) continue;
     if (s.firstLastWait != 0) ship->SetRouteWait(s.firstLastWait);
     if (s.winDestroy) winList.emplace_back(kShipGone, ship->GetId(), 0);
@@ -246,16 +197,15 @@ bool CMission::SetupMissionObjectives() {
   for (const AwakeShips& a : kAwakeShips) {
     if (a.campaign != campaign || a.index != missionIndex) continue;
     for (const char* name : a.names)
-      if (CMobileObject* ship = game->FindShipByName(name)) ship->SetFlags(mobileflag::kAlwaysAwake);
+      if (CMobileObject* ship = game_.FindShipByName(name)) ship->SetFlags(mobileflag::kAlwaysAwake);
   }
-  if (campaign == kNorthPirate && missionIndex == 8) missionports::AddSpecialItem(game->Land(), kGhostGoldPort, kGhostGoldItem);
-  if (campaign == kSouthPirate && missionIndex == 10) missionports::FillGarrison(game->Land(), kGarrisonPort, kGarrisonBuilding);
+  if (campaign == kNorthPirate && missionIndex == 8) missionports::AddSpecialItem(game_.Land(), kGhostGoldPort, kGhostGoldItem);
+  if (campaign == kSouthPirate && missionIndex == 10) missionports::FillGarrison(game_.Land(), kGarrisonPort, kGarrisonBuilding);
   return true;
 }
 
 void CMission::ProcessEvents(CMobileObject* player) {
-  CGame* game = CurrentGame();
-  if (player == nullptr || game == nullptr) return;
+  if (player == nullptr) return;
   for (const ScriptedEvent& e : kScriptedEvents) {
     if (e.campaign != campaign || e.index != missionIndex) continue;
     uint8_t& fired = e.effect == EventEffect::kPirateOffer ? pirateOfferMade : ghostShipSent;
@@ -265,20 +215,20 @@ void CMission::ProcessEvents(CMobileObject* player) {
       holds = player->HasCargoItem(e.carriedKind);
     } else {
       int32_t owner = 0;
-      holds = missionports::GetNation(game->Land(), e.port, owner) && owner == e.owner;
+      holds = missionports::GetNation(game_.Land(), e.port, owner) && owner == e.owner;
     }
     if (!holds) continue;
     fired = 1;
     // The offer to turn pirate joins here with the main frame's commands.
-    if (e.effect != EventEffect::kPirateOffer && game->Mobiles() != nullptr)
-      game->Mobiles()->SpawnGhostShip(e.effect == EventEffect::kGhostShip ? 0 : 1);
+    if (e.effect != EventEffect::kPirateOffer && game_.Mobiles() != nullptr)
+      game_.Mobiles()->SpawnGhostShip(e.effect == EventEffect::kGhostShip ? 0 : 1);
   }
   for (auto it = helpList.begin(); it != helpList.end();) {
     if (!IsWithinRange(player->GetPosition(), {it->x, it->y}, kHelpRange)) {
       ++it;
       continue;
     }
-    game->ShowStatusMessage(it->text, 32);
+    game_.ShowStatusMessage(it->text, 32);
     it = helpList.erase(it);
   }
 }

@@ -16,11 +16,6 @@
 
 namespace {
 
-CGame* CurrentGame() {
-  ProcessState* process = ProcOrNull();
-  return process != nullptr ? process->game : nullptr;
-}
-
 // The player's ship choice 1..10 to its class code: the launch, the warships from the
 // smallest up, then the small and the large merchant.
 constexpr std::array<int32_t, 10> kPlayerChoiceClasses = {kClassLaunch,     kClass10Gunner,      kClass12Gunner,
@@ -52,16 +47,14 @@ bool IsNativeNation(int32_t nation) { return nation == 6 || nation == 7; }
 
 void CMission::ReserveShipIds(uint32_t n) {
   reservedShipIds += n;
-  CGame* game = CurrentGame();
-  if (game != nullptr && game->Mobiles() != nullptr) game->Mobiles()->ReserveSlots(n);
+  if (game_.Mobiles() != nullptr) game_.Mobiles()->ReserveSlots(n);
 }
 
 bool CMission::GiveSpecialItem(uint16_t id, uint32_t item) {
-  CGame* game = CurrentGame();
-  if (game == nullptr || id >= reservedShipIds || item >= 16) return false;
+  if (id >= reservedShipIds || item >= 16) return false;
   // Mended: item 0 names no entry of the table; it is refused like the numbers above 15.
   const MissionSpecialItem* entry = GetMissionSpecialItem(static_cast<int32_t>(item));
-  CMobileObject* ship = game->GetMobileById(id);
+  CMobileObject* ship = game_.GetMobileById(id);
   if (entry == nullptr || ship == nullptr) return false;
   // The ship is woken (and kept awake) so that it has a hold to take the crate.
   ship->AddCargoItem(entry->kind, entry->value, entry->contents, entry->count, true);
@@ -70,16 +63,15 @@ bool CMission::GiveSpecialItem(uint16_t id, uint32_t item) {
 
 bool CMission::CreatePlayerShip(int32_t nation, int32_t choice, const std::string& shipName,
                                 const std::string& captainName, const WaypointRouteRecord& route) {
-  CGame* game = CurrentGame();
-  if (game == nullptr || game->Mobiles() == nullptr) return false;
-  CMobileContainer& container = *game->Mobiles();
+  if (game_.Mobiles() == nullptr) return false;
+  CMobileContainer& container = *game_.Mobiles();
   std::string ship = shipName;
   std::string captain = captainName;
   uint32_t slotIndex = 0;
   if (campaignMission == 0) {
     // Player i's ship takes mobile id i: the slot is the one of the next id.
     slotIndex = container.GetIdCount();
-    const PlayerSlot* slot = game->GetPlayerSlot(slotIndex);
+    const PlayerSlot* slot = game_.GetPlayerSlot(slotIndex);
     if (slot == nullptr) return false;  // mended: an id beyond the eight slots has no player
     nation = slot->playerInfo & 0x0F;
     choice = 8 - (slot->playerInfo >> 4);
@@ -102,14 +94,14 @@ bool CMission::CreatePlayerShip(int32_t nation, int32_t choice, const std::strin
   if (mobile == nullptr) return false;
   bool own = true;
   if (campaignMission == 0) {
-    game->SetPlayerSlotMobileId(slotIndex, mobile->GetId());
+    game_.SetPlayerSlotMobileId(slotIndex, mobile->GetId());
     // Only the local player's ship is followed by this peer's views; the ships themselves are
     // the same on every peer.
-    own = slotIndex == game->LocalPlayerIndex();
+    own = slotIndex == game_.LocalPlayerIndex();
   }
   if (own) {
-    game->SetPlayerShipPointers(gunShip, sailShip, mobile);
-    for (CViewport* view : game->FollowingViews()) {
+    game_.SetPlayerShipPointers(gunShip, sailShip, mobile);
+    for (CViewport* view : game_.FollowingViews()) {
       if (view == nullptr) continue;
       view->enabled = 1;
       view->trackedId = mobile->GetId();
@@ -124,9 +116,8 @@ bool CMission::CreatePlayerShip(int32_t nation, int32_t choice, const std::strin
 bool CMission::CreateMissionShip(int32_t nation, int32_t kind, const std::string& shipName, const std::string& captainName,
                                  const std::string& description, const WaypointRouteRecord& route, int32_t extra,
                                  int32_t skill) {
-  CGame* game = CurrentGame();
-  if (game == nullptr || game->Mobiles() == nullptr) return false;
-  CMobileContainer& container = *game->Mobiles();
+  if (game_.Mobiles() == nullptr) return false;
+  CMobileContainer& container = *game_.Mobiles();
   const IntPoint first = route.count > 0 ? route.points[0] : IntPoint{};
   // A record that starts exactly where a mobile already lies removes that mobile instead.
   if (const CMobileArray* entries = container.GetEntries()) {
@@ -139,11 +130,11 @@ bool CMission::CreateMissionShip(int32_t nation, int32_t kind, const std::string
       const uint16_t id = mobile->GetId();
       // Mended: removing the player's ship without a word left the game pointing at it; the
       // views and the game let go of it first.
-      if (mobile == game->PlayerMobile()) {
-        game->OnMobileRemoved(mobile);
-        game->SetPlayerShipPointers(nullptr, nullptr, nullptr);
+      if (mobile == game_.PlayerMobile()) {
+        game_.OnMobileRemoved(mobile);
+        game_.SetPlayerShipPointers(nullptr, nullptr, nullptr);
       }
-      for (PlayerSlot& slot : game->players.slots)
+      for (PlayerSlot& slot : game_.players.slots)
         if (slot.mobileId == id) slot.mobileId = kNoMobile;
       container.DeleteMobile(id);
       if (reservedShipIds > 0) --reservedShipIds;

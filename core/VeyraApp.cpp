@@ -107,7 +107,7 @@ bool CVeyraApp::InitInstance() {
   // Object linking and embedding, control containment, dialog colours and 3-D controls have
   // nothing to start on this platform.
 
-  mainFrame_ = std::make_unique<CMainFrame>(timerResolution_);
+  mainFrame_ = std::make_unique<CMainFrame>(game, timerResolution_);
   if (!mainFrame_->LoadFrame(res::kMainFrame, kFrameStyle)) {
     mainFrame_.reset();
     sys.debugOutput("The main window of " + title_ + " cannot be made.\n");

@@ -33,12 +33,13 @@ struct TileCode {
 };
 
 // Where the discovery bits of a single-player game come from: the campaign (its lowest bit
-// picks the default table), the mission's 0-based index, and the carry-over file that the won
-// previous mission wrote (read only for an index above 0; empty: not tried).
+// picks the default table), the mission's 0-based index, and the discovered-ports block of the
+// carry-over file that the won previous mission wrote, as the game read it (taken only for an
+// index above 0; empty: none).
 struct PortDiscoveryOrigin {
   uint32_t campaign = 0;
   uint32_t missionIndex = 0;
-  std::string carryOverPath;
+  std::vector<uint8_t> carriedBlock;
 };
 
 // One land per game. Tiles are numbered column by column from the west edge, each column north
@@ -64,8 +65,8 @@ class CLand {
   // --- The land section -------------------------------------------------------------------------
   // Reads the land section at the reader's position: the tile list, the coast masks, then the
   // ports. A network game keeps no discovery bits. A campaign mission starts from the default
-  // bits of its campaign, given as its origin (the mission set-up reads the carry-over file of a
-  // later mission with LoadPortDiscovery once the roster names it); a null origin leaves the
+  // bits of its campaign, given as its origin (with the block the game read from the carry-over
+  // file of a later mission); a null origin leaves the
   // bits clear. False, with the error naming what was wrong, for a truncated or bad section;
   // nothing is read past its last field.
   bool Load(plat::ByteReader& in, std::string& error, bool networkGame, const PortDiscoveryOrigin* origin);
@@ -122,15 +123,13 @@ class CLand {
   // an area reaching outside the map answers true.
   bool MayHoldBuilding(const plat::Rect& area) const;
 
-  // Fills the discovery bits: the carry-over file for a mission after the first, else (or
-  // when it cannot be read) the default table of the campaign's parity.
+  // Fills the discovery bits: the carried block for a mission after the first, else (or when
+  // it is cut short) the default table of the campaign's parity.
   void LoadPortDiscovery(const PortDiscoveryOrigin& origin);
   // The carry-over block: u32 byte count, then the bits.
   std::vector<uint8_t> EncodePortDiscovery() const;
   // Reads a carry-over block into the bits; false when it is cut short (the bits then stay).
   bool ReadPortDiscovery(plat::ByteReader& in);
-  // Writes the block as a new file; false (and a debugger line) when it cannot be written.
-  bool SavePortDiscovery(const std::string& path) const;
   // A discovered port; or, when may-discover is set and the point is within the discovery
   // radius of its dock point, the port, found now. Null otherwise.
   CPort* DiscoverPort(uint32_t index, const IntPoint& point, uint8_t mayDiscover);

@@ -99,12 +99,10 @@ bool CLand::MayHoldBuilding(const plat::Rect& area) const {
 void CLand::LoadPortDiscovery(const PortDiscoveryOrigin& origin) {
   if (!discoveryKept_) return;
   std::fill(discoveryBits_.begin(), discoveryBits_.end(), 0);
-  if (origin.missionIndex != 0 && !origin.carryOverPath.empty()) {
-    if (auto bytes = plat::readWholeFile(origin.carryOverPath)) {
-      plat::ByteReader reader(*bytes);
-      if (ReadPortDiscovery(reader)) return;
-      plat::debugOutput(origin.carryOverPath + ": the discovered-ports block is cut short; the defaults are used.\n");
-    }
+  if (origin.missionIndex != 0 && !origin.carriedBlock.empty()) {
+    plat::ByteReader reader(origin.carriedBlock);
+    if (ReadPortDiscovery(reader)) return;
+    plat::debugOutput("The carried discovered-ports block is cut short; the defaults are used.\n");
   }
   const auto& defaults = kDefaultDiscovery[origin.campaign & 1u];
   std::copy_n(defaults.begin(), std::min(defaults.size(), discoveryBits_.size()), discoveryBits_.begin());
@@ -129,13 +127,6 @@ bool CLand::ReadPortDiscovery(plat::ByteReader& in) {
   in.bytes(bits.data(), take);
   discoveryBits_ = std::move(bits);
   return true;
-}
-
-bool CLand::SavePortDiscovery(const std::string& path) const {
-  std::string why;
-  if (plat::writeFileAtomic(path, EncodePortDiscovery(), &why)) return true;
-  plat::debugOutput("Couldn't open/create mission file: " + path + "\n");
-  return false;
 }
 
 bool CLand::IsPortDiscovered(uint32_t index) const {

@@ -89,11 +89,10 @@ CMobileContainer::~CMobileContainer() {
 
 // --- Life cycle ----------------------------------------------------------------------------------
 
-bool CMobileContainer::Initialize(const std::string& dataFolder) {
+bool CMobileContainer::Initialize() {
   if (entries_ == nullptr) entries_ = std::make_unique<CMobileArray>();
   effectGroupsReady_ = true;
-  const bool open = IsBag1Open() || (!dataFolder.empty() && OpenBaggage(dataFolder));
-  if (!open) return false;
+  if (!IsBag1Open()) return false;
   const bool windMods = LoadWindMods();
   const bool baseFactors = LoadBaseSAM();
   return windMods && baseFactors;

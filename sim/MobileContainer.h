@@ -58,9 +58,9 @@ class CMobileContainer {
 
   // --- Life cycle -----------------------------------------------------------------------------
   // Creates the entry list (unless registration made it already) and prepares the effect
-  // sounds; then the sailing tables from the text archive, opened from the data folder when it
-  // is not open yet. False when the archive cannot be opened or a table is missing.
-  bool Initialize(const std::string& dataFolder = {});
+  // sounds; then the sailing tables from the text archive, which the game has opened. False
+  // when the archive is not open or a table is missing.
+  bool Initialize();
 
   // --- Ids and registration -------------------------------------------------------------------
   uint16_t NewId() { return nextId_++; }

@@ -87,28 +87,6 @@ bool DecodeFile(std::span<const uint8_t> bytes, ShipRecord& record, std::string&
   return SkipDiscoveryBlock(in, error) && Decode(in, record, error);
 }
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string& error) {
-  if (path.empty()) {
-    error = "There is no save folder to hold a carry-over file.";
-    return std::nullopt;
-  }
-  plat::File file;
-  if (!file.open(path)) {
-    error = "There is no carry-over file " + path + ".";
-    return std::nullopt;
-  }
-  if (file.size() > kMostFileBytes) {
-    error = "The carry-over file " + path + " holds " + std::to_string(file.size()) + " bytes, more than any the game writes.";
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(file.size()));
-  if (file.read(bytes.data(), bytes.size()) != bytes.size()) {
-    error = "The carry-over file " + path + " cannot be read.";
-    return std::nullopt;
-  }
-  return bytes;
-}
-
 uint16_t MissionBonus(int32_t nation, uint32_t mission) {
   // Any nation past the pirates counts as the first row.
   const size_t row = nation == 2 || nation == 3 ? 1 : 0;

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -85,14 +84,11 @@ void Encode(const ShipRecord& record, plat::ByteWriter& out);
 // position then stay as they were.
 bool Decode(plat::ByteReader& in, ShipRecord& record, std::string& error);
 
-// Steps over the discovered-ports block that opens the file (the land reads it itself).
+// Steps over the discovered-ports block that opens the file (the land reads it, handed it).
 bool SkipDiscoveryBlock(plat::ByteReader& in, std::string& error);
 // The whole file as the next mission reads it: the discovered-ports block, then a ship record
 // to the file's end.
 bool DecodeFile(std::span<const uint8_t> bytes, ShipRecord& record, std::string& error);
-// The bytes of a carry-over file; nothing, with the error, when there is no such file (or no
-// name for one) or it is larger than any the game writes.
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string& error);
 
 // The gold a campaign adds at the start of a mission (counted from 0), by the ship's nation.
 uint16_t MissionBonus(int32_t nation, uint32_t mission);

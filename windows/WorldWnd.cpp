@@ -262,9 +262,9 @@ void CWorldWnd::LoadRadarFrame(const std::string& dataFolder, bool night, bool c
 
 bool CWorldWnd::DrawChart(CDib& frame, const plat::Rect& area, const plat::Point* mouse, HudToolTip* tip) {
   const CMobileObject* player = game_ != nullptr ? game_->PlayerMobile() : nullptr;
-  if (markerSet == 0 && player != nullptr) {
-    marker = player->GetPosition();
-    markerSet = 1;
+  if (markerSet_ == 0 && player != nullptr) {
+    marker_ = player->GetPosition();
+    markerSet_ = 1;
   }
   if (dragging != 0 && !DragMayContinue()) EndDrag();
   ApplyPendingInput(area);
@@ -289,12 +289,12 @@ void CWorldWnd::ApplyPendingInput(const plat::Rect& area) {
     if (landWidth > 0) scrollTarget.x = (scrollTarget.x % landWidth + landWidth) % landWidth;
     chartView_.SetPosition(scrollTarget);
     scrollPending = 0;
-  } else if (clickPending != 0) {
+  } else if (clickPending_ != 0) {
     // Mended: a click outside the chart's view leaves the marker where it was (the screen point
     // itself became the marker's world point).
-    plat::Point p = clickPoint;
-    if (ScreenToWorld(p, area, chartView_)) marker = {p.x, p.y};
-    clickPending = 0;
+    plat::Point p = clickPoint_;
+    if (ScreenToWorld(p, area, chartView_)) marker_ = {p.x, p.y};
+    clickPending_ = 0;
   }
 }
 
@@ -369,7 +369,7 @@ void CWorldWnd::DrawChartPicture(CDib& frame, const plat::Rect& area, const CVie
 }
 
 bool CWorldWnd::DrawChartMarker(CDib& frame, const plat::Rect& area, const CViewport& viewport) {
-  plat::Point s{marker.x, marker.y};
+  plat::Point s{marker_.x, marker_.y};
   if (!WorldToScreen(s, area, viewport)) return false;
   const CDib& image = markers_[static_cast<size_t>(zoomLevel_)];
   const auto w = static_cast<int32_t>(image.width()), h = static_cast<int32_t>(image.rows());
@@ -387,8 +387,8 @@ bool CWorldWnd::DrawChartMarker(CDib& frame, const plat::Rect& area, const CView
 
 void CWorldWnd::DrawMarkerCoordinates(CDib& frame, const plat::Point& s, const plat::Rect& image, int32_t height) {
   const CLand* land = game_->Land();
-  const std::string longitude = Longitude(marker.x, land->GetWorldWidth());
-  const std::string latitude = Latitude(marker.y, land->GetWorldHeight());
+  const std::string longitude = Longitude(marker_.x, land->GetWorldWidth());
+  const std::string latitude = Latitude(marker_.y, land->GetWorldHeight());
   const plat::Font& font = labelFonts_[1];
   DrawShadowedText(frame, font, longitude, {s.x - 100, image.top - 16, s.x + 100, image.top}, {1, 1},
                    plat::dt::Center | plat::dt::VCenter | plat::dt::SingleLine);
@@ -609,8 +609,8 @@ void CWorldWnd::CentreOnPlayerShip() {
 
 void CWorldWnd::PutMarkerOnPlayerShip() {
   if (const CMobileObject* player = game_ != nullptr ? game_->PlayerMobile() : nullptr) {
-    marker = player->GetPosition();
-    markerSet = 1;
+    marker_ = player->GetPosition();
+    markerSet_ = 1;
   }
 }
 
@@ -676,15 +676,15 @@ intptr_t CWorldWnd::OnLButtonDown(uint32_t flags, uint32_t point) {
     return 0;
   }
   if (InChartArea(p.x, p.y)) {
-    clickPoint = p;
-    clickPending = 1;
-    markerHeld = 1;
+    clickPoint_ = p;
+    clickPending_ = 1;
+    markerHeld_ = 1;
   }
   return defaultProc(plat::msg::LButtonDown, flags, point);
 }
 
 intptr_t CWorldWnd::OnLButtonUp(uint32_t flags, uint32_t point) {
-  markerHeld = 0;
+  markerHeld_ = 0;
   return defaultProc(plat::msg::LButtonUp, flags, point);
 }
 
@@ -732,9 +732,9 @@ intptr_t CWorldWnd::OnMouseMove(uint32_t flags, uint32_t point) {
     }
     // Mended: only a press that began on the chart drags the marker, so a corner click, or a
     // press elsewhere moved over the chart, leaves it.
-    if ((flags & plat::mk::LButton) != 0 && markerHeld != 0) {
-      clickPoint = p;
-      clickPending = 1;
+    if ((flags & plat::mk::LButton) != 0 && markerHeld_ != 0) {
+      clickPoint_ = p;
+      clickPending_ = 1;
       return 0;
     }
   }

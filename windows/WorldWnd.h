@@ -145,6 +145,8 @@ class CWorldWnd : public plat::Window {
   const CViewport& ChartViewport() const { return chartView_; }
   missiontext::CMissionText& MissionText() { return missionText_; }
   int32_t ZoomLevel() const { return zoomLevel_; }
+  // The marker's world point (set by the first draw, a click or drag, and the put-on-ship).
+  const IntPoint& Marker() const { return marker_; }
   uint32_t SavedCursor() const { return savedCursor_; }
 
   // --- Switches, set by the chart's menu page -------------------------------------------------
@@ -167,11 +169,6 @@ class CWorldWnd : public plat::Window {
   IntPoint scrollTarget;
   plat::Point dragStart;
   plat::Point dragPoint;
-  uint8_t markerSet = 0;
-  uint8_t clickPending = 0;
-  uint8_t markerHeld = 0;  // the left button went down on the chart and is held
-  IntPoint marker;
-  plat::Point clickPoint;
   // Set when the player's ship has moved far enough for the chart to let the land discover the
   // ports near it; cleared by the next painting.
   uint8_t discoveryRequest = 0;
@@ -200,6 +197,12 @@ class CWorldWnd : public plat::Window {
                  plat::Point shadow, int32_t rightMargin);
 
   CGame* game_;
+  // The marker, and a left click or drag on the chart waiting for the next draw.
+  uint8_t markerSet_ = 0;
+  uint8_t clickPending_ = 0;
+  uint8_t markerHeld_ = 0;  // the left button went down on the chart and is held
+  IntPoint marker_;
+  plat::Point clickPoint_;
   std::function<std::string(int32_t)> nationName_;
   CRadarWnd* radar_ = nullptr;
   // Per pair: [0] the 8 x 8 icon, [1] the 16 x 16 one.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CarryOverFile.h"
 #include "core/Game.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
@@ -240,6 +241,41 @@ TEST_F(CarryOver, ADamagedFileIsToldOnceAndKeptAsideNotOverwritten) {
   // A missing file is the first mission's way and tells nothing.
   Play(2);
   EXPECT_EQ(h.backend().messageBoxes().size(), boxes + 2);
+}
+
+// The file on its own: written whole from its two parts, read back split where the block ends,
+// and a write that cannot be made says why and leaves nothing.
+TEST(CarryOverFileParts, TheFileIsItsBlockThenItsShipRecordAndAFailedWriteLeavesNothing) {
+  const std::string folder = harness::MakeTempFolder("carry-over-file");
+  const std::vector<uint8_t> block = {2, 0, 0, 0, 0x05, 0x80};
+  missionrecord::ShipRecord ship;
+  ship.crew = 41;
+  ship.cargo = std::vector<uint8_t>(cargorecord::kHeaderBytes, 0);  // no gold, no boxes
+  plat::ByteWriter record;
+  missionrecord::Encode(ship, record);
+  const std::string path = folder + "/m0ang2.slt";
+  std::string error;
+  ASSERT_TRUE(CarryOverFile::Write(path, block, record.data(), error)) << error;
+  std::vector<uint8_t> whole = block;
+  whole.insert(whole.end(), record.data().begin(), record.data().end());
+  EXPECT_EQ(plat::readWholeFile(path), whole);
+
+  const CarryOverFile read = CarryOverFile::Read(path);
+  ASSERT_TRUE(read.IsRead()) << read.Error();
+  EXPECT_EQ(std::vector<uint8_t>(read.DiscoveryBlock().begin(), read.DiscoveryBlock().end()), block);
+  EXPECT_EQ(std::vector<uint8_t>(read.ShipRecord().begin(), read.ShipRecord().end()), record.data());
+
+  const CarryOverFile missing = CarryOverFile::Read(folder + "/m0ang3.slt");
+  EXPECT_FALSE(missing.IsRead());
+  EXPECT_TRUE(missing.DiscoveryBlock().empty() && missing.ShipRecord().empty());
+  EXPECT_NE(missing.Error().find("There is no carry-over file " + folder + "/m0ang3.slt"), std::string::npos) << missing.Error();
+
+  ASSERT_TRUE(plat::writeFileAtomic(folder + "/file", std::string_view("not a folder")));
+  error.clear();
+  EXPECT_FALSE(CarryOverFile::Write(folder + "/file/m0ang2.slt", block, record.data(), error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(CarryOverFile::Write("", block, record.data(), error)) << "no save folder";
+  EXPECT_EQ(plat::listFiles(folder).size(), 2u) << "the written file and the plain file; nothing else";
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(MissionFixture, ACampaignStartsOnlyWithinItsMissionsAndSetsTheNightMissio
                         {-1, 1, false, false}, {0, 0, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.campaign) + "/" + std::to_string(c.mission));
-    CMission m;
+    CMission m(game);
     game.flow.night = 0;
     EXPECT_EQ(m.StartCampaignMission(c.campaign, c.mission), c.accepted);
     if (!c.accepted) continue;
@@ -126,7 +126,7 @@ TEST_F(MissionFixture, ACampaignStartsOnlyWithinItsMissionsAndSetsTheNightMissio
     EXPECT_EQ(game.flow.missionHalted, 0);
   }
   game.settings.nightRequested = 1;
-  CMission day;
+  CMission day(game);
   day.StartCampaignMission(0, 1);
   EXPECT_EQ(game.flow.night, 1) << "the night-mission debug flag forces it";
 }
@@ -152,7 +152,7 @@ TEST_F(MissionFixture, MoviesOpenTheOddCampaignMissionsAndCloseTheLastOnes) {
     int32_t movie;
   };
   for (const End& e : {End{0, 24, 14}, End{1, 24, 27}, End{2, 12, 34}, End{3, 12, 41}, End{0, 23, -1}, End{5, 12, -1}}) {
-    CMission m;
+    CMission m(game);
     m.StartCampaignMission(e.campaign, e.mission);
     int32_t movie = -1;
     EXPECT_EQ(m.GetCampaignEndMovie(movie), e.movie >= 0) << e.campaign << "/" << e.mission;
@@ -207,10 +207,10 @@ TEST_F(MissionFixture, EachObjectiveTypeTestsItsSubject) {
       {10, 0, 0, false, "no type 10"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CMission::CMissionObjective(c.type, c.subject, c.parameter).TestObjective(m.tickCounter), c.holds) << c.what;
+    EXPECT_EQ(CMission::CMissionObjective(c.type, c.subject, c.parameter).TestObjective(game, m.tickCounter), c.holds) << c.what;
   game.Mobiles()->DeleteMobile(far->GetId());
   game.Mobiles()->DeleteMobile(ai->GetId());
-  EXPECT_TRUE(CMission::CMissionObjective(9, 0, 0).TestObjective(0)) << "one sailing ship left";
+  EXPECT_TRUE(CMission::CMissionObjective(9, 0, 0).TestObjective(game, 0)) << "one sailing ship left";
 }
 
 TEST_F(MissionFixture, ALoseObjectiveBeatsAWinOneInTheSameTick) {
@@ -252,7 +252,7 @@ TEST_F(MissionFixture, AMultiplayerTimeLimitOf4800EndsTheGameWhenTheCountReaches
 
 TEST_F(MissionFixture, TheFifteenthAnglishIndexDropsItsSinkingObjectives) {
   for (const auto& [campaign, number, kept] : {std::tuple{0, 16u, false}, std::tuple{0, 15u, true}, std::tuple{1, 16u, true}}) {
-    CMission m;
+    CMission m(game);
     m.StartCampaignMission(campaign, number);
     m.AddWinObjective(CMission::kShipGone, 3, 0);
     m.AddWinObjective(CMission::kShipExists, 3, 0);

@@ -1,12 +1,14 @@
-// Fuzz target: a campaign carry-over file as the next mission's set-up decodes it (the
+// Fuzz target: a campaign carry-over file as the next mission's set-up takes it (the
 // discovered-ports block, then the player's ship record to the end), and a ship record alone;
 // a record that decodes is read into real ships, which write it back as a record that decodes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/CarryOverFile.h"
 #include "core/Game.h"
 #include "platform/Files.h"
 #include "sim/MobileContainer.h"
@@ -84,15 +86,21 @@ void DecodeShipRecord(std::span<const uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes = fuzz::Bytes(data, size);
+  const CarryOverFile file = CarryOverFile::FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   missionrecord::ShipRecord record;
   std::string error;
-  if (missionrecord::DecodeFile(bytes, record, error)) {
-    // The ship record is what follows the block.
+  FUZZ_CHECK(file.IsRead() == missionrecord::DecodeFile(bytes, record, error));
+  if (file.IsRead()) {
+    // The two parts are the file, split where the block ends.
+    FUZZ_CHECK(file.DiscoveryBlock().size() + file.ShipRecord().size() == bytes.size());
+    FUZZ_CHECK(std::equal(file.DiscoveryBlock().begin(), file.DiscoveryBlock().end(), bytes.begin()));
     plat::ByteReader in(bytes);
     FUZZ_CHECK(missionrecord::SkipDiscoveryBlock(in, error));
-    DecodeShipRecord(in.rest());
+    FUZZ_CHECK(in.position() == file.DiscoveryBlock().size());
+    DecodeShipRecord(file.ShipRecord());
   } else {
-    FUZZ_CHECK(!error.empty());
+    FUZZ_CHECK(!file.Error().empty());
+    FUZZ_CHECK(file.DiscoveryBlock().empty() && file.ShipRecord().empty());
   }
   DecodeShipRecord(bytes);
   return 0;

@@ -67,7 +67,7 @@ void AskTheLoadedLand(CLand& land) {
   for (int32_t y = 0; y < 480; y += 7) FUZZ_CHECK(*frame.GetPixelAddress(127, y) == 0x001F);
 }
 
-// The block straight from the bytes, then through the carry-over file of a later mission.
+// The block straight from the bytes, then as the carried block of a later mission.
 void ReadTheDiscoveryBlock(CLand& land, std::span<const uint8_t> block) {
   const std::vector<uint8_t> before = land.GetDiscoveryBits();
   plat::ByteReader in(block);
@@ -77,7 +77,7 @@ void ReadTheDiscoveryBlock(CLand& land, std::span<const uint8_t> block) {
   PortDiscoveryOrigin origin;
   origin.campaign = 1;
   origin.missionIndex = 1;
-  origin.carryOverPath = fuzz::WriteScratch("discovered.dat", block);
+  origin.carriedBlock.assign(block.begin(), block.end());
   land.LoadPortDiscovery(origin);
   FUZZ_CHECK(land.GetDiscoveryByteCount() == before.size());
 

@@ -46,7 +46,6 @@ struct LandPortsTest : ::testing::Test {
     EXPECT_NE(land, nullptr) << error;
     return land;
   }
-  std::string Folder() { return harness::MakeTempFolder("land-ports"); }
 
   simtest::SimWorld w;
 };
@@ -75,11 +74,11 @@ TEST_F(LandPortsTest, ACampaignStartsFromTheDefaultTableOfItsParity) {
     PortDiscoveryOrigin origin;
     std::vector<uint8_t> bits;
   } cases[] = {
-      {{0, 0, ""}, {0xff, 0xff, 0xfd}},
-      {{2, 0, ""}, {0xff, 0xff, 0xfd}},
-      {{1, 0, ""}, {0x00, 0x08, 0xc0}},
-      {{5, 0, ""}, {0x00, 0x08, 0xc0}},
-      {{3, 4, ""}, {0x00, 0x08, 0xc0}},  // a later mission without a carry-over file
+      {{0, 0, {}}, {0xff, 0xff, 0xfd}},
+      {{2, 0, {}}, {0xff, 0xff, 0xfd}},
+      {{1, 0, {}}, {0x00, 0x08, 0xc0}},
+      {{5, 0, {}}, {0x00, 0x08, 0xc0}},
+      {{3, 4, {}}, {0x00, 0x08, 0xc0}},  // a later mission without a carried block
   };
   for (const Case& c : cases) {
     auto land = WithPorts(20, &c.origin);
@@ -92,7 +91,7 @@ TEST_F(LandPortsTest, ACampaignStartsFromTheDefaultTableOfItsParity) {
     many.At(i, 0) = lc::Harbour(2, 1, 2);
     many.ports.push_back({"P", 0, 0, 0, static_cast<uint16_t>(i), 0, 0, 1, {}});
   }
-  const PortDiscoveryOrigin odd{1, 0, ""};
+  const PortDiscoveryOrigin odd{1, 0, {}};
   std::string error;
   auto land = landtest::Read(sample::EncodeLandSection(many), error, false, &odd);
   ASSERT_NE(land, nullptr) << error;
@@ -127,66 +126,47 @@ TEST_F(LandPortsTest, TheGamesCampaignMissionGivesTheDefaultsOnLoad) {
 }
 
 TEST_F(LandPortsTest, TheCarryOverBlockTravelsToTheNextMission) {
-  const std::string folder = Folder();
   auto won = WithPorts(20);
   ASSERT_NE(won, nullptr);
-  won->LoadPortDiscovery({1, 0, ""});
+  won->LoadPortDiscovery({1, 0, {}});
   w.game.Sim().worldSize = {won->GetWorldWidth(), won->GetWorldHeight()};
   ASSERT_NE(won->DiscoverPort(17, won->GetPort(17)->GetDockPoint(), 1), nullptr);
-  const std::string path = folder + "/m0drn2.slt";
-  ASSERT_TRUE(won->SavePortDiscovery(path));
-  const auto file = plat::readWholeFile(path);
-  ASSERT_TRUE(file.has_value());
-  EXPECT_EQ(*file, (std::vector<uint8_t>{3, 0, 0, 0, 0x00, 0x08, 0xc2}));
+  const std::vector<uint8_t> block = won->EncodePortDiscovery();
+  EXPECT_EQ(block, (std::vector<uint8_t>{3, 0, 0, 0, 0x00, 0x08, 0xc2}));
 
-  const PortDiscoveryOrigin next{1, 1, path};
+  const PortDiscoveryOrigin next{1, 1, block};
   auto later = WithPorts(20, &next);
   ASSERT_NE(later, nullptr);
   EXPECT_EQ(later->GetDiscoveryBits(), won->GetDiscoveryBits());
   EXPECT_TRUE(later->IsPortDiscovered(17));
   EXPECT_FALSE(later->IsPortDiscovered(16));
 
-  // The first mission never reads a file, even when one is there.
-  const PortDiscoveryOrigin first{0, 0, path};
+  // The first mission never takes a block, even when it is handed one.
+  const PortDiscoveryOrigin first{0, 0, block};
   auto fresh = WithPorts(20, &first);
   EXPECT_EQ(fresh->GetDiscoveryBits(), (std::vector<uint8_t>{0xff, 0xff, 0xfd}));
 }
 
 TEST_F(LandPortsTest, TheStoredCountOfABlockIsNotThisLandsCount) {
-  const std::string folder = Folder();
   struct Case {
-    std::vector<uint8_t> file;
+    std::vector<uint8_t> block;
     std::vector<uint8_t> bits;  // what a land of 20 ports (3 bytes) reads
     const char* why;
   } cases[] = {
       {{6, 0, 0, 0, 1, 2, 3, 4, 5, 6}, {1, 2, 3}, "a block of a land with more ports gives this land's 3 bytes"},
-      {{3, 0, 0, 0, 7, 8, 9, 0xAA, 0xBB}, {7, 8, 9}, "the ship record after it is not read"},
+      {{3, 0, 0, 0, 7, 8, 9, 0xAA, 0xBB}, {7, 8, 9}, "what follows the block is not read"},
       {{2, 0, 0, 0, 7, 8, 0xAA, 0xBB}, {7, 8, 0}, "a shorter block fills only its own bytes"},
       {{6, 0, 0, 0, 1, 2}, {0x00, 0x08, 0xc0}, "a block cut short gives the defaults"},
-      {{}, {0x00, 0x08, 0xc0}, "an empty file gives the defaults"},
+      {{0, 0, 0}, {0x00, 0x08, 0xc0}, "a count cut short gives the defaults"},
+      {{}, {0x00, 0x08, 0xc0}, "no block gives the defaults"},
   };
-  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const std::string path = folder + "/carry" + std::to_string(n++) + ".slt";
-    ASSERT_TRUE(plat::writeFileAtomic(path, c.file));
-    const PortDiscoveryOrigin origin{1, 3, path};
+    const PortDiscoveryOrigin origin{1, 3, c.block};
     auto land = WithPorts(20, &origin);
     ASSERT_NE(land, nullptr);
     EXPECT_EQ(land->GetDiscoveryBits(), c.bits);
   }
-  const PortDiscoveryOrigin missing{0, 3, folder + "/none.slt"};
-  EXPECT_EQ(WithPorts(20, &missing)->GetDiscoveryBits(), (std::vector<uint8_t>{0xff, 0xff, 0xfd}));
-}
-
-TEST_F(LandPortsTest, ABlockThatCannotBeWrittenIsReported) {
-  const std::string folder = Folder();
-  ASSERT_TRUE(plat::writeFileAtomic(folder + "/file", std::string("not a folder")));
-  auto land = WithPorts(2);
-  w.system.clearCapturedDebugOutput();
-  EXPECT_FALSE(land->SavePortDiscovery(folder + "/file/m0ang2.slt"));
-  EXPECT_NE(w.system.capturedDebugOutput().find("Couldn't open/create mission file: " + folder + "/file/m0ang2.slt"),
-            std::string::npos);
 }
 
 TEST_F(LandPortsTest, APortIsDiscoveredWhenAShipSailsWithinRangeOfItsDock) {

@@ -128,7 +128,7 @@ TEST_F(TickFixture, AHaltedMissionRunsNothingButMarksTheFrame) {
   EXPECT_EQ(game.flow.tickDone, 1) << "no mission: nothing to run";
   EXPECT_FALSE(game.IsMissionHalted());
   {
-    CMission gone;
+    CMission gone(game);
     gone.StartMultiplayerMission();
     EXPECT_FALSE(game.IsMissionHalted());
   }

@@ -89,35 +89,35 @@ TEST_F(Chart, ZoomStepsWrapAndTheCornerTakesBothButtons) {
                 {{612, 20}, 0, 10, true}};  // x - y = 592: a marker click
   for (const Press& c : clicks) {
     Draw();
-    const IntPoint before = chart->marker;
+    const IntPoint before = chart->Marker();
     Click(c.at, c.button);
     Draw();
     EXPECT_EQ(chart->ChartViewport().zoom, c.scale) << c.at.x << "," << c.at.y;
-    EXPECT_EQ(chart->marker != before, c.markerMoves) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(chart->Marker() != before, c.markerMoves) << c.at.x << "," << c.at.y;
   }
 }
 
 TEST_F(Chart, TheMarkerStartsOnTheShipAndFollowsClicksAndLeftDrags) {
   Draw();
-  EXPECT_EQ(chart->marker, ship->GetPosition()) << "the first draw puts it on the player's ship";
+  EXPECT_EQ(chart->Marker(), ship->GetPosition()) << "the first draw puts it on the player's ship";
   const plat::Rect view = chart->ChartViewport().viewRect;
   auto worldAt = [&](plat::Point p) {
     return IntPoint{view.left + (p.x - 128) * view.width() / 512, view.top + p.y * view.height() / 480};
   };
   Click({300, 200});
-  EXPECT_EQ(chart->marker, ship->GetPosition()) << "the click waits for the next draw";
+  EXPECT_EQ(chart->Marker(), ship->GetPosition()) << "the click waits for the next draw";
   Draw();
-  EXPECT_EQ(chart->marker, worldAt({300, 200}));
+  EXPECT_EQ(chart->Marker(), worldAt({300, 200}));
   h.system().inputMouseButton(0, true, {400, 100});
   h.system().inputMouseMove({450, 300});
   h.Pump();
   Draw();
-  EXPECT_EQ(chart->marker, worldAt({450, 300})) << "the marker follows the held left button";
+  EXPECT_EQ(chart->Marker(), worldAt({450, 300})) << "the marker follows the held left button";
   h.system().inputMouseButton(0, false, {450, 300});
   h.Pump();
-  chart->marker = {0, 0};
+  ASSERT_NE(chart->Marker(), ship->GetPosition());
   h.windows().PutChartMarkerOnPlayerShip();
-  EXPECT_EQ(chart->marker, ship->GetPosition());
+  EXPECT_EQ(chart->Marker(), ship->GetPosition());
 }
 
 TEST_F(Chart, RightDragsMoveTheViewByItsScaleAndWrapAtTheSeam) {

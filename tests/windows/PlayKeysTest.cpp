@@ -237,9 +237,9 @@ TEST_F(PlayKeys, TheKeypadScrollsAndCentresTheChartInTheChartState) {
   Press({plat::vk::Subtract});
   EXPECT_EQ(chart->ZoomLevel(), 1);
 
-  chart->marker = {0, 0};
+  ASSERT_NE(chart->Marker(), at) << "no draw has put the marker anywhere yet";
   Press({plat::vk::Return});
-  EXPECT_EQ(chart->marker, at) << "Enter puts the chart's marker on the ship";
+  EXPECT_EQ(chart->Marker(), at) << "Enter puts the chart's marker on the ship";
   EXPECT_EQ(game.flow.state, kStateChart);
 
   // Back at sea the keypad places the ship in the sea view, and leaves the chart alone.

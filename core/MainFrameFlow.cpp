@@ -23,8 +23,6 @@ constexpr uint16_t kStatusBase = 32;
 // Connection statuses below this are kept; any other is stored as -1.
 constexpr uint8_t kStatusesKept = 3;
 
-CGame* TheGame() { return Proc().game; }
-
 // The INIT_MISSION word of the game the player chose: a campaign mission, or a network map.
 uint32_t MissionStartWord(const CGame& game) {
   const bool network = game.IsNetworkGame();
@@ -48,7 +46,7 @@ PlayerSlot* SlotInUse(CGame& game, uint32_t index) {
 
 intptr_t CMainFrame::OnStartSinglePlayerGame(uint32_t, uint32_t) {
   networkGameStarted = 0;
-  CGame* game = TheGame();
+  CGame* game = game_;
   if (game == nullptr) return 0;
   const bool network = game->IsNetworkGame();
   if (!network) {
@@ -69,7 +67,7 @@ intptr_t CMainFrame::OnStartSinglePlayerGame(uint32_t, uint32_t) {
 }
 
 bool CMainFrame::StartMultiplayerMission() {
-  CGame* game = TheGame();
+  CGame* game = game_;
   CMessageRouter* router = game != nullptr ? game->GetRouter() : nullptr;
   if (router == nullptr || !router->IsNetworkHandler()) {
     OnAbandonShip(0, 0);
@@ -83,7 +81,7 @@ bool CMainFrame::StartMultiplayerMission() {
 }
 
 intptr_t CMainFrame::OnInitMission(uint32_t, uint32_t second) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   if (game == nullptr) return 0;
   // Mended: a mission start that found no game set up, or a game whose mission was loaded
   // already (a peer's record sent twice), loaded over what was there; it is dropped.
@@ -101,7 +99,7 @@ intptr_t CMainFrame::OnInitMission(uint32_t, uint32_t second) {
 
 intptr_t CMainFrame::OnStartGameTicking(uint32_t, uint32_t) {
   if (networkGameStarted == 0) return 0;
-  if (CGame* game = TheGame()) game->StartTicking();
+  if (CGame* game = game_) game->StartTicking();
   return 0;
 }
 
@@ -110,7 +108,7 @@ intptr_t CMainFrame::OnStartGameTicking(uint32_t, uint32_t) {
 intptr_t CMainFrame::OnNetConnOpenFailed(uint32_t, uint32_t) { return 1; }
 
 intptr_t CMainFrame::OnNetConnOpened(uint32_t playerId, uint32_t second) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   if (game == nullptr) return 1;
   const words::ConnOpened f = words::DecodeConnOpened(second);
   // Any bit from 16 up marks the local player's own connection.
@@ -119,14 +117,14 @@ intptr_t CMainFrame::OnNetConnOpened(uint32_t playerId, uint32_t second) {
 }
 
 intptr_t CMainFrame::OnNetPlayerInfo(uint32_t, uint32_t second) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   const words::PlayerInfo f = words::DecodePlayerInfo(second);
   if (game != nullptr && SlotInUse(*game, f.slot) != nullptr) game->SetPlayerSlotShipChoice(f.slot, f.InfoByte());
   return 1;
 }
 
 intptr_t CMainFrame::OnNetConnectStatusUpdate(uint32_t, uint32_t second) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   const words::ConnectStatus f = words::DecodeConnectStatus(second);
   if (PlayerSlot* slot = game != nullptr ? SlotInUse(*game, f.slot) : nullptr)
     slot->status = f.status < kStatusesKept ? f.status : -1;
@@ -136,7 +134,7 @@ intptr_t CMainFrame::OnNetConnectStatusUpdate(uint32_t, uint32_t second) {
 intptr_t CMainFrame::OnNetConnClosed(uint32_t, uint32_t) { return 1; }
 
 intptr_t CMainFrame::OnNetMultiSetup(uint32_t first, uint32_t second) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   if (game == nullptr) return 1;
   const words::MultiSetup f = words::DecodeMultiSetup(second);
   game->ApplyMultiplayerSettings(MobileIdOf(first), f.map, f.rules, f.timeLimit, f.ships);
@@ -144,7 +142,7 @@ intptr_t CMainFrame::OnNetMultiSetup(uint32_t first, uint32_t second) {
 }
 
 intptr_t CMainFrame::OnNetServerWentDown(uint32_t, uint32_t) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   if (game == nullptr) return 1;
   const bool frontEnd = game->FrontEnd() != nullptr;
   if (frontEnd) game->Ui()->ShowNetworkGameList();
@@ -165,7 +163,7 @@ intptr_t CMainFrame::OnNetServerWentDown(uint32_t, uint32_t) {
 // --- The out-of-sync report ----------------------------------------------------------------
 
 intptr_t CMainFrame::OnNetDumpState(uint32_t, uint32_t) {
-  CGame* game = TheGame();
+  CGame* game = game_;
   // One report per run of the program: the peers stay apart once they are, and every later
   // tick's mismatch would report the same again.
   if (game == nullptr || process_->outOfSyncReported != 0) return 1;
