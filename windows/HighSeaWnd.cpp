@@ -13,6 +13,7 @@
 #include "core/base/VeyraMessage.h"
 #include "graphics/Viewport.h"
 #include "graphics/scene/MobileGraphicMgr.h"
+#include "graphics/scene/ShotDrawing.h"
 #include "platform/System.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Land.h"
@@ -229,7 +230,7 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   CMobileGraphicMgr* images = game_.MobileGraphics();
   const plat::Point viewOrigin{view.left, view.top};
   if (images != nullptr) images->DrawImages(frame, true, viewOrigin, SeaViewRect);
-  if (const CProjectileList* shots = game_.Projectiles()) shots->DrawAll(frame, origin, SeaViewRect);
+  if (const CProjectileList* shots = game_.Projectiles()) scene::DrawProjectiles(*shots, frame, origin, SeaViewRect);
   if ((options & GameOptions::kShipSmokeAndFire) != 0 && game_.Mobiles() != nullptr)
     game_.Mobiles()->SpawnDamageEffects(frame, SeaViewRect, origin);
   DrawEffects(frame, origin);
