@@ -154,14 +154,6 @@ void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
   count = static_cast<uint16_t>(count + 1);
 }
 
-void CGameSimHost::AddDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) {
-  if (GameUi* ui = game_.Ui()) ui->AddSeaViewDamageSmoke(quarter, at, shipTicks);
-}
-
-void CGameSimHost::DrawShipFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) {
-  if (GameUi* ui = game_.Ui()) ui->DrawSeaViewFire(frame, at, viewOrigin);
-}
-
 void CGameSimHost::PlayersShipRespawned(int32_t classCode) {
   GameUi* ui = game_.Ui();
   if (ui == nullptr) return;

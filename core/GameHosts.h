@@ -44,8 +44,6 @@ class CGameSimHost final : public SimHost {
   void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;
   void AddToPlayerTally(uint32_t slot, PlayerTally tally) override;
   // The sea view's damage smoke and fire, and the player's ship back in play.
-  void AddDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) override;
-  void DrawShipFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) override;
   void PlayersShipRespawned(int32_t classCode) override;
 
  private:

@@ -13,14 +13,10 @@
 #include "sim/SailingTables.h"
 #include "sim/SimMath.h"
 
-class CDib;
 class CMobileObject;
 class CMobileShip;
 class COutlineMgr;
 class CProjectile;
-namespace plat {
-class DeviceContext;
-}
 
 // The hittable active mobiles whose outline bounds meet a stretch of a projectile's path, slot 47
 // down: the points of that stretch need ask no other.
@@ -148,12 +144,6 @@ class CMobileContainer {
   void HitTestMobiles(CProjectile* probe, const IntPoint& point, const MobileHitCandidates& near);
   // The candidates for the points of an area (right and bottom exclusive).
   void FindHitCandidates(const plat::Rect& area, MobileHitCandidates& out) const;
-  void DrawMobiles(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset);
-  // The sea view's smoke and fire of the damaged sailing ships afloat in the active set, for a
-  // frame whose view shows the world from its origin at the clip's top-left: smoke for a hull
-  // below three quarters of its integrity, fire too below a half. Cosmetic: it changes nothing
-  // the simulation holds and draws nothing from the game random table.
-  void SpawnDamageEffects(CDib& frame, const plat::Rect& clip, const IntPoint& viewOrigin) const;
 
   // --- Effects --------------------------------------------------------------------------------
   // The single sound or a random member of the group of an effect id, at a world position; 0

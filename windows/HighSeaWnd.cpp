@@ -13,6 +13,7 @@
 #include "core/base/VeyraMessage.h"
 #include "graphics/Viewport.h"
 #include "graphics/scene/MobileGraphicMgr.h"
+#include "graphics/scene/ShipDamageShows.h"
 #include "graphics/scene/ShotDrawing.h"
 #include "platform/System.h"
 #include "sim/CrewMobileObject.h"
@@ -232,13 +233,16 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   if (images != nullptr) images->DrawImages(frame, true, viewOrigin, SeaViewRect);
   if (const CProjectileList* shots = game_.Projectiles()) scene::DrawProjectiles(*shots, frame, origin, SeaViewRect);
   if ((options & GameOptions::kShipSmokeAndFire) != 0 && game_.Mobiles() != nullptr)
-    game_.Mobiles()->SpawnDamageEffects(frame, SeaViewRect, origin);
+    scene::ForEachShipDamageShow(*game_.Mobiles(), [&](const scene::ShipDamageShow& ship) {
+      AddDamageSmoke(ship.quarter, ship.at, ship.shipTicks);
+      // The fire stands at the ship's point shifted by the view's top-left on the screen.
+      if (ship.burns)
+        DrawEffectSprite(frame, seasprite::kFire,
+                         {static_cast<double>(ship.at.x) + SeaViewRect.left, static_cast<double>(ship.at.y) + SeaViewRect.top},
+                         origin, 0);
+    });
   DrawEffects(frame, origin);
   if (images != nullptr) images->DrawImages(frame, false, viewOrigin, SeaViewRect);
-  if (debugInfo && game_.Mobiles() != nullptr && frame.isSelected()) {
-    plat::DeviceContext dc = frame.memoryDC();
-    game_.Mobiles()->DrawMobiles(dc, origin, {SeaViewRect.left, SeaViewRect.top});
-  }
   if (!view.empty() && (options & GameOptions::kClouds) != 0) DrawClouds(frame, origin);
   if (taskBarReady != 0) DrawTaskBar(frame);
   if (messageTicksLeft != 0) DrawStatusLine(frame);
