@@ -7,6 +7,7 @@
 #include "core/GameUi.h"
 #include "core/Mission.h"
 #include "graphics/SeaRenderer.h"
+#include "graphics/scene/LandView.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/System.h"
 #include "sim/Land.h"
@@ -98,7 +99,7 @@ void CGameSimHost::RequestChartDiscovery() {
 void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
   if (effect == SeaEffect::kSplash && game_.Sea() != nullptr) game_.Sea()->AddSplash(at);
   if (effect == SeaEffect::kLandHitMarker) {
-    if (CLand* land = game_.Land()) land->MarkHitAt(at);
+    if (CLandView* view = game_.LandView()) view->MarkHitAt(at);
     return;
   }
   if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, {});

@@ -12,6 +12,7 @@
 #include "core/Mission.h"
 #include "core/base/VeyraMessage.h"
 #include "graphics/Viewport.h"
+#include "graphics/scene/LandView.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "graphics/scene/ShipDamageShows.h"
 #include "graphics/scene/ShotDrawing.h"
@@ -227,7 +228,7 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   const IntPoint origin{view.left, view.top};
   const uint16_t options = game_.settings.options;
   const bool debugInfo = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;
-  if (CLand* land = game_.Land()) land->DrawTiles(frame, view, {SeaViewRect.left, SeaViewRect.top});
+  if (CLandView* land = game_.LandView()) land->DrawTiles(frame, view, {SeaViewRect.left, SeaViewRect.top});
   CMobileGraphicMgr* images = game_.MobileGraphics();
   const plat::Point viewOrigin{view.left, view.top};
   if (images != nullptr) images->DrawImages(frame, true, viewOrigin, SeaViewRect);
