@@ -26,7 +26,8 @@ struct Scene {
   BaggageArchives archives;
   ScopedArchives current{archives};
   CLand land;
-  CLandView view{land};
+  NullLandViewHost quiet;
+  CLandView view{land, quiet};
   CDib frame;
   bool ready = false;
 

@@ -7,14 +7,15 @@
 
 #include "audio/Sound.h"
 #include "graphics/Viewport.h"
+#include "graphics/scene/LandView.h"
 #include "sim/SimHost.h"
 
 class CGame;
 
 // Answers the simulation from the game and carries out what it tells: sounds through the sound
 // manager, messages on the status line, images through the mobile graphics, views through the
-// game's viewports and windows.
-class CGameSimHost final : public SimHost {
+// game's viewports and windows. The land's view tells the status line through it too.
+class CGameSimHost final : public SimHost, public LandViewHost {
  public:
   explicit CGameSimHost(CGame& game) : game_(game) {}
 

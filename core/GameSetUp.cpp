@@ -97,7 +97,7 @@ void CGame::CreateWorld() {
   mainViewport_ = std::make_unique<CViewport>(viewHost_.get());
   secondViewport_ = std::make_unique<CViewport>(viewHost_.get());
   land_ = std::make_unique<CLand>();
-  landView_ = std::make_unique<CLandView>(*land_);
+  landView_ = std::make_unique<CLandView>(*land_, *simHost_);
   sea_ = std::make_unique<CSea>(*mainViewport_, *seaHost_);
   world_ = std::make_unique<CWorld>();
   projectiles_ = std::make_unique<CProjectileList>();

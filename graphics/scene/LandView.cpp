@@ -10,7 +10,6 @@
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/Port.h"
-#include "sim/SimContext.h"
 
 using namespace landtable;
 
@@ -38,10 +37,10 @@ constexpr std::array<CoverSearch, 11> kCoverSearch = {{
 
 // An on-demand load: the status line says so while it lasts, and its time ends with the load.
 template <class Load>
-void LoadWithChartsMessage(const Load& load) {
-  Host().ShowStatusMessage(CLandPictures::kChartsMessage, CLandPictures::kChartsMessageTicks);
+void LoadWithChartsMessage(LandViewHost& host, const Load& load) {
+  host.ShowStatusMessage(CLandPictures::kChartsMessage, CLandPictures::kChartsMessageTicks);
   load();
-  Host().ExpireStatusMessage();
+  host.ExpireStatusMessage();
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -117,7 +116,7 @@ const CLandStrip* CLandView::GetRegionPictures(uint32_t region) {
   const uint32_t frame = animation_.frameCounter;
   pictures_.NoteRegionUse(region, frame);
   if (const CLandStrip* strip = pictures_.Region(region)) return strip;
-  LoadWithChartsMessage([&] {
+  LoadWithChartsMessage(host_, [&] {
     // Mended: an on-demand load freed every other region, so a view showing two regions loaded
     // both again for every tile; a strip the frame being drawn has used now stays until a
     // later frame needs another.
@@ -134,7 +133,7 @@ const CLandStrip* CLandView::GetBuildingPictures(uint32_t buildingSet, uint32_t 
   const uint32_t frame = animation_.frameCounter;
   pictures_.NoteBuildingSetUse(buildingSet, frame);
   if (!pictures_.IsBuildingSetLoaded(buildingSet)) {
-    LoadWithChartsMessage([&] {
+    LoadWithChartsMessage(host_, [&] {
       if (!pictures_.IsPreloading())
         for (uint32_t s = 0; s < kBuildingSetCount; ++s)
           if (pictures_.BuildingSetUse(s) != frame) pictures_.FreeBuildingSet(s);

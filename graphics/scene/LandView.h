@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/base/Geometry.h"
 #include "graphics/scene/LandDrawing.h"
@@ -11,13 +12,29 @@
 class CDib;
 class CLand;
 
+// What the land's view tells its game: the status line's text while pictures load on demand.
+class LandViewHost {
+ public:
+  virtual ~LandViewHost() = default;
+  virtual void ShowStatusMessage(const std::string& text, uint16_t baseTicks) = 0;
+  // The message's time ends: it stays until the next.
+  virtual void ExpireStatusMessage() = 0;
+};
+
+// For a view no one reads the status line of (benchmarks, fuzzing).
+class NullLandViewHost final : public LandViewHost {
+ public:
+  void ShowStatusMessage(const std::string&, uint16_t) override {}
+  void ExpireStatusMessage() override {}
+};
+
 // One per land, made with it and gone with it. Cosmetic: which pictures are loaded, what is
 // drawn, the frame counter, the fire phases and the shots' marks never feed the simulation or
 // the checksum; the view only reads the land. Pictures load from the image archive; without one
 // open there are none and nothing is drawn.
 class CLandView {
  public:
-  explicit CLandView(const CLand& land) : land_(land) {}
+  CLandView(const CLand& land, LandViewHost& host) : land_(land), host_(host) {}
   CLandView(const CLandView&) = delete;
   CLandView& operator=(const CLandView&) = delete;
 
@@ -66,6 +83,7 @@ class CLandView {
   uint8_t DamageOfTile(uint32_t tileIndex) const;
 
   const CLand& land_;
+  LandViewHost& host_;
   CLandPictures pictures_;
   LandAnimation animation_;
 };

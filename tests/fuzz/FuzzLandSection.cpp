@@ -56,7 +56,8 @@ void AskTheLoadedLand(CLand& land) {
 
   // Drawn from any view to any place, whatever its tiles say, the land writes inside the frame
   // only (the sanitizers watch the rest) and never into the panel left of the sea view.
-  CLandView view(land);
+  NullLandViewHost quiet;
+  CLandView view(land, quiet);
   view.LoadPictures(false);
   CDib frame;
   FUZZ_CHECK(frame.Create(640, 480));

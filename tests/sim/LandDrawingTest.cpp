@@ -161,7 +161,7 @@ struct LandDrawing : ::testing::Test {
   BaggageArchives archives;
   ScopedArchives currentArchives{archives};
   simtest::SimFixture f;
-  CLandView landView{f.theLand};
+  CLandView landView{f.theLand, f.host};
   CDib frame;
 };
 

@@ -13,11 +13,13 @@
 #include "core/base/VeyraMessage.h"
 #include "sim/AddMobileRequest.h"
 #include "sim/MobileObject.h"
+#include "graphics/scene/LandView.h"
 #include "sim/SimHost.h"
 
 namespace simtest {
 
-class RecordingSimHost final : public SimHost {
+// It records what the land's view tells the status line with the simulation's messages.
+class RecordingSimHost final : public SimHost, public LandViewHost {
  public:
   struct Sound {
     std::string file;
