@@ -7,6 +7,7 @@
 
 #include "core/base/Baggage.h"
 #include "graphics/Dib.h"
+#include "graphics/scene/LandView.h"
 #include "platform/Files.h"
 #include "sim/Land.h"
 #include "sim/Port.h"
@@ -25,6 +26,8 @@ struct Scene {
   BaggageArchives archives;
   ScopedArchives current{archives};
   CLand land;
+  NullLandViewHost quiet;
+  CLandView view{land, quiet};
   CDib frame;
   bool ready = false;
 
@@ -34,11 +37,11 @@ struct Scene {
     sample::BaggageContents contents;
     sample::AddLandContent(contents);
     if (!sample::writeArchive(dir + "/Bag2.slt", contents.bag2) || !OpenBag2Archive(dir + "/")) return;
-    land.SetPictureSettings({true, false});
+    view.SetPictureSettings({true, false});
     const std::vector<uint8_t> section = sample::EncodeLandSection(sample::MakeCompactLand());
     plat::ByteReader in(section);
     std::string error;
-    if (!land.Load(in, error, false, nullptr) || !frame.Create(640, 480)) return;
+    if (!land.Load(in, error, false, nullptr) || !view.LoadPictures(false) || !frame.Create(640, 480)) return;
     // The first port's house burns.
     CPort::CPortBuilding* house = land.GetPort(0)->GetBuilding(0);
     house->fullGarrison = 100;
@@ -54,17 +57,17 @@ void BM_LandDrawFullView(benchmark::State& state) {
   uint32_t drawn = 0;
   if (s.ready) {
     s.frame.FillRect(0, 0, 640, 480, 0, 0, 0xFF);
-    s.land.DrawTiles(s.frame, view, {128, 0});
+    s.view.DrawTiles(s.frame, view, {128, 0});
     for (int32_t y = 0; y < 480; ++y)
       for (int32_t x = 128; x < 640; ++x) drawn += *s.frame.GetPixelAddress(x, y) != kMark;
   }
   // Most of the view is land, and nothing needed loading while drawing.
-  if (!s.ready || drawn < kViewPixels / 2 || !s.land.GetPictures().Missing().empty()) {
+  if (!s.ready || drawn < kViewPixels / 2 || !s.view.GetPictures().Missing().empty()) {
     state.SkipWithError("the land was not drawn");
     return;
   }
   for (auto _ : state) {
-    s.land.DrawTiles(s.frame, view, {128, 0});
+    s.view.DrawTiles(s.frame, view, {128, 0});
     benchmark::ClobberMemory();
   }
   state.counters["ns_per_pixel"] = benchmark::Counter(

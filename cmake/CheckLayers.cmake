@@ -1,6 +1,7 @@
-# The layer check: fails when a file includes a header of a layer above its own, when game
-# code outside the platform layer includes SDL or operating-system headers, or when code other than
-# the programs includes a platform backend. Run as: cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
+# The layer check: fails when a file includes a header of a layer above its own, when a drawing
+# layer kept apart from the simulation includes a sim header, when game code outside the platform
+# layer includes SDL or operating-system headers, or when code other than the programs includes a
+# platform backend. Run as: cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 # The layer index of a path below the root: the longest folder of the table that holds it;
@@ -66,6 +67,12 @@ foreach(file IN LISTS files)
         message(SEND_ERROR "${file} (${ownName}) includes ${header} (${theirName}), a layer above its own")
         math(EXPR failures "${failures} + 1")
       endif()
+      layer_name(${theirs} theirName)
+      list(FIND SLT_LAYERS_APART_FROM_SIM "${ownName}" apart)
+      if(theirName STREQUAL "sim" AND apart GREATER -1)
+        message(SEND_ERROR "${file} (${ownName}) includes ${header}: the ${ownName} layer is kept apart from the simulation")
+        math(EXPR failures "${failures} + 1")
+      endif()
       if(header MATCHES "^platform/(sdl|headless)/" AND NOT own EQUAL 1000 AND NOT file MATCHES "^platform/(sdl|headless)/")
         message(SEND_ERROR "${file} (${ownName}) includes the platform backend ${header}; only the programs pick backends")
         math(EXPR failures "${failures} + 1")
@@ -77,8 +84,33 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
+# Nor may a layer's own build link a library above it (or, for the simulation, one kept apart
+# from it): slt_layer_library links the layer just below, and that is all a layer needs.
+list(LENGTH SLT_LAYERS count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 1 ${last} 2)
+  list(GET SLT_LAYERS ${i} folder)
+  math(EXPR at "${i} - 1")
+  list(GET SLT_LAYERS ${at} ownName)
+  if(NOT EXISTS ${SOURCE_DIR}/${folder}/CMakeLists.txt)
+    continue()
+  endif()
+  file(READ ${SOURCE_DIR}/${folder}/CMakeLists.txt lists)
+  string(REGEX REPLACE "#[^\n]*" "" lists "${lists}")
+  foreach(j RANGE 0 ${last} 2)
+    list(GET SLT_LAYERS ${j} theirName)
+    list(FIND SLT_LAYERS_APART_FROM_SIM "${theirName}" apart)
+    if(j GREATER at OR (ownName STREQUAL "sim" AND apart GREATER -1))
+      if(lists MATCHES "slt_${theirName}([^a-z_]|$)")
+        message(SEND_ERROR "${folder}/CMakeLists.txt (${ownName}) links slt_${theirName}, a layer above its own or kept apart from it")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
 if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} include(s) break the layers of cmake/Layers.cmake")
+  message(FATAL_ERROR "${failures} include(s) or link(s) break the layers of cmake/Layers.cmake")
 endif()
 list(LENGTH files checked)
 message(STATUS "Layers hold: ${checked} files checked")

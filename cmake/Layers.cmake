@@ -7,9 +7,9 @@ set(SLT_LAYERS
   platform  platform
   resources resources
   base      core/base
+  sim       sim
   device    graphics/device
   graphics  graphics
-  sim       sim
   audio     audio
   scene     graphics/scene
   game      core
@@ -17,6 +17,12 @@ set(SLT_LAYERS
   net       net
   frontend  frontend
 )
+
+# The simulation draws nothing and the drawing simulates nothing: sim sits below the drawing
+# layers and includes none of them (the order sees to that), and each layer named here beside
+# sim, though above it and linking it, includes no sim header either. The scene joins the two:
+# it draws what it reads of the simulation.
+set(SLT_LAYERS_APART_FROM_SIM device graphics)
 
 # The library of the layer below the given one; empty for the lowest.
 function(slt_layer_below layer out)

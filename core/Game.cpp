@@ -12,6 +12,7 @@
 #include "graphics/Dib.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
+#include "graphics/scene/LandView.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/DeviceContext.h"
 #include "platform/Display.h"

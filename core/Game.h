@@ -21,6 +21,7 @@
 
 class CDib;
 class CLand;
+class CLandView;
 class CLaunch;
 class CMainFrame;
 class CMessageRouter;
@@ -298,6 +299,8 @@ class CGame {
   CMobileContainer* Mobiles() const { return mobiles_.get(); }
   CWorld* World() const { return world_.get(); }
   CLand* Land() const { return land_.get(); }
+  // What the sea view draws of the land, made and deleted with it.
+  CLandView* LandView() const { return landView_.get(); }
   CMission* Mission() const { return mission_.get(); }
   CProjectileList* Projectiles() const { return projectiles_.get(); }
   CMobileGraphicMgr* MobileGraphics() const { return mobileGraphics_.get(); }
@@ -452,6 +455,8 @@ class CGame {
   // Borrows the main viewport and the sea host, so it is declared after both.
   std::unique_ptr<CSea> sea_;
   std::unique_ptr<CLand> land_;
+  // Reads the land, so it is declared after it.
+  std::unique_ptr<CLandView> landView_;
   std::unique_ptr<CMission> mission_;
   std::unique_ptr<CWorld> world_;
   std::unique_ptr<CDib> backBuffer_;

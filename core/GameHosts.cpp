@@ -7,6 +7,7 @@
 #include "core/GameUi.h"
 #include "core/Mission.h"
 #include "graphics/SeaRenderer.h"
+#include "graphics/scene/LandView.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/System.h"
 #include "sim/Land.h"
@@ -98,7 +99,7 @@ void CGameSimHost::RequestChartDiscovery() {
 void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
   if (effect == SeaEffect::kSplash && game_.Sea() != nullptr) game_.Sea()->AddSplash(at);
   if (effect == SeaEffect::kLandHitMarker) {
-    if (CLand* land = game_.Land()) land->MarkHitAt(at);
+    if (CLandView* view = game_.LandView()) view->MarkHitAt(at);
     return;
   }
   if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, {});
@@ -152,14 +153,6 @@ void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
                     : tally == PlayerTally::kGarrisonsEmptied ? player->garrisonsEmptied
                                                               : player->hostileShipsSunk;
   count = static_cast<uint16_t>(count + 1);
-}
-
-void CGameSimHost::AddDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) {
-  if (GameUi* ui = game_.Ui()) ui->AddSeaViewDamageSmoke(quarter, at, shipTicks);
-}
-
-void CGameSimHost::DrawShipFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) {
-  if (GameUi* ui = game_.Ui()) ui->DrawSeaViewFire(frame, at, viewOrigin);
 }
 
 void CGameSimHost::PlayersShipRespawned(int32_t classCode) {

@@ -7,14 +7,15 @@
 
 #include "audio/Sound.h"
 #include "graphics/Viewport.h"
+#include "graphics/scene/LandView.h"
 #include "sim/SimHost.h"
 
 class CGame;
 
 // Answers the simulation from the game and carries out what it tells: sounds through the sound
 // manager, messages on the status line, images through the mobile graphics, views through the
-// game's viewports and windows.
-class CGameSimHost final : public SimHost {
+// game's viewports and windows. The land's view tells the status line through it too.
+class CGameSimHost final : public SimHost, public LandViewHost {
  public:
   explicit CGameSimHost(CGame& game) : game_(game) {}
 
@@ -44,8 +45,6 @@ class CGameSimHost final : public SimHost {
   void AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;
   void AddToPlayerTally(uint32_t slot, PlayerTally tally) override;
   // The sea view's damage smoke and fire, and the player's ship back in play.
-  void AddDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) override;
-  void DrawShipFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) override;
   void PlayersShipRespawned(int32_t classCode) override;
 
  private:

@@ -17,6 +17,7 @@
 #include "graphics/D3DHandler.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
+#include "graphics/scene/LandView.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "sim/Land.h"
@@ -279,10 +280,15 @@ bool CGame::LoadLandSection(plat::ByteReader& in, std::string& error) {
   // The land's pictures: all with the land when the setting says so, dimmed on a night mission.
   const ProcessState* process = ProcOrNull();
   const bool preload = process != nullptr && process->app != nullptr && process->app->GetPreloadLandBitmaps();
-  land_->SetPictureSettings({preload, flow.night != 0});
+  if (landView_ != nullptr) landView_->SetPictureSettings({preload, flow.night != 0});
+  // The land is read first, then its view loads the pictures it draws.
+  const auto loaded = [&](bool read) {
+    if (read && landView_ != nullptr) landView_->LoadPictures(IsNetworkGame());
+    return read;
+  };
   // A campaign mission's land starts from its campaign's discovery bits.
   const CMission* mission = mission_.get();
-  if (mission == nullptr || mission->campaignMission == 0) return land_->Load(in, error, IsNetworkGame(), nullptr);
+  if (mission == nullptr || mission->campaignMission == 0) return loaded(land_->Load(in, error, IsNetworkGame(), nullptr));
   PortDiscoveryOrigin origin;
   origin.campaign = mission->campaign >= 0 ? static_cast<uint32_t>(mission->campaign) : 0;
   origin.missionIndex = mission->missionIndex;
@@ -292,7 +298,7 @@ bool CGame::LoadLandSection(plat::ByteReader& in, std::string& error) {
     const std::span<const uint8_t> block = mission->carryOver->DiscoveryBlock();
     origin.carriedBlock.assign(block.begin(), block.end());
   }
-  return land_->Load(in, error, IsNetworkGame(), &origin);
+  return loaded(land_->Load(in, error, IsNetworkGame(), &origin));
 }
 
 bool CGame::ReadMissionSection(plat::ByteReader& body, uint8_t expectedKind, CMission& target, uint32_t playerShips,

@@ -11,6 +11,7 @@
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
 #include "graphics/D3DHandler.h"
+#include "graphics/scene/LandView.h"
 #include "graphics/scene/MobileGraphicMgr.h"
 #include "platform/DeviceContext.h"
 #include "platform/Font.h"
@@ -68,7 +69,7 @@ const CSoundGroup& CGame::VoiceGroup(int index) const {
 
 bool CGame::HasPerGameObjects() const {
   return mission_ != nullptr || projectiles_ != nullptr || mobileGraphics_ != nullptr || hullHandler_ != nullptr || partsHandler_ != nullptr || mobiles_ != nullptr ||
-         mainViewport_ != nullptr || secondViewport_ != nullptr || land_ != nullptr || world_ != nullptr ||
+         mainViewport_ != nullptr || secondViewport_ != nullptr || land_ != nullptr || landView_ != nullptr || world_ != nullptr ||
          toolTip_ != nullptr || tipFont_ != nullptr || backBuffer_ != nullptr || sea_ != nullptr;
 }
 
@@ -96,6 +97,7 @@ void CGame::CreateWorld() {
   mainViewport_ = std::make_unique<CViewport>(viewHost_.get());
   secondViewport_ = std::make_unique<CViewport>(viewHost_.get());
   land_ = std::make_unique<CLand>();
+  landView_ = std::make_unique<CLandView>(*land_, *simHost_);
   sea_ = std::make_unique<CSea>(*mainViewport_, *seaHost_);
   world_ = std::make_unique<CWorld>();
   projectiles_ = std::make_unique<CProjectileList>();
@@ -174,6 +176,7 @@ bool CGame::DestroyWorld() {
   secondViewport_.reset();
   SetPlayerShipPointers(nullptr, nullptr, nullptr);
   sim_.land = nullptr;
+  landView_.reset();
   land_.reset();
   sim_.world = nullptr;
   world_.reset();

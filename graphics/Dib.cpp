@@ -9,17 +9,13 @@
 #include <new>
 #include <vector>
 
-#include "core/base/Baggage.h"
+#include "core/base/ImageRecord.h"
 #include "graphics/device/D3DSurface16.h"
 #include "graphics/device/PixelRows.h"
 #include "platform/BmpFile.h"
 #include "platform/System.h"
 
 namespace {
-
-// A path outside the image archive's folder names its member after this marker.
-constexpr char kBaggageMarker[] = "\\Baggage\\";
-constexpr size_t kBaggageMarkerLength = sizeof kBaggageMarker - 1;
 
 // A section's header size, and the byte limit of one section's pixels.
 constexpr uint32_t kHeaderSize = 40;
@@ -256,46 +252,14 @@ bool CDib::Create(uint32_t width, int32_t height) {
 }
 
 bool CDib::LoadFromBaggage(const std::string& path, bool dim) {
-  // Mended: the name was taken after the path's first "\Baggage\", so a game installed below
-  // another folder of that name found no picture; it is taken after the archive's own folder.
-  std::string name;
-  if (auto relative = Bag2MemberName(path)) {
-    name = std::move(*relative);
-  } else {
-    // Kept quirk: outside that folder the (case-sensitive) marker names the member, or else the
-    // path's ninth character on; a path shorter than that names nothing.
-    const size_t at = path.find(kBaggageMarker);
-    const size_t from = at != std::string::npos ? at + kBaggageMarkerLength : kBaggageMarkerLength - 1;
-    if (from < path.size()) name = path.substr(from);
-  }
-  std::vector<uint8_t> record;
-  if (!ReadBag2Member(name, record)) {
-    plat::debugOutput(path + " file not found in slt baggage.\n");
-    return false;
-  }
-  plat::ByteReader reader(record);
-  const uint16_t w = reader.u16();
-  const uint16_t h = reader.u16();
-  if (reader.failed()) {
-    plat::debugOutput(path + ": image record of " + std::to_string(record.size()) +
-                      " bytes is too short for its size.\n");
-    return false;
-  }
-  // Mended: a short record created the image and filled it partly; now it is refused before
-  // anything is touched, so a bad archive cannot cost the picture the caller held.
-  const uint64_t needed = ((static_cast<uint64_t>(w) + 1) & ~uint64_t{1}) * h * 2;
-  if (reader.remaining() < needed) {
-    plat::debugOutput(path + ": image record of " + std::to_string(w) + " x " + std::to_string(h) + " pixels needs " +
-                      std::to_string(needed) + " bytes of pixels but holds " + std::to_string(reader.remaining()) +
-                      ".\n");
-    return false;
-  }
-  if (!CanCreate(w, h) || !Create(w, h)) {
-    plat::debugOutput(path + ": image of " + std::to_string(w) + " x " + std::to_string(h) +
+  ImageRecord record;
+  if (!ReadImageRecord(path, record)) return false;
+  if (!CanCreate(record.width, record.height) || !Create(record.width, record.height)) {
+    plat::debugOutput(path + ": image of " + std::to_string(record.width) + " x " + std::to_string(record.height) +
                       " pixels cannot be created.\n");
     return false;
   }
-  std::memcpy(bits_.get(), reader.rest().data(), static_cast<size_t>(needed));
+  if (!record.pixels.empty()) std::memcpy(bits_.get(), record.pixels.data(), record.pixels.size() * 2);
   if (dim) DimForNight();
   return true;
 }

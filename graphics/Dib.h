@@ -6,14 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "core/base/ImageRecord.h"
 #include "platform/DeviceContext.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
 
 class D3DSurface16;
-
-// Pure green is the transparent key of every keyed copy.
-constexpr uint16_t kColourKey = 0x07E0;
 
 // The compression code of a section whose pixels are described by three colour masks.
 constexpr uint32_t kBiBitfields = 3;

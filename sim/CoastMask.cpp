@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/base/Baggage.h"
-#include "graphics/Dib.h"
+#include "core/base/ImageRecord.h"
 #include "platform/System.h"
 #include "sim/LandTables.h"
 
@@ -21,15 +21,15 @@ uint64_t MirrorRow(uint64_t row) {
 
 void CCoastMask::Clear() { rows_.clear(); }
 
-bool CCoastMask::SetFrame(uint32_t frame, const CDib& picture, bool mirrored) {
+bool CCoastMask::SetFrame(uint32_t frame, const ImageRecord& picture, bool mirrored) {
   if (frame >= kFrames) return false;
   if (rows_.empty()) rows_.assign(static_cast<size_t>(kFrames) * kFrameSize, 0);
   uint64_t* rows = rows_.data() + static_cast<size_t>(frame) * kFrameSize;
   for (uint32_t y = 0; y < kFrameSize; ++y) rows[y] = 0;
-  if (picture.width() != kFrameSize || picture.rows() != kFrameSize) return false;
+  if (picture.width != kFrameSize || picture.height != kFrameSize) return false;
   for (uint32_t y = 0; y < kFrameSize; ++y) {
     // One look-up per row: the picture is 64 pixels wide, and a land reads thousands of rows.
-    const uint16_t* pixels = picture.GetPixelAddress(0, static_cast<int32_t>(y));
+    const uint16_t* pixels = picture.Row(y);
     uint64_t row = 0;
     for (uint32_t x = 0; x < kFrameSize; ++x)
       if (pixels[x] == kColourKey) row |= uint64_t{1} << x;
@@ -49,11 +49,11 @@ uint32_t CCoastMask::Load(uint32_t region) {
   const std::string& folder = archives->bag2Folder;
   uint32_t loaded = 0;
   auto take = [&](const std::string& name, uint32_t frame, bool withMirror) {
-    CDib picture;
-    if (!picture.LoadFromBaggage(folder + name, false)) return;
+    ImageRecord picture;
+    if (!ReadImageRecord(folder + name, picture)) return;
     if (!SetFrame(frame, picture, false)) {
-      plat::debugOutput(name + ": a land picture must be 64 x 64 pixels, not " + std::to_string(picture.width()) +
-                        " x " + std::to_string(picture.rows()) + "; its tiles count as land.\n");
+      plat::debugOutput(name + ": a land picture must be 64 x 64 pixels, not " + std::to_string(picture.width) +
+                        " x " + std::to_string(picture.height) + "; its tiles count as land.\n");
       return;
     }
     if (withMirror) SetFrame(frame + 1, picture, true);

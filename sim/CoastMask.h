@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-class CDib;
+struct ImageRecord;
 
 // Our change: the sea test reads these bits, never the drawing's picture strips. The strips
 // are loaded for the view (on demand unless "Preload Land Bitmaps" is on), so a test that read
@@ -26,7 +26,7 @@ class CCoastMask {
   uint32_t Load(uint32_t region);
   // Sets one frame from a 64 x 64 picture, optionally flipped left to right; a picture of
   // another size leaves the frame all land and answers false.
-  bool SetFrame(uint32_t frame, const CDib& picture, bool mirrored);
+  bool SetFrame(uint32_t frame, const ImageRecord& picture, bool mirrored);
   void Clear();
 
   bool IsLoaded() const { return !rows_.empty(); }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "graphics/Dib.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
 #include "sim/World.h"
@@ -33,17 +32,4 @@ bool CGunShot::Step() {
                                  static_cast<int32_t>(std::floor(position_.y + 0.5))});
   hit_ = 1;
   return true;
-}
-
-void CGunShot::Draw(CDib& image, const IntPoint& offset, const plat::Rect& clip) const {
-  if (hit_ != 0) return;
-  const int32_t headX = RoundHalfAway(position_.x) - offset.x;
-  const int32_t headY = RoundHalfAway(position_.y) - offset.y;
-  if (!clip.contains({headX, headY})) return;
-  // Brightest at mid-flight, darker towards launch and landing.
-  const int32_t t = std::abs(static_cast<int32_t>(stepsLeft_) - static_cast<int32_t>(halfSteps_));
-  const auto channel = [t](int32_t base, int32_t fall) { return static_cast<uint8_t>((base - fall * t) & 0xFF); };
-  const int32_t tailX = static_cast<int32_t>(std::floor(origin_.x + 0.5)) - offset.x;
-  const int32_t tailY = static_cast<int32_t>(std::floor(origin_.y + 0.5)) - offset.y;
-  image.DrawShotTrail(headX, headY, tailX, tailY, channel(255, 10), channel(195, 12), channel(52, 2));
 }

@@ -23,7 +23,6 @@ class CGunShot : public CProjectile {
                 bool carronade);
 
   bool Step() override;
-  void Draw(CDib& image, const IntPoint& offset, const plat::Rect& clip) const override;
   int32_t GetFiringNation() const override { return firingNation_; }
   bool IsGunShot() const override { return true; }
   uint16_t GetDamage() const override { return damage_; }

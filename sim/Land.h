@@ -12,10 +12,8 @@
 #include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 #include "sim/CoastMask.h"
-#include "sim/LandDrawing.h"
 #include "sim/LandTables.h"
 
-class CDib;
 class CPort;
 class CProjectile;
 namespace plat {
@@ -48,7 +46,8 @@ struct PortDiscoveryOrigin {
 //
 // Lock-step: every answer depends only on the land section and the image archive's coast
 // pictures, never on the view, the drawn pictures, the local player or the cosmetic generator.
-// The drawing's pictures and animation are the view's alone: the simulation never reads them.
+// The land draws nothing: its pictures, animation and shots' marks are its view's (the scene's
+// CLandView), which only reads it.
 class CLand {
  public:
   static constexpr int32_t kTileSize = landtable::kTileSize;
@@ -137,37 +136,6 @@ class CLand {
   const std::vector<uint8_t>& GetDiscoveryBits() const { return discoveryBits_; }
   uint32_t GetDiscoveryByteCount() const { return static_cast<uint32_t>(discoveryBits_.size()); }
 
-  // --- Pictures and drawing ----------------------------------------------------------------------
-  // Cosmetic: which pictures are loaded, what is drawn, the frame counter, the fire phases and
-  // the shots' marks never feed the simulation or the checksum. Pictures load from the image
-  // archive; without one open the land has none and draws nothing.
-  // How the next Load loads the pictures (the game sets this from its settings and the night).
-  void SetPictureSettings(const LandPictureSettings& settings) { pictures_.SetSettings(settings); }
-  // Called last by Load: the object and effect strips, then, with preloading set and not in a
-  // network game, every region strip and building set the grid's tiles use. True.
-  bool LoadPictures(bool networkGame);
-  // A region's strip, loaded on demand with "Updating our charts, Sir." on the status line.
-  // Null for a region outside 0..5.
-  const CLandStrip* GetRegionPictures(uint32_t region);
-  // The strip of the building kind's size class of a set, loaded on demand like a region's;
-  // null for a kind outside 1..6 or a set with no pictures of that class.
-  const CLandStrip* GetBuildingPictures(uint32_t buildingSet, uint32_t kind);
-  bool LoadRegionPictures(uint32_t region) { return pictures_.LoadRegion(region); }
-  bool LoadBuildingPictures(uint32_t buildingSet) { return pictures_.LoadBuildingSet(buildingSet); }
-  void FreeBuildingPictures(uint32_t buildingSet) { pictures_.FreeBuildingSet(buildingSet); }
-  // Draws the tiles of the world rectangle view into the 512 x 480 area at origin of dst, then
-  // steps the animation; an empty rectangle (all four edges 0) draws nothing and steps nothing.
-  // Columns wrap east-west, so a view may reach past either edge of the world; rows outside
-  // the world are left alone. Nothing is written outside the area or outside dst.
-  void DrawTiles(CDib& dst, const plat::Rect& view, const plat::Point& origin);
-  // Draws one tile's part (clipped again to dst); whether its last picture was drawn. Open sea
-  // draws nothing and answers true.
-  bool DrawTile(uint32_t column, uint32_t row, CDib& dst, const LandTilePart& part);
-  // A gun shot fell on land: the point's tile shows the shot's mark for five drawn frames.
-  void MarkHitAt(const IntPoint& p);
-  const CLandPictures& GetPictures() const { return pictures_; }
-  const LandAnimation& GetAnimation() const { return animation_; }
-
   // --- State ------------------------------------------------------------------------------------
   bool IsLoaded() const { return loaded_ != 0; }
   int32_t GetWorldWidth() const { return worldWidth_; }
@@ -175,6 +143,12 @@ class CLand {
   uint32_t GetTilesAcross() const { return tilesAcross_; }
   uint32_t GetTilesDown() const { return tilesDown_; }
   uint32_t GetRunCount() const { return runCount_; }
+  // Whether a tile list was read: without one every point is open sea.
+  bool HasGrid() const { return !runs_.empty(); }
+  // The code of a run of the list; open sea for an index past the runs read.
+  TileCode GetRunCode(uint32_t run) const {
+    return run < runs_.size() ? runs_[run].code : TileCode{static_cast<uint8_t>(landtable::kSea << 4), 0};
+  }
   uint32_t GetReserved() const { return reserved_; }
   // (port index << 16) | building index, by tile index.
   const std::unordered_map<uint32_t, uint32_t>& GetBuildingTiles() const { return buildingTiles_; }
@@ -188,7 +162,6 @@ class CLand {
     TileCode code;
   };
 
-  bool HasGrid() const { return !runs_.empty(); }
   // The sea test of a land with a grid.
   bool IsSeaOnGrid(const IntPoint& point, uint8_t pixelTest) const;
   // The run that holds tile index i; the run count when i lies past the last run.
@@ -199,15 +172,6 @@ class CLand {
   // Enters a building's tiles into the map, wrapping east past the last column.
   void AddBuildingFootprint(uint32_t column, uint32_t row, uint32_t kind, uint32_t value);
   void ClearPorts();
-  // The drawing's parts: a building (or a cover of one) whose first tile is (column, row),
-  // seen at the offset of its picture; the fire over damage; the shot's mark.
-  bool DrawBuilding(uint32_t column, uint32_t row, uint32_t tileIndex, CDib& dst, const LandTilePart& part,
-                    uint32_t offsetX, uint32_t offsetY);
-  bool DrawFire(uint8_t damage, uint32_t effectStrip, CDib& dst, const LandTilePart& part, uint32_t offsetX,
-                uint32_t offsetY) const;
-  bool DrawHitMarker(uint32_t tileIndex, CDib& dst, const LandTilePart& part);
-  // The damage percent of the building a tile belongs to; 0 for a tile of none.
-  uint8_t DamageOfTile(uint32_t tileIndex) const;
 
   uint32_t loaded_ = 0;
   int32_t worldWidth_ = -1;
@@ -231,6 +195,4 @@ class CLand {
   // same as with one shared cursor, because the runs are strictly ascending.
   mutable uint32_t tileCursorIndex_ = 0;
   mutable uint32_t tileCursorRun_ = 0;
-  CLandPictures pictures_;
-  LandAnimation animation_;
 };

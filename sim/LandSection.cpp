@@ -60,7 +60,7 @@ bool CLand::Load(plat::ByteReader& in, std::string& error, bool networkGame, con
     if (origin != nullptr) LoadPortDiscovery(*origin);
   }
   loaded_ = 1;
-  return LoadPictures(networkGame);
+  return true;
 }
 
 bool CLand::ReadTileList(plat::ByteReader& in, std::string& error) {

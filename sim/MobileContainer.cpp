@@ -484,32 +484,6 @@ void CMobileContainer::EndProjectilePass() {
   hitBounds_.valid = false;
 }
 
-void CMobileContainer::DrawMobiles(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset) {
-  for (int slot = kActiveSlots - 1; slot >= 0; --slot)
-    if (CMobileObject* mobile = GetActiveMobile(slot)) mobile->DrawOverlay(dc, viewOrigin, offset);
-}
-
-void CMobileContainer::SpawnDamageEffects(CDib& frame, const plat::Rect& clip, const IntPoint& viewOrigin) const {
-  // Smoke below three quarters of the hull, fire below a half.
-  constexpr double kSmokeQuarters = 3.0, kFireQuarters = 2.0;
-  SimHost& host = Host();
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
-    const CMobileObject* mobile = GetActiveMobile(slot);
-    const CMobileWithSails* ship = mobile != nullptr && mobile->IsShip() ? mobile->AsSailingShip() : nullptr;
-    if (ship == nullptr || ship->IsSinking()) continue;
-    const HullRecord* hull = ship->GetHull();
-    const double mean = hull != nullptr ? hull->MeanIntegrity() : 1.0;
-    const double quarter = std::floor((mean - kSimTolerance) * 4.0);
-    if (!(quarter < kSmokeQuarters)) continue;
-    const IntPoint at = ship->GetPosition();
-    // Mended: a hull with no integrity left at all came to quarter -1, which smokes at no level;
-    // it smokes as the worst.
-    host.AddDamageSmoke(static_cast<uint32_t>(std::max(quarter, 0.0)), at, ship->GetTickCount());
-    if (quarter < kFireQuarters)
-      host.DrawShipFire(frame, {static_cast<double>(at.x) + clip.left, static_cast<double>(at.y) + clip.top}, viewOrigin);
-  }
-}
-
 // --- Effects -------------------------------------------------------------------------------------
 
 int CMobileContainer::PlayEffect(uint32_t effectId, const DoublePoint& position) {

@@ -13,14 +13,10 @@
 #include "sim/SailingTables.h"
 #include "sim/SimMath.h"
 
-class CDib;
 class CMobileObject;
 class CMobileShip;
 class COutlineMgr;
 class CProjectile;
-namespace plat {
-class DeviceContext;
-}
 
 // The hittable active mobiles whose outline bounds meet a stretch of a projectile's path, slot 47
 // down: the points of that stretch need ask no other.
@@ -156,12 +152,6 @@ class CMobileContainer {
   void EndProjectilePass();
   // Something may have changed a mobile's flags, components or outline, or the active set.
   void ForgetHitBounds() { hitBounds_.valid = false; }
-  void DrawMobiles(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset);
-  // The sea view's smoke and fire of the damaged sailing ships afloat in the active set, for a
-  // frame whose view shows the world from its origin at the clip's top-left: smoke for a hull
-  // below three quarters of its integrity, fire too below a half. Cosmetic: it changes nothing
-  // the simulation holds and draws nothing from the game random table.
-  void SpawnDamageEffects(CDib& frame, const plat::Rect& clip, const IntPoint& viewOrigin) const;
 
   // --- Effects --------------------------------------------------------------------------------
   // The single sound or a random member of the group of an effect id, at a world position; 0

@@ -100,9 +100,6 @@ bool CMobileObject::Update(int32_t /*flag*/) {
   return trialOutline_ != nullptr && trialOutline_->Update();
 }
 
-// The debug overlay draws here once it exists.
-void CMobileObject::DrawOverlay(plat::DeviceContext& /*dc*/, const IntPoint& /*viewOrigin*/, const IntPoint& /*offset*/) {}
-
 bool CMobileObject::IsSteady() const { return MeanIntegrity() > kSimTolerance; }
 
 void CMobileObject::Respawn(const IntPoint& point) {

@@ -26,7 +26,6 @@ struct WaypointRouteRecord;
 namespace plat {
 class ByteReader;
 class ByteWriter;
-class DeviceContext;
 }
 
 // Class codes.
@@ -97,7 +96,6 @@ class CMobileObject {
   virtual bool HitTestPoint(CProjectile* projectile, const IntPoint& point);
   // The per-tick update: heel, crew conditions, and the trial outline at the new position.
   virtual bool Update(int32_t flag);
-  virtual void DrawOverlay(plat::DeviceContext& dc, const IntPoint& viewOrigin, const IntPoint& offset);
   // Commits the step: heading, position, outline; true when the crew's tick did work.
   virtual bool Move();
   virtual bool IsGhost() const { return false; }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/3dMath.h"
+#include "core/base/3dMath.h"
 #include "platform/Geometry.h"
 #include "sim/Polygon2D.h"
 

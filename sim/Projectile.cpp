@@ -139,8 +139,6 @@ void CProjectile::Trace(const DoublePoint& a, const DoublePoint& b) {
   }
 }
 
-void CProjectile::Draw(CDib& /*image*/, const IntPoint& /*offset*/, const plat::Rect& /*clip*/) const {}
-
 // --- The list ------------------------------------------------------------------------------------
 
 CProjectileList::~CProjectileList() {
@@ -169,11 +167,6 @@ bool CProjectileList::StepAll() {
   stepping_ = cutWhileStepping_ = false;
   if (container != nullptr) container->EndProjectilePass();
   return true;
-}
-
-void CProjectileList::DrawAll(CDib& image, const IntPoint& viewTopLeft, const plat::Rect& clip) const {
-  const IntPoint offset{viewTopLeft.x - clip.left, viewTopLeft.y - clip.top};
-  for (const auto& p : items_) p->Draw(image, offset, clip);
 }
 
 // No hook holds a line until the grappling hooks exist; both steps walk the hooks of the list.

@@ -8,7 +8,6 @@
 #include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 
-class CDib;
 class CMobileObject;
 
 // One row of the projectile type table: how far a projectile of the type reaches along each axis
@@ -39,10 +38,8 @@ class CProjectile {
   virtual uint32_t Launch(uint32_t kind, const DoublePoint& origin, double heading, double elevation);
   // One tick of flight, tracing its path for hits; true when the projectile is to be removed.
   virtual bool Step();
-  // Draws it at its world position minus the offset, inside the clip rectangle.
-  // Settled: the base draws nothing, is no gun shot and carries no damage, so that a plain
-  // projectile can name the cause of crew losses.
-  virtual void Draw(CDib& image, const IntPoint& offset, const plat::Rect& clip) const;
+  // Settled: the base is no gun shot and carries no damage, so that a plain projectile can name
+  // the cause of crew losses.
   virtual int32_t GetFiringNation() const { return -1; }
   virtual bool IsGunShot() const { return false; }
   virtual uint16_t GetDamage() const { return 0; }
@@ -96,9 +93,6 @@ class CProjectileList {
   // Once a tick: steps every element from the head; each one whose step asks for it is removed
   // at once. Returns true.
   bool StepAll();
-  // Once a frame: viewTopLeft is the world point at the top-left of the view, clip the sea view's
-  // drawing rectangle in the image; a world point p is drawn at p - (viewTopLeft - clip's corner).
-  void DrawAll(CDib& image, const IntPoint& viewTopLeft, const plat::Rect& clip) const;
 
   // Takes the first hook in flight or fast (kind 3), from the head, whose owner is the ship out
   // of the list and deletes it; false when that ship has none.

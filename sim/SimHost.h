@@ -9,7 +9,6 @@
 #include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 
-class CDib;
 class CMobileObject;
 class CVeyraMessage;
 struct AddMobileRequest;
@@ -108,14 +107,7 @@ class SimHost {
   // A player slot's tally grows by one.
   virtual void AddToPlayerTally(uint32_t slot, PlayerTally tally) = 0;
 
-  // --- The sea view's frame and the player's ship -------------------------------------------
-  // The smoke of a damaged hull at a world point, by its damage quarter (0 the worst), which
-  // the sea view lets rise on some of the ship's own ticks only.
-  virtual void AddDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) = 0;
-  // The fire sprite over a burning ship into the frame being drawn, at a point of the sea
-  // view's shifted world (a world point plus the view's top-left on the screen), seen from the
-  // view's origin.
-  virtual void DrawShipFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) = 0;
+  // --- The player's ship ----------------------------------------------------------------------
   // The local player's ship is back in play as a class: the sea view's task bar takes that
   // ship type and the ship control panel reads the ship again.
   virtual void PlayersShipRespawned(int32_t classCode) = 0;
@@ -149,7 +141,5 @@ class NullSimHost final : public SimHost {
   bool ShowsShipSmokeAndFire() const override { return false; }
   void AddMovingEffect(SeaEffect, const IntPoint&, const C2dVector&) override {}
   void AddToPlayerTally(uint32_t, PlayerTally) override {}
-  void AddDamageSmoke(uint32_t, const IntPoint&, uint16_t) override {}
-  void DrawShipFire(CDib&, const DoublePoint&, const IntPoint&) override {}
   void PlayersShipRespawned(int32_t) override {}
 };

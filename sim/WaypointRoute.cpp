@@ -5,30 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/DeviceContext.h"
 #include "sim/SimContext.h"
 #include "sim/World.h"
-
-namespace {
-
-constexpr plat::ColorRef kFirstPointColour = plat::rgb(141, 162, 245);
-constexpr plat::ColorRef kLastPointColour = plat::rgb(249, 111, 91);
-constexpr int32_t kMarkSize = 5;
-
-// Far enough off any picture that a mark round it stays far off too.
-constexpr int64_t kFarOff = int64_t{1} << 30;
-
-// A point relative to the origin; a hostile world file's points come no further than far off.
-int32_t Relative(int32_t v, int32_t origin) {
-  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(v) - origin, -kFarOff, kFarOff));
-}
-
-void Mark(plat::DeviceContext& dc, const plat::Point& p, plat::ColorRef colour) {
-  const int32_t half = kMarkSize / 2;
-  dc.fillSolidRect({p.x - half, p.y - half, p.x - half + kMarkSize, p.y - half + kMarkSize}, colour);
-}
-
-}  // namespace
 
 bool CWaypointRoute::Assign(const WaypointRouteRecord& source, bool floorWaits) {
   if (source.count > WaypointRouteRecord::kMaxPoints) return false;
@@ -105,21 +83,5 @@ bool CWaypointRoute::SetNextPoint(const IntPoint& point) {
   IntPoint* next = PointAt(nextIndex_);
   if (next == nullptr) return false;
   *next = point;
-  return true;
-}
-
-bool CWaypointRoute::Draw(plat::DeviceContext& dc, const IntPoint& origin) const {
-  if (count_ < 2) return true;
-  std::vector<plat::Point> line;
-  for (int i = 0; i < count_; ++i) {
-    const IntPoint& p = points_[static_cast<size_t>(i)];
-    line.push_back({Relative(p.x, origin.x), Relative(p.y, origin.y)});
-  }
-  if (!dc.polyline(line)) return false;
-  // Filling a solid rectangle leaves its colour as the background colour.
-  const plat::ColorRef background = dc.bkColor();
-  Mark(dc, line.front(), kFirstPointColour);
-  Mark(dc, line.back(), kLastPointColour);
-  dc.setBkColor(background);
   return true;
 }

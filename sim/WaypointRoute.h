@@ -7,10 +7,6 @@
 
 #include "core/base/Geometry.h"
 
-namespace plat {
-class DeviceContext;
-}
-
 // What a route is set up from: the world file's waypoints, a launch's trip, a wander route.
 struct WaypointRouteRecord {
   static constexpr int kMaxPoints = 10;
@@ -60,11 +56,10 @@ class CWaypointRoute {
   bool RelocateNext(const IntPoint& position);
   // False without a next point.
   bool SetNextPoint(const IntPoint& point);
-  // Draws the points relative to the origin as one line with the context's pen, then marks the
-  // first and last points; nothing with fewer than two points. False when the line fails.
-  bool Draw(plat::DeviceContext& dc, const IntPoint& origin) const;
 
   uint8_t GetCount() const { return count_; }
+  // Null for an index past the count.
+  const IntPoint* GetPoint(uint16_t index) const { return PointAt(index); }
   uint16_t GetWait(int index) const { return index >= 0 && index < count_ ? waits_[static_cast<std::size_t>(index)] : 0; }
   uint16_t GetCurrentIndex() const { return currentIndex_; }
   uint16_t GetNextIndex() const { return nextIndex_; }

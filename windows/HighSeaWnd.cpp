@@ -12,7 +12,10 @@
 #include "core/Mission.h"
 #include "core/base/VeyraMessage.h"
 #include "graphics/Viewport.h"
+#include "graphics/scene/LandView.h"
 #include "graphics/scene/MobileGraphicMgr.h"
+#include "graphics/scene/ShipDamageShows.h"
+#include "graphics/scene/ShotDrawing.h"
 #include "platform/System.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Land.h"
@@ -244,19 +247,22 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   const int32_t wrap = viewport.WrapWidth();
   const uint16_t options = game_.settings.options;
   const bool debugInfo = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;
-  if (CLand* land = game_.Land()) land->DrawTiles(frame, view, {SeaViewRect.left, SeaViewRect.top});
+  if (CLandView* land = game_.LandView()) land->DrawTiles(frame, view, {SeaViewRect.left, SeaViewRect.top});
   CMobileGraphicMgr* images = game_.MobileGraphics();
   const plat::Point viewOrigin{origin.x, origin.y};
   if (images != nullptr) images->DrawImages(frame, true, viewOrigin, SeaViewRect, wrap);
-  if (const CProjectileList* shots = game_.Projectiles()) shots->DrawAll(frame, origin, SeaViewRect);
+  if (const CProjectileList* shots = game_.Projectiles()) scene::DrawProjectiles(*shots, frame, origin, SeaViewRect);
   if ((options & GameOptions::kShipSmokeAndFire) != 0 && game_.Mobiles() != nullptr)
-    game_.Mobiles()->SpawnDamageEffects(frame, SeaViewRect, origin);
+    scene::ForEachShipDamageShow(*game_.Mobiles(), [&](const scene::ShipDamageShow& ship) {
+      AddDamageSmoke(ship.quarter, ship.at, ship.shipTicks);
+      // The fire stands at the ship's point shifted by the view's top-left on the screen.
+      if (ship.burns)
+        DrawEffectSprite(frame, seasprite::kFire,
+                         {static_cast<double>(ship.at.x) + SeaViewRect.left, static_cast<double>(ship.at.y) + SeaViewRect.top},
+                         origin, 0);
+    });
   DrawEffects(frame, origin);
   if (images != nullptr) images->DrawImages(frame, false, viewOrigin, SeaViewRect, wrap);
-  if (debugInfo && game_.Mobiles() != nullptr && frame.isSelected()) {
-    plat::DeviceContext dc = frame.memoryDC();
-    game_.Mobiles()->DrawMobiles(dc, origin, {SeaViewRect.left, SeaViewRect.top});
-  }
   if (!view.empty() && (options & GameOptions::kClouds) != 0) DrawClouds(frame, origin);
   if (taskBarReady != 0) DrawTaskBar(frame);
   if (messageTicksLeft != 0) DrawStatusLine(frame);

@@ -7,6 +7,7 @@
 
 #include "core/base/Baggage.h"
 #include "graphics/Dib.h"
+#include "graphics/scene/LandView.h"
 #include "platform/Files.h"
 #include "sim/Land.h"
 #include "sim/Port.h"
@@ -55,15 +56,18 @@ void AskTheLoadedLand(CLand& land) {
 
   // Drawn from any view to any place, whatever its tiles say, the land writes inside the frame
   // only (the sanitizers watch the rest) and never into the panel left of the sea view.
+  NullLandViewHost quiet;
+  CLandView view(land, quiet);
+  view.LoadPictures(false);
   CDib frame;
   FUZZ_CHECK(frame.Create(640, 480));
   frame.FillRect(0, 0, 640, 480, 0, 0, 0xFF);
   const int32_t w = land.GetWorldWidth(), h = land.GetWorldHeight();
   const plat::Rect views[] = {{0, 0, 512, 480}, {w - 100, h - 100, w + 412, h + 380}, {-300, -300, 212, 180}};
-  land.MarkHitAt({w / 2, h / 2});
-  for (const plat::Rect& view : views) land.DrawTiles(frame, view, {128, 0});
-  land.DrawTiles(frame, views[0], {600, 450});
-  land.DrawTiles(frame, views[0], {-600, -450});
+  view.MarkHitAt({w / 2, h / 2});
+  for (const plat::Rect& shown : views) view.DrawTiles(frame, shown, {128, 0});
+  view.DrawTiles(frame, views[0], {600, 450});
+  view.DrawTiles(frame, views[0], {-600, -450});
   for (int32_t y = 0; y < 480; y += 7) FUZZ_CHECK(*frame.GetPixelAddress(127, y) == 0x001F);
 }
 

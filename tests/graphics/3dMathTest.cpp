@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "graphics/3dMath.h"
+#include "core/base/3dMath.h"
 
 namespace {
 

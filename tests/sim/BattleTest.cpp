@@ -15,6 +15,7 @@
 
 #include "core/Game.h"
 #include "core/base/VeyraMessage.h"
+#include "graphics/scene/LandView.h"
 #include "sim/Cargo.h"
 #include "sim/CrewWithGuns.h"
 #include "sim/Land.h"
@@ -126,10 +127,11 @@ struct FlightWatch {
 };
 
 // The tiles of plain land (neither sea nor a building's) that show a shot's mark.
-std::set<uint32_t> PlainLandMarks(const CLand& land) {
+std::set<uint32_t> PlainLandMarks(const CLandView& view) {
+  const CLand& land = view.Land();
   std::set<uint32_t> tiles;
   const int32_t tile = 64, down = land.GetWorldHeight() / tile;
-  for (const auto& [index, frame] : land.GetAnimation().hitMarkers) {
+  for (const auto& [index, frame] : view.GetAnimation().hitMarkers) {
     const int32_t column = static_cast<int32_t>(index) / down, row = static_cast<int32_t>(index) % down;
     const plat::Rect area{column * tile, row * tile, (column + 1) * tile, (row + 1) * tile};
     if (!land.MayHoldBuilding(area) && !land.IsSeaAt({column * tile + tile / 2, row * tile + tile / 2}, false))
@@ -334,7 +336,7 @@ TEST_F(Battle, TwoWarshipsDuelAcrossTheSeamUntilOneSinksWhileABatteryDefendsItsP
   EXPECT_GT(enemyOrders, 5) << "the enemy answered again and again";
   EXPECT_GT(playerWatch.hullHits, 0);
   EXPECT_GT(playerWatch.gunHits, 0);
-  EXPECT_FALSE(PlainLandMarks(*land).empty()) << "a shot fell on plain land";
+  EXPECT_FALSE(PlainLandMarks(*game.LandView()).empty()) << "a shot fell on plain land";
   // The men at repairs mended the guns, which uses iron; the hull's wood waits for its turn.
   EXPECT_GT(playerWatch.gunRepairs, 0);
   EXPECT_GT(ironUsed, 0.0f);

@@ -1,6 +1,6 @@
-// The container's damage effects for a drawn frame: smoke and fire by a hull's damage quarter for
-// the sailing ships afloat in the active set, asked of the host and changing nothing simulated;
-// and the player's ship put back into play telling the host its class.
+// The damage a drawn frame shows: smoke and fire by a hull's damage quarter for the sailing ships
+// afloat in the active set, read by the scene and changing nothing simulated; and the player's
+// ship put back into play telling the host its class.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/base/CyclicRedundancyCheck.h"
-#include "graphics/Dib.h"
+#include "graphics/scene/ShipDamageShows.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
 #include "sim/MobileWithSails.h"
@@ -18,9 +18,6 @@ namespace {
 
 using simtest::SimFixture;
 
-constexpr plat::Rect kClip{128, 0, 640, 480};
-constexpr IntPoint kOrigin{1500, 1700};
-
 // Every state the peers compare, and the random table's cursor.
 uint32_t StateOf(const SimFixture& f) {
   CCyclicRedundancyCheck crc;
@@ -28,6 +25,12 @@ uint32_t StateOf(const SimFixture& f) {
     if (const CMobileObject* m = f.mobiles.GetActiveMobile(slot)) m->AddStateToChecksum(crc);
   crc.AddWord(f.random.Cursor());
   return crc.Register();
+}
+
+std::vector<scene::ShipDamageShow> ShowsOf(const SimFixture& f) {
+  std::vector<scene::ShipDamageShow> shows;
+  scene::ForEachShipDamageShow(f.mobiles, [&](const scene::ShipDamageShow& show) { shows.push_back(show); });
+  return shows;
 }
 
 TEST(DamageEffects, AHullSmokesBelowThreeQuartersAndBurnsBelowAHalf) {
@@ -52,21 +55,13 @@ TEST(DamageEffects, AHullSmokesBelowThreeQuartersAndBurnsBelowAHalf) {
     f.MakePlayer(ship);
     ASSERT_TRUE(f.mobiles.RebuildActiveSet());
     ship->GetHull()->sections.fill(c.integrity);
-    CDib frame;
-    f.mobiles.SpawnDamageEffects(frame, kClip, kOrigin);
-    ASSERT_EQ(f.host.damageSmoke.size(), c.smokes ? 1u : 0u);
-    ASSERT_EQ(f.host.shipFires.size(), c.burns ? 1u : 0u);
+    const std::vector<scene::ShipDamageShow> shows = ShowsOf(f);
+    ASSERT_EQ(shows.size(), c.smokes ? 1u : 0u);
     if (c.smokes) {
-      EXPECT_EQ(f.host.damageSmoke[0].quarter, c.quarter);
-      EXPECT_EQ(f.host.damageSmoke[0].at, ship->GetPosition());
-      EXPECT_EQ(f.host.damageSmoke[0].shipTicks, ship->GetTickCount());
-    }
-    if (c.burns) {
-      // The fire stands at the ship's point shifted by the clip's top-left, seen from the origin.
-      EXPECT_EQ(f.host.shipFires[0].frame, &frame);
-      EXPECT_EQ(f.host.shipFires[0].at.x, 2000.0 + 128.0);
-      EXPECT_EQ(f.host.shipFires[0].at.y, 1900.0);
-      EXPECT_EQ(f.host.shipFires[0].viewOrigin, kOrigin);
+      EXPECT_EQ(shows[0].quarter, c.quarter);
+      EXPECT_EQ(shows[0].at, ship->GetPosition());
+      EXPECT_EQ(shows[0].shipTicks, ship->GetTickCount());
+      EXPECT_EQ(shows[0].burns, c.burns);
     }
   }
 }
@@ -94,14 +89,16 @@ TEST(DamageEffects, OnlySailingShipsAfloatInTheActiveSetShowTheirDamage) {
   sinking->GetHull()->sections.fill(0.3);
 
   const uint32_t before = StateOf(f);
-  CDib frame;
-  f.mobiles.SpawnDamageEffects(frame, kClip, kOrigin);
   std::vector<IntPoint> smoking;
-  for (const auto& s : f.host.damageSmoke) smoking.push_back(s.at);
+  size_t burning = 0;
+  for (const scene::ShipDamageShow& show : ShowsOf(f)) {
+    smoking.push_back(show.at);
+    burning += show.burns ? 1 : 0;
+  }
   std::sort(smoking.begin(), smoking.end(), [](const IntPoint& a, const IntPoint& b) { return a.x < b.x; });
   EXPECT_EQ(smoking, (std::vector<IntPoint>{afloat->GetPosition(), merchant->GetPosition()}))
       << "the sinking ship, the launch and the ship outside the active set show nothing";
-  EXPECT_EQ(f.host.shipFires.size(), 2u);
+  EXPECT_EQ(burning, 2u);
   EXPECT_EQ(StateOf(f), before) << "a drawn frame changes nothing the peers compare";
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/scene/LandView.h"
 #include "platform/BmpFile.h"
 #include "sim/Land.h"
 #include "sim/Port.h"
@@ -109,11 +110,13 @@ struct LandDrawing : ::testing::Test {
     Clear();
   }
 
-  CLand& Read(const sample::SampleLand& d, bool preload = true, bool night = false) {
-    f.theLand.SetPictureSettings({preload, night});
+  // Reads the land, then its view loads the pictures, as a mission load does.
+  CLandView& Read(const sample::SampleLand& d, bool preload = true, bool night = false) {
+    landView.SetPictureSettings({preload, night});
     std::string error;
     EXPECT_NE(f.ReadLand(sample::EncodeLandSection(d), &error), nullptr) << error;
-    return f.theLand;
+    landView.LoadPictures(f.sim.rules.networkGame);
+    return landView;
   }
   void Clear() { ASSERT_TRUE(frame.FillRectRgb(0, 0, 640, 480, kMarkRgb)); }
   uint16_t At(int32_t x, int32_t y) const { return *frame.GetPixelAddress(x, y); }
@@ -128,8 +131,8 @@ struct LandDrawing : ::testing::Test {
   // the layers drawn over the mark.
   void ExpectTile(uint32_t column, uint32_t row, bool answer, const std::vector<Layer>& layers) {
     Clear();
-    EXPECT_EQ(f.theLand.DrawTile(column, row, frame, {200, 100, 0, 0, 64, 64}), answer);
-    const CLandPictures& pictures = f.theLand.GetPictures();
+    EXPECT_EQ(landView.DrawTile(column, row, frame, {200, 100, 0, 0, 64, 64}), answer);
+    const CLandPictures& pictures = landView.GetPictures();
     for (const Layer& layer : layers) {
       const CLandStrip* strip = layer.strip(pictures);
       ASSERT_NE(strip, nullptr);
@@ -151,20 +154,21 @@ struct LandDrawing : ::testing::Test {
     return out;
   }
   void DrawFrames(uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) f.theLand.DrawTiles(frame, {0, 64 * 10, 64, 64 * 11}, {0, 0});
+    for (uint32_t i = 0; i < n; ++i) landView.DrawTiles(frame, {0, 64 * 10, 64, 64 * 11}, {0, 0});
   }
 
   // The simulation alone has no process of its own: the image archive is opened into these.
   BaggageArchives archives;
   ScopedArchives currentArchives{archives};
   simtest::SimFixture f;
+  CLandView landView{f.theLand, f.host};
   CDib frame;
 };
 
 // --- The strips ------------------------------------------------------------------------------------
 
 TEST_F(LandDrawing, PreloadingFillsEveryFrameOfTheSampleStripsWithItsOwnPicture) {
-  CLand& land = Read(sample::MakeCompactLand());
+  CLandView& land = Read(sample::MakeCompactLand());
   const CLandPictures& p = land.GetPictures();
   EXPECT_TRUE(p.Missing().empty()) << *p.Missing().begin();
   for (uint32_t region : sample::SampleCoastRegions()) {
@@ -230,7 +234,7 @@ TEST_F(LandDrawing, PreloadingFillsEveryFrameOfTheSampleStripsWithItsOwnPicture)
 }
 
 TEST_F(LandDrawing, ANightMissionsPicturesAreDimmedAndKeepTheirKey) {
-  CLand& land = Read(Plot(), true, true);
+  CLandView& land = Read(Plot(), true, true);
   const CLandPictures& p = land.GetPictures();
   struct Case {
     const CLandStrip* strip;
@@ -272,7 +276,7 @@ TEST_F(LandDrawing, AMissingPictureLeavesABlankFrameNamedOnceAndTheLaterFramesIn
     if (m.name != coast && m.name != ruin) kept.push_back(m);
   ASSERT_TRUE(landtest::OpenPictureArchive(kept));
   f.system.clearCapturedDebugOutput();
-  CLand& land = Read(Plot(), false);
+  CLandView& land = Read(Plot(), false);
   ASSERT_TRUE(land.LoadRegionPictures(kSe));
   ASSERT_TRUE(land.LoadBuildingPictures(kDrn));
   const CLandPictures& p = land.GetPictures();
@@ -344,7 +348,7 @@ TEST_F(LandDrawing, TheSampleLandPicturesAreOpaqueWhereTheyAreDrawnOpaque) {
 // --- Tiles -----------------------------------------------------------------------------------------
 
 TEST_F(LandDrawing, EachClassOfTileDrawsItsPicturesAndNothingRoundThem) {
-  CLand& land = Read(Plot());
+  CLandView& land = Read(Plot());
   struct Case {
     uint32_t column, row;
     bool answer;
@@ -405,7 +409,7 @@ TEST_F(LandDrawing, DamageShowsFireAtItsPaceAndTheDestroyedPictureWithoutFire) {
     std::vector<std::vector<uint16_t>> seen;
     std::vector<uint32_t> phases;
     for (uint32_t n = 0; n < 12; ++n) {
-      const uint32_t counter = f.theLand.GetAnimation().frameCounter;
+      const uint32_t counter = landView.GetAnimation().frameCounter;
       std::vector<Layer> layers = c.under;
       phases.push_back(c.phaseEvery != 0 ? counter / c.phaseEvery % 5 : 0);
       if (c.phaseEvery != 0) layers.push_back(EffectLayer(c.fireStrip, phases.back(), c.offsetX, c.offsetY));
@@ -423,7 +427,7 @@ TEST_F(LandDrawing, DamageShowsFireAtItsPaceAndTheDestroyedPictureWithoutFire) {
 }
 
 TEST_F(LandDrawing, AShotsMarkShowsForFiveDrawnFramesAndTheEleventhPushesOneOut) {
-  CLand& land = Read(Plot());
+  CLandView& land = Read(Plot());
   DrawFrames(100);
   ASSERT_EQ(land.GetAnimation().frameCounter, 100u);
   land.MarkHitAt({2 * 64 + 10, 5 * 64 + 10});  // a detail
@@ -454,9 +458,9 @@ TEST_F(LandDrawing, AShotsMarkShowsForFiveDrawnFramesAndTheEleventhPushesOneOut)
 // --- The view --------------------------------------------------------------------------------------
 
 TEST_F(LandDrawing, AViewDrawsItsTilesIntoTheAreaClippedToTheImageAndWrappedEastWest) {
-  CLand& land = Read(Plot());
+  CLandView& land = Read(Plot());
   const CLandStrip& se = *land.GetPictures().Region(kSe);
-  const int32_t width = land.GetWorldWidth(), height = land.GetWorldHeight();
+  const int32_t width = land.Land().GetWorldWidth(), height = land.Land().GetWorldHeight();
   const sample::SampleLand d = Plot();
   struct Case {
     plat::Rect view;
@@ -508,7 +512,7 @@ TEST_F(LandDrawing, AViewDrawsItsTilesIntoTheAreaClippedToTheImageAndWrappedEast
 }
 
 TEST_F(LandDrawing, TheAnimationStepsEachPhaseAtItsOwnPace) {
-  CLand& land = Read(Plot());
+  CLandView& land = Read(Plot());
   for (uint32_t n = 0; n < 60; ++n) {
     const LandAnimation& a = land.GetAnimation();
     ASSERT_EQ(a.frameCounter, n);
@@ -529,7 +533,7 @@ sample::SampleLand TwoRegions() {
 }
 
 TEST_F(LandDrawing, OnDemandARegionLoadsWithTheChartsMessageAndAnotherRegionReplacesIt) {
-  CLand& land = Read(TwoRegions(), false);
+  CLandView& land = Read(TwoRegions(), false);
   const CLandPictures& p = land.GetPictures();
   EXPECT_EQ(p.Region(kNa), nullptr);
   EXPECT_NE(p.Objects(), nullptr) << "the batteries and effects load with every land";
@@ -577,12 +581,12 @@ TEST_F(LandDrawing, OnDemandARegionLoadsWithTheChartsMessageAndAnotherRegionRepl
 
 TEST_F(LandDrawing, ANetworkGameNeverPreloadsAndAPreloadedLandNeverSaysItLoads) {
   f.sim.rules.networkGame = true;
-  CLand& network = Read(TwoRegions(), true);
+  CLandView& network = Read(TwoRegions(), true);
   EXPECT_FALSE(network.GetPictures().IsPreloading());
   EXPECT_EQ(network.GetPictures().Region(kSe), nullptr);
 
   f.sim.rules.networkGame = false;
-  CLand& single = Read(TwoRegions(), true);
+  CLandView& single = Read(TwoRegions(), true);
   EXPECT_NE(single.GetPictures().Region(kNa), nullptr);
   EXPECT_NE(single.GetPictures().Region(kSe), nullptr);
   f.host.messages.clear();
@@ -614,7 +618,7 @@ TEST(LandDrawingInTheGame, DrawingTheLandChangesNothingTheSimulationComputes) {
     if (tick == 1) {
       ASSERT_TRUE(landtest::OpenLandPictures());
     }
-    CLand& land = *w.game.Land();
+    CLandView& land = *w.game.LandView();
     const IntPoint at = w.container->GetMobile(0)->GetPosition();
     land.DrawTiles(frame, {at.x - 256, at.y - 240, at.x + 256, at.y + 240}, kOrigin);
     // Now and then a look at the "na" island, which loads its region in place of "se".
@@ -634,16 +638,16 @@ TEST(LandDrawingInTheGame, DrawingTheLandChangesNothingTheSimulationComputes) {
 TEST(LandDrawingInTheGame, TheChartsMessageEndsOnTheStatusLineAndTheHostMarksTheLand) {
   simtest::SimWorld w;
   ASSERT_TRUE(landtest::OpenLandPictures());
-  w.game.Land()->SetPictureSettings({false, false});
+  w.game.LandView()->SetPictureSettings({false, false});
   ASSERT_NE(w.ReadLand(sample::EncodeLandSection(TwoRegions())), nullptr);
   CDib frame;
   ASSERT_TRUE(frame.Create(640, 480));
-  w.game.Land()->DrawTiles(frame, {0, 0, 512, 480}, kOrigin);
+  w.game.LandView()->DrawTiles(frame, {0, 0, 512, 480}, kOrigin);
   EXPECT_EQ(w.StatusText(), "Updating our charts, Sir.");
   EXPECT_EQ(w.windows.SeaView()->messageTicksLeft, 0);
   EXPECT_TRUE(w.windows.SeaView()->IsIdle());
   Host().AddEffect(SeaEffect::kLandHitMarker, {3 * 64 + 5, 2 * 64 + 5});
-  EXPECT_EQ(w.game.Land()->GetAnimation().hitMarkers.count(3 * 12 + 2), 1u);
+  EXPECT_EQ(w.game.LandView()->GetAnimation().hitMarkers.count(3 * 12 + 2), 1u);
 }
 
 // --- A whole view ----------------------------------------------------------------------------------
@@ -651,9 +655,9 @@ TEST(LandDrawingInTheGame, TheChartsMessageEndsOnTheStatusLineAndTheHostMarksThe
 // A view of the sample compact land round its first port, with a burning house, a yard, a
 // damaged battery and a shot's mark, saved for a person to look at.
 TEST_F(LandDrawing, AViewOfTheSampleLandIsSavedForAPersonToLookAt) {
-  CLand& land = Read(sample::MakeCompactLand(), false);
+  CLandView& land = Read(sample::MakeCompactLand(), false);
   // Kestrel Bay: harbour (10, 5); a house at (10, 6), a battery at (11, 6), a yard at (8, 7).
-  ASSERT_EQ(land.GetPort(0)->GetName(), "Kestrel Bay");
+  ASSERT_EQ(land.Land().GetPort(0)->GetName(), "Kestrel Bay");
   Damage(0, 80);  // the house burns
   Damage(1, 40);  // the battery smoulders
   land.MarkHitAt({12 * 64 + 20, 9 * 64 + 20});
@@ -678,7 +682,7 @@ TEST_F(LandDrawing, AViewOfTheSampleLandIsSavedForAPersonToLookAt) {
         ++plain;
       }
   EXPECT_GT(plain, 0u);
-  EXPECT_TRUE(land.IsSeaAt({10 * 64 + 2, 5 * 64 + 2}, 1));
+  EXPECT_TRUE(land.Land().IsSeaAt({10 * 64 + 2, 5 * 64 + 2}, 1));
   EXPECT_EQ(screen(10 * 64 + 2, 5 * 64 + 2), kMark);
   EXPECT_NE(screen(10 * 64 + 32, 5 * 64 + 60), kMark) << "the harbour's land";
   // The burning house: fire where the flames are, the house elsewhere.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/Dib.h"
+#include "graphics/scene/ShotDrawing.h"
 #include "platform/Surface.h"
 #include "sim/GunShot.h"
 #include "sim/MobileShip.h"
@@ -412,12 +413,12 @@ TEST_F(ProjectileFixture, AShotsStreakShinesBrightestAtMidFlightAndOnlyInsideThe
   } cases[] = {{10, 205, 135, 42}, {5, 255, 195, 52}, {2, 225, 159, 46}};
   for (const Case& c : cases) {
     while (shot->GetStepsLeft() > c.stepsLeft) f.theProjectiles.StepAll();
-    f.theProjectiles.DrawAll(image, viewTopLeft, clip);
+    scene::DrawProjectiles(f.theProjectiles, image, viewTopLeft, clip);
     EXPECT_EQ(head(), plat::rgb565(c.r, c.g, c.b)) << c.stepsLeft << " steps left";
   }
   CDib outside;
   ASSERT_TRUE(outside.Create(640, -480));
-  f.theProjectiles.DrawAll(outside, {0, 0}, clip);
+  scene::DrawProjectiles(f.theProjectiles, outside, {0, 0}, clip);
   for (int32_t y = 0; y < 480; ++y)
     for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(*outside.GetPixelAddress(x, y), 0) << x << ", " << y;
   f.theProjectiles.StepAll();
@@ -431,7 +432,7 @@ TEST_F(ProjectileFixture, TheListRemovesEachFinishedProjectileAtOnceAndStepsTheR
   EXPECT_TRUE(list.StepAll()) << "an empty list steps";
   CDib image;
   ASSERT_TRUE(image.Create(8, 8));
-  list.DrawAll(image, {0, 0}, {0, 0, 8, 8});
+  scene::DrawProjectiles(list, image, {0, 0}, {0, 0, 8, 8});
   CGunShot* longer = FireUnscattered(1, {1000.0, 1000.0}, kEast, 5.0);  // 11 steps
   FireUnscattered(1, {1000.0, 2000.0}, kNorth + 0.01);                  // 5 steps
   FireUnscattered(1, {1000.0, 3000.0}, kEast);                          // 5 steps

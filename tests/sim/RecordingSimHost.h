@@ -13,11 +13,13 @@
 #include "core/base/VeyraMessage.h"
 #include "sim/AddMobileRequest.h"
 #include "sim/MobileObject.h"
+#include "graphics/scene/LandView.h"
 #include "sim/SimHost.h"
 
 namespace simtest {
 
-class RecordingSimHost final : public SimHost {
+// It records what the land's view tells the status line with the simulation's messages.
+class RecordingSimHost final : public SimHost, public LandViewHost {
  public:
   struct Sound {
     std::string file;
@@ -70,20 +72,7 @@ class RecordingSimHost final : public SimHost {
   std::array<uint32_t, 8> shipsSunk{};
   std::array<uint32_t, 8> garrisonsEmptied{};
   std::vector<uint32_t> shotsHitSlots;  // the slot of each shot that hit, in order
-  // The sea view's damage smoke and fires asked for, and the classes the player's ship was put
-  // back into play as.
-  struct DamageSmoke {
-    uint32_t quarter;
-    IntPoint at;
-    uint16_t shipTicks;
-  };
-  std::vector<DamageSmoke> damageSmoke;
-  struct ShipFire {
-    const CDib* frame;
-    DoublePoint at;
-    IntPoint viewOrigin;
-  };
-  std::vector<ShipFire> shipFires;
+  // The classes the player's ship was put back into play as.
   std::vector<int32_t> playerRespawns;
 
   uint32_t MissionTick() const override { return missionTick; }
@@ -147,12 +136,6 @@ class RecordingSimHost final : public SimHost {
     ++(tally == PlayerTally::kShotsHit           ? shotsHit
        : tally == PlayerTally::kGarrisonsEmptied ? garrisonsEmptied
                                                  : shipsSunk)[slot];
-  }
-  void AddDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) override {
-    damageSmoke.push_back({quarter, at, shipTicks});
-  }
-  void DrawShipFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) override {
-    shipFires.push_back({&frame, at, viewOrigin});
   }
   void PlayersShipRespawned(int32_t classCode) override { playerRespawns.push_back(classCode); }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/scene/RouteDrawing.h"
 #include "platform/DeviceContext.h"
 #include "platform/Files.h"
 #include "sim/SimMath.h"
@@ -223,7 +224,7 @@ TEST(Route, TheDrawingIsOneLineWithTheFirstAndLastPointsMarked) {
   dc.setBkColor(background);
 
   const CWaypointRoute route = RouteOf({{1010, 2010}, {1050, 2010}, {1050, 2050}});
-  ASSERT_TRUE(route.Draw(dc, {1000, 2000}));
+  ASSERT_TRUE(scene::DrawRoute(route, dc, {1000, 2000}));
   EXPECT_EQ(picture.at(30, 10), pen.pixel()) << "the line";
   EXPECT_EQ(picture.at(50, 30), pen.pixel());
   for (auto [x, y] : {std::pair{8, 8}, std::pair{12, 12}, std::pair{10, 10}})
@@ -235,8 +236,8 @@ TEST(Route, TheDrawingIsOneLineWithTheFirstAndLastPointsMarked) {
 
   std::vector<uint16_t> blank(64 * 64, 0);
   plat::DeviceContext other = plat::DeviceContext::forPicture({blank.data(), 64, 64, 64});
-  EXPECT_TRUE(RouteOf({{10, 10}}).Draw(other, {0, 0})) << "one point draws nothing";
-  EXPECT_TRUE(CWaypointRoute().Draw(other, {0, 0}));
+  EXPECT_TRUE(scene::DrawRoute(RouteOf({{10, 10}}), other, {0, 0})) << "one point draws nothing";
+  EXPECT_TRUE(scene::DrawRoute(CWaypointRoute(), other, {0, 0}));
   EXPECT_EQ(blank, std::vector<uint16_t>(64 * 64, 0));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/VeyraMessage.h"
+#include "graphics/scene/LandView.h"
 #include "platform/Files.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Land.h"
@@ -144,6 +145,7 @@ class ScenarioBuilder {
       const std::vector<uint8_t> bytes = sample::EncodeLandSection(*land_);
       plat::ByteReader in(bytes);
       if (!w.game.Land()->Load(in, result.error, network_, nullptr)) return result;
+      if (CLandView* view = w.game.LandView()) view->LoadPictures(network_);
     }
     for (const ShipSpec& s : mobiles_) {
       CMobileObject* m = nullptr;

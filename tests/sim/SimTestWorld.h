@@ -13,6 +13,7 @@
 #include "core/Mission.h"
 #include "core/ProcessState.h"
 #include "frontend/GameWindows.h"
+#include "graphics/scene/LandView.h"
 #include "platform/CrtRandom.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -234,10 +235,12 @@ struct SimWorld : MobilePlacing {
   SimWorld(const SimWorld&) = delete;
   SimWorld& operator=(const SimWorld&) = delete;
 
-  // Reads a land section into the game's land, as a mission load does: no discovery origin.
-  // Null, with the error, when the land refuses it.
+  // Reads a land section into the game's land, as a mission load does: no discovery origin;
+  // then the land's view loads its pictures. Null, with the error, when the land refuses it.
   CLand* ReadLand(const std::vector<uint8_t>& section, std::string* error = nullptr) {
-    return ReadLandInto(*game.Land(), section, game.IsNetworkGame(), error);
+    CLand* land = ReadLandInto(*game.Land(), section, game.IsNetworkGame(), error);
+    if (land != nullptr && game.LandView() != nullptr) game.LandView()->LoadPictures(game.IsNetworkGame());
+    return land;
   }
 
   // The status line's text, empty while none is shown.

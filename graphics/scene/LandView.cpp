@@ -1,14 +1,15 @@
-// The land's tile pictures and their drawing: region and building strips, batteries, fire, shot marks.
-#include "sim/LandDrawing.h"
+// What the sea view draws of a land: the tiles, the fire over damage and the shots' marks, and the
+// pictures loaded for them.
+#include "graphics/scene/LandView.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
-#include "core/base/Baggage.h"
+#include "graphics/Dib.h"
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/Port.h"
-#include "sim/SimContext.h"
 
 using namespace landtable;
 
@@ -18,7 +19,6 @@ constexpr uint32_t kTile = kTileSize;
 // The area of the destination the view's tiles are drawn into.
 constexpr int64_t kAreaWidth = 512;
 constexpr int64_t kAreaHeight = 480;
-constexpr uint32_t kObjectFrames = 2 * kBatterySizes * kBatteryFacings;
 constexpr uint8_t kDestroyed = 100;
 constexpr uint32_t kHitMarkerFrames = kEffectFrames;
 
@@ -37,10 +37,10 @@ constexpr std::array<CoverSearch, 11> kCoverSearch = {{
 
 // An on-demand load: the status line says so while it lasts, and its time ends with the load.
 template <class Load>
-void LoadWithChartsMessage(const Load& load) {
-  Host().ShowStatusMessage(CLandPictures::kChartsMessage, CLandPictures::kChartsMessageTicks);
+void LoadWithChartsMessage(LandViewHost& host, const Load& load) {
+  host.ShowStatusMessage(CLandPictures::kChartsMessage, CLandPictures::kChartsMessageTicks);
   load();
-  Host().ExpireStatusMessage();
+  host.ExpireStatusMessage();
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -87,199 +87,7 @@ bool ClipToImage(LandTilePart& p, const CDib& dst) {
 
 }  // namespace
 
-// --- One strip ------------------------------------------------------------------------------------
-
-bool CLandStrip::Create(uint32_t frameWidth, uint32_t frameHeight, uint32_t frames) {
-  present_.clear();
-  present_.reserve(frames);
-  return frames_.Create(frameWidth, frameHeight, frames);
-}
-
-bool CLandStrip::Add(CDib& picture) {
-  if (!frames_.AddFrame(picture, false)) {
-    AddBlank();
-    return false;
-  }
-  present_.push_back(true);
-  return true;
-}
-
-void CLandStrip::AddBlank() {
-  const CImagelistDib::FrameSize size = frames_.GetFrameSize();
-  CDib blank;
-  if (blank.Create(size.width, static_cast<int32_t>(size.height))) {
-    blank.FillRect(0, 0, size.width, size.height, 0, 0xFF, 0);
-    frames_.AddFrame(blank, false);
-  }
-  present_.push_back(false);
-}
-
-uint32_t CLandStrip::GetPictureCount() const {
-  return static_cast<uint32_t>(std::count(present_.begin(), present_.end(), true));
-}
-
-bool CLandStrip::Draw(uint32_t frame, CDib& dst, const LandTilePart& part, uint32_t offsetX, uint32_t offsetY,
-                      bool keyed) const {
-  if (!HasPicture(frame) || part.dstX < 0 || part.dstY < 0) return false;
-  const uint32_t x = offsetX + part.x, y = offsetY + part.y;
-  const auto dstX = static_cast<uint32_t>(part.dstX), dstY = static_cast<uint32_t>(part.dstY);
-  if (keyed) return frames_.CopyFrameKeyedTo(frame, dst, 0, 0xFF, 0, part.width, part.height, x, y, dstX, dstY);
-  return frames_.CopyFrameTo(frame, dst, part.width, part.height, x, y, dstX, dstY);
-}
-
-// --- The animation --------------------------------------------------------------------------------
-
-void LandAnimation::Step() {
-  ++frameCounter;
-  for (size_t i = 0; i < fxPhase.size(); ++i)
-    if (frameCounter % kPhaseEvery[i] == 0) fxPhase[i] = (fxPhase[i] + 1) % kEffectFrames;
-}
-
-// --- Loading the strips ---------------------------------------------------------------------------
-
-bool CLandPictures::LoadPicture(const std::string& name, uint32_t width, uint32_t height, CDib& picture) {
-  // Without an image archive there are no pictures to miss.
-  const BaggageArchives* archives = CurrentArchives();
-  if (archives == nullptr || !archives->bag2.IsOpen() || missing_.count(name) != 0) return false;
-  if (!picture.LoadFromBaggage(archives->bag2Folder + name, settings_.night)) {
-    missing_.insert(name);
-    plat::debugOutput(name + ": a land picture is missing; its frame is left blank.\n");
-    return false;
-  }
-  if (picture.width() != width || picture.height() != static_cast<int32_t>(height)) {
-    missing_.insert(name);
-    plat::debugOutput(name + ": a land picture must be " + std::to_string(width) + " x " + std::to_string(height) +
-                      " pixels, not " + std::to_string(picture.width()) + " x " + std::to_string(picture.rows()) +
-                      "; its frame is left blank.\n");
-    return false;
-  }
-  return true;
-}
-
-void CLandPictures::AddPicture(CLandStrip& strip, const std::string& name) {
-  const CImagelistDib::FrameSize size = strip.GetFrameSize();
-  CDib picture;
-  if (LoadPicture(name, size.width, size.height, picture)) strip.Add(picture);
-  else strip.AddBlank();
-}
-
-void CLandPictures::LoadShared() {
-  objects_ = std::make_unique<CLandStrip>();
-  objects_->Create(kTile, kTile, kObjectFrames);
-  for (uint32_t size = 1; size <= kBatterySizes; ++size) {
-    for (uint32_t facing = 1; facing <= kBatteryFacings; ++facing) {
-      AddPicture(*objects_, BatteryPictureName(size, facing, false));
-      AddPicture(*objects_, BatteryPictureName(size, facing, true));
-    }
-  }
-  for (uint32_t i = 0; i < kEffectStrips; ++i) {
-    const PictureSize frame = kEffectFrameSizes[i];
-    auto strip = std::make_unique<CLandStrip>();
-    strip->Create(frame.width, frame.height, kEffectFrames);
-    CDib picture;
-    const bool loaded = LoadPicture(EffectPictureName(i), frame.width * kEffectFrames, frame.height, picture);
-    for (uint32_t f = 0; f < kEffectFrames; ++f) {
-      CDib one;
-      if (loaded && one.Create(frame.width, static_cast<int32_t>(frame.height)) &&
-          picture.CopyTo(one, frame.width, frame.height, f * frame.width, 0, 0, 0))
-        strip->Add(one);
-      else
-        strip->AddBlank();
-    }
-    effects_[i] = std::move(strip);
-  }
-}
-
-bool CLandPictures::LoadRegion(uint32_t region) {
-  if (region >= kRegionCount) return false;
-  auto strip = std::make_unique<CLandStrip>();
-  if (!strip->Create(kTile, kTile, kRegionStripFrames)) return false;
-  for (uint32_t level = 1; level <= kCoastLevels; ++level) {
-    for (uint32_t shape = kFirstCoastPictureShape; shape <= kLastCoastPictureShape; ++shape) {
-      CDib picture;
-      const bool loaded = LoadPicture(CoastPictureName(region, level, shape), kTile, kTile, picture);
-      if (loaded) strip->Add(picture);
-      else strip->AddBlank();
-      if (!HasMirrorFrame(shape)) continue;
-      CDib mirror;
-      if (loaded && picture.CreateMirrored(mirror)) strip->Add(mirror);
-      else strip->AddBlank();
-    }
-  }
-  for (uint32_t size = 1; size <= kHarbourSizes; ++size)
-    for (uint32_t side = 1; side <= kHarbourSides; ++side) AddPicture(*strip, HarbourPictureName(region, size, side));
-  AddPicture(*strip, PlainLandPictureName(region));
-  for (uint32_t detail = 1; detail <= kDetailCount; ++detail) AddPicture(*strip, DetailPictureName(region, detail));
-  regions_[region] = std::move(strip);
-  return true;
-}
-
-bool CLandPictures::LoadBuildingSet(uint32_t buildingSet) {
-  if (buildingSet >= kBuildingSetCount) return false;
-  const auto& counts = kBuildingPictureCounts[buildingSet];
-  for (uint32_t sizeClass = 0; sizeClass < kSizeClasses; ++sizeClass) {
-    auto& slot = buildings_[buildingSet][sizeClass];
-    slot.reset();
-    uint32_t variants = 0;
-    for (uint32_t kind = 1; kind <= kBuildingKinds; ++kind)
-      if (kKindSizeClass[kind] == static_cast<int32_t>(sizeClass)) variants += counts[kind - 1];
-    // A class none of whose kinds the set has gets no strip.
-    if (variants == 0) continue;
-    const PictureSize size = kSizeClassPictures[sizeClass];
-    auto strip = std::make_unique<CLandStrip>();
-    if (!strip->Create(size.width, size.height, 2 * variants)) continue;
-    for (uint32_t kind = 1; kind <= kBuildingKinds; ++kind) {
-      if (kKindSizeClass[kind] != static_cast<int32_t>(sizeClass)) continue;
-      for (uint32_t v = 1; v <= counts[kind - 1]; ++v) {
-        AddPicture(*strip, BuildingPictureName(buildingSet, kind, v, false));
-        AddPicture(*strip, BuildingPictureName(buildingSet, kind, v, true));
-      }
-    }
-    slot = std::move(strip);
-  }
-  setLoaded_[buildingSet] = true;
-  return true;
-}
-
-void CLandPictures::FreeRegion(uint32_t region) {
-  if (region < kRegionCount) regions_[region].reset();
-}
-
-void CLandPictures::FreeBuildingSet(uint32_t buildingSet) {
-  if (buildingSet >= kBuildingSetCount) return;
-  for (auto& strip : buildings_[buildingSet]) strip.reset();
-  setLoaded_[buildingSet] = false;
-}
-
-void CLandPictures::FreeAll() {
-  objects_.reset();
-  for (auto& strip : effects_) strip.reset();
-  for (uint32_t r = 0; r < kRegionCount; ++r) FreeRegion(r);
-  for (uint32_t s = 0; s < kBuildingSetCount; ++s) FreeBuildingSet(s);
-  regionUsed_.fill(0);
-  setUsed_.fill(0);
-}
-
-const CLandStrip* CLandPictures::Region(uint32_t region) const {
-  return region < kRegionCount ? regions_[region].get() : nullptr;
-}
-
-bool CLandPictures::IsBuildingSetLoaded(uint32_t buildingSet) const {
-  return buildingSet < kBuildingSetCount && setLoaded_[buildingSet];
-}
-
-const CLandStrip* CLandPictures::Building(uint32_t buildingSet, uint32_t sizeClass) const {
-  if (buildingSet >= kBuildingSetCount || sizeClass >= kSizeClasses) return nullptr;
-  return buildings_[buildingSet][sizeClass].get();
-}
-
-const CLandStrip* CLandPictures::Effect(uint32_t strip) const {
-  return strip < kEffectStrips ? effects_[strip].get() : nullptr;
-}
-
-// --- The land's pictures ----------------------------------------------------------------------------
-
-bool CLand::LoadPictures(bool networkGame) {
+bool CLandView::LoadPictures(bool networkGame) {
   pictures_.FreeAll();
   animation_ = {};
   pictures_.SetPreloading(!networkGame && pictures_.GetSettings().preload);
@@ -289,8 +97,9 @@ bool CLand::LoadPictures(bool networkGame) {
   // all six and sixteen: the others would never be drawn.
   std::array<bool, kRegionCount> regions{};
   std::array<bool, kBuildingSetCount> sets{};
-  for (const Run& run : runs_) {
-    const uint32_t cls = run.code.Class(), type = run.code.Type();
+  for (uint32_t run = 0; run < land_.GetRunCount(); ++run) {
+    const TileCode code = land_.GetRunCode(run);
+    const uint32_t cls = code.Class(), type = code.Type();
     if (cls == kBuilding) sets[type] = true;
     else if ((cls == kCoast || cls == kBattery || cls == kLand || cls == kSettlement) && type < kRegionCount)
       regions[type] = true;
@@ -302,12 +111,12 @@ bool CLand::LoadPictures(bool networkGame) {
   return true;
 }
 
-const CLandStrip* CLand::GetRegionPictures(uint32_t region) {
+const CLandStrip* CLandView::GetRegionPictures(uint32_t region) {
   if (region >= kRegionCount) return nullptr;
   const uint32_t frame = animation_.frameCounter;
   pictures_.NoteRegionUse(region, frame);
   if (const CLandStrip* strip = pictures_.Region(region)) return strip;
-  LoadWithChartsMessage([&] {
+  LoadWithChartsMessage(host_, [&] {
     // Mended: an on-demand load freed every other region, so a view showing two regions loaded
     // both again for every tile; a strip the frame being drawn has used now stays until a
     // later frame needs another.
@@ -319,12 +128,12 @@ const CLandStrip* CLand::GetRegionPictures(uint32_t region) {
   return pictures_.Region(region);
 }
 
-const CLandStrip* CLand::GetBuildingPictures(uint32_t buildingSet, uint32_t kind) {
+const CLandStrip* CLandView::GetBuildingPictures(uint32_t buildingSet, uint32_t kind) {
   if (buildingSet >= kBuildingSetCount || kind < 1 || kind > kBuildingKinds) return nullptr;
   const uint32_t frame = animation_.frameCounter;
   pictures_.NoteBuildingSetUse(buildingSet, frame);
   if (!pictures_.IsBuildingSetLoaded(buildingSet)) {
-    LoadWithChartsMessage([&] {
+    LoadWithChartsMessage(host_, [&] {
       if (!pictures_.IsPreloading())
         for (uint32_t s = 0; s < kBuildingSetCount; ++s)
           if (pictures_.BuildingSetUse(s) != frame) pictures_.FreeBuildingSet(s);
@@ -336,7 +145,7 @@ const CLandStrip* CLand::GetBuildingPictures(uint32_t buildingSet, uint32_t kind
 
 // --- Drawing ------------------------------------------------------------------------------------------
 
-void CLand::DrawTiles(CDib& dst, const plat::Rect& view, const plat::Point& origin) {
+void CLandView::DrawTiles(CDib& dst, const plat::Rect& view, const plat::Point& origin) {
   if (view.left == 0 && view.top == 0 && view.right == 0 && view.bottom == 0) return;
   // The part of the area that lies on the destination, and the world it shows.
   const int64_t areaLeft = std::max<int64_t>(origin.x, 0);
@@ -347,16 +156,17 @@ void CLand::DrawTiles(CDib& dst, const plat::Rect& view, const plat::Point& orig
   const int64_t worldRight = std::min<int64_t>(view.right, int64_t{view.left} + areaRight - origin.x);
   const int64_t worldTop = std::max<int64_t>(view.top, int64_t{view.top} + areaTop - origin.y);
   const int64_t worldBottom = std::min<int64_t>(view.bottom, int64_t{view.top} + areaBottom - origin.y);
-  if (HasGrid() && dst.bits() != nullptr && worldLeft < worldRight && worldTop < worldBottom) {
+  if (land_.HasGrid() && dst.bits() != nullptr && worldLeft < worldRight && worldTop < worldBottom) {
     const int64_t lastColumn = FloorDiv(worldRight - 1, kTile);
     const int64_t firstRow = std::max<int64_t>(FloorDiv(worldTop, kTile), 0);
-    const int64_t lastRow = std::min<int64_t>(FloorDiv(worldBottom - 1, kTile), int64_t{tilesDown_} - 1);
+    const int64_t lastRow = std::min<int64_t>(FloorDiv(worldBottom - 1, kTile), int64_t{land_.GetTilesDown()} - 1);
     // Columns left to right, each top to bottom: the tile cursor steps down a column.
     for (int64_t c = FloorDiv(worldLeft, kTile); c <= lastColumn; ++c) {
       const int64_t x0 = c * kTile;
       const int64_t left = std::max(x0, worldLeft), right = std::min(x0 + kTile, worldRight);
       // A view past either edge of the world shows the land beyond it.
-      const auto column = static_cast<uint32_t>(((c % tilesAcross_) + tilesAcross_) % tilesAcross_);
+      const int64_t across = land_.GetTilesAcross();
+      const auto column = static_cast<uint32_t>(((c % across) + across) % across);
       for (int64_t r = firstRow; r <= lastRow; ++r) {
         const int64_t y0 = r * kTile;
         const int64_t top = std::max(y0, worldTop), bottom = std::min(y0 + kTile, worldBottom);
@@ -374,34 +184,35 @@ void CLand::DrawTiles(CDib& dst, const plat::Rect& view, const plat::Point& orig
   animation_.Step();
 }
 
-bool CLand::DrawTile(uint32_t column, uint32_t row, CDib& dst, const LandTilePart& visible) {
-  if (column >= tilesAcross_ || row >= tilesDown_) return false;
-  const TileCode code = GetTileCode(column, row);
-  if (IsOpenSeaTile(code)) return true;
+bool CLandView::DrawTile(uint32_t column, uint32_t row, CDib& dst, const LandTilePart& visible) {
+  const uint32_t across = land_.GetTilesAcross(), down = land_.GetTilesDown();
+  if (column >= across || row >= down) return false;
+  const TileCode code = land_.GetTileCode(column, row);
+  if (CLand::IsOpenSeaTile(code)) return true;
   LandTilePart part = visible;
   if (!ClipToImage(part, dst)) return false;
-  const uint32_t index = column * tilesDown_ + row;
+  const uint32_t index = column * down + row;
   uint32_t region = 0, a = 0, b = 0;
   switch (code.Class()) {
     case kLand: {
       uint32_t frame = kPlainLandFrame;
-      if (DecodeClass5SubTile(code, region, a)) {
+      if (CLand::DecodeClass5SubTile(code, region, a)) {
         if (a < 1 || a > kDetailCount) return false;
         frame = kPlainLandFrame + a;
-      } else if (!DecodeClass5Tile(code, region)) {
+      } else if (!CLand::DecodeClass5Tile(code, region)) {
         return false;  // another sub-kind shows nothing
       }
       const CLandStrip* strip = GetRegionPictures(region);
       return strip != nullptr && strip->Draw(frame, dst, part, 0, 0, false) && DrawHitMarker(index, dst, part);
     }
     case kCoast: {
-      DecodeCoastTile(code, region, a, b);
+      CLand::DecodeCoastTile(code, region, a, b);
       if (a >= kCoastFrame.size() || kCoastFrame[a] == kNoCoastFrame) return false;
       const CLandStrip* strip = GetRegionPictures(region);
       return strip != nullptr && strip->Draw(kCoastFrame[a] + (b - 1) * kCoastFramesPerLevel, dst, part, 0, 0, true);
     }
     case kSettlement: {
-      DecodeSettlementTile(code, region, a, b);
+      CLand::DecodeSettlementTile(code, region, a, b);
       const uint32_t side = b - kHarbourFacingBase;
       // Mended: "cc", the answer past the last run, loaded region 3's strip to draw nothing;
       // a harbour of no size or side draws nothing without loading.
@@ -410,7 +221,7 @@ bool CLand::DrawTile(uint32_t column, uint32_t row, CDib& dst, const LandTilePar
       return strip != nullptr && strip->Draw(kHarbourFrameBase + 4 * a + side, dst, part, 0, 0, true);
     }
     case kBattery: {
-      DecodeClass4Tile(code, region, a, b);
+      CLand::DecodeClass4Tile(code, region, a, b);
       if (a < 1 || a > kBatterySizes || b < 1 || b > kBatteryFacings) return false;
       const CLandStrip* ground = GetRegionPictures(region);
       const CLandStrip* objects = pictures_.Objects();
@@ -428,10 +239,11 @@ bool CLand::DrawTile(uint32_t column, uint32_t row, CDib& dst, const LandTilePar
       for (const CoverSearch& s : kCoverSearch) {
         // Mended: the search stepped west off the grid; it wraps, as the building's tiles do.
         if (s.north > row) continue;
-        const uint32_t x = (column + tilesAcross_ - s.west % tilesAcross_) % tilesAcross_;
+        const uint32_t x = (column + across - s.west % across) % across;
         const uint32_t y = row - s.north;
         uint32_t set = 0, kind = 0, variant = 0;
-        if (!DecodeClass1Tile(GetTileCode(x, y), set, kind, variant) || kind < s.lowestKind || kind > kBuildingKinds)
+        if (!CLand::DecodeClass1Tile(land_.GetTileCode(x, y), set, kind, variant) || kind < s.lowestKind ||
+            kind > kBuildingKinds)
           continue;
         return DrawBuilding(x, y, index, dst, part, s.west * kTile, s.north * kTile);
       }
@@ -442,10 +254,10 @@ bool CLand::DrawTile(uint32_t column, uint32_t row, CDib& dst, const LandTilePar
   }
 }
 
-bool CLand::DrawBuilding(uint32_t column, uint32_t row, uint32_t tileIndex, CDib& dst, const LandTilePart& part,
+bool CLandView::DrawBuilding(uint32_t column, uint32_t row, uint32_t tileIndex, CDib& dst, const LandTilePart& part,
                          uint32_t offsetX, uint32_t offsetY) {
   uint32_t set = 0, kind = 0, variant = 0;
-  if (!DecodeClass1Tile(GetTileCode(column, row), set, kind, variant)) return false;
+  if (!CLand::DecodeClass1Tile(land_.GetTileCode(column, row), set, kind, variant)) return false;
   // Mended: kind 7 (which the world files may state) read past the size table; kinds outside
   // 1..6 and variants the set has no picture of draw nothing.
   if (kind < 1 || kind > kBuildingKinds || variant < 1 || variant > kBuildingPictureCounts[set][kind - 1])
@@ -460,13 +272,13 @@ bool CLand::DrawBuilding(uint32_t column, uint32_t row, uint32_t tileIndex, CDib
   return DrawHitMarker(tileIndex, dst, part);
 }
 
-bool CLand::DrawFire(uint8_t damage, uint32_t effectStrip, CDib& dst, const LandTilePart& part, uint32_t offsetX,
+bool CLandView::DrawFire(uint8_t damage, uint32_t effectStrip, CDib& dst, const LandTilePart& part, uint32_t offsetX,
                      uint32_t offsetY) const {
   const CLandStrip* strip = pictures_.Effect(effectStrip);
   return strip != nullptr && strip->Draw(animation_.fxPhase[FirePhase(damage)], dst, part, offsetX, offsetY, true);
 }
 
-bool CLand::DrawHitMarker(uint32_t tileIndex, CDib& dst, const LandTilePart& part) {
+bool CLandView::DrawHitMarker(uint32_t tileIndex, CDib& dst, const LandTilePart& part) {
   auto it = animation_.hitMarkers.find(tileIndex);
   if (it == animation_.hitMarkers.end()) return true;
   const uint32_t age = animation_.frameCounter - it->second;
@@ -478,21 +290,23 @@ bool CLand::DrawHitMarker(uint32_t tileIndex, CDib& dst, const LandTilePart& par
   return strip != nullptr && strip->Draw(age, dst, part, 0, 0, true);
 }
 
-uint8_t CLand::DamageOfTile(uint32_t tileIndex) const {
-  const auto it = buildingTiles_.find(tileIndex);
-  if (it == buildingTiles_.end()) return 0;
-  const CPort* port = GetPort(it->second >> 16);
+uint8_t CLandView::DamageOfTile(uint32_t tileIndex) const {
+  const auto& tiles = land_.GetBuildingTiles();
+  const auto it = tiles.find(tileIndex);
+  if (it == tiles.end()) return 0;
+  const CPort* port = land_.GetPort(it->second >> 16);
   return port != nullptr ? port->GetBuildingDamage(it->second & 0xFFFF) : 0;
 }
 
-void CLand::MarkHitAt(const IntPoint& p) {
-  if (!HasGrid()) return;
+void CLandView::MarkHitAt(const IntPoint& p) {
+  if (!land_.HasGrid()) return;
   // Mended: the point's tile is the one the sea test read (x wrapped, y clamped), so a shot
   // that fell past the east-west edge marks the land it fell on.
-  int64_t x = p.x % worldWidth_;
-  if (x < 0) x += worldWidth_;
-  const int64_t y = std::clamp<int64_t>(p.y, 0, worldHeight_ - 1);
-  const auto index = static_cast<uint32_t>(x / kTile) * tilesDown_ + static_cast<uint32_t>(y / kTile);
+  const int64_t width = land_.GetWorldWidth();
+  int64_t x = p.x % width;
+  if (x < 0) x += width;
+  const int64_t y = std::clamp<int64_t>(p.y, 0, land_.GetWorldHeight() - 1);
+  const auto index = static_cast<uint32_t>(x / kTile) * land_.GetTilesDown() + static_cast<uint32_t>(y / kTile);
   auto& markers = animation_.hitMarkers;
   if (markers.count(index) == 0 && markers.size() >= LandAnimation::kMostHitMarkers) {
     // Which one gives way is cosmetic: the cosmetic generator picks.

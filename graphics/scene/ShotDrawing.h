@@ -1,0 +1,21 @@
+// The shots in flight as the sea view draws them, read from the projectile list.
+#pragma once
+
+#include "core/base/Geometry.h"
+#include "platform/Geometry.h"
+
+class CDib;
+class CGunShot;
+class CProjectileList;
+
+namespace scene {
+
+// One gun shot's streak from its launch point to its head, at its world position minus the
+// offset, when the head lies inside the clip rectangle; a shot that has hit draws nothing.
+void DrawGunShot(const CGunShot& shot, CDib& image, const IntPoint& offset, const plat::Rect& clip);
+// Once a frame: viewTopLeft is the world point at the top-left of the view, clip the sea view's
+// drawing rectangle in the image; a world point p is drawn at p - (viewTopLeft - clip's corner).
+// Only gun shots are drawn: every other projectile shows nothing.
+void DrawProjectiles(const CProjectileList& shots, CDib& image, const IntPoint& viewTopLeft, const plat::Rect& clip);
+
+}  // namespace scene
