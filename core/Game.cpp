@@ -27,7 +27,7 @@
 #include "sim/Projectile.h"
 #include "sim/World.h"
 
-CGame::CGame(GameUi* ui)
+CGame::CGame(const GameUi& ui)
     : ui_(ui),
       simHost_(std::make_unique<CGameSimHost>(*this)),
       viewHost_(std::make_unique<CGameViewHost>(*this)),
@@ -110,14 +110,14 @@ void CGame::CreateRouter(bool network) {
   // a hidden window per game.
   router_.reset();
   CMainFrame* frame = MainFrame();
-  if (network && ui_ != nullptr) router_ = ui_->CreateNetworkRouter(frame);
+  if (network) router_ = ui_.frontEnd.CreateNetworkRouter(frame);
   if (router_ == nullptr) router_ = std::make_unique<CMessageRouter>(frame);
   router_->Init();
 }
 
 bool CGame::OnCommand(uint32_t id) {
   if (OnOptionsCommand(id)) return true;
-  if (ui_ != nullptr && ui_->OnPlayWindowCommand(id)) return true;
+  if (ui_.playWindows.OnPlayWindowCommand(id)) return true;
   switch (id) {
     case res::kCommandCutGrapplingLine:
       OnCutGrapplingLine();
@@ -167,11 +167,11 @@ void CGame::ApplyShotTypeChange(uint16_t shipId, uint8_t selectionA, uint32_t se
 }
 
 void CGame::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {
-  if (ui_ != nullptr) ui_->ShowStatusMessage(text, baseTicks);
+  ui_.seaView.ShowStatusMessage(text, baseTicks);
 }
 
 void CGame::ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) {
-  if (ui_ != nullptr) ui_->ShowStatusMessageWhenIdle(text, baseTicks);
+  ui_.seaView.ShowStatusMessageWhenIdle(text, baseTicks);
 }
 
 // --- Player slots --------------------------------------------------------------------------
@@ -192,9 +192,9 @@ void CGame::SetPlayerSlot(uint32_t slot, uint32_t playerId, bool local, uint8_t 
     s->name = settings.captainName;
     return;
   }
-  if (router_ == nullptr || !router_->IsNetworkHandler() || ui_ == nullptr || ui_->FrontEnd() == nullptr) return;
+  if (router_ == nullptr || !router_->IsNetworkHandler() || ui_.frontEnd.FrontEnd() == nullptr) return;
   std::string name;
-  if (ui_->FindSessionPlayerName(*router_, playerId, name)) s->name = name;
+  if (ui_.frontEnd.FindSessionPlayerName(*router_, playerId, name)) s->name = name;
 }
 
 void CGame::SetPlayerSlotShipChoice(uint32_t slot, uint8_t playerInfo) {
@@ -247,7 +247,7 @@ uint16_t CGame::PlayerMobileId() const { return PlayerMobile() != nullptr ? Play
 
 void CGame::OnMobileRemoved(CMobileObject* mobile) {
   if (mobile == nullptr) return;
-  CViewport* radar = ui_ != nullptr ? ui_->RadarView() : nullptr;
+  CViewport* radar = ui_.playWindows.RadarView();
   if (IsNetworkGame()) {
     // Kept quirk: a mobile of no player's slot (slot 8) also moves every view to the first
     // live player's ship, with its status-line notice, as the original did.

@@ -10,6 +10,7 @@
 
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
+#include "core/GameUi.h"
 #include "core/HudToolTip.h"
 #include "core/ProcessState.h"
 #include "core/base/RandomTable.h"
@@ -37,7 +38,6 @@ class CSea;
 class CVeyraApp;
 class CViewport;
 class CWorld;
-class GameUi;
 class ViewportHost;
 class CGameSimHost;
 class CGameViewHost;
@@ -158,8 +158,8 @@ struct GameFlow {
 
 class CGame {
  public:
-  // Without a user interface the game runs without windows (a test of the game alone).
-  explicit CGame(GameUi* ui = nullptr);
+  // Without windows of a kind the game runs with the null ones (a test of the game alone).
+  explicit CGame(const GameUi& ui = {});
   ~CGame();
   CGame(const CGame&) = delete;
   CGame& operator=(const CGame&) = delete;
@@ -236,7 +236,8 @@ class CGame {
   // A mission runs and is not loading: the views split at the world's wrap.
   bool IsMissionRunning() const;
   plat::Point GetWindowSize() const;
-  GameUi* Ui() const { return ui_; }
+  // The windows the game was handed, one interface of each kind.
+  const GameUi& Ui() const { return ui_; }
   // What the views ask of this game; the radar's view is made with it too.
   const ViewportHost& ViewHost() const;
 
@@ -428,7 +429,7 @@ class CGame {
   // The multiplayer game's waiting picture over the middle of the frame until tick 2.
   void DrawWaitingPicture();
 
-  GameUi* ui_;
+  GameUi ui_;
   std::string dataFolder_;
   std::unique_ptr<CMessageRouter> router_;
   // The hosts the simulation and the views reach the game through.

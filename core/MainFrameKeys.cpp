@@ -77,30 +77,31 @@ constexpr int32_t kOptionsPage = 12;
 
 bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
   CGame* game = Proc().game;
-  GameUi* ui = game != nullptr ? game->Ui() : nullptr;
-  if (ui == nullptr) return false;
+  if (game == nullptr) return false;
+  ChartUi& chartWindow = game->Ui().chart;
+  ShipPanelUi& panel = game->Ui().shipPanel;
   const bool chart = game->flow.state == kStateChart;
 
   // --- The chart ---------------------------------------------------------------------------
   for (const KeypadKey& key : kKeypad) {
     if (key.command != id || !chart) continue;
-    if (key.compassPoint < 0) ui->CentreChartOnPlayerShip();
-    else ui->ScrollChart(CompassTable()[static_cast<size_t>(key.compassPoint)]);
+    if (key.compassPoint < 0) chartWindow.CentreChartOnPlayerShip();
+    else chartWindow.ScrollChart(CompassTable()[static_cast<size_t>(key.compassPoint)]);
     return true;
   }
   switch (id) {
     case cmd::kChartZoomIn:
     case cmd::kChartZoomOut:
-      if (chart) ui->CycleChartZoom(id == cmd::kChartZoomIn ? 1 : -1);
+      if (chart) chartWindow.CycleChartZoom(id == cmd::kChartZoomIn ? 1 : -1);
       return true;
     case cmd::kChartCentre:
-      if (chart && game->PlayerMobile() != nullptr) ui->CentreChartOnPlayerShip();
+      if (chart && game->PlayerMobile() != nullptr) chartWindow.CentreChartOnPlayerShip();
       return true;
     case cmd::kEnter:
       // The chart's own use of the key: its marker goes to the ship. Elsewhere the key opens
       // the options page.
       if (!game->IsGameRunning(true)) return true;
-      if (chart) ui->PutChartMarkerOnPlayerShip();
+      if (chart) chartWindow.PutChartMarkerOnPlayerShip();
       else game->ShowPanelPage(kOptionsPage);
       return true;
     default: break;
@@ -115,14 +116,14 @@ bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
   for (const Volley& v : kVolleys) {
     if (v.command != id) continue;
     if (CMobileObject* ship = game->PlayerGunShip())
-      game->PostGameMessage(CVM_RequestGunFire(ship->GetId(), v.selection | v.high(ui->PanelFiringPattern()) << 16));
+      game->PostGameMessage(CVM_RequestGunFire(ship->GetId(), v.selection | v.high(panel.PanelFiringPattern()) << 16));
     return true;
   }
   auto changeShotType = [&](int32_t shotType) {
     if (player == nullptr) return;
-    const uint32_t word = ui->PanelSelectionCorners() | kShotTypeMode << 16 | static_cast<uint32_t>(shotType) << 18;
+    const uint32_t word = panel.PanelSelectionCorners() | kShotTypeMode << 16 | static_cast<uint32_t>(shotType) << 18;
     game->PostGameMessage(CVM_ChangeShotType(player->GetId(), word));
-    ui->FlashShotType();
+    panel.FlashShotType();
   };
   switch (id) {
     case cmd::kBallShot: changeShotType(0); return true;
@@ -137,20 +138,20 @@ bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
       changeShotType(mobiles->shotTypeCycle);
       return true;
     }
-    case cmd::kFireAll: ui->SendPanelGunFire(); return true;
+    case cmd::kFireAll: panel.SendPanelGunFire(); return true;
     case cmd::kShowShotType:
-      if (running) ui->ToggleShowShotType();
+      if (running) panel.ToggleShowShotType();
       return true;
     case cmd::kWheel:
-      if (running) ui->ToggleWheel();
+      if (running) panel.ToggleWheel();
       return true;
     case cmd::kRudderRight:
     case cmd::kRudderLeft: {
       const CRudder* rudder = player != nullptr ? player->GetRudder() : nullptr;
       if (!running || rudder == nullptr) return true;
       const int angle = rudder->GetRoundedAngle();
-      if (id == cmd::kRudderRight && angle < kMostRudder) ui->SendPanelRudder(static_cast<int16_t>(angle + 1));
-      if (id == cmd::kRudderLeft && angle > -kMostRudder) ui->SendPanelRudder(static_cast<int16_t>(angle - 1));
+      if (id == cmd::kRudderRight && angle < kMostRudder) panel.SendPanelRudder(static_cast<int16_t>(angle + 1));
+      if (id == cmd::kRudderLeft && angle > -kMostRudder) panel.SendPanelRudder(static_cast<int16_t>(angle - 1));
       return true;
     }
     case cmd::kSailsDown:
@@ -161,8 +162,8 @@ bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
       const uint8_t level = player->GetSailSteps();
       const bool more = id == cmd::kSailsDown || id == cmd::kSailsFull;
       if (more && level < kMostSailLevel)
-        ui->SendPanelFurlLevel(id == cmd::kSailsFull ? kMostSailLevel : static_cast<uint8_t>(level + 1));
-      if (!more && level > 0) ui->SendPanelFurlLevel(id == cmd::kSailsNone ? uint8_t{0} : static_cast<uint8_t>(level - 1));
+        panel.SendPanelFurlLevel(id == cmd::kSailsFull ? kMostSailLevel : static_cast<uint8_t>(level + 1));
+      if (!more && level > 0) panel.SendPanelFurlLevel(id == cmd::kSailsNone ? uint8_t{0} : static_cast<uint8_t>(level - 1));
       return true;
     }
     default: return false;

@@ -249,7 +249,7 @@ void CMission::RunPipeline() {
     Observe(Stage::kMobiles);
   }
   if (game->MobileGraphics() != nullptr) game->MobileGraphics()->UpdateImages();
-  if (game->Ui() != nullptr && game->Ui()->TickSeaViewEffects()) Observe(Stage::kSeaViewEffects);
+  if (game->Ui().seaView.TickSeaViewEffects()) Observe(Stage::kSeaViewEffects);
   if (game->MainViewport() != nullptr) {
     game->MainViewport()->Tick();
     Observe(Stage::kMainViewport);

@@ -14,7 +14,7 @@ int main() {
   // The game object lives for the whole program and is built before the application object;
   // its windows are built before it and outlive it.
   CGameWindows windows;
-  CGame game(&windows);
+  CGame game(windows.Ui());
   int exitCode = 0;
   {
     CVeyraApp app;

@@ -221,6 +221,8 @@ void CGameWindows::OpenTradeWithPortDialog(CMainFrame& /*frame*/, CLaunch* /*lau
 void CGameWindows::OpenTradeWithShipDialog(CMainFrame& /*frame*/, CLaunch* /*own*/, CLaunch* /*other*/) {}
 void CGameWindows::OpenLootDialog(CMainFrame& /*frame*/, CMobileWithSails* /*looter*/, CMobileObject* /*looted*/) {}
 void CGameWindows::OpenShipYardDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
+// Until the dialog is built no answer is OK.
+bool CGameWindows::RunAddMobileDialog(AddMobileRequest& /*request*/) { return false; }
 
 // --- The ship control panel ------------------------------------------------------------------
 
@@ -397,7 +399,7 @@ void CGameWindows::DrawResource(CDib& frame, const plat::Point* /*cursor*/, HudT
   if (seaView_ != nullptr) FillLeftColumnPart(frame, kSidePanelRect);
 }
 
-GameUi::PlayWindow CGameWindows::PlayWindowAt(plat::Point screen) const {
+PlayWindowsUi::PlayWindow CGameWindows::PlayWindowAt(plat::Point screen) const {
   switch (PlayScreenAreaAt(screen)) {
     case PlayScreenArea::kRadar: return PlayWindow::Radar;
     case PlayScreenArea::kSidePanel: return PlayWindow::ShipControl;

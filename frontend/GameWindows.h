@@ -13,13 +13,21 @@ class CRadarWnd;
 class CShipControlWnd;
 class CWorldWnd;
 
-// Made before the game object and handed to it; outlives it.
-class CGameWindows final : public GameUi {
+// Every kind of window the game asks for. Made before the game object and handed to it as its
+// windows of each kind; outlives it.
+class CGameWindows final : public FrontEndUi,
+                           public PlayWindowsUi,
+                           public SeaViewUi,
+                           public ShipPanelUi,
+                           public ChartUi {
  public:
   CGameWindows();
   ~CGameWindows() override;
   CGameWindows(const CGameWindows&) = delete;
   CGameWindows& operator=(const CGameWindows&) = delete;
+
+  // These windows as the game is handed them.
+  GameUi Ui() { return {.frontEnd = *this, .playWindows = *this, .seaView = *this, .shipPanel = *this, .chart = *this}; }
 
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override;
   void ShowAbout(plat::Window* frame) override;
@@ -69,6 +77,7 @@ class CGameWindows final : public GameUi {
   void OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLaunch* other) override;
   void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) override;
   void OpenShipYardDialog(CMainFrame& frame, CLaunch* launch, CPort* port) override;
+  bool RunAddMobileDialog(AddMobileRequest& request) override;
   bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) override;
   void DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override;
   PlayWindow PlayWindowAt(plat::Point screen) const override;

@@ -69,7 +69,7 @@ GameHarness::GameHarness(Options options) : options_(options) {
   system_->setDebugOutputToStderr(false);
   system_->captureDebugOutput(true);
   windows_ = std::make_unique<CGameWindows>();
-  game_ = std::make_unique<CGame>(options_.ui != nullptr ? options_.ui : windows_.get());
+  game_ = std::make_unique<CGame>(options_.ui ? *options_.ui : windows_->Ui());
   app_ = std::make_unique<CVeyraApp>();
 }
 

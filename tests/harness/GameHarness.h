@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/GameUi.h"
 #include "core/ProcessState.h"
 #include "core/base/Geometry.h"
 #include "platform/Geometry.h"
@@ -15,7 +17,6 @@
 class CGame;
 class CGameWindows;
 class CNetHandler;
-class GameUi;
 class CMainFrame;
 class CMobileShip;
 class CVeyraApp;
@@ -40,9 +41,9 @@ class GameHarness {
     uint32_t platformFamily = plat::osfamily::Tested;
     // The executable's folder below the test's own folder.
     std::string exeSubfolder = "bin";
-    // The game's user interface in place of the real windows (a test double that outlives the
-    // harness); windows() then stays unused.
-    GameUi* ui = nullptr;
+    // The game's windows in place of the real ones (test doubles that outlive the harness);
+    // windows() then stays unused.
+    std::optional<GameUi> ui = std::nullopt;
   };
 
   GameHarness();
