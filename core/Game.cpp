@@ -6,6 +6,7 @@
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
+#include "core/RouterFactory.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
 #include "graphics/D3DHandler.h"
@@ -27,8 +28,9 @@
 #include "sim/Projectile.h"
 #include "sim/World.h"
 
-CGame::CGame(const GameUi& ui)
+CGame::CGame(const GameUi& ui, RouterFactory& routers)
     : ui_(ui),
+      routers_(routers),
       simHost_(std::make_unique<CGameSimHost>(*this)),
       viewHost_(std::make_unique<CGameViewHost>(*this)),
       seaHost_(std::make_unique<CGameSeaHost>(*this)),
@@ -109,9 +111,7 @@ void CGame::CreateRouter(bool network) {
   // The old router is deleted in both cases: keeping it, as the network case once did, leaked
   // a hidden window per game.
   router_.reset();
-  CMainFrame* frame = MainFrame();
-  if (network) router_ = ui_.frontEnd.CreateNetworkRouter(frame);
-  if (router_ == nullptr) router_ = std::make_unique<CMessageRouter>(frame);
+  router_ = routers_.CreateRouter(network, MainFrame());
   router_->Init();
 }
 
@@ -192,9 +192,10 @@ void CGame::SetPlayerSlot(uint32_t slot, uint32_t playerId, bool local, uint8_t 
     s->name = settings.captainName;
     return;
   }
-  if (router_ == nullptr || !router_->IsNetworkHandler() || ui_.frontEnd.FrontEnd() == nullptr) return;
+  const std::optional<int32_t> session = ui_.frontEnd.ChosenSession();
+  if (router_ == nullptr || !router_->IsNetworkHandler() || !session) return;
   std::string name;
-  if (ui_.frontEnd.FindSessionPlayerName(*router_, playerId, name)) s->name = name;
+  if (router_->FindSessionPlayerName(*session, playerId, name)) s->name = name;
 }
 
 void CGame::SetPlayerSlotShipChoice(uint32_t slot, uint8_t playerInfo) {

@@ -4,10 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 
-#include "core/MessageRouter.h"
 #include "core/base/Geometry.h"
 #include "platform/Geometry.h"
 
@@ -52,11 +51,8 @@ class FrontEndUi {
   // Plays a movie in the movie window over the parent, the cursor hidden; with the cover-up a
   // picture covers its start. False when it could not be played.
   virtual bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) = 0;
-  // The network handler that takes the plain router's place, made under the frame.
-  virtual std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) = 0;
-  // The name of a player of the network game chosen in the front end's list; false when the
-  // router lists no such player.
-  virtual bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) = 0;
+  // The network game chosen in the front end's list; none while there is no front end.
+  virtual std::optional<int32_t> ChosenSession() const = 0;
   // When the host goes away: switches the open front end to its list of network games, and
   // lists the open network games again through the router.
   virtual void ShowNetworkGameList() = 0;
@@ -227,8 +223,7 @@ class NullFrontEndUi final : public FrontEndUi {
   void DrawFrontEndFrame() override {}
   void DestroyFrontEnd() override {}
   bool PlayMovie(const std::string&, plat::Window*, bool) override { return false; }
-  std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window*) override { return nullptr; }
-  bool FindSessionPlayerName(CMessageRouter&, uint32_t, std::string&) override { return false; }
+  std::optional<int32_t> ChosenSession() const override { return std::nullopt; }
   void ShowNetworkGameList() override {}
   void RefreshSessionList(CMessageRouter*) override {}
 };

@@ -11,7 +11,6 @@
 #include "frontend/NationNames.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "graphics/Dib.h"
-#include "net/NetHandler.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "sim/SimHost.h"
@@ -288,20 +287,9 @@ bool CGameWindows::PlayMovie(const std::string& path, plat::Window* parent, bool
   return played;
 }
 
-std::unique_ptr<CMessageRouter> CGameWindows::CreateNetworkRouter(plat::Window* frame) {
-  return std::make_unique<CNetHandler>(frame);
-}
-
-bool CGameWindows::FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) {
-  if (!router.IsNetworkHandler() || frontEnd_ == nullptr) return false;
-  const auto* players = static_cast<CNetHandler&>(router).EnumPlayers(frontEnd_->sessionIndex);
-  if (players == nullptr) return false;
-  for (auto it = players->rbegin(); it != players->rend(); ++it) {
-    if (it->playerId != playerId) continue;
-    name = it->name;
-    return true;
-  }
-  return false;
+std::optional<int32_t> CGameWindows::ChosenSession() const {
+  if (frontEnd_ == nullptr) return std::nullopt;
+  return frontEnd_->sessionIndex;
 }
 
 void CGameWindows::ShowNetworkGameList() {

@@ -1,8 +1,9 @@
-// The windows the game opens through its user interface: the splash, the front end, the play
-// screen's windows, and the network handler.
+// The windows the game opens through its user interface: the splash, the front end and the play
+// screen's windows.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/GameUi.h"
@@ -81,8 +82,7 @@ class CGameWindows final : public FrontEndUi,
   bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) override;
   void DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override;
   PlayWindow PlayWindowAt(plat::Point screen) const override;
-  std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;
-  bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override;
+  std::optional<int32_t> ChosenSession() const override;
   void ShowNetworkGameList() override;
   void RefreshSessionList(CMessageRouter* router) override;
 

@@ -196,12 +196,7 @@ class RecordingGameUi final : public FrontEndUi,
   }
   void SetSeaViewTaskBarShipType(int32_t classCode) override { real_.SetSeaViewTaskBarShipType(classCode); }
   bool OnPlayWindowCommand(uint32_t id) override { return real_.OnPlayWindowCommand(id); }
-  std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override {
-    return real_.CreateNetworkRouter(frame);
-  }
-  bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override {
-    return real_.FindSessionPlayerName(router, playerId, name);
-  }
+  std::optional<int32_t> ChosenSession() const override { return real_.ChosenSession(); }
   void ShowNetworkGameList() override { real_.ShowNetworkGameList(); }
   void RefreshSessionList(CMessageRouter* router) override { real_.RefreshSessionList(router); }
   PlayWindow PlayWindowAt(plat::Point screen) const override { return real_.PlayWindowAt(screen); }

@@ -17,6 +17,7 @@
 class CGame;
 class CGameWindows;
 class CNetHandler;
+class CNetRouterFactory;
 class CMainFrame;
 class CMobileShip;
 class CVeyraApp;
@@ -64,6 +65,8 @@ class GameHarness {
   CGame& game() { return *game_; }
   // The game's windows: the front end, the play screen's windows and the status line.
   CGameWindows& windows() { return *windows_; }
+  // What makes the game's routers, and knows the network handler among them.
+  CNetRouterFactory& routers() { return *routers_; }
   CVeyraApp& app() { return *app_; }
   CMainFrame* frame();
 
@@ -92,6 +95,7 @@ class GameHarness {
   std::unique_ptr<ScopedProcessState> scope_;
   std::unique_ptr<plat::HeadlessBackend> backend_;
   std::unique_ptr<plat::System> system_;
+  std::unique_ptr<CNetRouterFactory> routers_;
   std::unique_ptr<CGameWindows> windows_;
   std::unique_ptr<CGame> game_;
   std::unique_ptr<CVeyraApp> app_;
