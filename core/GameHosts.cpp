@@ -108,7 +108,7 @@ void CGameSimHost::AddMuzzleSmoke(const DoublePoint& at, double bearing) {
   const double radians = bearing * kDegreesToRadians;
   const CWorld* world = game_.World();
   game_.Ui().seaView.AddCannonSmoke(at, world != nullptr ? world->GetWindVector() : C2dVector{},
-                     {std::sin(radians), -std::cos(radians)});
+                                    {std::sin(radians), -std::cos(radians)});
 }
 
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }

@@ -173,22 +173,22 @@ void CGame::EnterChartView() {
 
 void CGame::OpenShipYard(CLaunch* launch, CPort* port) {
   EnterDialogState(*this, kStateShipYard, &CMainFrame::shipYardDlg,
-                   [&](PlayWindowsUi& windows, CMainFrame& frame) { windows.OpenShipYardDialog(frame, launch, port); });
+                   [&](PlayWindowsUi& ui, CMainFrame& frame) { ui.OpenShipYardDialog(frame, launch, port); });
 }
 
 void CGame::OpenTradeWithPort(CLaunch* launch, CPort* port) {
   EnterDialogState(*this, kStateTradeWithPort, &CMainFrame::tradeWithPortDlg,
-                   [&](PlayWindowsUi& windows, CMainFrame& frame) { windows.OpenTradeWithPortDialog(frame, launch, port); });
+                   [&](PlayWindowsUi& ui, CMainFrame& frame) { ui.OpenTradeWithPortDialog(frame, launch, port); });
 }
 
 void CGame::OpenTradeWithShip(CLaunch* own, CLaunch* other) {
   EnterDialogState(*this, kStateTradeWithShip, &CMainFrame::tradeWithShipDlg,
-                   [&](PlayWindowsUi& windows, CMainFrame& frame) { windows.OpenTradeWithShipDialog(frame, own, other); });
+                   [&](PlayWindowsUi& ui, CMainFrame& frame) { ui.OpenTradeWithShipDialog(frame, own, other); });
 }
 
 void CGame::OpenLoot(CMobileWithSails* looter, CMobileObject* looted) {
   EnterDialogState(*this, kStateTradeWithShip, &CMainFrame::lootDlg,
-                   [&](PlayWindowsUi& windows, CMainFrame& frame) { windows.OpenLootDialog(frame, looter, looted); });
+                   [&](PlayWindowsUi& ui, CMainFrame& frame) { ui.OpenLootDialog(frame, looter, looted); });
 }
 
 // --- Whether a game runs -------------------------------------------------------------------

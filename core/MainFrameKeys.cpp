@@ -163,7 +163,8 @@ bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
       const bool more = id == cmd::kSailsDown || id == cmd::kSailsFull;
       if (more && level < kMostSailLevel)
         panel.SendPanelFurlLevel(id == cmd::kSailsFull ? kMostSailLevel : static_cast<uint8_t>(level + 1));
-      if (!more && level > 0) panel.SendPanelFurlLevel(id == cmd::kSailsNone ? uint8_t{0} : static_cast<uint8_t>(level - 1));
+      if (!more && level > 0)
+        panel.SendPanelFurlLevel(id == cmd::kSailsNone ? uint8_t{0} : static_cast<uint8_t>(level - 1));
       return true;
     }
     default: return false;

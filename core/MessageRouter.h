@@ -35,7 +35,9 @@ class CMessageRouter : public plat::Window {
   virtual bool BroadcastMissionStart(uint32_t /*seed*/, uint32_t /*missionWord*/) { return false; }
   // The name of a player of a listed network game; false when the router lists no such player,
   // as a plain router lists none.
-  virtual bool FindSessionPlayerName(int32_t /*session*/, uint32_t /*playerId*/, std::string& /*name*/) { return false; }
+  virtual bool FindSessionPlayerName(int32_t /*session*/, uint32_t /*playerId*/, std::string& /*name*/) {
+    return false;
+  }
 
   // The name-table entry of the last user-interface code (true) or the last other code.
   std::string GetMessageCodeName(bool userInterfaceCode) const;

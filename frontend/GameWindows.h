@@ -28,7 +28,9 @@ class CGameWindows final : public FrontEndUi,
   CGameWindows& operator=(const CGameWindows&) = delete;
 
   // These windows as the game is handed them.
-  GameUi Ui() { return {.frontEnd = *this, .playWindows = *this, .seaView = *this, .shipPanel = *this, .chart = *this}; }
+  GameUi Ui() {
+    return {.frontEnd = *this, .playWindows = *this, .seaView = *this, .shipPanel = *this, .chart = *this};
+  }
 
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override;
   void ShowAbout(plat::Window* frame) override;

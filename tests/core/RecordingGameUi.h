@@ -150,7 +150,9 @@ class RecordingGameUi final : public FrontEndUi,
   // The real windows behind it, for tests that show or look at one of them.
   CGameWindows& Real() { return real_; }
   // This recorder as the game is handed its windows.
-  GameUi Ui() { return {.frontEnd = *this, .playWindows = *this, .seaView = *this, .shipPanel = *this, .chart = *this}; }
+  GameUi Ui() {
+    return {.frontEnd = *this, .playWindows = *this, .seaView = *this, .shipPanel = *this, .chart = *this};
+  }
 
   // --- The rest goes to the real windows ---
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override {
