@@ -7,6 +7,7 @@
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
 #include "core/Mission.h"
+#include "core/RouterFactory.h"
 #include "core/VeyraApp.h"
 #include "graphics/D3DHandler.h"
 #include "graphics/Dib.h"
@@ -28,8 +29,9 @@
 #include "sim/Projectile.h"
 #include "sim/World.h"
 
-CGame::CGame(GameUi* ui)
+CGame::CGame(const GameUi& ui, RouterFactory& routers)
     : ui_(ui),
+      routers_(routers),
       simHost_(std::make_unique<CGameSimHost>(*this)),
       viewHost_(std::make_unique<CGameViewHost>(*this)),
       seaHost_(std::make_unique<CGameSeaHost>(*this)),
@@ -110,15 +112,13 @@ void CGame::CreateRouter(bool network) {
   // The old router is deleted in both cases: keeping it, as the network case once did, leaked
   // a hidden window per game.
   router_.reset();
-  CMainFrame* frame = MainFrame();
-  if (network && ui_ != nullptr) router_ = ui_->CreateNetworkRouter(frame);
-  if (router_ == nullptr) router_ = std::make_unique<CMessageRouter>(frame);
+  router_ = routers_.CreateRouter(network, MainFrame());
   router_->Init();
 }
 
 bool CGame::OnCommand(uint32_t id) {
   if (OnOptionsCommand(id)) return true;
-  if (ui_ != nullptr && ui_->OnPlayWindowCommand(id)) return true;
+  if (ui_.playWindows.OnPlayWindowCommand(id)) return true;
   switch (id) {
     case res::kCommandCutGrapplingLine:
       OnCutGrapplingLine();
@@ -168,11 +168,11 @@ void CGame::ApplyShotTypeChange(uint16_t shipId, uint8_t selectionA, uint32_t se
 }
 
 void CGame::ShowStatusMessage(const std::string& text, uint16_t baseTicks) {
-  if (ui_ != nullptr) ui_->ShowStatusMessage(text, baseTicks);
+  ui_.seaView.ShowStatusMessage(text, baseTicks);
 }
 
 void CGame::ShowStatusMessageWhenIdle(const std::string& text, uint16_t baseTicks) {
-  if (ui_ != nullptr) ui_->ShowStatusMessageWhenIdle(text, baseTicks);
+  ui_.seaView.ShowStatusMessageWhenIdle(text, baseTicks);
 }
 
 // --- Player slots --------------------------------------------------------------------------
@@ -193,9 +193,10 @@ void CGame::SetPlayerSlot(uint32_t slot, uint32_t playerId, bool local, uint8_t 
     s->name = settings.captainName;
     return;
   }
-  if (router_ == nullptr || !router_->IsNetworkHandler() || ui_ == nullptr || ui_->FrontEnd() == nullptr) return;
+  const std::optional<int32_t> session = ui_.frontEnd.ChosenSession();
+  if (router_ == nullptr || !router_->IsNetworkHandler() || !session) return;
   std::string name;
-  if (ui_->FindSessionPlayerName(*router_, playerId, name)) s->name = name;
+  if (router_->FindSessionPlayerName(*session, playerId, name)) s->name = name;
 }
 
 void CGame::SetPlayerSlotShipChoice(uint32_t slot, uint8_t playerInfo) {
@@ -245,7 +246,7 @@ void CGame::SetPlayerShipPointers(CMobileShip* gunShip, CMobileWithSails* sailSh
 }
 
 std::array<CViewport*, 3> CGame::FollowingViews() const {
-  return {mainViewport_.get(), ui_ != nullptr ? ui_->RadarView() : nullptr, secondViewport_.get()};
+  return {mainViewport_.get(), ui_.playWindows.RadarView(), secondViewport_.get()};
 }
 
 uint16_t CGame::PlayerMobileId() const { return PlayerMobile() != nullptr ? PlayerMobile()->GetId() : kNoMobile; }

@@ -10,8 +10,10 @@
 
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
+#include "core/GameUi.h"
 #include "core/HudToolTip.h"
 #include "core/ProcessState.h"
+#include "core/RouterFactory.h"
 #include "core/base/RandomTable.h"
 #include "core/base/VeyraMessage.h"
 #include "platform/Font.h"
@@ -38,7 +40,6 @@ class CSea;
 class CVeyraApp;
 class CViewport;
 class CWorld;
-class GameUi;
 class ViewportHost;
 class CGameSimHost;
 class CGameViewHost;
@@ -158,8 +159,9 @@ struct GameFlow {
 
 class CGame {
  public:
-  // Without a user interface the game runs without windows (a test of the game alone).
-  explicit CGame(GameUi* ui = nullptr);
+  // Without windows of a kind the game runs with the null ones (a test of the game alone), and
+  // without a router factory with the plain router for every game.
+  explicit CGame(const GameUi& ui = {}, RouterFactory& routers = plainRouters);
   ~CGame();
   CGame(const CGame&) = delete;
   CGame& operator=(const CGame&) = delete;
@@ -179,10 +181,9 @@ class CGame {
   // --- Messages and commands --------------------------------------------------------------
   // Hands the message to the router; every command of the game goes this way.
   bool PostGameMessage(const CVeyraMessage& message);
-  // Network true creates the network handler (through the user interface; without one, a plain
-  // router), false a plain router; either way the new one replaces and deletes the old one
-  // (the original kept an old router beside a new network handler, a hidden window lost per
-  // call) and is initialised.
+  // The router factory's router for a network game (network) or a single-player one; either
+  // way the new one replaces and deletes the old one (the original kept an old router beside a
+  // new network handler, a hidden window lost per call) and is initialised.
   void CreateRouter(bool network);
   CMessageRouter* GetRouter() const { return router_.get(); }
   // A menu or accelerator command the main frame does not handle itself; true when the game,
@@ -236,7 +237,8 @@ class CGame {
   // A mission runs and is not loading: the views split at the world's wrap.
   bool IsMissionRunning() const;
   plat::Point GetWindowSize() const;
-  GameUi* Ui() const { return ui_; }
+  // The windows the game was handed, one interface of each kind.
+  const GameUi& Ui() const { return ui_; }
   // What the views ask of this game; the radar's view is made with it too.
   const ViewportHost& ViewHost() const;
 
@@ -433,7 +435,8 @@ class CGame {
   // The multiplayer game's waiting picture over the middle of the frame until tick 2.
   void DrawWaitingPicture();
 
-  GameUi* ui_;
+  GameUi ui_;
+  RouterFactory& routers_;
   std::string dataFolder_;
   std::unique_ptr<CMessageRouter> router_;
   // The hosts the simulation and the views reach the game through.

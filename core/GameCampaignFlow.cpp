@@ -48,12 +48,11 @@ bool CGame::EndMission(bool won) {
   flow.state = kStateMissionOver;
   flow.missionWon = won ? 1 : 0;
   if (world_ != nullptr) world_->StopAmbientSound();
-  if (ui_ == nullptr) return true;
   // The previous state is the sea view's, so the sea view's windows go; the world window comes
   // up alone over them.
   ShowWindowsForState();
-  ui_->ShowPlayWindow(GameUi::PlayWindow::World, true);
-  return ui_->LoadDebriefingArt(won);
+  ui_.playWindows.ShowPlayWindow(PlayWindowsUi::PlayWindow::World, true);
+  return ui_.chart.LoadDebriefingArt(won);
 }
 
 bool CGame::IsCampaignFinished() const {

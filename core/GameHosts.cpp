@@ -44,8 +44,7 @@ int32_t CGameSimHost::RunningCampaignMission() const {
 }
 
 bool CGameSimHost::RunAddMobileDialog(AddMobileRequest& request) {
-  GameUi* ui = game_.Ui();
-  return ui != nullptr && ui->RunAddMobileDialog(request);
+  return game_.Ui().playWindows.RunAddMobileDialog(request);
 }
 
 CSound& CGameSimHost::SoundOf(std::string_view file) {
@@ -87,11 +86,11 @@ void CGameSimHost::ShowStatusMessageWhenIdle(const std::string& text, uint16_t b
 }
 
 void CGameSimHost::ExpireStatusMessage() {
-  if (GameUi* ui = game_.Ui()) ui->ExpireStatusMessage();
+  game_.Ui().seaView.ExpireStatusMessage();
 }
 
 void CGameSimHost::RequestChartDiscovery() {
-  if (GameUi* ui = game_.Ui()) ui->RequestChartDiscovery();
+  game_.Ui().chart.RequestChartDiscovery();
 }
 
 // A splash falls on the sea, a shot's mark on the land (the land's picture, never its state);
@@ -102,16 +101,15 @@ void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
     if (CLandView* view = game_.LandView()) view->MarkHitAt(at);
     return;
   }
-  if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, {});
+  game_.Ui().seaView.AddSeaViewEffect(effect, at, {});
 }
 
 void CGameSimHost::AddMuzzleSmoke(const DoublePoint& at, double bearing) {
-  GameUi* ui = game_.Ui();
-  if (ui == nullptr || (game_.settings.options & GameOptions::kCannonFire) == 0) return;
+  if ((game_.settings.options & GameOptions::kCannonFire) == 0) return;
   const double radians = bearing * kDegreesToRadians;
   const CWorld* world = game_.World();
-  ui->AddCannonSmoke(at, world != nullptr ? world->GetWindVector() : C2dVector{},
-                     {std::sin(radians), -std::cos(radians)});
+  game_.Ui().seaView.AddCannonSmoke(at, world != nullptr ? world->GetWindVector() : C2dVector{},
+                                    {std::sin(radians), -std::cos(radians)});
 }
 
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
@@ -119,7 +117,7 @@ bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.
 void CGameSimHost::FollowMobile(uint16_t id) {
   for (CViewport* view : game_.FollowingViews())
     if (view != nullptr) view->trackedId = id;
-  if (GameUi* ui = game_.Ui()) ui->SetSeaViewFollowedId(id);
+  game_.Ui().seaView.SetSeaViewFollowedId(id);
 }
 
 void CGameSimHost::ReleaseImage(CMobileObject& mobile) {
@@ -142,7 +140,7 @@ bool CGameSimHost::ShowsShipSmokeAndFire() const {
 }
 
 void CGameSimHost::AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) {
-  if (GameUi* ui = game_.Ui()) ui->AddSeaViewEffect(effect, at, velocity);
+  game_.Ui().seaView.AddSeaViewEffect(effect, at, velocity);
 }
 
 void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
@@ -156,10 +154,8 @@ void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
 }
 
 void CGameSimHost::PlayersShipRespawned(int32_t classCode) {
-  GameUi* ui = game_.Ui();
-  if (ui == nullptr) return;
-  ui->SetSeaViewTaskBarShipType(classCode);
-  ui->SyncShipPanel();
+  game_.Ui().seaView.SetSeaViewTaskBarShipType(classCode);
+  game_.Ui().shipPanel.SyncShipPanel();
 }
 
 // --- The views' host -----------------------------------------------------------------------------

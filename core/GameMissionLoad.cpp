@@ -194,11 +194,10 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
   if (game_.MainViewport() != nullptr) game_.MainViewport()->SetSize(kMainViewWidth, kViewHeight, 1);
   if (game_.SecondViewport() != nullptr) game_.SecondViewport()->SetSize(kSecondViewWidth, kViewHeight, 1);
   game_.ShowLoadingProgress("Loading...Control panel windows");
-  GameUi* ui = game_.Ui();
-  if (ui != nullptr) ui->SetUpShipPanel(player->GetNation(), player->GetClassCode(), game_.flow.night != 0);
+  game_.Ui().shipPanel.SetUpShipPanel(player->GetNation(), player->GetClassCode(), game_.flow.night != 0);
   game_.ShowLoadingProgress("Setting up your ship");
-  if (ui != nullptr) ui->SetUpSeaViewForMission(player->GetClassCode());
-  for (CViewport* view : {game_.MainViewport(), ui != nullptr ? ui->RadarView() : nullptr})
+  game_.Ui().seaView.SetUpSeaViewForMission(player->GetClassCode());
+  for (CViewport* view : {game_.MainViewport(), game_.Ui().playWindows.RadarView()})
     if (view != nullptr) view->SetPosition(player->GetPosition());
   return true;
 }
@@ -225,7 +224,7 @@ std::string CGame::GetMultiplayerMapPath(uint32_t map) {
 void CGame::ShowLoadingProgress(const std::string& text) {
   flow.loadingProgress.insert(flow.loadingProgress.begin(), text);
   if (flow.loadingProgress.size() > kProgressLines) flow.loadingProgress.pop_back();
-  if (ui_ != nullptr) ui_->MarkLoadingScreenDirty();
+  ui_.chart.MarkLoadingScreenDirty();
   Render(false, {-1, -1});
 }
 
@@ -235,7 +234,7 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
   flow.previousState = flow.state;
   flow.state = kStateLoading;
   // The world window shows the loading screen on top; its list of texts began with the window.
-  if (ui_ != nullptr) ui_->ShowPlayWindow(GameUi::PlayWindow::World, true);
+  ui_.playWindows.ShowPlayWindow(PlayWindowsUi::PlayWindow::World, true);
   Render(false, {-1, -1});
   MissionLoader loader(*this);
   const bool loaded = loader.Run(missionStartFlag, network, sideArg, missionNumberArg, map, players);
@@ -260,7 +259,7 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
   // The chart opens on the player's ship and names it as its own, placed now that its view may
   // be clamped and split at the world's edges. It is not ticked onto the ship, so it stays where
   // the player scrolls it unless it is told to follow.
-  CViewport* chart = ui_ != nullptr ? ui_->ChartView() : nullptr;
+  CViewport* chart = ui_.chart.ChartView();
   if (chart != nullptr && PlayerMobile() != nullptr) {
     chart->trackedId = PlayerMobile()->GetId();
     chart->SetPosition(PlayerMobile()->GetPosition());
@@ -268,7 +267,7 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
   flow.previousState = flow.state;
   flow.state = kStateLoading;
   // The world window shows the mission's briefing from here; a missing picture leaves its texts.
-  if (ui_ != nullptr) ui_->SetUpWorldWindowForMission();
+  ui_.chart.SetUpWorldWindowForMission();
   return true;
 }
 

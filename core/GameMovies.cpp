@@ -87,7 +87,7 @@ bool CGame::PlayMovie(int32_t number, plat::Window* parent) {
   // A movie that cannot be played is passed over as if the player had skipped it; either way
   // the frame's activation works again once it is over.
   process.moviePlaying = 1;
-  if (ui_ != nullptr) ui_->PlayMovie(path, parent, number == kCoveredMovie);
+  ui_.frontEnd.PlayMovie(path, parent, number == kCoveredMovie);
   process.moviePlaying = 0;
   CMainFrame* frame = MainFrame();
   if (ticking) {

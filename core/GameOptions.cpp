@@ -196,7 +196,7 @@ bool CGame::ToggleOption(uint16_t bit) {
 
 void CGame::SpectateNextShip() {
   if (!IsNetworkGame() || sim_.rules.removalRules != kEliminationRules || PlayerMobile() != nullptr) return;
-  CViewport* chart = ui_ != nullptr ? ui_->ChartView() : nullptr;
+  CViewport* chart = ui_.chart.ChartView();
   // The chart's view decides whose ship comes next; while there is no chart window, the main
   // view, which follows the same ship, does.
   const CViewport* followed = chart != nullptr ? chart : mainViewport_.get();

@@ -31,10 +31,10 @@ constexpr uint32_t kWaitingEndsAtTick = 2;
 enum class TipTarget { kNone, kMain, kRadar, kPanel };
 
 TipTarget TipTargetOf(const CGame& game, bool toolTipDue, plat::Point cursor, bool cargoDialogCounts) {
-  if (!toolTipDue || game.Ui() == nullptr) return TipTarget::kNone;
-  switch (game.Ui()->PlayWindowAt(cursor)) {
-    case GameUi::PlayWindow::Radar: return TipTarget::kRadar;
-    case GameUi::PlayWindow::ShipControl: {
+  if (!toolTipDue) return TipTarget::kNone;
+  switch (game.Ui().playWindows.PlayWindowAt(cursor)) {
+    case PlayWindowsUi::PlayWindow::Radar: return TipTarget::kRadar;
+    case PlayWindowsUi::PlayWindow::ShipControl: {
       // The cargo dialog lies over the panel while it is open.
       const CMainFrame* frame = game.MainFrame();
       const bool covered = cargoDialogCounts && frame != nullptr && frame->cargoDlg != nullptr;
@@ -57,21 +57,19 @@ void DrawPlayScreen(CGame& game, SidePanel panel, bool toolTipDue, plat::Point c
   HudToolTip& tip = *game.ToolTip();
   tip.claimed = 0;
   const TipTarget target = TipTargetOf(game, toolTipDue, cursor, true);
-  GameUi* ui = game.Ui();
+  const GameUi& ui = game.Ui();
   if (game.flow.tickDone != 0) {
     // Nothing on the sea moves between ticks, so its picture is drawn once per tick.
     if (CSea* sea = game.Sea()) sea->Draw(frame);
-    if (ui != nullptr && game.MainViewport() != nullptr) {
-      ui->DrawSeaView(frame, *game.MainViewport(), CursorFor(target, TipTarget::kMain, cursor), tip);
-      ui->DrawRadar(frame, CursorFor(target, TipTarget::kRadar, cursor), &tip);
+    if (game.MainViewport() != nullptr) {
+      ui.seaView.DrawSeaView(frame, *game.MainViewport(), CursorFor(target, TipTarget::kMain, cursor), tip);
+      ui.playWindows.DrawRadar(frame, CursorFor(target, TipTarget::kRadar, cursor), &tip);
     }
   }
   // The panels answer the cursor at once, so they are drawn every frame.
-  if (ui != nullptr) {
-    const plat::Point* at = CursorFor(target, TipTarget::kPanel, cursor);
-    if (panel == SidePanel::kShipControl) ui->DrawShipPanel(frame, at, tip);
-    else ui->DrawResource(frame, at, tip);
-  }
+  const plat::Point* at = CursorFor(target, TipTarget::kPanel, cursor);
+  if (panel == SidePanel::kShipControl) ui.shipPanel.DrawShipPanel(frame, at, tip);
+  else ui.playWindows.DrawResource(frame, at, tip);
   if (tip.claimed != 0) game.DrawToolTip(cursor);
 }
 
@@ -80,7 +78,7 @@ void DrawPlayScreen(CGame& game, SidePanel panel, bool toolTipDue, plat::Point c
 void CGame::Render(bool toolTipDue, plat::Point cursor) {
   switch (flow.state) {
     case kStateFrontEnd:
-      if (ui_ != nullptr) ui_->DrawFrontEndFrame();
+      ui_.frontEnd.DrawFrontEndFrame();
       break;
     case kStateSeaView: RenderSeaView(toolTipDue, cursor); break;
     case kStatePanelView: RenderPanelView(toolTipDue, cursor); break;
@@ -92,9 +90,9 @@ void CGame::Render(bool toolTipDue, plat::Point cursor) {
       break;
     case kStateLoading:
     case kStateMissionOver:
-      if (backBuffer_ != nullptr && ui_ != nullptr) {
-        if (flow.state == kStateLoading) ui_->DrawBriefing(*backBuffer_, kWholeFrame);
-        else ui_->DrawDebriefing(*backBuffer_, kWholeFrame);
+      if (backBuffer_ != nullptr) {
+        if (flow.state == kStateLoading) ui_.chart.DrawBriefing(*backBuffer_, kWholeFrame);
+        else ui_.chart.DrawDebriefing(*backBuffer_, kWholeFrame);
       }
       PaintWindow();
       break;
@@ -125,13 +123,11 @@ void CGame::RenderChartView(bool toolTipDue, plat::Point cursor) {
   if (backBuffer_ == nullptr || toolTip_ == nullptr) return;
   toolTip_->claimed = 0;
   const TipTarget target = TipTargetOf(*this, toolTipDue, cursor, false);
-  if (ui_ != nullptr) {
-    if (flow.tickDone != 0) {
-      ui_->DrawChart(*backBuffer_, CursorFor(target, TipTarget::kMain, cursor), toolTip_.get());
-      ui_->DrawRadar(*backBuffer_, CursorFor(target, TipTarget::kRadar, cursor), toolTip_.get());
-    }
-    ui_->DrawResource(*backBuffer_, CursorFor(target, TipTarget::kPanel, cursor), *toolTip_);
+  if (flow.tickDone != 0) {
+    ui_.chart.DrawChart(*backBuffer_, CursorFor(target, TipTarget::kMain, cursor), toolTip_.get());
+    ui_.playWindows.DrawRadar(*backBuffer_, CursorFor(target, TipTarget::kRadar, cursor), toolTip_.get());
   }
+  ui_.playWindows.DrawResource(*backBuffer_, CursorFor(target, TipTarget::kPanel, cursor), *toolTip_);
   if (toolTip_->claimed != 0) DrawToolTip(cursor);
   PaintWindow();
 }
@@ -140,7 +136,7 @@ void CGame::RenderDialogState() {
   // Stand-in until Trade dialog base and Ship-yard dialog land: the main frame redraws the
   // radar into its open dialogs here.
   if (flow.state != kStateShipYard || backBuffer_ == nullptr) return;
-  if (ui_ != nullptr && toolTip_ != nullptr) ui_->DrawShipPanel(*backBuffer_, nullptr, *toolTip_);
+  if (toolTip_ != nullptr) ui_.shipPanel.DrawShipPanel(*backBuffer_, nullptr, *toolTip_);
   CMainFrame* frame = MainFrame();
   if (frame == nullptr || frame->shipYardDlg == nullptr || !frame->shipYardDlg->exists()) return;
   plat::DeviceContext dc = frame->shipYardDlg->getDC();

@@ -130,7 +130,7 @@ void CGame::CreateWorld() {
 bool CGame::CreateInGameWindows(int32_t side) {
   // The radar, the ship control panel, the resource window, the sea view window and the world
   // window, each with its set-up.
-  const bool windows = ui_ != nullptr && ui_->CreatePlayWindows(*viewHost_, side);
+  const bool windows = ui_.playWindows.CreatePlayWindows(*viewHost_, side);
   backBuffer_ = std::make_unique<CDib>();
   const bool buffer = backBuffer_->Create(kBackBufferWidth, kBackBufferHeight) && backBuffer_->SelectIntoMemoryDC();
   if (buffer) {
@@ -189,7 +189,7 @@ bool CGame::DestroyWorld() {
 bool CGame::DestroyWindows() {
   // The sea view window, the ship control panel, the resource window, the radar and the world
   // window, in that order.
-  if (ui_ != nullptr) ui_->DestroyPlayWindows();
+  ui_.playWindows.DestroyPlayWindows();
   if (CMainFrame* frame = MainFrame(); frame != nullptr && frame->exists()) frame->DestroyDialogs();
   // Mended: the back buffer went only while a main window existed, and was lost otherwise.
   backBuffer_.reset();

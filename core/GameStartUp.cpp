@@ -48,7 +48,7 @@ void CGame::StartUp(CVeyraApp* app) {
     if (s.bit != GameOptions::kFullScreen && (app->*s.get)()) settings.options |= s.bit;
 
   ProcessState& process = Proc();
-  plat::Window* splash = ui_ != nullptr ? ui_->OpenStartUpSplash(frame, dataFolder_ + "GameMenus\\splash_legal.bmp") : nullptr;
+  plat::Window* splash = ui_.frontEnd.OpenStartUpSplash(frame, dataFolder_ + "GameMenus\\splash_legal.bmp");
   if (splash != nullptr) {
     process.currentSplash = splash;
     splash->update();
@@ -73,10 +73,10 @@ void CGame::StartFrontEnd(CVeyraApp* app) {
 }
 
 bool CGame::OpenFrontEnd() {
-  if (ui_ == nullptr || ui_->FrontEnd() != nullptr) return false;
+  if (ui_.frontEnd.FrontEnd() != nullptr) return false;
   ProcessState* p = ProcOrNull();
   bool multiplayerStart = p != nullptr && p->app != nullptr && p->app->MultiplayerStart();
-  plat::Window* front = ui_->OpenFrontEnd(MainFrame(), multiplayerStart);
+  plat::Window* front = ui_.frontEnd.OpenFrontEnd(MainFrame(), multiplayerStart);
   if (front == nullptr) return false;
   front->bringToTop();
   front->setActive();
@@ -86,10 +86,10 @@ bool CGame::OpenFrontEnd() {
   return true;
 }
 
-plat::Window* CGame::FrontEnd() const { return ui_ != nullptr ? ui_->FrontEnd() : nullptr; }
+plat::Window* CGame::FrontEnd() const { return ui_.frontEnd.FrontEnd(); }
 
 void CGame::DestroyFrontEnd() {
-  if (ui_ != nullptr) ui_->DestroyFrontEnd();
+  ui_.frontEnd.DestroyFrontEnd();
 }
 
 // --- The display ---------------------------------------------------------------------------

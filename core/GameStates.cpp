@@ -12,7 +12,7 @@
 
 namespace {
 
-using PlayWindow = GameUi::PlayWindow;
+using PlayWindow = PlayWindowsUi::PlayWindow;
 
 constexpr uint8_t Bit(PlayWindow window) { return static_cast<uint8_t>(1u << static_cast<unsigned>(window)); }
 constexpr uint8_t kAllPlayWindows = 0x1F;
@@ -53,10 +53,10 @@ void CloseDialog(plat::Window*& slot) {
 }
 
 // What leaving a state closes: the chart's cursor, or the dialogs of a dialog state.
-void CloseLeftState(int32_t state, GameUi* ui, CMainFrame* frame) {
+void CloseLeftState(int32_t state, ChartUi& chart, CMainFrame* frame) {
   switch (state) {
     case kStateChart:
-      if (ui != nullptr) ui->RestoreChartCursor();
+      chart.RestoreChartCursor();
       break;
     case kStateTradeWithShip:
       if (frame != nullptr) {
@@ -85,13 +85,11 @@ void EnterDialogState(CGame& game, int32_t state, plat::Window* CMainFrame::*slo
   if (state != kStateShipYard && game.World() != nullptr) game.World()->StopAmbientSound();
   game.flow.state = state;
   CMainFrame* frame = game.MainFrame();
-  GameUi* ui = game.Ui();
-  if (frame != nullptr && ui != nullptr) open(*ui, *frame);
+  PlayWindowsUi& windows = game.Ui().playWindows;
+  if (frame != nullptr) open(windows, *frame);
   plat::Window* dialog = frame != nullptr ? frame->*slot : nullptr;
-  if (ui != nullptr) {
-    ui->SetPlayWindowParent(PlayWindow::Radar, dialog);
-    if (state == kStateShipYard) ui->SetPlayWindowParent(PlayWindow::ShipControl, dialog);
-  }
+  windows.SetPlayWindowParent(PlayWindow::Radar, dialog);
+  if (state == kStateShipYard) windows.SetPlayWindowParent(PlayWindow::ShipControl, dialog);
   // Mended: a dialog state whose dialog did not open had no way out and drew nothing; the game
   // goes back to the sea view instead.
   if (dialog == nullptr) game.ShowSeaView();
@@ -105,22 +103,19 @@ void CGame::ShowWindowsForState() {
   const bool wasRendering = p != nullptr && p->rendering.exchange(0) != 0;
   CMainFrame* frame = MainFrame();
   // A dialog state's windows come back from its dialog before the dialog goes.
-  if (ui_ != nullptr)
-    for (PlayWindow w : {PlayWindow::Radar, PlayWindow::ShipControl, PlayWindow::SeaView, PlayWindow::Resource})
-      ui_->SetPlayWindowParent(w, frame);
+  for (PlayWindow w : {PlayWindow::Radar, PlayWindow::ShipControl, PlayWindow::SeaView, PlayWindow::Resource})
+    ui_.playWindows.SetPlayWindowParent(w, frame);
   const uint8_t shown = ShownIn(flow.state);
   // Mended: under a dialog the windows of the state before it stay up, and its previous state
   // (none) does not say which, so a chart left under a trade stayed shown over the sea view;
   // leaving a dialog state now sets every window.
   const uint8_t wasShown = IsDialogState(flow.previousState) ? static_cast<uint8_t>(~shown & kAllPlayWindows)
                                                               : ShownIn(flow.previousState);
-  CloseLeftState(flow.previousState, ui_, frame);
+  CloseLeftState(flow.previousState, ui_.chart, frame);
   if (frame != nullptr) frame->bringToTop();
-  if (ui_ != nullptr) {
-    for (PlayWindow w : {PlayWindow::World, PlayWindow::ShipControl, PlayWindow::Resource, PlayWindow::SeaView,
-                         PlayWindow::Radar}) {
-      if (((shown ^ wasShown) & Bit(w)) != 0) ui_->ShowPlayWindow(w, (shown & Bit(w)) != 0);
-    }
+  for (PlayWindow w : {PlayWindow::World, PlayWindow::ShipControl, PlayWindow::Resource, PlayWindow::SeaView,
+                       PlayWindow::Radar}) {
+    if (((shown ^ wasShown) & Bit(w)) != 0) ui_.playWindows.ShowPlayWindow(w, (shown & Bit(w)) != 0);
   }
   if (wasRendering) {
     if (frame != nullptr) frame->StartRenderTimer();
@@ -146,7 +141,7 @@ void CGame::ShowPanelPage(int32_t page) {
     flow.state = kStatePanelView;
     ShowWindowsForState();
   }
-  if (ui_ != nullptr) ui_->SetResourcePage(page);
+  ui_.playWindows.SetResourcePage(page);
 }
 
 void CGame::ToggleChartView() {
@@ -158,17 +153,15 @@ void CGame::ToggleChartView() {
     ShowWindowsForState();
     return;
   }
-  if (ui_ != nullptr) ui_->ReleaseWheelHold();
+  ui_.shipPanel.ReleaseWheelHold();
   EnterChartView();
 }
 
 void CGame::EnterChartView() {
   if (world_ != nullptr) world_->StopAmbientSound();
-  if (ui_ != nullptr) {
-    ui_->SetResourcePage(0);
-    ui_->SetResourcePage(kChartPage);
-    ui_->EnterChartMode();
-  }
+  ui_.playWindows.SetResourcePage(0);
+  ui_.playWindows.SetResourcePage(kChartPage);
+  ui_.chart.EnterChartMode();
   if (flow.state != kStateChart) {
     flow.previousState = flow.state;
     flow.state = kStateChart;
@@ -180,22 +173,22 @@ void CGame::EnterChartView() {
 
 void CGame::OpenShipYard(CLaunch* launch, CPort* port) {
   EnterDialogState(*this, kStateShipYard, &CMainFrame::shipYardDlg,
-                   [&](GameUi& ui, CMainFrame& frame) { ui.OpenShipYardDialog(frame, launch, port); });
+                   [&](PlayWindowsUi& ui, CMainFrame& frame) { ui.OpenShipYardDialog(frame, launch, port); });
 }
 
 void CGame::OpenTradeWithPort(CLaunch* launch, CPort* port) {
   EnterDialogState(*this, kStateTradeWithPort, &CMainFrame::tradeWithPortDlg,
-                   [&](GameUi& ui, CMainFrame& frame) { ui.OpenTradeWithPortDialog(frame, launch, port); });
+                   [&](PlayWindowsUi& ui, CMainFrame& frame) { ui.OpenTradeWithPortDialog(frame, launch, port); });
 }
 
 void CGame::OpenTradeWithShip(CLaunch* own, CLaunch* other) {
   EnterDialogState(*this, kStateTradeWithShip, &CMainFrame::tradeWithShipDlg,
-                   [&](GameUi& ui, CMainFrame& frame) { ui.OpenTradeWithShipDialog(frame, own, other); });
+                   [&](PlayWindowsUi& ui, CMainFrame& frame) { ui.OpenTradeWithShipDialog(frame, own, other); });
 }
 
 void CGame::OpenLoot(CMobileWithSails* looter, CMobileObject* looted) {
   EnterDialogState(*this, kStateTradeWithShip, &CMainFrame::lootDlg,
-                   [&](GameUi& ui, CMainFrame& frame) { ui.OpenLootDialog(frame, looter, looted); });
+                   [&](PlayWindowsUi& ui, CMainFrame& frame) { ui.OpenLootDialog(frame, looter, looted); });
 }
 
 // --- Whether a game runs -------------------------------------------------------------------

@@ -39,7 +39,7 @@ void CGame::ProcessTick(uint32_t tickNumber) {
       break;
     case kStateChart:
       // The chart follows the player's ship first, when it is told to.
-      if (ui_ != nullptr) ui_->TrackPlayerShipOnChart();
+      ui_.chart.TrackPlayerShipOnChart();
       if (!RunSimulationStep(*this, tickNumber)) return;
       break;
     case kStateLoading:

@@ -145,7 +145,7 @@ intptr_t CMainFrame::OnNetServerWentDown(uint32_t, uint32_t) {
   CGame* game = game_;
   if (game == nullptr) return 1;
   const bool frontEnd = game->FrontEnd() != nullptr;
-  if (frontEnd) game->Ui()->ShowNetworkGameList();
+  if (frontEnd) game->Ui().frontEnd.ShowNetworkGameList();
   if (CMessageRouter* router = game->GetRouter(); router != nullptr && router->IsNetworkHandler()) router->CloseSession();
   if (!frontEnd) {
     // Mended: the cursor was shown once more however often it was shown already; it is shown
@@ -154,8 +154,8 @@ intptr_t CMainFrame::OnNetServerWentDown(uint32_t, uint32_t) {
     game->ReturnToFrontEnd();
     return 1;
   }
-  game->Ui()->RefreshSessionList(game->GetRouter());
-  game->Ui()->DrawFrontEndFrame();
+  game->Ui().frontEnd.RefreshSessionList(game->GetRouter());
+  game->Ui().frontEnd.DrawFrontEndFrame();
   game->ResetPlayerSlots();
   return 1;
 }

@@ -53,30 +53,31 @@ constexpr int32_t kOptionsPage = 12;
 
 bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
   CGame* game = game_;
-  GameUi* ui = game != nullptr ? game->Ui() : nullptr;
-  if (ui == nullptr) return false;
+  if (game == nullptr) return false;
+  ChartUi& chartWindow = game->Ui().chart;
+  ShipPanelUi& panel = game->Ui().shipPanel;
   const bool chart = game->flow.state == kStateChart;
 
   // --- The chart ---------------------------------------------------------------------------
   for (const KeypadKey& key : kKeypad) {
     if (key.command != id || !chart) continue;
-    if (key.compassPoint < 0) ui->CentreChartOnPlayerShip();
-    else ui->ScrollChart(CompassTable()[static_cast<size_t>(key.compassPoint)]);
+    if (key.compassPoint < 0) chartWindow.CentreChartOnPlayerShip();
+    else chartWindow.ScrollChart(CompassTable()[static_cast<size_t>(key.compassPoint)]);
     return true;
   }
   switch (id) {
     case res::kCommandChartZoomIn:
     case res::kCommandChartZoomOut:
-      if (chart) ui->CycleChartZoom(id == res::kCommandChartZoomIn ? 1 : -1);
+      if (chart) chartWindow.CycleChartZoom(id == res::kCommandChartZoomIn ? 1 : -1);
       return true;
     case res::kCommandChartCentre:
-      if (chart && game->PlayerMobile() != nullptr) ui->CentreChartOnPlayerShip();
+      if (chart && game->PlayerMobile() != nullptr) chartWindow.CentreChartOnPlayerShip();
       return true;
     case res::kCommandEnter:
       // The chart's own use of the key: its marker goes to the ship. Elsewhere the key opens
       // the options page.
       if (!game->IsGameRunning(true)) return true;
-      if (chart) ui->PutChartMarkerOnPlayerShip();
+      if (chart) chartWindow.PutChartMarkerOnPlayerShip();
       else game->ShowPanelPage(kOptionsPage);
       return true;
     default: break;
@@ -91,17 +92,17 @@ bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
   for (const Volley& v : kVolleys) {
     if (v.command != id) continue;
     words::GunFire fire = v.fire;
-    fire.pattern = static_cast<uint8_t>(ui->PanelFiringPattern() & 3u);
+    fire.pattern = static_cast<uint8_t>(panel.PanelFiringPattern() & 3u);
     if (CMobileObject* ship = game->PlayerGunShip()) game->PostGameMessage(CVM_RequestGunFire(ship->GetId(), words::EncodeGunFire(fire)));
     return true;
   }
   auto changeShotType = [&](int32_t shotType) {
     if (player == nullptr) return;
-    const uint32_t corners = ui->PanelSelectionCorners();
+    const uint32_t corners = panel.PanelSelectionCorners();
     const uint32_t word = words::EncodeShotType({static_cast<uint8_t>(corners >> 8), static_cast<uint8_t>(corners),
                                                  kShotTypeMode, static_cast<uint8_t>(shotType)});
     game->PostGameMessage(CVM_ChangeShotType(player->GetId(), word));
-    ui->FlashShotType();
+    panel.FlashShotType();
   };
   switch (id) {
     case res::kCommandBallShot: changeShotType(0); return true;
@@ -116,20 +117,20 @@ bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
       changeShotType(mobiles->shotTypeCycle);
       return true;
     }
-    case res::kCommandFireAll: ui->SendPanelGunFire(); return true;
+    case res::kCommandFireAll: panel.SendPanelGunFire(); return true;
     case res::kCommandShowShotType:
-      if (running) ui->ToggleShowShotType();
+      if (running) panel.ToggleShowShotType();
       return true;
     case res::kCommandWheel:
-      if (running) ui->ToggleWheel();
+      if (running) panel.ToggleWheel();
       return true;
     case res::kCommandRudderRight:
     case res::kCommandRudderLeft: {
       const CRudder* rudder = player != nullptr ? player->GetRudder() : nullptr;
       if (!running || rudder == nullptr) return true;
       const int angle = rudder->GetRoundedAngle();
-      if (id == res::kCommandRudderRight && angle < kMostRudder) ui->SendPanelRudder(static_cast<int16_t>(angle + 1));
-      if (id == res::kCommandRudderLeft && angle > -kMostRudder) ui->SendPanelRudder(static_cast<int16_t>(angle - 1));
+      if (id == res::kCommandRudderRight && angle < kMostRudder) panel.SendPanelRudder(static_cast<int16_t>(angle + 1));
+      if (id == res::kCommandRudderLeft && angle > -kMostRudder) panel.SendPanelRudder(static_cast<int16_t>(angle - 1));
       return true;
     }
     case res::kCommandSailsDown:
@@ -140,8 +141,8 @@ bool CMainFrame::OnPlayKeyCommand(uint32_t id) {
       const uint8_t level = player->GetSailSteps();
       const bool more = id == res::kCommandSailsDown || id == res::kCommandSailsFull;
       if (more && level < kMostSailLevel)
-        ui->SendPanelFurlLevel(id == res::kCommandSailsFull ? kMostSailLevel : static_cast<uint8_t>(level + 1));
-      if (!more && level > 0) ui->SendPanelFurlLevel(id == res::kCommandSailsNone ? uint8_t{0} : static_cast<uint8_t>(level - 1));
+        panel.SendPanelFurlLevel(id == res::kCommandSailsFull ? kMostSailLevel : static_cast<uint8_t>(level + 1));
+      if (!more && level > 0) panel.SendPanelFurlLevel(id == res::kCommandSailsNone ? uint8_t{0} : static_cast<uint8_t>(level - 1));
       return true;
     }
     default: return false;

@@ -107,7 +107,7 @@ intptr_t CMainFrame::OnChangeMenOnJob(uint32_t first, uint32_t second) {
   CMobileObject* mobile = MobileOf(game_, first);
   const words::MenOnJob order = words::DecodeMenOnJob(second);
   if (game == nullptr || mobile == nullptr || !shipcommands::IsMenOnJob(order)) return 0;
-  if (mobile == game->PlayerMobile() && game->Ui() != nullptr) game->Ui()->SetCrewSlider(order.job, order.position);
+  if (mobile == game->PlayerMobile()) game->Ui().seaView.SetCrewSlider(order.job, order.position);
   if (CCrewMobileObject* crew = mobile->GetCrew())
     crew->SetJobTarget(static_cast<int32_t>(order.job), static_cast<double>(order.position) / order.length);
   return 0;
@@ -140,9 +140,9 @@ intptr_t CMainFrame::OnStartBoarding(uint32_t first, uint32_t second) {
   const bool playersShip = ship == game->PlayerSailShip();
   // A reel-in shown on the sea view ends: the line goes slack for every peer. The sea view sends
   // the player's own message itself.
-  GameUi* ui = game->Ui();
-  if (ui != nullptr && ui->SeaViewReelState() == kReelingIn) {
-    if (playersShip) ui->SetSeaViewReelState(kReelStopped);
+  SeaViewUi& seaView = game->Ui().seaView;
+  if (seaView.SeaViewReelState() == kReelingIn) {
+    if (playersShip) seaView.SetSeaViewReelState(kReelStopped);
     else game->PostGameMessage(CVM_GrapplingLineChangeReelingState(ship->GetId(), kReelStopped));
   }
   const CCrewMobileObject* crew = ship->GetCrew();

@@ -33,6 +33,11 @@ class CMessageRouter : public plat::Window {
   // word go to every client. False for a plain router, and for a network handler that does not
   // host the game.
   virtual bool BroadcastMissionStart(uint32_t /*seed*/, uint32_t /*missionWord*/) { return false; }
+  // The name of a player of a listed network game; false when the router lists no such player,
+  // as a plain router lists none.
+  virtual bool FindSessionPlayerName(int32_t /*session*/, uint32_t /*playerId*/, std::string& /*name*/) {
+    return false;
+  }
 
   // The name-table entry of the last user-interface code (true) or the last other code.
   std::string GetMessageCodeName(bool userInterfaceCode) const;

@@ -225,14 +225,14 @@ void CMission::RunPipeline() {
     Observe(Stage::kMobiles);
   }
   if (game_.MobileGraphics() != nullptr) game_.MobileGraphics()->UpdateImages();
-  if (game_.Ui() != nullptr && game_.Ui()->TickSeaViewEffects()) Observe(Stage::kSeaViewEffects);
+  if (game_.Ui().seaView.TickSeaViewEffects()) Observe(Stage::kSeaViewEffects);
   if (game_.MainViewport() != nullptr) {
     game_.MainViewport()->Tick();
     Observe(Stage::kMainViewport);
   }
   // Mended: the radar's view was sized but never moved, so its picture stood still and its
   // clicks never steered; it moves with the main view, after the mobiles.
-  if (CViewport* radar = game_.Ui() != nullptr ? game_.Ui()->RadarView() : nullptr) {
+  if (CViewport* radar = game_.Ui().playWindows.RadarView()) {
     radar->Tick();
     Observe(Stage::kRadarViewport);
   }

@@ -3,6 +3,7 @@
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "frontend/GameWindows.h"
+#include "net/NetRouterFactory.h"
 #include "platform/System.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -12,9 +13,10 @@ int main() {
   plat::SdlBackend backend;
   plat::System system(backend);
   // The game object lives for the whole program and is built before the application object;
-  // its windows are built before it and outlive it.
+  // its windows and the factory of its routers are built before it and outlive it.
+  CNetRouterFactory routers;
   CGameWindows windows;
-  CGame game(&windows);
+  CGame game(windows.Ui(), routers);
   int exitCode = 0;
   {
     CVeyraApp app;

@@ -149,7 +149,7 @@ bool CVeyraApp::OnCommand(uint32_t id) {
 
 void CVeyraApp::OnAppAbout() {
   CGame* game = Proc().game;
-  if (game != nullptr && game->Ui() != nullptr) game->Ui()->ShowAbout(mainFrame_.get());
+  if (game != nullptr) game->Ui().frontEnd.ShowAbout(mainFrame_.get());
 }
 
 void CVeyraApp::ContinueStartUp() {

@@ -11,7 +11,6 @@
 #include "frontend/NationNames.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "graphics/Dib.h"
-#include "net/NetHandler.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
@@ -172,14 +171,6 @@ void CGameWindows::AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& dr
   if (seaView_ != nullptr) seaView_->AddCannonSmoke(muzzle, drift, direction);
 }
 
-void CGameWindows::AddSeaViewDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) {
-  if (seaView_ != nullptr) seaView_->AddDamageSmoke(quarter, at, shipTicks);
-}
-
-void CGameWindows::DrawSeaViewFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) {
-  if (seaView_ != nullptr) seaView_->DrawEffectSprite(frame, seasprite::kFire, at, viewOrigin, 0);
-}
-
 void CGameWindows::SetSeaViewTaskBarShipType(int32_t classCode) {
   if (seaView_ != nullptr) seaView_->SetTaskBarShipType(classCode);
 }
@@ -224,6 +215,8 @@ void CGameWindows::OpenTradeWithPortDialog(CMainFrame& /*frame*/, CLaunch* /*lau
 void CGameWindows::OpenTradeWithShipDialog(CMainFrame& /*frame*/, CLaunch* /*own*/, CLaunch* /*other*/) {}
 void CGameWindows::OpenLootDialog(CMainFrame& /*frame*/, CMobileWithSails* /*looter*/, CMobileObject* /*looted*/) {}
 void CGameWindows::OpenShipYardDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
+// Until the dialog is built no answer is OK.
+bool CGameWindows::RunAddMobileDialog(AddMobileRequest& /*request*/) { return false; }
 
 // --- The ship control panel ------------------------------------------------------------------
 
@@ -289,20 +282,9 @@ bool CGameWindows::PlayMovie(const std::string& path, plat::Window* parent, bool
   return played;
 }
 
-std::unique_ptr<CMessageRouter> CGameWindows::CreateNetworkRouter(plat::Window* frame) {
-  return std::make_unique<CNetHandler>(frame);
-}
-
-bool CGameWindows::FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) {
-  if (!router.IsNetworkHandler() || frontEnd_ == nullptr) return false;
-  const auto* players = static_cast<CNetHandler&>(router).EnumPlayers(frontEnd_->sessionIndex);
-  if (players == nullptr) return false;
-  for (auto it = players->rbegin(); it != players->rend(); ++it) {
-    if (it->playerId != playerId) continue;
-    name = it->name;
-    return true;
-  }
-  return false;
+std::optional<int32_t> CGameWindows::ChosenSession() const {
+  if (frontEnd_ == nullptr) return std::nullopt;
+  return frontEnd_->sessionIndex;
 }
 
 void CGameWindows::ShowNetworkGameList() {
@@ -400,7 +382,7 @@ void CGameWindows::DrawResource(CDib& frame, const plat::Point* /*cursor*/, HudT
   if (seaView_ != nullptr) FillLeftColumnPart(frame, kSidePanelRect);
 }
 
-GameUi::PlayWindow CGameWindows::PlayWindowAt(plat::Point screen) const {
+PlayWindowsUi::PlayWindow CGameWindows::PlayWindowAt(plat::Point screen) const {
   switch (PlayScreenAreaAt(screen)) {
     case PlayScreenArea::kRadar: return PlayWindow::Radar;
     case PlayScreenArea::kSidePanel: return PlayWindow::ShipControl;

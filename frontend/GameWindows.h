@@ -1,8 +1,9 @@
-// The windows the game opens through its user interface: the splash, the front end, the play
-// screen's windows, and the network handler.
+// The windows the game opens through its user interface: the splash, the front end and the play
+// screen's windows.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/GameUi.h"
@@ -13,13 +14,23 @@ class CRadarWnd;
 class CShipControlWnd;
 class CWorldWnd;
 
-// Made before the game object and handed to it; outlives it.
-class CGameWindows final : public GameUi {
+// Every kind of window the game asks for. Made before the game object and handed to it as its
+// windows of each kind; outlives it.
+class CGameWindows final : public FrontEndUi,
+                           public PlayWindowsUi,
+                           public SeaViewUi,
+                           public ShipPanelUi,
+                           public ChartUi {
  public:
   CGameWindows();
   ~CGameWindows() override;
   CGameWindows(const CGameWindows&) = delete;
   CGameWindows& operator=(const CGameWindows&) = delete;
+
+  // These windows as the game is handed them.
+  GameUi Ui() {
+    return {.frontEnd = *this, .playWindows = *this, .seaView = *this, .shipPanel = *this, .chart = *this};
+  }
 
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override;
   void ShowAbout(plat::Window* frame) override;
@@ -42,8 +53,6 @@ class CGameWindows final : public GameUi {
   bool TickSeaViewEffects() override;
   void AddSeaViewEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) override;
   void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override;
-  void AddSeaViewDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) override;
-  void DrawSeaViewFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) override;
   void SetSeaViewTaskBarShipType(int32_t classCode) override;
   bool DrawSeaView(CDib& frame, const CViewport& view, const plat::Point* mouse, HudToolTip& tip) override;
   bool OnPlayWindowCommand(uint32_t id) override;
@@ -69,11 +78,11 @@ class CGameWindows final : public GameUi {
   void OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLaunch* other) override;
   void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) override;
   void OpenShipYardDialog(CMainFrame& frame, CLaunch* launch, CPort* port) override;
+  bool RunAddMobileDialog(AddMobileRequest& request) override;
   bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) override;
   void DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override;
   PlayWindow PlayWindowAt(plat::Point screen) const override;
-  std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override;
-  bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override;
+  std::optional<int32_t> ChosenSession() const override;
   void ShowNetworkGameList() override;
   void RefreshSessionList(CMessageRouter* router) override;
 

@@ -1,9 +1,14 @@
 // The network router: takes the single-player router's place and sends commands to the host.
 #include "net/NetHandler.h"
 
+#include "net/NetRouterFactory.h"
+
 CNetHandler::CNetHandler(plat::Window* parent) : CMessageRouter(parent) {}
 
-CNetHandler::~CNetHandler() { Shutdown(); }
+CNetHandler::~CNetHandler() {
+  Shutdown();
+  if (maker_ != nullptr) maker_->Forget(*this);
+}
 
 bool CNetHandler::Init() { return true; }
 
@@ -48,3 +53,14 @@ bool CNetHandler::BroadcastMissionStart(uint32_t seed, uint32_t missionWord) {
 }
 
 const std::vector<CNetHandler::CPlayerNode>* CNetHandler::EnumPlayers(int /*sessionIndex*/) { return nullptr; }
+
+bool CNetHandler::FindSessionPlayerName(int32_t session, uint32_t playerId, std::string& name) {
+  const std::vector<CPlayerNode>* players = EnumPlayers(session);
+  if (players == nullptr) return false;
+  for (auto it = players->rbegin(); it != players->rend(); ++it) {
+    if (it->playerId != playerId) continue;
+    name = it->name;
+    return true;
+  }
+  return false;
+}

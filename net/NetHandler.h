@@ -7,6 +7,8 @@
 
 #include "core/MessageRouter.h"
 
+class CNetRouterFactory;
+
 // The peers' transport comes with the network's sessions; until then the records that would
 // go out wait in the outgoing packet, where tests take them to play the host's relay.
 class CNetHandler : public CMessageRouter {
@@ -32,6 +34,7 @@ class CNetHandler : public CMessageRouter {
   bool BroadcastMissionStart(uint32_t seed, uint32_t missionWord) override;
   // The players of a listed session, or null.
   const std::vector<CPlayerNode>* EnumPlayers(int sessionIndex);
+  bool FindSessionPlayerName(int32_t session, uint32_t playerId, std::string& name) override;
 
   bool IsSessionOpen() const { return sessionOpen_; }
   bool IsHost() const { return host_; }
@@ -39,7 +42,11 @@ class CNetHandler : public CMessageRouter {
   const std::vector<uint8_t>& outgoing() const { return outgoing_; }
 
  private:
+  friend class CNetRouterFactory;
   void Append(uint32_t type, uint32_t first, uint32_t second);
+
+  // The factory that made it, told when it goes; null when made without one.
+  CNetRouterFactory* maker_ = nullptr;
 
   std::vector<uint8_t> outgoing_;
   bool sessionOpen_ = false;

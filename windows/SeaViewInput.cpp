@@ -33,7 +33,7 @@ constexpr uint16_t kShipTextBase = 32;
 void ShowShipInfo(CGame& game, uint16_t /*id*/) {
   constexpr int32_t kShipPage = 9;
   if (game.World() == nullptr) return;
-  if (GameUi* ui = game.Ui()) ui->SetResourcePage(0);
+  game.Ui().playWindows.SetResourcePage(0);
   game.ShowPanelPage(kShipPage);
 }
 

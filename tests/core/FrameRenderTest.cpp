@@ -72,11 +72,7 @@ uint32_t CountColour(const plat::Surface& screen, const plat::Rect& r, uint16_t 
 
 struct FrameRender : ::testing::Test {
   RecordingGameUi ui;
-  harness::GameHarness h{[this] {
-    harness::GameHarness::Options o;
-    o.ui = &ui;
-    return o;
-  }()};
+  harness::GameHarness h{{.ui = ui.Ui()}};
   CGame& game = h.game();
   std::string frames = harness::MakeTempFolder("frames");
 

@@ -19,6 +19,7 @@
 #include "frontend/GameMenuWnd.h"
 #include "frontend/GameWindows.h"
 #include "net/NetHandler.h"
+#include "net/NetRouterFactory.h"
 #include "platform/CrtRandom.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -64,7 +65,7 @@ struct Flow : ::testing::Test {
   CMainFrame& frame() { return *h.frame(); }
   // The handler's answer to a message sent straight to the frame.
   intptr_t Send(uint32_t id, uint32_t first, uint32_t second) { return frame().send(id, first, second); }
-  CNetHandler* Net() { return dynamic_cast<CNetHandler*>(game.GetRouter()); }
+  CNetHandler* Net() { return h.routers().Handler(); }
   uint32_t Now() { return static_cast<uint32_t>(h.system().timers().wallClockSeconds()); }
   std::string DebugOutput() { return h.system().capturedDebugOutput(); }
 

@@ -2,13 +2,19 @@
 // next player, network settings, and the router's replacement.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <type_traits>
 
 #include "core/Game.h"
+#include "core/MainFrame.h"
 #include "core/MessageRouter.h"
+#include "core/ProcessState.h"
 #include "frontend/GameWindows.h"
 #include "graphics/Viewport.h"
+#include "net/NetHandler.h"
+#include "net/NetRouterFactory.h"
 #include "platform/System.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "sim/Cargo.h"
 #include "sim/CrewWithGuns.h"
 #include "sim/Launch.h"
@@ -189,6 +195,45 @@ TEST_F(GameFixture, ReplacingTheRouterDeletesTheOldOne) {
   plat::WindowHandle second = game.GetRouter()->handle();
   game.CreateRouter(true);
   EXPECT_EQ(h.system().find(second), nullptr);
+}
+
+// The game's routers come from the factory it is handed, which knows the network handler among
+// them while it lives; a game handed none makes the plain router for a network game too.
+TEST_F(GameFixture, TheRoutersComeFromTheFactoryWhichKnowsTheLiveNetworkHandler) {
+  ASSERT_TRUE(h.Start());
+  CNetRouterFactory& routers = h.routers();
+  EXPECT_EQ(routers.Handler(), game.GetRouter()) << "the start-up's network handler";
+  game.CreateRouter(false);
+  EXPECT_EQ(routers.Handler(), nullptr) << "the network handler went with its game's router";
+  game.CreateRouter(true);
+  ASSERT_NE(routers.Handler(), nullptr);
+  EXPECT_EQ(routers.Handler(), game.GetRouter());
+  EXPECT_TRUE(routers.Handler()->IsNetworkHandler());
+  game.DestroyWorld();
+  EXPECT_EQ(routers.Handler(), nullptr);
+}
+
+TEST(GameRouters, AGameHandedNoFactoryMakesThePlainRouterForANetworkGame) {
+  ProcessState process;
+  ScopedProcessState scope{process};
+  plat::HeadlessBackend backend;
+  plat::System system{backend};
+  CGame game;
+  game.CreateRouter(true);
+  ASSERT_NE(game.GetRouter(), nullptr);
+  EXPECT_FALSE(game.GetRouter()->IsNetworkHandler());
+}
+
+// A handler outliving its factory lets it be when it goes.
+TEST_F(GameFixture, ANetworkHandlerOutlivingItsFactoryGoesWithoutIt) {
+  ASSERT_TRUE(h.Start());
+  auto routers = std::make_unique<CNetRouterFactory>();
+  std::unique_ptr<CMessageRouter> kept = routers->CreateRouter(true, h.frame());
+  std::unique_ptr<CMessageRouter> plain = routers->CreateRouter(false, h.frame());
+  EXPECT_FALSE(plain->IsNetworkHandler());
+  EXPECT_EQ(routers->Handler(), kept.get());
+  routers.reset();
+  kept.reset();
 }
 
 TEST_F(GameFixture, CutGrapplingLineNeedsAPlayerSailShip) {

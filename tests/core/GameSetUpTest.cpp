@@ -279,7 +279,7 @@ TEST(SetUpWithoutAFrame, ReportsTheWindowsUnmadeAndStillFreesTheBackBuffer) {
   plat::System system{backend};
   system.setDebugOutputToStderr(false);
   CGameWindows windows;
-  CGame game{&windows};
+  CGame game{windows.Ui()};
   game.CreateWorld();
   ASSERT_NE(game.BackBuffer(), nullptr);
   EXPECT_EQ(game.settings.fontScale, 1.0f) << "nothing to measure on";

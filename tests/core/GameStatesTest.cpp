@@ -16,13 +16,13 @@
 namespace {
 
 using coretest::RecordingGameUi;
-using W = GameUi::PlayWindow;
+using W = PlayWindowsUi::PlayWindow;
 using Shows = std::vector<RecordingGameUi::Show>;
 
 // A single-player game at sea made the game's way, its play windows recorded.
 struct StatesFixture : ::testing::Test {
   RecordingGameUi ui;
-  harness::GameHarness h{{.ui = &ui}};
+  harness::GameHarness h{{.ui = ui.Ui()}};
   CGame& game = h.game();
 
   void SetUp() override {
@@ -54,7 +54,7 @@ struct StatesFixture : ::testing::Test {
   }
 };
 
-// Shown: world, ship control, resource, sea view, radar (the order of GameUi::PlayWindow).
+// Shown: world, ship control, resource, sea view, radar (the order of PlayWindowsUi::PlayWindow).
 constexpr std::array<bool, 5> kNone{};
 constexpr std::array<bool, 5> kSeaView{false, true, false, true, true};
 constexpr std::array<bool, 5> kPanelView{false, false, true, true, true};

@@ -48,7 +48,7 @@ struct MissionFixture : ::testing::Test {
   plat::HeadlessBackend backend{plat::HeadlessOptions{}};
   plat::System system{backend};
   CGameWindows windows;
-  CGame game{&windows};
+  CGame game{windows.Ui()};
 
   void SetUp() override {
     system.setDebugOutputToStderr(false);

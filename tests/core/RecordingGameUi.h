@@ -20,9 +20,13 @@
 
 namespace coretest {
 
-class RecordingGameUi final : public GameUi {
+class RecordingGameUi final : public FrontEndUi,
+                              public PlayWindowsUi,
+                              public SeaViewUi,
+                              public ShipPanelUi,
+                              public ChartUi {
  public:
-  using Window = GameUi::PlayWindow;
+  using Window = PlayWindowsUi::PlayWindow;
   struct Show {
     Window window;
     bool shown;
@@ -89,6 +93,7 @@ class RecordingGameUi final : public GameUi {
     Open("loot", 140, frame, frame.lootDlg);
   }
   void OpenShipYardDialog(CMainFrame& frame, CLaunch*, CPort*) override { Open("yard", 142, frame, frame.shipYardDlg); }
+  bool RunAddMobileDialog(AddMobileRequest& request) override { return real_.RunAddMobileDialog(request); }
   bool PlayMovie(const std::string& path, plat::Window*, bool coverUp) override {
     movies.emplace_back(path, coverUp);
     return true;
@@ -125,6 +130,11 @@ class RecordingGameUi final : public GameUi {
   void PutChartMarkerOnPlayerShip() override { real_.PutChartMarkerOnPlayerShip(); }
   void TrackPlayerShipOnChart() override { real_.TrackPlayerShipOnChart(); }
   void RequestChartDiscovery() override { real_.RequestChartDiscovery(); }
+  bool SetUpWorldWindowForMission() override { return real_.SetUpWorldWindowForMission(); }
+  bool LoadDebriefingArt(bool won) override { return real_.LoadDebriefingArt(won); }
+  void DrawBriefing(CDib& frame, const plat::Rect& within) override { real_.DrawBriefing(frame, within); }
+  void DrawDebriefing(CDib& frame, const plat::Rect& within) override { real_.DrawDebriefing(frame, within); }
+  void MarkLoadingScreenDirty() override { real_.MarkLoadingScreenDirty(); }
   void SetUpShipPanel(int32_t nation, int32_t classCode, bool night) override {
     real_.SetUpShipPanel(nation, classCode, night);
   }
@@ -139,6 +149,10 @@ class RecordingGameUi final : public GameUi {
   uint16_t PanelSelectionCorners() const override { return real_.PanelSelectionCorners(); }
   // The real windows behind it, for tests that show or look at one of them.
   CGameWindows& Real() { return real_; }
+  // This recorder as the game is handed its windows.
+  GameUi Ui() {
+    return {.frontEnd = *this, .playWindows = *this, .seaView = *this, .shipPanel = *this, .chart = *this};
+  }
 
   // --- The rest goes to the real windows ---
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override {
@@ -176,20 +190,9 @@ class RecordingGameUi final : public GameUi {
   void AddCannonSmoke(const DoublePoint& muzzle, const C2dVector& drift, const C2dVector& direction) override {
     real_.AddCannonSmoke(muzzle, drift, direction);
   }
-  void AddSeaViewDamageSmoke(uint32_t quarter, const IntPoint& at, uint16_t shipTicks) override {
-    real_.AddSeaViewDamageSmoke(quarter, at, shipTicks);
-  }
-  void DrawSeaViewFire(CDib& frame, const DoublePoint& at, const IntPoint& viewOrigin) override {
-    real_.DrawSeaViewFire(frame, at, viewOrigin);
-  }
   void SetSeaViewTaskBarShipType(int32_t classCode) override { real_.SetSeaViewTaskBarShipType(classCode); }
   bool OnPlayWindowCommand(uint32_t id) override { return real_.OnPlayWindowCommand(id); }
-  std::unique_ptr<CMessageRouter> CreateNetworkRouter(plat::Window* frame) override {
-    return real_.CreateNetworkRouter(frame);
-  }
-  bool FindSessionPlayerName(CMessageRouter& router, uint32_t playerId, std::string& name) override {
-    return real_.FindSessionPlayerName(router, playerId, name);
-  }
+  std::optional<int32_t> ChosenSession() const override { return real_.ChosenSession(); }
   void ShowNetworkGameList() override { real_.ShowNetworkGameList(); }
   void RefreshSessionList(CMessageRouter* router) override { real_.RefreshSessionList(router); }
   PlayWindow PlayWindowAt(plat::Point screen) const override { return real_.PlayWindowAt(screen); }

@@ -1,16 +1,19 @@
 // The whole program on the headless backend, driven as a player drives it: a campaign mission and
 // a network map started through the game-flow messages the front end sends, thousands of ticks
 // paced by the virtual clock, a pause, the end of each game back in the front end, and a later
-// game in the same process that computes what a fresh process computes.
+// game in the same process that computes what a fresh process computes, and a game without
+// windows that computes what a game with them computes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/Game.h"
+#include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/Mission.h"
 #include "core/base/VeyraMessage.h"
+#include "frontend/GameWindows.h"
 #include "net/NetHandler.h"
 #include "platform/System.h"
 #include "sim/MobileContainer.h"
@@ -181,6 +184,45 @@ TEST_F(WholeProgram, AGameAfterOthersInOneProcessComputesWhatAFreshProcessComput
   for (size_t i = 0; i < only.size(); ++i) ASSERT_EQ(later[i], only[i]) << "tick " << (i + 1) * 20;
   EXPECT_NE(only.front(), only.back()) << "the run changed the state it compares";
   fresh.game().DestroyWorld();
+}
+
+// A game handed no windows runs on the null ones: the start-up goes on without its splash or
+// front end, and a campaign mission ticks on the frame's timer, computing what it computes with
+// every window open, and ends back in the front end's state.
+TEST(WithoutWindows, ACampaignMissionTicksAndComputesWhatItComputesWithTheWindows) {
+  constexpr uint32_t kTicks = 600;
+  auto play = [&](harness::GameHarness& h, std::vector<std::string>& states) {
+    ASSERT_TRUE(h.Start());
+    h.Advance(5000);  // both at the same moment, so that both draw the same seed
+    ASSERT_EQ(h.game().flow.state, kStateFrontEnd);
+    harness::StartCampaign(h, 0, 4);
+    ASSERT_NE(h.game().Mission(), nullptr) << h.system().capturedDebugOutput();
+    LeaveTheBriefing(h.game());
+    ASSERT_TRUE(RunTicks(h, kTicks, &states)) << "ran " << MissionTicks(h.game());
+  };
+  std::vector<std::string> without;
+  {
+    // The harnesses take the process in turn, so this one ends before the next begins.
+    harness::GameHarness windowless{{.ui = GameUi{}}};
+    play(windowless, without);
+    CGame& game = windowless.game();
+    EXPECT_EQ(game.FrontEnd(), nullptr) << "no front end was opened";
+    EXPECT_EQ(windowless.windows().SeaView(), nullptr) << "the real windows stayed unmade";
+    EXPECT_TRUE(windowless.backend().messageBoxes().empty());
+    game.PostGameMessage(CVM_AbandonShip(game.PlayerMobileId(), 0x7FFFFFFF));
+    windowless.Pump();
+    EXPECT_EQ(game.flow.state, kStateFrontEnd);
+    EXPECT_EQ(game.Mission(), nullptr) << "the game's objects went with it";
+  }
+
+  harness::GameHarness windowed;
+  std::vector<std::string> with;
+  play(windowed, with);
+  ASSERT_EQ(without.size(), kTicks / 20);
+  ASSERT_EQ(with.size(), without.size());
+  for (size_t i = 0; i < without.size(); ++i) ASSERT_EQ(without[i], with[i]) << "tick " << (i + 1) * 20;
+  EXPECT_NE(without.front(), without.back()) << "the run changed the state it compares";
+  windowed.game().DestroyWorld();
 }
 
 }  // namespace

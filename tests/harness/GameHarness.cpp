@@ -18,6 +18,7 @@
 #include "core/base/VeyraMessage.h"
 #include "frontend/GameWindows.h"
 #include "net/NetHandler.h"
+#include "net/NetRouterFactory.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -68,8 +69,9 @@ GameHarness::GameHarness(Options options) : options_(options) {
   system_ = std::make_unique<plat::System>(*backend_);
   system_->setDebugOutputToStderr(false);
   system_->captureDebugOutput(true);
+  routers_ = std::make_unique<CNetRouterFactory>();
   windows_ = std::make_unique<CGameWindows>();
-  game_ = std::make_unique<CGame>(options_.ui != nullptr ? options_.ui : windows_.get());
+  game_ = std::make_unique<CGame>(options_.ui ? *options_.ui : windows_->Ui(), *routers_);
   app_ = std::make_unique<CVeyraApp>();
 }
 
@@ -77,6 +79,7 @@ GameHarness::~GameHarness() {
   app_.reset();
   game_.reset();
   windows_.reset();
+  routers_.reset();
   system_.reset();
   backend_.reset();
   scope_.reset();
@@ -231,7 +234,7 @@ std::vector<NetRecord> RecordsOf(const CNetHandler& net) {
 CNetHandler* HostLobby(GameHarness& h, uint32_t map) {
   CGame& game = h.game();
   game.Rules().networkGame = true;
-  auto* net = dynamic_cast<CNetHandler*>(game.GetRouter());
+  CNetHandler* net = h.routers().Handler();
   if (net == nullptr) return nullptr;
   CMainFrame& frame = *h.frame();
   net->Route(CVM_NetConnOpenRequest(MessageWords{0, 2}));

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/GameUi.h"
 #include "core/ProcessState.h"
 #include "core/base/Geometry.h"
 #include "platform/Geometry.h"
@@ -15,7 +17,7 @@
 class CGame;
 class CGameWindows;
 class CNetHandler;
-class GameUi;
+class CNetRouterFactory;
 class CMainFrame;
 class CMobileShip;
 class CVeyraApp;
@@ -40,9 +42,9 @@ class GameHarness {
     uint32_t platformFamily = plat::osfamily::Tested;
     // The executable's folder below the test's own folder.
     std::string exeSubfolder = "bin";
-    // The game's user interface in place of the real windows (a test double that outlives the
-    // harness); windows() then stays unused.
-    GameUi* ui = nullptr;
+    // The game's windows in place of the real ones (test doubles that outlive the harness);
+    // windows() then stays unused.
+    std::optional<GameUi> ui = std::nullopt;
   };
 
   GameHarness();
@@ -63,6 +65,8 @@ class GameHarness {
   CGame& game() { return *game_; }
   // The game's windows: the front end, the play screen's windows and the status line.
   CGameWindows& windows() { return *windows_; }
+  // What makes the game's routers, and knows the network handler among them.
+  CNetRouterFactory& routers() { return *routers_; }
   CVeyraApp& app() { return *app_; }
   CMainFrame* frame();
 
@@ -91,6 +95,7 @@ class GameHarness {
   std::unique_ptr<ScopedProcessState> scope_;
   std::unique_ptr<plat::HeadlessBackend> backend_;
   std::unique_ptr<plat::System> system_;
+  std::unique_ptr<CNetRouterFactory> routers_;
   std::unique_ptr<CGameWindows> windows_;
   std::unique_ptr<CGame> game_;
   std::unique_ptr<CVeyraApp> app_;

@@ -261,7 +261,7 @@ struct SimWorld : MobilePlacing {
   plat::HeadlessBackend backend{plat::HeadlessOptions{}};
   plat::System system{backend};
   CGameWindows windows;
-  CGame game{&windows};
+  CGame game{windows.Ui()};
   CWorld* world = nullptr;
   CMission* mission = nullptr;
 };

@@ -209,7 +209,7 @@ TEST_F(Screens, ClicksBesideTheButtonDoNothingOnTheBriefingAndTheResult) {
 TEST_F(Screens, TheLoadingScreenTakesNoClick) {
   game.CreateWorld();
   ASSERT_EQ(game.flow.loading, 1);
-  h.windows().ShowPlayWindow(GameUi::PlayWindow::World, true);
+  h.windows().ShowPlayWindow(PlayWindowsUi::PlayWindow::World, true);
   h.Click(kButton);
   EXPECT_EQ(game.flow.state, kStateLoading) << "no mission goes to sea before it is loaded";
 }

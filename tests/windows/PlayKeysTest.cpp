@@ -164,9 +164,9 @@ TEST_F(PlayKeys, HelmKeysGrabTheWheelTurnTheRudderAndSetTheSails) {
 
 TEST_F(PlayKeys, TheFirstClickAfterTheWheelOpensOnlyLetsGoOfIt) {
   recorded.push_back(REQ_NEW_HEADING);
-  Show(GameUi::PlayWindow::ShipControl);
-  Show(GameUi::PlayWindow::SeaView);
-  Show(GameUi::PlayWindow::Radar);
+  Show(PlayWindowsUi::PlayWindow::ShipControl);
+  Show(PlayWindowsUi::PlayWindow::SeaView);
+  Show(PlayWindowsUi::PlayWindow::Radar);
   constexpr plat::Point kWheelCell{64, 128 + 16 * 19 + 8};  // layout 3's wheel row
   struct Case {
     const char* what;

@@ -28,7 +28,7 @@ struct PlayScreenTips : playtest::PlayWindows {
     ASSERT_TRUE(view->SetTaskBarShipType(kClass38Gunner));
     game.settings.options |= GameOptions::kToolTips;
     game.Mission()->tickCounter = 1;
-    using W = GameUi::PlayWindow;
+    using W = PlayWindowsUi::PlayWindow;
     for (W w : {W::SeaView, W::Radar, W::ShipControl}) Show(w);
   }
 

@@ -57,7 +57,7 @@ struct PlayWindows : ::testing::Test {
   }
 
   uint32_t First() const { return static_cast<uint32_t>(ship->GetId()) << 16; }
-  void Show(GameUi::PlayWindow window) { h.windows().ShowPlayWindow(window, true); }
+  void Show(PlayWindowsUi::PlayWindow window) { h.windows().ShowPlayWindow(window, true); }
   // A click through the platform's input, handled by the window under it.
   void Click(plat::Point at, int button = 0) { h.Click(at, button); }
   void Save(const std::string& name) {

@@ -17,7 +17,7 @@ using playtest::PlayWindows;
 using Radar = PlayWindows;
 
 TEST_F(Radar, ClicksInsideSendTheBearingWithItsTurnFlagThroughTheGame) {
-  Show(GameUi::PlayWindow::Radar);
+  Show(PlayWindowsUi::PlayWindow::Radar);
   // The ship heads 10 degrees; its crew holds 10 too. The threshold is 4 degrees.
   const struct Case {
     plat::Point at;
@@ -64,7 +64,7 @@ TEST_F(Radar, HeadingOrdersRoundDownAndNeverSend360) {
 }
 
 TEST_F(Radar, CornersSwitchToTheChartOpenOptionsQuitAndPause) {
-  Show(GameUi::PlayWindow::Radar);
+  Show(PlayWindowsUi::PlayWindow::Radar);
   EXPECT_EQ(CRadarWnd::ClickRegion(5, 5), CRadarWnd::kChartCorner);
   EXPECT_EQ(CRadarWnd::ClickRegion(123, 5), CRadarWnd::kOptionsCorner);
   EXPECT_EQ(CRadarWnd::ClickRegion(5, 123), CRadarWnd::kQuitCorner);
@@ -78,7 +78,7 @@ TEST_F(Radar, CornersSwitchToTheChartOpenOptionsQuitAndPause) {
   EXPECT_TRUE(posted.empty()) << "the chart corner sends no order";
   game.ToggleChartView();
   ASSERT_EQ(game.flow.state, kStateSeaView);
-  Show(GameUi::PlayWindow::Radar);
+  Show(PlayWindowsUi::PlayWindow::Radar);
   Click({123, 5});
   EXPECT_EQ(game.flow.state, kStatePanelView) << "the options page";
   Click({123, 123});

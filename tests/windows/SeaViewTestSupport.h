@@ -47,7 +47,7 @@ struct SeaViewGame : ::testing::Test {
   static constexpr IntPoint kShipAt{2000, 2000};
 
   coretest::RecordingGameUi ui;
-  harness::GameHarness h{{.ui = &ui}};
+  harness::GameHarness h{{.ui = ui.Ui()}};
   CGame& game = h.game();
   CMobileShip* ship = nullptr;
   CHighSeaWnd* view = nullptr;
@@ -65,7 +65,7 @@ struct SeaViewGame : ::testing::Test {
     main.SetPosition(ship->GetPosition());
     view = ui.Real().SeaView();
     ASSERT_NE(view, nullptr);
-    ui.Real().ShowPlayWindow(GameUi::PlayWindow::SeaView, true);
+    ui.Real().ShowPlayWindow(PlayWindowsUi::PlayWindow::SeaView, true);
     ASSERT_TRUE(view->isVisible());
     ASSERT_TRUE(view->SetUpForMission(ship->GetClassCode()));
     h.system().setDispatchObserver([this](const plat::Message& m) {

@@ -636,24 +636,24 @@ TEST_F(PanelFixture, EveryWayOutOfADragLetsTheMouseGo) {
 
 TEST_F(PanelFixture, TheGameReachesThePanelThroughItsUserInterface) {
   Board(kClass38Gunner);
-  GameUi& ui = h.windows();
-  ASSERT_TRUE(ui.CreatePlayWindows(game.ViewHost(), 0));
+  const GameUi ui = h.windows().Ui();
+  ASSERT_TRUE(ui.playWindows.CreatePlayWindows(game.ViewHost(), 0));
   CShipControlWnd* shown = h.windows().ShipControl();
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->exists());
-  ui.SetUpShipPanel(0, kClass38Gunner, true);
+  ui.shipPanel.SetUpShipPanel(0, kClass38Gunner, true);
   EXPECT_EQ(shown->panelColour(), (std::array<uint8_t, 3>{42, 21, 16})) << "the night colour";
   CDib frame;
   ASSERT_TRUE(frame.Create(640, 480));
   HudToolTip tip;
   const plat::Point at = Screen(kShotButton);
-  ui.DrawShipPanel(frame, &at, tip);
+  ui.shipPanel.DrawShipPanel(frame, &at, tip);
   EXPECT_EQ(tip.text, "Change selected guns shot type");
-  ui.ShowPlayWindow(GameUi::PlayWindow::ShipControl, true);
+  ui.playWindows.ShowPlayWindow(PlayWindowsUi::PlayWindow::ShipControl, true);
   EXPECT_NE(shown->style() & plat::style::Visible, 0u);
-  ui.ShowPlayWindow(GameUi::PlayWindow::ShipControl, false);
+  ui.playWindows.ShowPlayWindow(PlayWindowsUi::PlayWindow::ShipControl, false);
   EXPECT_EQ(shown->style() & plat::style::Visible, 0u);
-  ui.DestroyPlayWindows();
+  ui.playWindows.DestroyPlayWindows();
   EXPECT_EQ(h.windows().ShipControl(), nullptr);
 }
 
