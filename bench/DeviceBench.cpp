@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/device/SoftDevice.h"
+#include "device/SoftDevice.h"
 #include "tests/device/DeviceTestSupport.h"
 
 namespace {

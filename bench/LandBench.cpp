@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "graphics/Dib.h"
-#include "graphics/scene/LandView.h"
+#include "scene/LandView.h"
 #include "platform/Files.h"
 #include "sim/Land.h"
 #include "sim/Port.h"

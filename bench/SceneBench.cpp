@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/base/RandomTable.h"
+#include "base/RandomTable.h"
 #include "graphics/D3DHandler.h"
 #include "graphics/Dib.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
-#include "graphics/scene/MobileGraphicMgr.h"
+#include "scene/MobileGraphicMgr.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/headless/HeadlessBackend.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "graphics/Dib.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"

@@ -8,7 +8,7 @@
 
 #include "core/Game.h"
 #include "core/Mission.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "sim/MobileContainer.h"
 #include "tests/harness/GameHarness.h"
 #include "tools/sample/SampleBaggage.h"

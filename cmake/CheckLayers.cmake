@@ -38,19 +38,18 @@ endfunction()
 
 set(kSystemHeaders "^(SDL[^ ]*|unistd\\.h|fcntl\\.h|dirent\\.h|dlfcn\\.h|pthread\\.h|signal\\.h|termios\\.h|poll\\.h|netdb\\.h|sys/.*|arpa/.*|netinet/.*)$")
 
-file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
-  ${SOURCE_DIR}/platform/*.cpp ${SOURCE_DIR}/platform/*.h
-  ${SOURCE_DIR}/resources/*.cpp ${SOURCE_DIR}/resources/*.h
-  ${SOURCE_DIR}/core/*.cpp ${SOURCE_DIR}/core/*.h
-  ${SOURCE_DIR}/graphics/*.cpp ${SOURCE_DIR}/graphics/*.h
-  ${SOURCE_DIR}/sim/*.cpp ${SOURCE_DIR}/sim/*.h
-  ${SOURCE_DIR}/audio/*.cpp ${SOURCE_DIR}/audio/*.h
-  ${SOURCE_DIR}/windows/*.cpp ${SOURCE_DIR}/windows/*.h
-  ${SOURCE_DIR}/net/*.cpp ${SOURCE_DIR}/net/*.h
-  ${SOURCE_DIR}/frontend/*.cpp ${SOURCE_DIR}/frontend/*.h
-  ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/tools/*.h
-  ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/tests/*.h
-  ${SOURCE_DIR}/bench/*.cpp ${SOURCE_DIR}/bench/*.h)
+# Every layer's folder of the table, and the programs' folders.
+set(patterns)
+list(LENGTH SLT_LAYERS count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 1 ${last} 2)
+  list(GET SLT_LAYERS ${i} folder)
+  list(APPEND patterns ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+endforeach()
+foreach(folder tools tests bench)
+  list(APPEND patterns ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${patterns})
 
 set(failures 0)
 foreach(file IN LISTS files)

@@ -6,12 +6,12 @@
 set(SLT_LAYERS
   platform  platform
   resources resources
-  base      core/base
+  base      base
   sim       sim
-  device    graphics/device
+  device    device
   graphics  graphics
   audio     audio
-  scene     graphics/scene
+  scene     scene
   game      core
   windows   windows
   net       net

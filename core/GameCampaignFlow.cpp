@@ -7,7 +7,7 @@
 #include "core/MainFrame.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "sim/MobileObject.h"
 #include "sim/World.h"
 

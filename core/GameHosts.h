@@ -7,7 +7,7 @@
 
 #include "audio/Sound.h"
 #include "graphics/Viewport.h"
-#include "graphics/scene/LandView.h"
+#include "scene/LandView.h"
 #include "sim/SimHost.h"
 
 class CGame;

@@ -2,7 +2,7 @@
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/Mission.h"
-#include "core/base/CyclicRedundancyCheck.h"
+#include "base/CyclicRedundancyCheck.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 

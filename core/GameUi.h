@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Geometry.h"
 
 class CDib;

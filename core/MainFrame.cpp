@@ -4,7 +4,7 @@
 #include "core/Game.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "graphics/Dib.h"
 #include "platform/Display.h"
 #include "platform/Keys.h"

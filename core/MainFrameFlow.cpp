@@ -7,7 +7,7 @@
 #include "core/Mission.h"
 #include "core/OutOfSyncReport.h"
 #include "core/ProcessState.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "platform/System.h"
 #include "platform/Timers.h"
 #include "sim/MobileContainer.h"

@@ -6,7 +6,7 @@
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "platform/System.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/CrewWithSails.h"

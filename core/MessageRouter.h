@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "platform/Window.h"
 
 // A hidden child window of the main frame. In a single-player game it posts each message to

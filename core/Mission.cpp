@@ -11,7 +11,7 @@
 #include "core/VeyraApp.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
-#include "graphics/scene/MobileGraphicMgr.h"
+#include "scene/MobileGraphicMgr.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "sim/Land.h"

@@ -3,8 +3,8 @@
 
 #include "core/Game.h"
 #include "core/Mission.h"
-#include "core/base/Nations.h"
-#include "core/base/RandomTable.h"
+#include "base/Nations.h"
+#include "base/RandomTable.h"
 #include "graphics/Viewport.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 
 class CVeyraApp;
 class CGame;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/Nations.h"
+#include "base/Nations.h"
 
 // The save folder stands where the desktop kept it below "Program Files" on the last fixed
 // drive: <data home>\Marrowgate\Saltreach\Save\. Its paths are the game's own, with

@@ -5,7 +5,7 @@
 
 #include "core/Game.h"
 #include "core/VeyraApp.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/GameMenuLayout.h"
 #include "frontend/GameMenuWnd.h"
 #include "platform/System.h"

@@ -1,7 +1,7 @@
 // The names of the fourteen nations, as the menus, trade screens, panels and tips show them.
 #include "frontend/NationNames.h"
 
-#include "core/base/Nations.h"
+#include "base/Nations.h"
 
 std::string GetNationName(int32_t nation) {
   if (!nations::IsNation(nation)) return {};

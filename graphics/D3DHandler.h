@@ -9,8 +9,8 @@
 #include "graphics/D3DMaterials.h"
 #include "graphics/D3DPolySet.h"
 #include "graphics/RenderQueue.h"
-#include "graphics/device/D3DSurface16.h"
-#include "graphics/device/SoftDevice.h"
+#include "device/D3DSurface16.h"
+#include "device/SoftDevice.h"
 #include "platform/Geometry.h"
 
 class CDib;

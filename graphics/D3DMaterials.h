@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/D3DPolySet.h"
-#include "graphics/device/SoftDevice.h"
+#include "device/SoftDevice.h"
 
 // The texture format for a bitmap of the given depth among the device's formats, or -1 when
 // none will do. Formats with alpha are passed over; one of 8 bits or fewer must be an 8-bit

@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
-#include "core/base/ImageRecord.h"
-#include "graphics/device/D3DSurface16.h"
-#include "graphics/device/PixelRows.h"
+#include "base/ImageRecord.h"
+#include "device/D3DSurface16.h"
+#include "device/PixelRows.h"
 #include "platform/BmpFile.h"
 #include "platform/System.h"
 

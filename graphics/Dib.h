@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/base/ImageRecord.h"
+#include "base/ImageRecord.h"
 #include "platform/DeviceContext.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"

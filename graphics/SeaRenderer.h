@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "graphics/Dib.h"
 
 class CViewport;

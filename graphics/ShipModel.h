@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/Nations.h"
+#include "base/Nations.h"
 #include "graphics/D3DPolySet.h"
 
 // Realises one material on a 3-D handler's material set: its index there, or -1. An empty

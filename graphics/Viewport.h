@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Geometry.h"
 
 class CMobileObject;

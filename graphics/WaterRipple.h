@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 class CDib;
 class CSea;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/base/Baggage.h"
-#include "core/base/ImageRecord.h"
+#include "base/Baggage.h"
+#include "base/ImageRecord.h"
 #include "platform/System.h"
 #include "sim/LandTables.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Geometry.h"
 #include "sim/CoastMask.h"
 #include "sim/LandTables.h"

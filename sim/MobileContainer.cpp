@@ -5,7 +5,7 @@
 #include <cmath>
 #include <span>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "platform/System.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileRecords.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "sim/MobileArray.h"
 #include "sim/SailingTables.h"
 #include "sim/SimMath.h"

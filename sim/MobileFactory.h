@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 class CMobileContainer;
 class CMobileObject;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 class CLaunch;
 class CMobileContainer;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/base/CyclicRedundancyCheck.h"
-#include "core/base/RandomTable.h"
+#include "base/CyclicRedundancyCheck.h"
+#include "base/RandomTable.h"
 #include "platform/System.h"
 #include "sim/Behavior.h"
 #include "sim/Cargo.h"

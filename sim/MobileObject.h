@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/base/Geometry.h"
-#include "core/base/VeyraMessage.h"
+#include "base/Geometry.h"
+#include "base/VeyraMessage.h"
 #include "sim/MobileRecords.h"
 
 class CBehavior;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 // Turn rates and motion vectors. "last" values are those of the previous step, saved by Move.
 struct KinematicsRecord {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/base/CyclicRedundancyCheck.h"
+#include "base/CyclicRedundancyCheck.h"
 #include "sim/Cargo.h"
 #include "sim/CrewConditions.h"
 #include "sim/CrewWithGuns.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/base/Nations.h"
+#include "base/Nations.h"
 #include "platform/System.h"
 #include "sim/AddMobileRequest.h"
 #include "sim/Behavior.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/base/CyclicRedundancyCheck.h"
+#include "base/CyclicRedundancyCheck.h"
 #include "sim/Behavior.h"
 #include "sim/Cargo.h"
 #include "sim/CrewConditions.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "sim/Cargo.h"
 #include "sim/CrewConditions.h"
 #include "sim/CrewMobileObject.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/base/3dMath.h"
+#include "base/3dMath.h"
 #include "platform/Geometry.h"
 #include "sim/Polygon2D.h"
 

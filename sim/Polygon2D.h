@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 // The extreme coordinates of a polygon's points.
 struct PolygonBounds {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "sim/Cargo.h"
 #include "sim/ProjectileLauncher.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Geometry.h"
 
 class CMobileObject;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 class CMobileObject;
 class CProjectileLaunchers;

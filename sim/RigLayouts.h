@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/base/Nations.h"
+#include "base/Nations.h"
 
 // What stands at one place of the plan. The simulation reads the first five; the others are
 // places that only the ship panel and the 3-D models have a use for.

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 namespace {
 

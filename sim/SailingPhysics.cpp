@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileWithSails.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "platform/System.h"
 
 namespace {

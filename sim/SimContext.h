@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/base/Geometry.h"
-#include "core/base/RandomTable.h"
+#include "base/Geometry.h"
+#include "base/RandomTable.h"
 #include "sim/SimHost.h"
 
 class CLand;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Geometry.h"
 
 class CMobileObject;

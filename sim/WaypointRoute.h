@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 // What a route is set up from: the world file's waypoints, a launch's trip, a wander route.
 struct WaypointRouteRecord {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/base/RandomTable.h"
+#include "base/RandomTable.h"
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/base/Geometry.h"
-#include "core/base/Nations.h"
+#include "base/Geometry.h"
+#include "base/Nations.h"
 #include "platform/Geometry.h"
 
 class CMobileObject;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "graphics/Dib.h"
 #include "graphics/ImagelistDib.h"
 #include "graphics/Particle.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "platform/System.h"
 
 namespace missiontext {

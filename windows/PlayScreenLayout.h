@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/HudToolTip.h"
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Geometry.h"
 
 // --- The play screen's pictures ----------------------------------------------------------------
@@ -102,7 +102,7 @@ inline constexpr std::array<plat::Point, 9> ViewAnchorTable = {{
 }};
 // clang-format on
 
-// The compass table lives with the other geometry helpers (core/base/Geometry.h).
+// The compass table lives with the other geometry helpers (base/Geometry.h).
 
 // --- Who gets the mouse, and hover tips --------------------------------------------------------
 

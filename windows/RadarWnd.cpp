@@ -7,7 +7,7 @@
 
 #include "core/Game.h"
 #include "core/MainFrame.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "resources/Resources.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/MobileObject.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/HudToolTip.h"
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "graphics/Dib.h"
 #include "graphics/ImagelistDib.h"
 #include "graphics/Viewport.h"

@@ -4,7 +4,7 @@
 
 #include "core/Game.h"
 #include "core/GameUi.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "graphics/Viewport.h"
 #include "platform/Messages.h"
 #include "platform/System.h"

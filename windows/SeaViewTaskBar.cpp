@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/Game.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "graphics/Viewport.h"
 #include "platform/System.h"
 #include "sim/CrewMobileObject.h"

@@ -7,7 +7,7 @@
 #include "audio/Sound.h"
 #include "core/Game.h"
 #include "core/Mission.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "graphics/Viewport.h"
 #include "sim/GrapplingTurret.h"
 #include "sim/GunLayouts.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/HudToolTip.h"
-#include "core/base/Geometry.h"
-#include "core/base/Nations.h"
+#include "base/Geometry.h"
+#include "base/Nations.h"
 #include "graphics/Dib.h"
 #include "graphics/ImagelistDib.h"
 #include "graphics/Viewport.h"

@@ -8,7 +8,7 @@
 
 #include "core/Game.h"
 #include "core/Mission.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "platform/DeviceContext.h"
 #include "platform/System.h"
 #include "windows/PlayScreenLayout.h"

@@ -11,7 +11,7 @@
 
 #include "core/Game.h"
 #include "core/ProcessState.h"
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "graphics/Dib.h"
 #include "platform/Files.h"
 #include "platform/System.h"

@@ -17,7 +17,7 @@
 #include "core/MainFrame.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/GameMenuWnd.h"
 #include "frontend/GameWindows.h"
 #include "graphics/Dib.h"

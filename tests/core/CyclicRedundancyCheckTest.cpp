@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/CyclicRedundancyCheck.h"
+#include "base/CyclicRedundancyCheck.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/HudToolTip.h"
 #include "core/MainFrame.h"
 #include "core/Mission.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/GameWindows.h"
 #include "graphics/Dib.h"
 #include "graphics/SeaRenderer.h"

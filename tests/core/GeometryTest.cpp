@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "sim/SimContext.h"
 
 namespace {

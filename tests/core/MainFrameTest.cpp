@@ -7,7 +7,7 @@
 #include "core/Game.h"
 #include "core/MainFrame.h"
 #include "core/VeyraApp.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/DialogBase.h"
 #include "frontend/GameMenuWnd.h"
 #include "platform/System.h"

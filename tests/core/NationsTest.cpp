@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/base/Nations.h"
+#include "base/Nations.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/base/RandomTable.h"
+#include "base/RandomTable.h"
 #include "platform/CrtRandom.h"
 #include "sim/SimContext.h"
 

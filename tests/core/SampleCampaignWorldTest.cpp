@@ -11,7 +11,7 @@
 
 #include "core/Game.h"
 #include "core/WorldFile.h"
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "sim/MastSail.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"

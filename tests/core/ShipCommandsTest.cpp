@@ -8,7 +8,7 @@
 
 #include "core/Game.h"
 #include "core/MainFrame.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/GameWindows.h"
 #include "graphics/Viewport.h"
 #include "platform/System.h"

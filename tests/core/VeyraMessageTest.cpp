@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageRouter.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "platform/headless/HeadlessBackend.h"

@@ -12,7 +12,7 @@
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/Mission.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/GameWindows.h"
 #include "net/NetHandler.h"
 #include "platform/System.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "graphics/device/SoftDevice.h"
+#include "device/SoftDevice.h"
 
 namespace devicetest {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/device/D3DSurface16.h"
-#include "graphics/device/PixelRows.h"
+#include "device/D3DSurface16.h"
+#include "device/PixelRows.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/device/SoftDevice.h"
+#include "device/SoftDevice.h"
 #include "tests/device/DeviceTestSupport.h"
 
 namespace {

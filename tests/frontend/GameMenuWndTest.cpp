@@ -14,7 +14,7 @@
 #include "core/Roster.h"
 #include "core/SaveFolder.h"
 #include "core/VeyraApp.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/GameMenuWnd.h"
 #include "frontend/GameWindows.h"
 #include "graphics/Dib.h"

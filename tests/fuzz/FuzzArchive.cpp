@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/ProcessState.h"
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

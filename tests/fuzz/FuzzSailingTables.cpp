@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "sim/SailingTables.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/Game.h"
 #include "core/Mission.h"
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "sim/Land.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/base/3dMath.h"
+#include "base/3dMath.h"
 
 namespace {
 

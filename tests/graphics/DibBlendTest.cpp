@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/device/D3DSurface16.h"
+#include "device/D3DSurface16.h"
 #include "graphics/Dib.h"
 #include "tests/graphics/DibTestSupport.h"
 

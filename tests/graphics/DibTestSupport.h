@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "graphics/Dib.h"
 #include "platform/Files.h"
 #include "platform/System.h"

@@ -15,7 +15,7 @@
 #include "core/MainFrame.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/GameWindows.h"
 #include "net/NetHandler.h"
 #include "net/NetRouterFactory.h"

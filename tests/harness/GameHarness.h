@@ -10,7 +10,7 @@
 
 #include "core/GameUi.h"
 #include "core/ProcessState.h"
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Geometry.h"
 #include "platform/headless/HeadlessBackend.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Game.h"
-#include "graphics/scene/MobileGraphicMgr.h"
+#include "scene/MobileGraphicMgr.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
 #include "tests/scene/SceneTestSupport.h"

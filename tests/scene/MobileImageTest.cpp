@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "graphics/scene/MobileImage.h"
-#include "graphics/scene/MobileModelRects.h"
+#include "scene/MobileImage.h"
+#include "scene/MobileModelRects.h"
 #include "sim/MobileShip.h"
 #include "tests/scene/SceneTestSupport.h"
 

@@ -13,7 +13,7 @@
 
 #include "graphics/D3DHandler.h"
 #include "graphics/Dib.h"
-#include "graphics/scene/MobileGraphicMgr.h"
+#include "scene/MobileGraphicMgr.h"
 #include "platform/Files.h"
 #include "tests/harness/GameHarness.h"
 #include "tests/sim/SimTestWorld.h"

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/Game.h"
-#include "core/base/VeyraMessage.h"
-#include "graphics/scene/LandView.h"
+#include "base/VeyraMessage.h"
+#include "scene/LandView.h"
 #include "sim/Cargo.h"
 #include "sim/CrewWithGuns.h"
 #include "sim/Land.h"

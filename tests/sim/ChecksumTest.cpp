@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/base/CyclicRedundancyCheck.h"
+#include "base/CyclicRedundancyCheck.h"
 #include "sim/Launch.h"
 #include "sim/ProjectileLauncher.h"
 #include "tests/sim/SimTestWorld.h"

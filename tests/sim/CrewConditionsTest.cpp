@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "sim/CrewConditions.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/MobileWithSails.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/base/CyclicRedundancyCheck.h"
-#include "graphics/scene/ShipDamageShows.h"
+#include "base/CyclicRedundancyCheck.h"
+#include "scene/ShipDamageShows.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
 #include "sim/MobileWithSails.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/base/RandomTable.h"
+#include "base/RandomTable.h"
 #include "sim/GunShot.h"
 #include "sim/MobileWithSails.h"
 #include "sim/OutlineMgr.h"

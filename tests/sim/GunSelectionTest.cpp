@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "sim/GunLayouts.h"
 #include "sim/RigLayouts.h"
 #include "sim/ShipControlState.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/scene/LandView.h"
+#include "scene/LandView.h"
 #include "platform/BmpFile.h"
 #include "sim/Land.h"
 #include "sim/Port.h"

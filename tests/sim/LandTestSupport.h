@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "platform/Files.h"
 #include "sim/Land.h"
 #include "tests/harness/GameHarness.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/Dib.h"
-#include "graphics/scene/ShotDrawing.h"
+#include "scene/ShotDrawing.h"
 #include "platform/Surface.h"
 #include "sim/GunShot.h"
 #include "sim/MobileShip.h"

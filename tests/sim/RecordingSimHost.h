@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "sim/AddMobileRequest.h"
 #include "sim/MobileObject.h"
-#include "graphics/scene/LandView.h"
+#include "scene/LandView.h"
 #include "sim/SimHost.h"
 
 namespace simtest {

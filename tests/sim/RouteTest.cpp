@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/scene/RouteDrawing.h"
+#include "scene/RouteDrawing.h"
 #include "platform/DeviceContext.h"
 #include "platform/Files.h"
 #include "sim/SimMath.h"

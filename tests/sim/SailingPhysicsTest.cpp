@@ -6,7 +6,7 @@
 #include <bit>
 #include <cmath>
 
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Rudder.h"
 #include "tests/sim/SimTestWorld.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "platform/Files.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/VeyraMessage.h"
-#include "graphics/scene/LandView.h"
+#include "base/VeyraMessage.h"
+#include "scene/LandView.h"
 #include "platform/Files.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Land.h"

@@ -13,7 +13,7 @@
 #include "core/Mission.h"
 #include "core/ProcessState.h"
 #include "frontend/GameWindows.h"
-#include "graphics/scene/LandView.h"
+#include "scene/LandView.h"
 #include "platform/CrtRandom.h"
 #include "platform/Files.h"
 #include "platform/System.h"

@@ -10,7 +10,7 @@
 
 #include "core/Game.h"
 #include "core/Mission.h"
-#include "core/base/RandomTable.h"
+#include "base/RandomTable.h"
 #include "sim/AddMobileRequest.h"
 #include "sim/Behavior.h"
 #include "sim/CrewMobileObject.h"

@@ -12,7 +12,7 @@
 #include "core/Game.h"
 #include "core/MainFrame.h"
 #include "core/Mission.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "platform/Files.h"
 #include "sim/Cargo.h"
 #include "sim/CrewConditions.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/RandomTable.h"
+#include "base/RandomTable.h"
 #include "graphics/Viewport.h"
 #include "platform/Files.h"
 #include "sim/GunShot.h"

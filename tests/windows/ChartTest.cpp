@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "core/MainFrame.h"
 #include "platform/Files.h"
 #include "resources/Resources.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "windows/PlayScreenLayout.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/GameWindows.h"
 #include "graphics/Dib.h"
 #include "platform/BmpFile.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 #include "frontend/NationNames.h"
 #include "platform/Keys.h"
 #include "platform/System.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graphics/scene/MobileModelRects.h"
+#include "scene/MobileModelRects.h"
 
 namespace sample {
 

@@ -1,5 +1,5 @@
 // Wide row routines over 16-bit pixels: the fills and keyed copies, eight pixels a step.
-#include "graphics/device/PixelRows.h"
+#include "device/PixelRows.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // The 3-D layer's small off-screen 16-bit surfaces: top-down pixels reached through a lock.
-#include "graphics/device/D3DSurface16.h"
+#include "device/D3DSurface16.h"
 
 #include <algorithm>
 #include <limits>
 #include <new>
 
-#include "graphics/device/PixelRows.h"
+#include "device/PixelRows.h"
 
 namespace {
 

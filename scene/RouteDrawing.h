@@ -1,7 +1,7 @@
 // A waypoint route as the debug view draws it, read from the route.
 #pragma once
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 class CWaypointRoute;
 namespace plat {

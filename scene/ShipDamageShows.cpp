@@ -1,5 +1,5 @@
 // The smoke and fire the sea view shows over damaged ships.
-#include "graphics/scene/ShipDamageShows.h"
+#include "scene/ShipDamageShows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The 32-bit cyclic redundancy check (IEEE 802.3) behind the per-tick state checksum.
-#include "core/base/CyclicRedundancyCheck.h"
+#include "base/CyclicRedundancyCheck.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // The land's tile pictures: region and building strips, the batteries' and effects' strips.
-#include "graphics/scene/LandDrawing.h"
+#include "scene/LandDrawing.h"
 
 #include <algorithm>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "platform/System.h"
 
 using namespace landtable;

@@ -1,5 +1,5 @@
 // The two data archives, Bag1 (text tables) and Bag2 (images): directory, lookup and reads.
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 
 #include <limits>
 #include <utility>

@@ -1,5 +1,5 @@
 // The lock-step random table: 2048 values from one seed that every peer draws in the same order.
-#include "core/base/RandomTable.h"
+#include "base/RandomTable.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 // 3-D maths: a 4 x 4 double matrix for row vectors, and a three-float vector.
-#include "core/base/3dMath.h"
+#include "base/3dMath.h"
 
 #include <cmath>
 #include <cstring>

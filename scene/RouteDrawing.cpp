@@ -1,5 +1,5 @@
 // A waypoint route as the debug view draws it.
-#include "graphics/scene/RouteDrawing.h"
+#include "scene/RouteDrawing.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include <set>
 #include <vector>
 
-#include "core/base/Geometry.h"
-#include "graphics/scene/MobileImage.h"
-#include "graphics/scene/SceneContext.h"
+#include "base/Geometry.h"
+#include "scene/MobileImage.h"
+#include "scene/SceneContext.h"
 #include "platform/Geometry.h"
 
 class CDib;

@@ -1,9 +1,9 @@
 // Reading a picture's record from the image archive.
-#include "core/base/ImageRecord.h"
+#include "base/ImageRecord.h"
 
 #include <cstring>
 
-#include "core/base/Baggage.h"
+#include "base/Baggage.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 

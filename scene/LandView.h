@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/Geometry.h"
-#include "graphics/scene/LandDrawing.h"
+#include "base/Geometry.h"
+#include "scene/LandDrawing.h"
 #include "platform/Geometry.h"
 
 class CDib;

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/base/Nations.h"
+#include "base/Nations.h"
 #include "platform/Geometry.h"
 
 namespace modelrects {

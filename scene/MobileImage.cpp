@@ -1,5 +1,5 @@
 // The 3-D picture of one mobile: loading its model, posing it every tick, drawing its passes.
-#include "graphics/scene/MobileImage.h"
+#include "scene/MobileImage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,8 @@
 #include "graphics/D3DHandler.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/ShipModel.h"
-#include "graphics/scene/MobileModelRects.h"
-#include "graphics/scene/SceneContext.h"
+#include "scene/MobileModelRects.h"
+#include "scene/SceneContext.h"
 #include "sim/MastSail.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"

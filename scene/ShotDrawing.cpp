@@ -1,5 +1,5 @@
 // The shots in flight as the sea view draws them.
-#include "graphics/scene/ShotDrawing.h"
+#include "scene/ShotDrawing.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Angle constants, the 2-D vector and the wrapped-distance, range and line helpers of the world.
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Game messages: the packing of their two words.
-#include "core/base/VeyraMessage.h"
+#include "base/VeyraMessage.h"
 
 namespace words {
 namespace {

@@ -1,7 +1,7 @@
 // The shots in flight as the sea view draws them, read from the projectile list.
 #pragma once
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/Geometry.h"
 
 class CDib;

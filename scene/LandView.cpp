@@ -1,6 +1,6 @@
 // What the sea view draws of a land: the tiles, the fire over damage and the shots' marks, and the
 // pictures loaded for them.
-#include "graphics/scene/LandView.h"
+#include "scene/LandView.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The software 3-D device: triangle lists drawn into 16-bit memory surfaces, the same on
 // every backend.
-#include "graphics/device/SoftDevice.h"
+#include "device/SoftDevice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/device/D3DSurface16.h"
+#include "device/D3DSurface16.h"
 
 namespace dev {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/base/Geometry.h"
+#include "base/Geometry.h"
 
 class CMobileContainer;
 

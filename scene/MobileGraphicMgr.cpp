@@ -1,5 +1,5 @@
 // The manager of the mobiles' 3-D images: making and dropping them, their order and passes.
-#include "graphics/scene/MobileGraphicMgr.h"
+#include "scene/MobileGraphicMgr.h"
 
 #include <algorithm>
 #include <vector>
