@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "core/Game.h"
 #include "core/WorldFile.h"
 #include "base/Geometry.h"
+#include "sim/Land.h"
+#include "sim/LandTables.h"
 #include "sim/MastSail.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
@@ -112,6 +115,39 @@ TEST(SampleCampaignWorld, EveryMissionStartsItsPlayerInOpenWaterWithAMinutesSail
     }
   }
   EXPECT_EQ(starts, 72 + 6) << "the campaign's missions and the multiplayer starts";
+}
+
+}  // namespace
+
+namespace {
+
+// Every land tile of the campaign world names a region whose pictures the sample data holds:
+// a tile of another region would draw as a blank frame and name a missing picture.
+TEST(SampleCampaignWorld, EveryLandTileShowsARegionTheSampleDataDraws) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  harness::StartCampaign(h, 0, 1);
+  const CLand* land = h.game().Land();
+  ASSERT_NE(land, nullptr);
+  const std::vector<uint32_t> drawn = sample::SampleCoastRegions();
+  std::map<uint32_t, uint32_t> others;  // region: tiles
+  for (uint32_t c = 0; c < land->GetTilesAcross(); ++c) {
+    for (uint32_t r = 0; r < land->GetTilesDown(); ++r) {
+      const TileCode code = land->GetTileCode(c, r);
+      if (CLand::IsOpenSeaTile(code)) continue;
+      uint32_t region = 0, a = 0, b = 0;
+      bool named = false;
+      switch (code.Class()) {
+        case landtable::kCoast: named = CLand::DecodeCoastTile(code, region, a, b); break;
+        case landtable::kLand: named = CLand::DecodeClass5SubTile(code, region, a) || CLand::DecodeClass5Tile(code, region); break;
+        case landtable::kSettlement: named = CLand::DecodeSettlementTile(code, region, a, b); break;
+        case landtable::kBattery: named = CLand::DecodeClass4Tile(code, region, a, b); break;
+        default: break;
+      }
+      if (named && std::find(drawn.begin(), drawn.end(), region) == drawn.end()) ++others[region];
+    }
+  }
+  for (const auto& [region, tiles] : others) ADD_FAILURE() << tiles << " tiles of region " << region;
 }
 
 }  // namespace

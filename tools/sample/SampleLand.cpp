@@ -282,8 +282,10 @@ std::vector<PortPlan> CampaignIslands(LandBuilder& b, uint32_t across, uint32_t 
   b.Island(kRegionSe, x(14), y(17), 8, 6);
   b.Island(kRegionNa, x(34), y(24), 16, 14);
   b.Island(kRegionNa, x(26), y(8), 3, 3);
-  // An island across the east-west wrap of the compact grid.
-  b.Island(kRegionSe, x(58), y(38), 10, 7);
+  // An island across the east-west wrap of the compact grid, in its two halves, so that in a
+  // wider world it stays under the ports the compact grid puts on either half.
+  b.Island(kRegionSe, x(58), y(38), 6, 7);
+  b.Island(kRegionSe, x(0), y(38), 4, 7);
   const uint32_t bang = kSeFirstSet, drn = kSeFirstSet + 1;
   return {
       {"Kestrel Bay", 1, 3, 4, 10, x(10), y(5), kNorth, 2,
