@@ -595,7 +595,7 @@ void CWorldWnd::CycleZoom(int32_t step) {
 }
 
 void CWorldWnd::ScrollInDirection(const C2dVector& direction) {
-  dragOrigin = chartView_.followed;
+  dragOrigin = chartView_.Followed();
   dragStart = dragPoint = {320, 240};
   dragPoint.x -= static_cast<int32_t>(std::lround(kScrollPixels * direction.x));
   dragPoint.y -= static_cast<int32_t>(std::lround(kScrollPixels * direction.y));
@@ -703,7 +703,7 @@ intptr_t CWorldWnd::OnRButtonDown(uint32_t flags, uint32_t point) {
     const plat::Rect clip{topLeft.x, topLeft.y, topLeft.x + kSeaViewWidth, topLeft.y + kSeaViewHeight};
     system().clipCursor(&clip);
     dragging = 1;
-    dragOrigin = chartView_.followed;
+    dragOrigin = chartView_.Followed();
   }
   return defaultProc(plat::msg::RButtonDown, flags, point);
 }

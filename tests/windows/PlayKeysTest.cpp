@@ -226,10 +226,10 @@ TEST_F(PlayKeys, TheKeypadScrollsAndCentresTheChartInTheChartState) {
   chart->scrollPending = 0;
   view.SetPosition({at.x + 5000, at.y});
   Press({plat::vk::Numpad0 + 5});
-  EXPECT_EQ(view.followed, at) << "keypad 5 centres on the ship";
+  EXPECT_EQ(view.Followed(), at) << "keypad 5 centres on the ship";
   view.SetPosition({at.x + 5000, at.y});
   Press({0x79});  // F10
-  EXPECT_EQ(view.followed, at) << "so does F10";
+  EXPECT_EQ(view.Followed(), at) << "so does F10";
 
   Press({plat::vk::Add});
   EXPECT_EQ(chart->ZoomLevel(), 3);
@@ -249,7 +249,7 @@ TEST_F(PlayKeys, TheKeypadScrollsAndCentresTheChartInTheChartState) {
   Press({plat::vk::Numpad0 + 6});
   Press({plat::vk::Add});
   EXPECT_EQ(chart->scrollPending, 0);
-  EXPECT_EQ(view.followed, (IntPoint{at.x + 5000, at.y}));
+  EXPECT_EQ(view.Followed(), (IntPoint{at.x + 5000, at.y}));
   EXPECT_EQ(chart->ZoomLevel(), 1);
 }
 
@@ -262,13 +262,13 @@ TEST_F(PlayKeys, TheKeypadPlacesTheShipOnTheSeaViewsThreeByThreeGrid) {
   int32_t shipY[10] = {};
   for (uint32_t digit = 1; digit <= 9; ++digit) {
     SCOPED_TRACE(digit);
-    view->offset = {1, 1};
+    view->StartPan(CViewport::kPlaceAtOnce, {1, 1});
     Press({plat::vk::Numpad0 + digit});
-    const int32_t column = -view->offset.x * 3 / kSeaViewWidth;
-    const int32_t row = -view->offset.y * 3 / kSeaViewHeight;
+    const int32_t column = -view->Offset().x * 3 / kSeaViewWidth;
+    const int32_t row = -view->Offset().y * 3 / kSeaViewHeight;
     EXPECT_EQ(column, static_cast<int32_t>((digit - 1) % 3));
     EXPECT_EQ(row, static_cast<int32_t>(2 - (digit - 1) / 3));
-    shipY[digit] = -view->offset.y;
+    shipY[digit] = -view->Offset().y;
   }
   EXPECT_EQ(shipY[5], kSeaViewHeight / 2) << "key 5: the middle of the view";
   EXPECT_EQ(shipY[4], shipY[6]);
