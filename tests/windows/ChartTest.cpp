@@ -135,7 +135,7 @@ TEST_F(Chart, RightDragsMoveTheViewByItsScaleAndWrapAtTheSeam) {
   EXPECT_EQ(Followed(), (IntPoint{landWidth / 2 - 7000, 20000 - 4200}));
   h.system().inputMouseButton(1, false, {400, 300});
   h.Pump();
-  EXPECT_EQ(chart->dragging, 0);
+  EXPECT_FALSE(chart->Dragging());
   EXPECT_EQ(h.system().capture(), nullptr);
   EXPECT_FALSE(h.system().cursorClipped());
 
@@ -178,13 +178,13 @@ TEST_F(Chart, EveryWayOutOfADragLetsGoOfTheMouse) {
     h.system().inputActivation(true);
     h.system().inputMouseButton(1, true, {300, 200});
     h.Pump();
-    ASSERT_EQ(chart->dragging, 1);
+    ASSERT_TRUE(chart->Dragging());
     ASSERT_TRUE(h.system().cursorClipped());
     way.leave(*this);
     h.Pump();
     if (h.windows().Chart() != nullptr) {
       Draw();
-      EXPECT_EQ(chart->dragging, 0);
+      EXPECT_FALSE(chart->Dragging());
     }
     EXPECT_EQ(h.system().capture(), nullptr);
     EXPECT_FALSE(h.system().cursorClipped());
