@@ -96,11 +96,11 @@ void BM_PlayScreenFrame(benchmark::State& state) {
   CViewport* view = game.MainViewport();
   CHighSeaWnd* seaView = h.windows().SeaView();
   if (game.flow.state != kStateSeaView || game.Mission()->tickCounter < 20 || sea == nullptr || view == nullptr ||
-      view->viewRect == plat::Rect{} || seaView == nullptr) {
+      view->ViewRect() == plat::Rect{} || seaView == nullptr) {
     state.SkipWithError("the mission is not running at sea");
     return;
   }
-  const IntPoint origin{view->wholeRect.left, view->wholeRect.top};
+  const IntPoint origin{view->WholeRect().left, view->WholeRect().top};
   int shipsInView = 0;
   for (const CMobileObject* ship : ships) {
     const IntPoint at = ship->GetPosition();

@@ -114,11 +114,10 @@ struct Scene {
     manager.Context().Attach(&mobiles, &world, &hull, &parts, &options, ModelFolder());
     manager.Context().sea = &sea;
     view.SetSize(512, 480, 1);
-    view.enabled = 1;
-    view.trackedId = kViewedId;
+    view.Follow(kViewedId);
     view.Tick();
     frame.Create(640, 480);
-    origin = {view.wholeRect.left, view.wholeRect.top};
+    origin = {view.WholeRect().left, view.WholeRect().top};
 
     const int32_t classes[kShips] = {0, 1, 2, 3, 4, 5, 6, 0, 2, 3};
     for (int i = 0; i < kShips; ++i) {

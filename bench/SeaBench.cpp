@@ -74,8 +74,7 @@ struct Scene {
 
   Scene() {
     view.SetSize(512, 480, 1);
-    view.enabled = 1;
-    view.trackedId = kShipId;
+    view.Follow(kShipId);
     view.Tick();
     const std::string& folder = SeaDataFolder();
     ready = frame.Create(640, 480) && !folder.empty() && sea.Init(folder, false);

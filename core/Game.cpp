@@ -266,14 +266,13 @@ void CGame::OnMobileRemoved(CMobileObject* mobile) {
     uint16_t next = GetNextPlayerShip(slot);
     if (next != kNoMobile) {
       for (CViewport* view : FollowingViews())
-        if (view != nullptr) view->trackedId = next;
+        if (view != nullptr) view->SetTrackedId(next);
       return;
     }
   }
   for (CViewport* view : FollowingViews()) {
     if (view != nullptr && view->GetTrackedObject() == mobile) {
-      view->enabled = 0;
-      view->trackedId = kNoMobile;
+      view->StopFollowing();
     }
   }
 }

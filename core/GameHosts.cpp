@@ -23,12 +23,12 @@ uint32_t CGameSimHost::MissionTick() const {
 
 uint16_t CGameSimHost::ViewedMobileId() const {
   const CViewport* view = game_.MainViewport();
-  return view != nullptr ? view->trackedId : kNoMobile;
+  return view != nullptr ? view->TrackedId() : kNoMobile;
 }
 
 plat::Rect CGameSimHost::MainViewRect() const {
   const CViewport* view = game_.MainViewport();
-  return view != nullptr ? view->viewRect : plat::Rect{};
+  return view != nullptr ? view->ViewRect() : plat::Rect{};
 }
 
 bool CGameSimHost::SoundAvailable() const { return CSound::SoundAvailable(); }
@@ -116,7 +116,7 @@ bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.
 
 void CGameSimHost::FollowMobile(uint16_t id) {
   for (CViewport* view : game_.FollowingViews())
-    if (view != nullptr) view->trackedId = id;
+    if (view != nullptr) view->SetTrackedId(id);
   game_.Ui().seaView.SetSeaViewFollowedId(id);
 }
 

@@ -261,7 +261,7 @@ bool CGame::LoadMission(bool missionStartFlag, bool network, uint32_t sideArg, u
   // the player scrolls it unless it is told to follow.
   CViewport* chart = ui_.chart.ChartView();
   if (chart != nullptr && PlayerMobile() != nullptr) {
-    chart->trackedId = PlayerMobile()->GetId();
+    chart->SetTrackedId(PlayerMobile()->GetId());
     chart->SetPosition(PlayerMobile()->GetPosition());
   }
   flow.previousState = flow.state;

@@ -200,7 +200,7 @@ void CGame::SpectateNextShip() {
   // The chart's view decides whose ship comes next; while there is no chart window, the main
   // view, which follows the same ship, does.
   const CViewport* followed = chart != nullptr ? chart : mainViewport_.get();
-  const uint16_t id = followed != nullptr ? followed->trackedId : kNoMobile;
+  const uint16_t id = followed != nullptr ? followed->TrackedId() : kNoMobile;
   uint32_t slot = kPlayerSlots;
   for (uint32_t i = 0; i < kPlayerSlots; ++i) {
     if (players.slots[i].inUse != 0 && players.slots[i].mobileId == id) {
@@ -210,9 +210,9 @@ void CGame::SpectateNextShip() {
   }
   const uint16_t next = GetNextPlayerShip(slot);
   if (next == kNoMobile) return;
-  if (chart != nullptr) chart->trackedId = next;
+  if (chart != nullptr) chart->SetTrackedId(next);
   for (CViewport* view : FollowingViews())
-    if (view != nullptr) view->trackedId = next;
+    if (view != nullptr) view->SetTrackedId(next);
 }
 
 void CGame::MeasureFontScale(plat::DeviceContext& dc) {

@@ -107,7 +107,7 @@ void CGame::Render(bool toolTipDue, plat::Point cursor) {
 void CGame::RenderSeaView(bool toolTipDue, plat::Point cursor) {
   if (backBuffer_ == nullptr || toolTip_ == nullptr || mainViewport_ == nullptr) return;
   // No view yet: nothing at all this frame.
-  if (mainViewport_->viewRect == plat::Rect{}) return;
+  if (mainViewport_->ViewRect() == plat::Rect{}) return;
   DrawPlayScreen(*this, SidePanel::kShipControl, toolTipDue, cursor);
   if (IsNetworkGame()) DrawWaitingPicture();
   PaintWindow();

@@ -103,8 +103,7 @@ bool CMission::CreatePlayerShip(int32_t nation, int32_t choice, const std::strin
     game_.SetPlayerShipPointers(gunShip, sailShip, mobile);
     for (CViewport* view : game_.FollowingViews()) {
       if (view == nullptr) continue;
-      view->enabled = 1;
-      view->trackedId = mobile->GetId();
+      view->Follow(mobile->GetId());
     }
     // The chart window follows it too, once it exists.
   }

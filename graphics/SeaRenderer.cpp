@@ -189,7 +189,7 @@ bool CSea::Draw(CDib& frame) {
   IntPoint followed;
   const bool following = view_.GetTrackedPosition(followed);
   if (!started) {
-    if (view_.viewRect == plat::Rect{}) return false;
+    if (view_.ViewRect() == plat::Rect{}) return false;
     started = true;
     FillSea(frame, {0, 0}, textured);
     if (following) lastFollowed = followed;

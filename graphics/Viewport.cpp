@@ -24,113 +24,118 @@ int32_t RoundDistanceUp(int32_t& target, int32_t from) {
 }  // namespace
 
 bool CViewport::SetSize(uint32_t width, uint32_t height, uint32_t zoomValue) {
-  sizeWidth = width;
-  sizeHeight = height;
-  zoom = zoomValue;
-  offset = {-static_cast<int32_t>(width / 2), -static_cast<int32_t>(height / 2)};
+  sizeWidth_ = width;
+  sizeHeight_ = height;
+  zoom_ = zoomValue;
+  offset_ = {-static_cast<int32_t>(width / 2), -static_cast<int32_t>(height / 2)};
   SetPosition({static_cast<int32_t>(width / 2 * zoomValue), static_cast<int32_t>(height / 2 * zoomValue)});
-  countdown = kMovedTicks;
+  countdown_ = kMovedTicks;
   return true;
 }
 
 bool CViewport::SetPosition(const IntPoint& point) {
-  followed = point;
-  const int32_t left = Scaled(point.x, offset.x, zoom);
-  const int32_t top = Scaled(point.y, offset.y, zoom);
-  viewRect = {left, top, Scaled(left, static_cast<int32_t>(sizeWidth), zoom),
-              Scaled(top, static_cast<int32_t>(sizeHeight), zoom)};
+  followed_ = point;
+  const int32_t left = Scaled(point.x, offset_.x, zoom_);
+  const int32_t top = Scaled(point.y, offset_.y, zoom_);
+  viewRect_ = {left, top, Scaled(left, static_cast<int32_t>(sizeWidth_), zoom_),
+               Scaled(top, static_cast<int32_t>(sizeHeight_), zoom_)};
   if (host_ == nullptr || !host_->ViewsSplitAtWrap()) return false;
-  return SplitAtWrap(viewRect, wrapRect, wholeRect, host_->ViewedWorldSize());
+  return SplitAtWrap(viewRect_, wrapRect_, wholeRect_, host_->ViewedWorldSize());
 }
 
 bool CViewport::SetZoom(uint32_t zoomValue) {
-  zoom = zoomValue;
-  return SetPosition(followed);
+  zoom_ = zoomValue;
+  return SetPosition(followed_);
 }
 
 bool CViewport::GetRects(plat::Rect& first, plat::Rect& second) const {
-  first = viewRect;
-  if (wrapRect.empty()) return false;
-  second = wrapRect;
+  first = viewRect_;
+  if (wrapRect_.empty()) return false;
+  second = wrapRect_;
   return true;
 }
 
 IntPoint CViewport::DrawOrigin() const {
-  return {Scaled(followed.x, offset.x, zoom), Scaled(followed.y, offset.y, zoom)};
+  return {Scaled(followed_.x, offset_.x, zoom_), Scaled(followed_.y, offset_.y, zoom_)};
 }
 
 int32_t CViewport::WrapWidth() const {
   return host_ != nullptr && host_->ViewsSplitAtWrap() ? host_->ViewedWorldSize().width : 0;
 }
 
+void CViewport::Follow(uint16_t id) {
+  enabled_ = 1;
+  trackedId_ = id;
+}
+
+void CViewport::StopFollowing() {
+  enabled_ = 0;
+  trackedId_ = kNoTracked;
+}
+
 CMobileObject* CViewport::GetTrackedObject() const {
-  return host_ != nullptr ? host_->FindViewedMobile(trackedId) : nullptr;
+  return host_ != nullptr ? host_->FindViewedMobile(trackedId_) : nullptr;
 }
 
 bool CViewport::GetTrackedPosition(IntPoint& at) const {
-  return host_ != nullptr && host_->ViewedMobilePosition(trackedId, at);
+  return host_ != nullptr && host_->ViewedMobilePosition(trackedId_, at);
 }
 
 bool CViewport::StartPan(int32_t mode, const plat::Point& point) {
-  moved = 1;
+  moved_ = 1;
   if (mode == kPlaceAtOnce) {
-    offset = point;
-    countdown = kMovedTicks;
-    panning = 0;
+    offset_ = point;
+    countdown_ = kMovedTicks;
+    panning_ = 0;
     return true;
   }
-  panning = 1;
-  targetOffset = {-point.x, -point.y};
-  const int32_t dx = RoundDistanceUp(targetOffset.x, offset.x);
-  const int32_t dy = RoundDistanceUp(targetOffset.y, offset.y);
-  panDistance = {dx, dy};
-  panTwiceX = 2u * static_cast<uint32_t>(std::abs(dx));
-  panTwiceY = 2u * static_cast<uint32_t>(std::abs(dy));
-  panStep = {dx < 0 ? -kPanStep : kPanStep, dy < 0 ? -kPanStep : kPanStep};
-  if (panTwiceX > panTwiceY) {
-    xMajor = 1;
-    panError = static_cast<int32_t>(panTwiceY) - std::abs(dx);
+  panning_ = 1;
+  targetOffset_ = {-point.x, -point.y};
+  const int32_t dx = RoundDistanceUp(targetOffset_.x, offset_.x);
+  const int32_t dy = RoundDistanceUp(targetOffset_.y, offset_.y);
+  panDistance_ = {dx, dy};
+  panTwiceX_ = 2u * static_cast<uint32_t>(std::abs(dx));
+  panTwiceY_ = 2u * static_cast<uint32_t>(std::abs(dy));
+  panStep_ = {dx < 0 ? -kPanStep : kPanStep, dy < 0 ? -kPanStep : kPanStep};
+  if (panTwiceX_ > panTwiceY_) {
+    xMajor_ = 1;
+    panError_ = static_cast<int32_t>(panTwiceY_) - std::abs(dx);
   } else {
-    xMajor = 0;
-    panError = static_cast<int32_t>(panTwiceX) - std::abs(dy);
+    xMajor_ = 0;
+    panError_ = static_cast<int32_t>(panTwiceX_) - std::abs(dy);
   }
   if (dx == 0 && dy == 0) {
-    panning = 0;
-    countdown = kMovedTicks;
+    panning_ = 0;
+    countdown_ = kMovedTicks;
   }
   return true;
 }
 
+void CViewport::StepPan(int32_t plat::Point::*major, int32_t plat::Point::*minor, uint32_t twiceMajor,
+                        uint32_t twiceMinor) {
+  if (panError_ >= 0) {
+    offset_.*minor += panStep_.*minor;
+    panError_ -= static_cast<int32_t>(twiceMajor);
+  }
+  offset_.*major += panStep_.*major;
+  panError_ += static_cast<int32_t>(twiceMinor);
+  if (offset_.*major == targetOffset_.*major) {
+    offset_.*minor = targetOffset_.*minor;
+    panning_ = 0;
+    countdown_ = kMovedTicks;
+  }
+}
+
 bool CViewport::Tick() {
-  if (enabled == 0) return false;
+  if (enabled_ == 0) return false;
   IntPoint tracked;
-  if (host_ == nullptr || !host_->ViewedMobilePosition(trackedId, tracked)) return true;
-  if (panning != 0 && xMajor != 0) {
-    if (panError >= 0) {
-      offset.y += panStep.y;
-      panError -= static_cast<int32_t>(panTwiceX);
-    }
-    offset.x += panStep.x;
-    panError += static_cast<int32_t>(panTwiceY);
-    if (offset.x == targetOffset.x) {
-      offset.y = targetOffset.y;
-      panning = 0;
-      countdown = kMovedTicks;
-    }
-  } else if (panning != 0) {
-    if (panError >= 0) {
-      offset.x += panStep.x;
-      panError -= static_cast<int32_t>(panTwiceY);
-    }
-    offset.y += panStep.y;
-    panError += static_cast<int32_t>(panTwiceX);
-    if (offset.y == targetOffset.y) {
-      offset.x = targetOffset.x;
-      panning = 0;
-      countdown = kMovedTicks;
-    }
-  } else if (countdown != 0 && --countdown == 0) {
-    moved = 0;
+  if (host_ == nullptr || !host_->ViewedMobilePosition(trackedId_, tracked)) return true;
+  if (panning_ != 0 && xMajor_ != 0) {
+    StepPan(&plat::Point::x, &plat::Point::y, panTwiceX_, panTwiceY_);
+  } else if (panning_ != 0) {
+    StepPan(&plat::Point::y, &plat::Point::x, panTwiceY_, panTwiceX_);
+  } else if (countdown_ != 0 && --countdown_ == 0) {
+    moved_ = 0;
   }
   SetPosition(tracked);
   return true;

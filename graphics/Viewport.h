@@ -66,27 +66,59 @@ class CViewport {
   // tracked mobile. False when not enabled.
   bool Tick();
 
-  uint8_t enabled = 0;   // the viewport follows its object
-  uint8_t moved = 0;     // a placement or pan is in effect, or ended less than two ticks ago
-  plat::Rect viewRect;   // the world rectangle seen (after the split, its first part)
-  plat::Rect wrapRect;   // the second part when the view crosses the wrap, else empty
-  plat::Rect wholeRect;  // the whole view shifted to lie inside the world
-  IntPoint followed;     // the followed world position of the last update
-  plat::Point offset;    // the view's top-left corner from the followed point, in view units
-  uint16_t trackedId = 0xFFFF;
-  uint8_t xMajor = 0;       // the running pan's major axis is x
-  plat::Point panDistance;  // multiples of 4
-  uint32_t panTwiceX = 0;   // 2 |dx|
-  uint32_t panTwiceY = 0;   // 2 |dy|
-  plat::Point panStep;      // +4 or -4 per axis
-  int32_t panError = 0;
-  uint32_t zoom = 1;       // world units per view unit
-  uint32_t countdown = 0;  // ticks until moved is cleared
-  uint32_t sizeWidth = 0;  // in view units
-  uint32_t sizeHeight = 0;
-  uint8_t panning = 0;
-  plat::Point targetOffset;  // the offset at which the pan ends
+  // Follows the mobile of id from the next tick on.
+  void Follow(uint16_t id);
+  // Follows nothing and stands still.
+  void StopFollowing();
+  // Follows the mobile of id from now on, leaving whether the view follows at all as it is.
+  void SetTrackedId(uint16_t id) { trackedId_ = id; }
+
+  bool Enabled() const { return enabled_ != 0; }
+  // A placement or pan is in effect, or ended less than two ticks ago.
+  bool Moved() const { return moved_ != 0; }
+  bool Panning() const { return panning_ != 0; }
+  uint16_t TrackedId() const { return trackedId_; }
+  // The world rectangle seen (after the split, its first part).
+  const plat::Rect& ViewRect() const { return viewRect_; }
+  // The second part when the view crosses the wrap, else empty.
+  const plat::Rect& WrapRect() const { return wrapRect_; }
+  // The whole view shifted to lie inside the world.
+  const plat::Rect& WholeRect() const { return wholeRect_; }
+  // The followed world position of the last placement.
+  const IntPoint& Followed() const { return followed_; }
+  // The view's top-left corner from the followed point, in view units.
+  const plat::Point& Offset() const { return offset_; }
+  // World units per view unit.
+  uint32_t Zoom() const { return zoom_; }
+  // In view units.
+  uint32_t Width() const { return sizeWidth_; }
+  uint32_t Height() const { return sizeHeight_; }
+
+  static constexpr uint16_t kNoTracked = 0xFFFF;
 
  private:
+  // One tick of a running pan: the major axis steps, the minor one when the error says so.
+  void StepPan(int32_t plat::Point::*major, int32_t plat::Point::*minor, uint32_t twiceMajor, uint32_t twiceMinor);
+
+  uint8_t enabled_ = 0;
+  uint8_t moved_ = 0;
+  plat::Rect viewRect_;
+  plat::Rect wrapRect_;
+  plat::Rect wholeRect_;
+  IntPoint followed_;
+  plat::Point offset_;
+  uint16_t trackedId_ = kNoTracked;
+  uint8_t xMajor_ = 0;       // the running pan's major axis is x
+  plat::Point panDistance_;  // multiples of 4
+  uint32_t panTwiceX_ = 0;   // 2 |dx|
+  uint32_t panTwiceY_ = 0;   // 2 |dy|
+  plat::Point panStep_;      // +4 or -4 per axis
+  int32_t panError_ = 0;
+  uint32_t zoom_ = 1;
+  uint32_t countdown_ = 0;  // ticks until moved is cleared
+  uint32_t sizeWidth_ = 0;
+  uint32_t sizeHeight_ = 0;
+  uint8_t panning_ = 0;
+  plat::Point targetOffset_;  // the offset at which the pan ends
   const ViewportHost* host_;
 };

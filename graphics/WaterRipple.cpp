@@ -71,7 +71,7 @@ bool CWave::Feed(const IntPoint& delta, CDib* frame, bool drawOnly) {
   if (sea_ == nullptr || !gridA_) return true;
   const CViewport& view = sea_->MainView();
   IntPoint ship;
-  if ((view.moved != 0 || !view.wrapRect.empty()) && view.GetTrackedPosition(ship)) {
+  if ((view.Moved() || !view.WrapRect().empty()) && view.GetTrackedPosition(ship)) {
     // The grid follows the ship's place on the screen while the view moves.
     originX = seaframe::Clamped(sea_->ViewX(ship.x) - sea_->ViewLeft());
     const int64_t s = std::abs(static_cast<int64_t>(sea_->ViewTop()) - ship.y);

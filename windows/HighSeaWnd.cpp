@@ -241,9 +241,10 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   // The view as drawn follows the ship across the seam; the land wraps its columns and every
   // mobile is drawn at its copy nearest the view.
   const IntPoint origin = viewport.DrawOrigin();
-  const plat::Rect view = viewport.wholeRect.empty() ? plat::Rect{}
-                                                     : plat::Rect{origin.x, origin.y, origin.x + viewport.wholeRect.width(),
-                                                                  origin.y + viewport.wholeRect.height()};
+  const plat::Rect& whole = viewport.WholeRect();
+  const plat::Rect view = whole.empty()
+                              ? plat::Rect{}
+                              : plat::Rect{origin.x, origin.y, origin.x + whole.width(), origin.y + whole.height()};
   const int32_t wrap = viewport.WrapWidth();
   const uint16_t options = game_.settings.options;
   const bool debugInfo = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;

@@ -122,7 +122,7 @@ bool CRadarWnd::Draw(CDib& frame, const plat::Point* mouse, HudToolTip* tip) {
   const int32_t sector = world != nullptr ? world->windDirection : 0;
   const int32_t force = world != nullptr ? world->windStrength : 0;
   if (++frameCounter == 1) shownWindSector = sector - 1 < 0 ? kCompassPoints - 1 : sector - 1;
-  if (view.viewRect == plat::Rect{}) return true;
+  if (view.ViewRect() == plat::Rect{}) return true;
   if (chart_ != nullptr) chart_->DrawChartArea(frame, RadarRect, view, nullptr, nullptr);
   else DrawLandMap(frame);
   bool result = true;

@@ -266,7 +266,7 @@ bool CWorldWnd::DrawChart(CDib& frame, const plat::Rect& area, const plat::Point
     marker_ = player->GetPosition();
     markerSet_ = 1;
   }
-  if (dragging != 0 && !DragMayContinue()) EndDrag();
+  if (dragging_ != 0 && !DragMayContinue()) EndDrag();
   ApplyPendingInput(area);
   DrawChartArea(frame, area, chartView_, mouse, tip);
   zoomButtons_.CopyFrameKeyedToRgb(static_cast<uint32_t>(zoomLevel_), frame, kKeyRgb, kZoomButtonSize,
@@ -278,17 +278,17 @@ bool CWorldWnd::DrawChart(CDib& frame, const plat::Rect& area, const plat::Point
 void CWorldWnd::ApplyPendingInput(const plat::Rect& area) {
   const CLand* land = game_ != nullptr ? game_->Land() : nullptr;
   const int32_t landWidth = land != nullptr ? land->GetWorldWidth() : -1;
-  if (scrollPending != 0) {
-    const plat::Point d{dragPoint.x - dragStart.x, dragPoint.y - dragStart.y};
+  if (scrollPending_ != 0) {
+    const plat::Point d{dragPoint_.x - dragStart_.x, dragPoint_.y - dragStart_.y};
     plat::Rect first, second;
     const bool split = chartView_.GetRects(first, second);
     const int32_t viewWidth = first.width() + (split ? second.width() : 0);
     const int32_t unitsX = area.width() > 0 ? viewWidth / area.width() : 0;
     const int32_t unitsY = area.height() > 0 ? first.height() / area.height() : 0;
-    scrollTarget = {dragOrigin.x - unitsX * d.x, dragOrigin.y - unitsY * d.y};
+    IntPoint scrollTarget{dragOrigin_.x - unitsX * d.x, dragOrigin_.y - unitsY * d.y};
     if (landWidth > 0) scrollTarget.x = (scrollTarget.x % landWidth + landWidth) % landWidth;
     chartView_.SetPosition(scrollTarget);
-    scrollPending = 0;
+    scrollPending_ = 0;
   } else if (clickPending_ != 0) {
     // Mended: a click outside the chart's view leaves the marker where it was (the screen point
     // itself became the marker's world point).
@@ -595,11 +595,11 @@ void CWorldWnd::CycleZoom(int32_t step) {
 }
 
 void CWorldWnd::ScrollInDirection(const C2dVector& direction) {
-  dragOrigin = chartView_.followed;
-  dragStart = dragPoint = {320, 240};
-  dragPoint.x -= static_cast<int32_t>(std::lround(kScrollPixels * direction.x));
-  dragPoint.y -= static_cast<int32_t>(std::lround(kScrollPixels * direction.y));
-  scrollPending = 1;
+  dragOrigin_ = chartView_.Followed();
+  dragStart_ = dragPoint_ = {320, 240};
+  dragPoint_.x -= static_cast<int32_t>(std::lround(kScrollPixels * direction.x));
+  dragPoint_.y -= static_cast<int32_t>(std::lround(kScrollPixels * direction.y));
+  scrollPending_ = 1;
 }
 
 void CWorldWnd::CentreOnPlayerShip() {
@@ -696,20 +696,20 @@ intptr_t CWorldWnd::OnRButtonDown(uint32_t flags, uint32_t point) {
     return 0;
   }
   if (InChartArea(p.x, p.y)) {
-    dragStart = dragPoint = p;
+    dragStart_ = dragPoint_ = p;
     setCapture();
     // The cursor stays over the chart until the drag ends.
     const plat::Point topLeft = clientToScreen({SeaViewRect.left, SeaViewRect.top});
     const plat::Rect clip{topLeft.x, topLeft.y, topLeft.x + kSeaViewWidth, topLeft.y + kSeaViewHeight};
     system().clipCursor(&clip);
-    dragging = 1;
-    dragOrigin = chartView_.followed;
+    dragging_ = 1;
+    dragOrigin_ = chartView_.Followed();
   }
   return defaultProc(plat::msg::RButtonDown, flags, point);
 }
 
 intptr_t CWorldWnd::OnRButtonUp(uint32_t flags, uint32_t point) {
-  if (dragging != 0) {
+  if (dragging_ != 0) {
     EndDrag();
     return 0;
   }
@@ -721,13 +721,13 @@ intptr_t CWorldWnd::OnMouseMove(uint32_t flags, uint32_t point) {
   if (p.x >= SeaViewRect.left + 1 && p.x < kScreenWidth && p.y >= 1 && p.y < kScreenHeight) {
     // Mended: a drag whose button came up unseen (released over another window, or the focus
     // lost) ends at the next move instead of scrolling on.
-    if (dragging != 0 && (flags & plat::mk::RButton) == 0) {
+    if (dragging_ != 0 && (flags & plat::mk::RButton) == 0) {
       EndDrag();
       return 0;
     }
-    if (dragging != 0) {
-      dragPoint = p;
-      scrollPending = 1;
+    if (dragging_ != 0) {
+      dragPoint_ = p;
+      scrollPending_ = 1;
       return 0;
     }
     // Mended: only a press that began on the chart drags the marker, so a corner click, or a
@@ -743,8 +743,8 @@ intptr_t CWorldWnd::OnMouseMove(uint32_t flags, uint32_t point) {
 
 intptr_t CWorldWnd::OnCaptureChanged(uint32_t, uint32_t) {
   // The capture went elsewhere: the drag is over, and so is its cursor clip.
-  if (dragging != 0) {
-    dragging = 0;
+  if (dragging_ != 0) {
+    dragging_ = 0;
     system().clipCursor(nullptr);
   }
   return 0;
@@ -767,8 +767,8 @@ bool CWorldWnd::DragMayContinue() const {
 }
 
 void CWorldWnd::EndDrag() {
-  if (dragging == 0) return;
-  dragging = 0;
+  if (dragging_ == 0) return;
+  dragging_ = 0;
   if (!exists()) return;
   system().clipCursor(nullptr);
   if (system().capture() == this) system().releaseCapture();

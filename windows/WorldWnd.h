@@ -148,6 +148,8 @@ class CWorldWnd : public plat::Window {
   // The marker's world point (set by the first draw, a click or drag, and the put-on-ship).
   const IntPoint& Marker() const { return marker_; }
   uint32_t SavedCursor() const { return savedCursor_; }
+  // A right-button drag of the chart is held.
+  bool Dragging() const { return dragging_ != 0; }
 
   // --- Switches, set by the chart's menu page -------------------------------------------------
   uint8_t loadingMode = 1;
@@ -162,13 +164,6 @@ class CWorldWnd : public plat::Window {
   // The loading screen must be drawn again (a new loading text).
   uint8_t loadingScreenDirty = 1;
 
-  // --- Input waiting for the next draw ----------------------------------------------------------
-  uint8_t scrollPending = 0;
-  uint8_t dragging = 0;
-  IntPoint dragOrigin;
-  IntPoint scrollTarget;
-  plat::Point dragStart;
-  plat::Point dragPoint;
   // Set when the player's ship has moved far enough for the chart to let the land discover the
   // ports near it; cleared by the next painting.
   uint8_t discoveryRequest = 0;
@@ -203,6 +198,13 @@ class CWorldWnd : public plat::Window {
   uint8_t markerHeld_ = 0;  // the left button went down on the chart and is held
   IntPoint marker_;
   plat::Point clickPoint_;
+  // A keypad scroll or a right-button drag waiting for the next draw: the chart moves from the
+  // followed point at its start by the pixels from dragStart_ to dragPoint_.
+  uint8_t scrollPending_ = 0;
+  uint8_t dragging_ = 0;
+  IntPoint dragOrigin_;
+  plat::Point dragStart_;
+  plat::Point dragPoint_;
   std::function<std::string(int32_t)> nationName_;
   CRadarWnd* radar_ = nullptr;
   // Per pair: [0] the 8 x 8 icon, [1] the 16 x 16 one.

@@ -140,7 +140,8 @@ TEST_F(FrameRender, TheSeaAndTheMovingPictureAreDrawnOnlyInTheFrameAfterATick) {
   EXPECT_EQ(game.Sea()->Texture()->phase, phase) << "the sea is not drawn again";
 
   // Without a view yet, nothing at all.
-  game.MainViewport()->viewRect = {};
+  game.MainViewport()->SetSize(0, 0, 1);
+  ASSERT_EQ(game.MainViewport()->ViewRect(), plat::Rect{});
   const int presents = h.display().presentCount();
   Frame(true);
   EXPECT_TRUE(Drawn().empty());
@@ -296,7 +297,7 @@ struct MissionFrames : ::testing::Test {
     EXPECT_TRUE(h.SaveScreen(frames + "/" + name + ".bmp"));
     return h.Screen();
   }
-  IntPoint Origin() const { return {game.MainViewport()->wholeRect.left, game.MainViewport()->wholeRect.top}; }
+  IntPoint Origin() const { return {game.MainViewport()->WholeRect().left, game.MainViewport()->WholeRect().top}; }
   plat::Point ScreenOf(IntPoint world) const {
     return {world.x - Origin().x + SeaViewRect.left, world.y - Origin().y + SeaViewRect.top};
   }

@@ -156,9 +156,9 @@ TEST_F(GameFixture, TrackingMovesToTheNextLivePlayerWhenATrackedShipSinks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sinking);
     game.OnMobileRemoved(ships[c.sinking]);
-    EXPECT_EQ(mainView.trackedId, ships[c.next]->GetId());
-    EXPECT_EQ(secondView.trackedId, ships[c.next]->GetId());
-    EXPECT_EQ(radar.view.trackedId, ships[c.next]->GetId());
+    EXPECT_EQ(mainView.TrackedId(), ships[c.next]->GetId());
+    EXPECT_EQ(secondView.TrackedId(), ships[c.next]->GetId());
+    EXPECT_EQ(radar.view.TrackedId(), ships[c.next]->GetId());
     EXPECT_EQ(seaView.messageText, "Now tracking player Player " + std::to_string(c.next));
   }
 }
@@ -170,17 +170,16 @@ TEST_F(GameFixture, OutsideANetworkGameViewsStopFollowingARemovedMobile) {
   CViewport& mainView = *game.MainViewport();
   CViewport& secondView = *game.SecondViewport();
   CViewport& radarView = *h.windows().RadarView();
-  mainView.enabled = secondView.enabled = radarView.enabled = 1;
-  radarView.trackedId = followed->GetId();
-  mainView.trackedId = followed->GetId();
-  secondView.trackedId = other->GetId();
+  radarView.Follow(followed->GetId());
+  mainView.Follow(followed->GetId());
+  secondView.Follow(other->GetId());
   game.OnMobileRemoved(followed);
-  EXPECT_EQ(mainView.enabled, 0);
-  EXPECT_EQ(mainView.trackedId, kNoMobile);
-  EXPECT_EQ(secondView.enabled, 1);
-  EXPECT_EQ(secondView.trackedId, other->GetId());
-  EXPECT_EQ(radarView.enabled, 0) << "the radar's own view lets go too";
-  EXPECT_EQ(radarView.trackedId, kNoMobile);
+  EXPECT_FALSE(mainView.Enabled());
+  EXPECT_EQ(mainView.TrackedId(), kNoMobile);
+  EXPECT_TRUE(secondView.Enabled());
+  EXPECT_EQ(secondView.TrackedId(), other->GetId());
+  EXPECT_FALSE(radarView.Enabled()) << "the radar's own view lets go too";
+  EXPECT_EQ(radarView.TrackedId(), kNoMobile);
 }
 
 TEST_F(GameFixture, ReplacingTheRouterDeletesTheOldOne) {
@@ -307,7 +306,7 @@ TEST_F(CommandFixture, AShotTypeChangeIsAvailableToHumanCaptainsAndToShipsCarryi
 TEST_F(CommandFixture, TheTrackedSailingShipNeedsItsLaunchAway) {
   CViewport& view = *game.MainViewport();
   CMobileShip* ship = Warship(false);
-  view.trackedId = ship->GetId();
+  view.SetTrackedId(ship->GetId());
   EXPECT_EQ(game.GetTrackedSailingShip(), nullptr) << "a ship without a launch";
   ship->SetLaunch(std::make_unique<CLaunch>("Boat", container.NewId(), false, 0));
   CLaunch& launch = *ship->GetLaunch();
@@ -321,9 +320,9 @@ TEST_F(CommandFixture, TheTrackedSailingShipNeedsItsLaunchAway) {
     launch.SetLaunchState(c.state);
     EXPECT_EQ(game.GetTrackedSailingShip(), c.tracked ? ship : nullptr) << "launch state " << c.state;
   }
-  view.trackedId = Add<CMobileObject>(kClassWhaleSmall)->GetId();
+  view.SetTrackedId(Add<CMobileObject>(kClassWhaleSmall)->GetId());
   EXPECT_EQ(game.GetTrackedSailingShip(), nullptr) << "a whale is no sailing ship";
-  view.trackedId = kNoMobile;
+  view.SetTrackedId(kNoMobile);
   EXPECT_EQ(game.GetTrackedSailingShip(), nullptr) << "the view follows nothing";
 }
 

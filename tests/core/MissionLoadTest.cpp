@@ -100,8 +100,8 @@ TEST_F(LoadFixture, TheShipPanelIsSetUpForThePlayersShipAndTheChartOpensOnIt) {
     EXPECT_EQ(panel->layout(), static_cast<uint32_t>(GetRigLayoutNumber(player->GetNation(), player->GetClassCode())));
     const CViewport* chart = h.windows().ChartView();
     ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->trackedId, player->GetId());
-    EXPECT_EQ(chart->followed, player->GetPosition());
+    EXPECT_EQ(chart->TrackedId(), player->GetId());
+    EXPECT_EQ(chart->Followed(), player->GetPosition());
     game.DestroyWorld();
   }
   game.settings.nightRequested = 0;
@@ -201,10 +201,10 @@ TEST_F(LoadFixture, DarnMission5ReadsSection28AndThenTheSharedSection) {
   EXPECT_EQ((IntPoint{m.helpList.front().x, m.helpList.front().y}), PointOf(own.ships[3].waypoints[0]));
 
   // The views follow the player's ship, sized for the sea view and the whole screen.
-  EXPECT_EQ(game.MainViewport()->trackedId, 0);
-  EXPECT_EQ(game.MainViewport()->sizeWidth, 512u);
-  EXPECT_EQ(game.SecondViewport()->sizeWidth, 640u);
-  EXPECT_EQ(game.MainViewport()->followed, game.PlayerMobile()->GetPosition());
+  EXPECT_EQ(game.MainViewport()->TrackedId(), 0);
+  EXPECT_EQ(game.MainViewport()->Width(), 512u);
+  EXPECT_EQ(game.SecondViewport()->Width(), 640u);
+  EXPECT_EQ(game.MainViewport()->Followed(), game.PlayerMobile()->GetPosition());
   EXPECT_EQ(game.flow.loadingProgress.front(), "Setting up your ship");
   EXPECT_EQ(game.flow.loadingProgress.size(), 4u) << "the loading screen keeps the last four steps";
 }
@@ -230,7 +230,7 @@ TEST_F(LoadFixture, AMultiplayerMapMakesShipsForThePlayersOnlyWithTheGamesRules)
   ASSERT_NE(firstAi, nullptr);
   EXPECT_TRUE(firstAi->IsAiControlled());
   EXPECT_EQ(game.players.slots[1].mobileId, 1);
-  EXPECT_EQ(game.MainViewport()->trackedId, 0) << "this peer's views follow its own ship only";
+  EXPECT_EQ(game.MainViewport()->TrackedId(), 0) << "this peer's views follow its own ship only";
 }
 
 TEST_F(LoadFixture, ALoadedMissionTicksItsPipelineInOrderAndATimeLimitedOneIsLostAtItsLimit) {

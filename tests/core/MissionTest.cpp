@@ -461,11 +461,10 @@ TEST_F(MissionFixture, AShipRecordOnAnotherMobilesStartRemovesItInsteadOfMakingA
   EXPECT_EQ(game.Mobiles()->GetIdCount(), next) << "nothing was created";
   EXPECT_EQ(m.reservedShipIds, 2u);
   // Mended: the player's ship goes the same way, and the game lets go of it.
-  game.MainViewport()->enabled = 1;
-  game.MainViewport()->trackedId = player->GetId();
+  game.MainViewport()->Follow(player->GetId());
   EXPECT_TRUE(m.CreateMissionShip(1, 5, "Twin", "Captain", "", Route({{2000, 600}}), 1, 1));
   EXPECT_EQ(game.PlayerMobile(), nullptr);
-  EXPECT_EQ(game.MainViewport()->trackedId, kNoMobile);
+  EXPECT_EQ(game.MainViewport()->TrackedId(), kNoMobile);
 }
 
 TEST_F(MissionFixture, HelpRecordsAndNativeMerchantsKeepTheirIdsWithoutAShip) {
@@ -534,8 +533,8 @@ TEST_F(MissionFixture, ThePlayersShipChoiceGivesItsClassAndTheViewsFollowIt) {
     if (auto* ship = dynamic_cast<CMobileWithSails*>(mobile)) {
       EXPECT_EQ(ship->GetSails().GetSailSetting(), 0.0);
     }
-    EXPECT_EQ(game.MainViewport()->trackedId, id);
-    EXPECT_EQ(game.SecondViewport()->trackedId, id);
+    EXPECT_EQ(game.MainViewport()->TrackedId(), id);
+    EXPECT_EQ(game.SecondViewport()->TrackedId(), id);
     EXPECT_EQ(mobile->GetPosition(), (IntPoint{600 + 100 * choice, 2000}));
   }
   CMission& m = Campaign(0, 1);
@@ -563,7 +562,7 @@ TEST_F(MissionFixture, AMultiplayerPlayersShipComesFromTheSlotOfTheNextId) {
   ASSERT_TRUE(m.CreatePlayerShip(0, 1, "ignored", "ignored", Route({{1400, 1000}})));
   EXPECT_EQ(game.PlayerMobile(), game.GetMobileById(1));
   EXPECT_EQ(game.PlayerMobile()->GetClassCode(), kClass100Gunner);
-  EXPECT_EQ(game.MainViewport()->trackedId, 1);
+  EXPECT_EQ(game.MainViewport()->TrackedId(), 1);
   // Slot 2 is not in use (info 0xFF: no ship choice), and ids from 8 on have no slot.
   EXPECT_FALSE(m.CreatePlayerShip(0, 1, "", "", Route({{1800, 1000}})));
   while (game.Mobiles()->GetIdCount() < kPlayerSlots) game.Mobiles()->ReserveId();

@@ -235,24 +235,24 @@ struct SpectatorFixture : OptionsFixture {
 TEST_F(SpectatorFixture, TabFollowsTheNextPlayersShipInSlotOrder) {
   CViewport& mainView = *game.MainViewport();
   CViewport& secondView = *game.SecondViewport();
-  mainView.trackedId = Id(4);
-  if (CViewport* chart = h.windows().ChartView()) chart->trackedId = Id(4);  // the chart's view decides
+  mainView.SetTrackedId(Id(4));
+  if (CViewport* chart = h.windows().ChartView()) chart->SetTrackedId(Id(4));  // the chart's view decides
   const struct Step {
     int next;
   } steps[] = {{6}, {1}, {4}};
   for (const Step& s : steps) {
     EXPECT_TRUE(game.OnCommand(33046));
-    EXPECT_EQ(mainView.trackedId, Id(s.next));
-    EXPECT_EQ(secondView.trackedId, Id(s.next));
+    EXPECT_EQ(mainView.TrackedId(), Id(s.next));
+    EXPECT_EQ(secondView.TrackedId(), Id(s.next));
     EXPECT_EQ(h.windows().SeaView()->messageText, "Now tracking player Player " + std::to_string(s.next));
   }
   CMobileContainer& container = *game.Mobiles();
   auto* stranger = new CMobileShip("Captain Nobody", "Drifter", container.NewId(), kClass18Gunner, 0, 0, true, 0);
   container.AddMobile(stranger);
-  mainView.trackedId = stranger->GetId();
-  if (CViewport* chart = h.windows().ChartView()) chart->trackedId = stranger->GetId();
+  mainView.SetTrackedId(stranger->GetId());
+  if (CViewport* chart = h.windows().ChartView()) chart->SetTrackedId(stranger->GetId());
   game.OnCommand(33046);
-  EXPECT_EQ(mainView.trackedId, Id(1)) << "a ship of no player: the search starts from the first slot";
+  EXPECT_EQ(mainView.TrackedId(), Id(1)) << "a ship of no player: the search starts from the first slot";
 }
 
 TEST_F(SpectatorFixture, TabDoesNothingOutsideAnEliminationGameOrForAPlayerWithAShip) {
@@ -273,9 +273,9 @@ TEST_F(SpectatorFixture, TabDoesNothingOutsideAnEliminationGameOrForAPlayerWithA
     game.Rules().networkGame = c.network;
     game.Rules().removalRules = c.rules;
     game.SetPlayerShipPointers(c.ownShip ? ships[4] : nullptr, nullptr, nullptr);
-    mainView.trackedId = Id(4);
+    mainView.SetTrackedId(Id(4));
     EXPECT_TRUE(game.OnCommand(33046));
-    EXPECT_EQ(mainView.trackedId, Id(4));
+    EXPECT_EQ(mainView.TrackedId(), Id(4));
   }
 }
 

@@ -189,7 +189,7 @@ TEST_F(ShipCommands, BoardingWithoutMarinesAsksForThemAndEndsAReelIn) {
   // In a running mission whose view follows the player's ship, the sea view sends the player's
   // own reel state.
   game.flow.missionHalted = 0;
-  game.MainViewport()->trackedId = ship->GetId();
+  game.MainViewport()->SetTrackedId(ship->GetId());
   h.windows().SetSeaViewReelState(2);
   h.Pump();
   posted.clear();

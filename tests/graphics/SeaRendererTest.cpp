@@ -307,7 +307,7 @@ TEST_F(SeaSplash, LivesTwelveFramesAndTheListEndsWithItsNewest) {
   EXPECT_EQ(host.sounds[0], at);
   CDib reference;
   ASSERT_TRUE(reference.Create(640, 480));
-  ASSERT_TRUE(sea.FillCheckerboard(reference, {view.wholeRect.left, view.wholeRect.top}));
+  ASSERT_TRUE(sea.FillCheckerboard(reference, {view.WholeRect().left, view.WholeRect().top}));
   const uint16_t water = dibtest::At(reference, 302, kRows - 1 - 205);
 
   ASSERT_TRUE(sea.Draw(frame));
@@ -398,8 +398,7 @@ TEST_F(SeaFrames, StartOnTheFirstFrameWithAViewThenFollowIt) {
   EXPECT_EQ(Pixel(300, 200), kMarker) << "no view yet: nothing drawn";
 
   idle.SetSize(512, 480, 1);
-  idle.enabled = 1;
-  idle.trackedId = seatest::kShipId;
+  idle.Follow(seatest::kShipId);
   idle.Tick();
   EXPECT_TRUE(fresh.Draw(frame));
   EXPECT_EQ(Pixel(128, 0), kDay0) << "the first frame is drawn at the world's corner";
@@ -454,7 +453,7 @@ TEST_F(SeaFrames, TheWakeIsSteppedAndDrawnByDayOnly) {
     ASSERT_TRUE(sea.Draw(frame));
     CDib reference;
     ASSERT_TRUE(reference.Create(640, 480));
-    ASSERT_TRUE(sea.FillCheckerboard(reference, {view.wholeRect.left, view.wholeRect.top}));
+    ASSERT_TRUE(sea.FillCheckerboard(reference, {view.WholeRect().left, view.WholeRect().top}));
     uint32_t changed = 0;
     for (int32_t row = 0; row < kRows; ++row)
       for (int32_t column = kSeaLeft; column < kWidth; ++column)

@@ -57,8 +57,7 @@ struct SeaScene {
 
   SeaScene() {
     view.SetSize(512, 480, 1);
-    view.enabled = 1;
-    view.trackedId = kShipId;
+    view.Follow(kShipId);
     view.Tick();
     EXPECT_TRUE(frame.Create(640, 480));
   }
@@ -69,7 +68,7 @@ struct SeaScene {
   }
   // The world point shown at a frame column and memory row (rows counted from the bottom).
   IntPoint WorldAt(int32_t column, int32_t row) const {
-    return {column - seaframe::kSeaLeft + view.wholeRect.left, view.wholeRect.top + seaframe::kRows - row};
+    return {column - seaframe::kSeaLeft + view.WholeRect().left, view.WholeRect().top + seaframe::kRows - row};
   }
   uint16_t& Pixel(int32_t column, int32_t row) { return frame.bits()[row * seaframe::kWidth + column]; }
   void Fill(uint16_t colour) { std::fill_n(frame.bits(), seaframe::kWidth * seaframe::kRows, colour); }

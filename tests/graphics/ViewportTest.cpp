@@ -46,8 +46,7 @@ struct ViewportFixture : ::testing::Test {
   }
   void Follow() {
     view.SetSize(512, 480, 1);
-    view.enabled = 1;
-    view.trackedId = ship->GetId();
+    view.Follow(ship->GetId());
   }
 };
 
@@ -55,13 +54,13 @@ using ViewportFollow = ViewportFixture;
 
 TEST_F(ViewportFollow, StartsDisabledWithNothingToFollow) {
   CViewport fresh;
-  EXPECT_EQ(fresh.enabled, 0);
-  EXPECT_EQ(fresh.moved, 0);
-  EXPECT_EQ(fresh.trackedId, 0xFFFF);
-  EXPECT_EQ(fresh.zoom, 1u);
-  EXPECT_EQ(fresh.viewRect, plat::Rect{});
-  EXPECT_EQ(fresh.wrapRect, plat::Rect{});
-  EXPECT_EQ(fresh.wholeRect, plat::Rect{});
+  EXPECT_FALSE(fresh.Enabled());
+  EXPECT_FALSE(fresh.Moved());
+  EXPECT_EQ(fresh.TrackedId(), 0xFFFF);
+  EXPECT_EQ(fresh.Zoom(), 1u);
+  EXPECT_EQ(fresh.ViewRect(), plat::Rect{});
+  EXPECT_EQ(fresh.WrapRect(), plat::Rect{});
+  EXPECT_EQ(fresh.WholeRect(), plat::Rect{});
   EXPECT_EQ(fresh.GetTrackedObject(), nullptr);
   EXPECT_FALSE(fresh.Tick()) << "not enabled";
 }
@@ -77,10 +76,9 @@ TEST_F(ViewportFollow, SizingCentresTheOffsetAndPlacesTheView) {
   for (const Case& c : cases) {
     CViewport v(&views);
     EXPECT_TRUE(v.SetSize(c.w, c.h, c.zoom));
-    EXPECT_EQ(v.offset, c.offset);
-    EXPECT_EQ(v.viewRect, c.rect);
-    EXPECT_EQ(v.countdown, 2u);
-    EXPECT_EQ(v.moved, 0) << "sizing alone does not set moved";
+    EXPECT_EQ(v.Offset(), c.offset);
+    EXPECT_EQ(v.ViewRect(), c.rect);
+    EXPECT_FALSE(v.Moved()) << "sizing alone does not set moved";
   }
 }
 
@@ -93,20 +91,20 @@ TEST_F(ViewportFollow, EachTickRecentresOnTheTrackedMobile) {
   for (const Step& s : steps) {
     ship->SetPosition({s.x, s.y});
     EXPECT_TRUE(view.Tick());
-    EXPECT_EQ(view.followed, (IntPoint{s.x, s.y}));
-    EXPECT_EQ(view.viewRect, (plat::Rect{s.x - 256, s.y - 240, s.x + 256, s.y + 240}));
+    EXPECT_EQ(view.Followed(), (IntPoint{s.x, s.y}));
+    EXPECT_EQ(view.ViewRect(), (plat::Rect{s.x - 256, s.y - 240, s.x + 256, s.y + 240}));
   }
-  view.enabled = 0;
+  view.StopFollowing();
   ship->SetPosition({10, 10});
   EXPECT_FALSE(view.Tick());
-  EXPECT_EQ(view.followed, (IntPoint{2500, 1500})) << "a disabled view stays";
+  EXPECT_EQ(view.Followed(), (IntPoint{2500, 1500})) << "a disabled view stays";
 }
 
 TEST_F(ViewportFollow, ZoomPlacesTheViewAgainAroundTheFollowedPoint) {
   Follow();
   ASSERT_TRUE(view.Tick());
   view.SetZoom(2);
-  EXPECT_EQ(view.viewRect, (plat::Rect{1000 - 512, 800 - 480, 1000 + 512, 800 + 480}));
+  EXPECT_EQ(view.ViewRect(), (plat::Rect{1000 - 512, 800 - 480, 1000 + 512, 800 + 480}));
 }
 
 // --- Placing and panning ---------------------------------------------------------------------
@@ -116,45 +114,41 @@ using ViewportPan = ViewportFixture;
 TEST_F(ViewportPan, PlacingAtOnceSetsTheOffsetAndTheTwoTickCountdown) {
   Follow();
   ASSERT_TRUE(view.StartPan(CViewport::kPlaceAtOnce, {-128, -120}));
-  EXPECT_EQ(view.offset, (plat::Point{-128, -120}));
-  EXPECT_EQ(view.moved, 1);
-  EXPECT_EQ(view.panning, 0);
+  EXPECT_EQ(view.Offset(), (plat::Point{-128, -120}));
+  EXPECT_TRUE(view.Moved());
+  EXPECT_FALSE(view.Panning());
   ASSERT_TRUE(view.Tick());
-  EXPECT_EQ(view.viewRect.left, 1000 - 128);
-  EXPECT_EQ(view.viewRect.top, 800 - 120);
-  EXPECT_EQ(view.moved, 1) << "one tick after the placement";
+  EXPECT_EQ(view.ViewRect().left, 1000 - 128);
+  EXPECT_EQ(view.ViewRect().top, 800 - 120);
+  EXPECT_TRUE(view.Moved()) << "one tick after the placement";
   ASSERT_TRUE(view.Tick());
-  EXPECT_EQ(view.moved, 0) << "cleared on the second tick";
+  EXPECT_FALSE(view.Moved()) << "cleared on the second tick";
 }
 
 TEST_F(ViewportPan, APanStepsFourUnitsPerTickAlongItsMajorAxis) {
   Follow();
-  ASSERT_EQ(view.offset, (plat::Point{-256, -240}));
+  ASSERT_EQ(view.Offset(), (plat::Point{-256, -240}));
   ASSERT_TRUE(view.StartPan(3, {100, 50}));
-  // dy = 190 is rounded up to 192, the target moving south to -48.
-  EXPECT_EQ(view.targetOffset, (plat::Point{-100, -48}));
-  EXPECT_EQ(view.panDistance, (plat::Point{156, 192}));
-  EXPECT_EQ(view.xMajor, 0);
+  // dy = 190 is rounded up to 192, the target moving south to -48; y is the major axis.
   int ticks = 0;
-  while (view.panning != 0 && ticks < 100) {
-    const plat::Point before = view.offset;
+  while (view.Panning() && ticks < 100) {
+    const plat::Point before = view.Offset();
     ASSERT_TRUE(view.Tick());
     ++ticks;
-    EXPECT_EQ(view.moved, 1);
-    if (view.panning != 0) {
-      EXPECT_EQ(view.offset.y - before.y, 4) << "tick " << ticks;
-      const int32_t stepX = view.offset.x - before.x;
+    EXPECT_TRUE(view.Moved());
+    if (view.Panning()) {
+      EXPECT_EQ(view.Offset().y - before.y, 4) << "tick " << ticks;
+      const int32_t stepX = view.Offset().x - before.x;
       EXPECT_TRUE(stepX == 0 || stepX == 4) << "tick " << ticks;
     }
-    EXPECT_EQ(view.viewRect.left, 1000 + view.offset.x) << "the view follows the offset";
+    EXPECT_EQ(view.ViewRect().left, 1000 + view.Offset().x) << "the view follows the offset";
   }
   EXPECT_EQ(ticks, 48);
-  EXPECT_EQ(view.offset, (plat::Point{-100, -48}));
-  EXPECT_EQ(view.countdown, 2u);
+  EXPECT_EQ(view.Offset(), (plat::Point{-100, -48}));
   ASSERT_TRUE(view.Tick());
-  EXPECT_EQ(view.moved, 1);
+  EXPECT_TRUE(view.Moved());
   ASSERT_TRUE(view.Tick());
-  EXPECT_EQ(view.moved, 0);
+  EXPECT_FALSE(view.Moved());
 }
 
 TEST_F(ViewportPan, DistancesAreRoundedUpTowardEastAndSouth) {
@@ -175,46 +169,52 @@ TEST_F(ViewportPan, DistancesAreRoundedUpTowardEastAndSouth) {
     SCOPED_TRACE(c.what);
     CViewport v(&views);
     v.SetSize(512, 480, 1);
-    v.enabled = 1;
-    v.trackedId = ship->GetId();
+    v.Follow(ship->GetId());
+    const plat::Point start = v.Offset();
     ASSERT_TRUE(v.StartPan(3, c.point));
-    EXPECT_EQ(v.targetOffset, c.target);
-    EXPECT_EQ(v.panDistance, c.distance);
-    EXPECT_EQ(v.xMajor, c.xMajor);
     int ticks = 0;
-    while (v.panning != 0 && ticks < 100) {
+    bool majorEveryTick = true;  // the major axis steps on every tick of the pan
+    while (v.Panning() && ticks < 100) {
+      const plat::Point before = v.Offset();
       v.Tick();
       ++ticks;
+      majorEveryTick = majorEveryTick && (c.xMajor != 0 ? v.Offset().x != before.x : v.Offset().y != before.y);
     }
     EXPECT_EQ(ticks, c.ticks);
-    EXPECT_EQ(v.offset, c.target);
+    EXPECT_TRUE(majorEveryTick);
+    EXPECT_EQ(v.Offset(), c.target);
+    EXPECT_EQ((plat::Point{v.Offset().x - start.x, v.Offset().y - start.y}), c.distance);
   }
 }
 
 TEST_F(ViewportPan, APanToTheCurrentOffsetEndsAtOnce) {
   Follow();
   ASSERT_TRUE(view.StartPan(3, {256, 240}));
-  EXPECT_EQ(view.panning, 0);
-  EXPECT_EQ(view.moved, 1);
-  EXPECT_EQ(view.countdown, 2u);
+  EXPECT_FALSE(view.Panning());
+  EXPECT_TRUE(view.Moved());
   view.Tick();
+  EXPECT_TRUE(view.Moved()) << "the two-tick countdown runs";
   view.Tick();
-  EXPECT_EQ(view.moved, 0);
-  EXPECT_EQ(view.offset, (plat::Point{-256, -240}));
+  EXPECT_FALSE(view.Moved());
+  EXPECT_EQ(view.Offset(), (plat::Point{-256, -240}));
 }
 
 TEST_F(ViewportPan, WithoutATrackedObjectTheTickNeitherPansNorCountsDown) {
   Follow();
-  view.trackedId = kNoMobile;
+  view.SetTrackedId(kNoMobile);
   ASSERT_TRUE(view.StartPan(3, {100, 50}));
-  const plat::Point before = view.offset;
+  const plat::Point before = view.Offset();
   EXPECT_TRUE(view.Tick());
-  EXPECT_EQ(view.offset, before);
-  EXPECT_EQ(view.panning, 1);
+  EXPECT_EQ(view.Offset(), before);
+  EXPECT_TRUE(view.Panning());
   view.StartPan(CViewport::kPlaceAtOnce, {-10, -10});
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(view.Tick());
-  EXPECT_EQ(view.countdown, 2u);
-  EXPECT_EQ(view.moved, 1);
+  EXPECT_TRUE(view.Moved());
+  view.SetTrackedId(ship->GetId());
+  ASSERT_TRUE(view.Tick());
+  EXPECT_TRUE(view.Moved()) << "the countdown stood still: two ticks remain";
+  ASSERT_TRUE(view.Tick());
+  EXPECT_FALSE(view.Moved());
 }
 
 // --- The split at the wrap -------------------------------------------------------------------
@@ -276,32 +276,33 @@ TEST_F(ViewportWrap, AViewAcrossTheEdgeYieldsTwoRectanglesOfTheViewsWidth) {
   EXPECT_EQ(first.width() + second.width(), 512);
   EXPECT_EQ(second, (plat::Rect{3644, 760, 4000, 1240}));
   EXPECT_EQ(first, (plat::Rect{0, 760, 156, 1240}));
-  EXPECT_EQ(view.wholeRect, (plat::Rect{3488, 760, 4000, 1240}));
+  EXPECT_EQ(view.WholeRect(), (plat::Rect{3488, 760, 4000, 1240}));
 
   ship->SetPosition({2000, 1000});
   ASSERT_TRUE(view.Tick());
   EXPECT_FALSE(view.GetRects(first, second)) << "inside the world: one rectangle";
-  EXPECT_EQ(first, view.viewRect);
+  EXPECT_EQ(first, view.ViewRect());
 }
 
 TEST_F(ViewportWrap, NoSplitWhileTheGameSaysTheViewsDoNotSplit) {
   Follow();
   ship->SetPosition({3900, 10});
+  ASSERT_TRUE(view.SetPosition({3900, 10}));
+  const plat::Rect lastSplit = view.WrapRect();
+  ASSERT_FALSE(lastSplit.empty());
   views.splitting = false;
-  view.wrapRect = {1, 2, 3, 4};
   EXPECT_FALSE(view.SetPosition({3900, 10}));
-  EXPECT_EQ(view.viewRect, (plat::Rect{3644, -230, 4156, 250})) << "neither split nor clamped";
-  EXPECT_EQ(view.wrapRect, (plat::Rect{1, 2, 3, 4}));
+  EXPECT_EQ(view.ViewRect(), (plat::Rect{3644, -230, 4156, 250})) << "neither split nor clamped";
+  EXPECT_EQ(view.WrapRect(), lastSplit) << "the last split's second part is left as it was";
   views.splitting = true;
   EXPECT_TRUE(view.SetPosition({3900, 10}));
-  EXPECT_EQ(view.viewRect, (plat::Rect{0, 0, 156, 480}));
+  EXPECT_EQ(view.ViewRect(), (plat::Rect{0, 0, 156, 480}));
   CViewport alone;
   EXPECT_FALSE(alone.SetPosition({3900, 10})) << "a view without a game never splits";
-  alone.trackedId = ship->GetId();
-  alone.enabled = 1;
+  alone.Follow(ship->GetId());
   EXPECT_EQ(alone.GetTrackedObject(), nullptr);
   EXPECT_TRUE(alone.Tick()) << "and follows nothing";
-  EXPECT_EQ(alone.followed, (IntPoint{3900, 10}));
+  EXPECT_EQ(alone.Followed(), (IntPoint{3900, 10}));
 }
 
 }  // namespace
@@ -328,8 +329,8 @@ TEST_F(ViewportWrap, TheDrawnViewFollowsItsShipAcrossTheSeamAndToTheEdgesWhereTh
     ASSERT_TRUE(view.Tick());
     EXPECT_EQ(view.DrawOrigin().x, c.origin.x);
     EXPECT_EQ(view.DrawOrigin().y, c.origin.y);
-    EXPECT_EQ(view.wholeRect.left, c.wholeLeft) << "what the radar, the chart and the sounds read";
-    EXPECT_EQ(view.wholeRect.top, c.wholeTop);
+    EXPECT_EQ(view.WholeRect().left, c.wholeLeft) << "what the radar, the chart and the sounds read";
+    EXPECT_EQ(view.WholeRect().top, c.wholeTop);
   }
   EXPECT_EQ(view.WrapWidth(), kWorldWidth);
   views.splitting = false;

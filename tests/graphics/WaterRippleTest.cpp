@@ -224,7 +224,7 @@ TEST_F(WaveTest, FollowsTheShipOnTheScreenWhileTheViewMoves) {
   for (const Case& c : cases) {
     view.StartPan(CViewport::kPlaceAtOnce, c.offset);
     view.Tick();
-    ASSERT_EQ(view.moved, 1);
+    ASSERT_TRUE(view.Moved());
     wave.Feed({0, 0}, &frame, true);
     EXPECT_EQ(wave.originX, c.originX);
     EXPECT_EQ(wave.originRow, c.originRow);
@@ -232,13 +232,13 @@ TEST_F(WaveTest, FollowsTheShipOnTheScreenWhileTheViewMoves) {
   }
   view.Tick();
   view.Tick();
-  ASSERT_EQ(view.moved, 0);
+  ASSERT_FALSE(view.Moved());
   MoveShip({kShipAt.x + 10, kShipAt.y});
   wave.Feed({0, 0}, &frame, true);
   EXPECT_EQ(wave.originX, 500) << "the view at rest keeps the grid where it is";
 
   MoveShip({100, kShipAt.y});  // the view crosses the west edge of the world
-  ASSERT_FALSE(view.wrapRect.empty());
+  ASSERT_FALSE(view.WrapRect().empty());
   wave.Feed({0, 0}, &frame, true);
   EXPECT_EQ(wave.originX, 500) << "the drawn view follows the ship across the seam, so the grid stays under it";
 }

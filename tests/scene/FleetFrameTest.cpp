@@ -32,7 +32,7 @@ struct FleetFixture : SceneFixture {
   plat::Point origin;
 
   void SetUp() override {
-    origin = {scene.view.wholeRect.left, scene.view.wholeRect.top};
+    origin = {scene.view.WholeRect().left, scene.view.WholeRect().top};
     CMobileShip* player = AddShip(kClass74Gunner, {origin.x + 256, origin.y + 240}, 30.0, 0);
     StartAround(player);
   }

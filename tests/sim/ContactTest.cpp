@@ -271,7 +271,7 @@ TEST_F(ContactFixture, ALifeboatPickedUpInThePassIsDeletedAndThePassGoesOn) {
   CMobileShip* c1 = w.AddShip(kClass38Gunner, {1300, 1000}, 0.0, 0, false);
   CMobileShip* c2 = w.AddShip(kClass38Gunner, {1300, 961}, 180.0, 0, false);
   CViewport& view = *w.game.MainViewport();
-  view.trackedId = player->GetId();
+  view.SetTrackedId(player->GetId());
   Activate(player);
   const uint32_t gold = player->GetCargo()->GetGold();
   EXPECT_TRUE(c.CheckShipCollisions());

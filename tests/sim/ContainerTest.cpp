@@ -242,13 +242,12 @@ TEST_F(ContainerFixture, RemovalTellsTheGameAndClearsThePlayersShip) {
   CMobileShip* other = Asleep(kClass38Gunner, {1100, 1000});
   w.MakePlayer(player);
   CViewport& view = *w.game.MainViewport();
-  view.enabled = 1;
-  view.trackedId = player->GetId();
+  view.Follow(player->GetId());
   ASSERT_TRUE(c.RebuildActiveSet());
   EXPECT_TRUE(c.RemoveMobile(player->GetId()));
   EXPECT_EQ(w.game.PlayerMobile(), nullptr);
-  EXPECT_EQ(view.trackedId, kNoMobile) << "the view stops following the removed ship";
-  EXPECT_EQ(view.enabled, 0);
+  EXPECT_EQ(view.TrackedId(), kNoMobile) << "the view stops following the removed ship";
+  EXPECT_FALSE(view.Enabled());
   EXPECT_EQ(c.GetActiveMobile(0), nullptr);
   // Taken out without deleting: the mobile is the caller's again.
   ASSERT_TRUE(c.UnregisterMobile(other->GetId()));
@@ -339,19 +338,19 @@ TEST(NetworkRemoval, WithoutAShipOfHisOwnTheLocalPlayerWatchesTheSinker) {
   sunk->GetHull()->lastHitter = sinker->GetId();
   CViewport& main = *w.game.MainViewport();
   CViewport& chart = *w.game.SecondViewport();
-  main.trackedId = sunk->GetId();
-  chart.trackedId = sunk->GetId();
+  main.SetTrackedId(sunk->GetId());
+  chart.SetTrackedId(sunk->GetId());
   ASSERT_EQ(w.game.PlayerMobile(), nullptr);
   EXPECT_TRUE(c.RemoveMobile(sunk->GetId()));
   EXPECT_EQ(c.GetMobile(0), nullptr);
-  EXPECT_EQ(main.trackedId, sinker->GetId());
-  EXPECT_EQ(chart.trackedId, sinker->GetId());
+  EXPECT_EQ(main.TrackedId(), sinker->GetId());
+  EXPECT_EQ(chart.TrackedId(), sinker->GetId());
   EXPECT_EQ(w.windows.SeaView()->followedId, sinker->GetId());
   // A ship that nobody hit leaves the views where they are.
   const uint16_t unclaimedId = unclaimed->GetId();
-  main.trackedId = unclaimedId;
+  main.SetTrackedId(unclaimedId);
   EXPECT_TRUE(c.RemoveMobile(unclaimedId));
-  EXPECT_EQ(main.trackedId, unclaimedId);
+  EXPECT_EQ(main.TrackedId(), unclaimedId);
   EXPECT_EQ(w.windows.SeaView()->followedId, sinker->GetId());
 }
 

@@ -58,7 +58,7 @@ struct Chart : playtest::PlayWindows {
     HudToolTip own;
     ASSERT_TRUE(chart->DrawChart(frame, SeaViewRect, mouse, tip != nullptr ? tip : &own));
   }
-  IntPoint Followed() const { return chart->ChartViewport().followed; }
+  IntPoint Followed() const { return chart->ChartViewport().Followed(); }
   CMobileShip* AddShip(int32_t classCode, int32_t nation, IntPoint at) {
     auto* other = new CMobileShip("Captain Other", "Gull", game.Mobiles()->NewId(), classCode, 1, 2, false, nation);
     other->SetPosition(at);
@@ -69,14 +69,14 @@ struct Chart : playtest::PlayWindows {
 };
 
 TEST_F(Chart, ZoomStepsWrapAndTheCornerTakesBothButtons) {
-  EXPECT_EQ(chart->ChartViewport().zoom, 70u);
+  EXPECT_EQ(chart->ChartViewport().Zoom(), 70u);
   const struct Step {
     int32_t step;
     uint32_t scale;
   } steps[] = {{-1, 35}, {-1, 10}, {-1, 140}, {-1, 70}, {1, 140}, {1, 10}};
   for (const Step& s : steps) {
     h.windows().CycleChartZoom(s.step);
-    EXPECT_EQ(chart->ChartViewport().zoom, s.scale);
+    EXPECT_EQ(chart->ChartViewport().Zoom(), s.scale);
   }
   // From level 0: a left click in the corner steps down, a right click up.
   const struct Press {
@@ -92,7 +92,7 @@ TEST_F(Chart, ZoomStepsWrapAndTheCornerTakesBothButtons) {
     const IntPoint before = chart->Marker();
     Click(c.at, c.button);
     Draw();
-    EXPECT_EQ(chart->ChartViewport().zoom, c.scale) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(chart->ChartViewport().Zoom(), c.scale) << c.at.x << "," << c.at.y;
     EXPECT_EQ(chart->Marker() != before, c.markerMoves) << c.at.x << "," << c.at.y;
   }
 }
@@ -100,7 +100,7 @@ TEST_F(Chart, ZoomStepsWrapAndTheCornerTakesBothButtons) {
 TEST_F(Chart, TheMarkerStartsOnTheShipAndFollowsClicksAndLeftDrags) {
   Draw();
   EXPECT_EQ(chart->Marker(), ship->GetPosition()) << "the first draw puts it on the player's ship";
-  const plat::Rect view = chart->ChartViewport().viewRect;
+  const plat::Rect view = chart->ChartViewport().ViewRect();
   auto worldAt = [&](plat::Point p) {
     return IntPoint{view.left + (p.x - 128) * view.width() / 512, view.top + p.y * view.height() / 480};
   };
@@ -135,7 +135,7 @@ TEST_F(Chart, RightDragsMoveTheViewByItsScaleAndWrapAtTheSeam) {
   EXPECT_EQ(Followed(), (IntPoint{landWidth / 2 - 7000, 20000 - 4200}));
   h.system().inputMouseButton(1, false, {400, 300});
   h.Pump();
-  EXPECT_EQ(chart->dragging, 0);
+  EXPECT_FALSE(chart->Dragging());
   EXPECT_EQ(h.system().capture(), nullptr);
   EXPECT_FALSE(h.system().cursorClipped());
 
@@ -178,13 +178,13 @@ TEST_F(Chart, EveryWayOutOfADragLetsGoOfTheMouse) {
     h.system().inputActivation(true);
     h.system().inputMouseButton(1, true, {300, 200});
     h.Pump();
-    ASSERT_EQ(chart->dragging, 1);
+    ASSERT_TRUE(chart->Dragging());
     ASSERT_TRUE(h.system().cursorClipped());
     way.leave(*this);
     h.Pump();
     if (h.windows().Chart() != nullptr) {
       Draw();
-      EXPECT_EQ(chart->dragging, 0);
+      EXPECT_FALSE(chart->Dragging());
     }
     EXPECT_EQ(h.system().capture(), nullptr);
     EXPECT_FALSE(h.system().cursorClipped());

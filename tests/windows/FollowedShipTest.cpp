@@ -149,22 +149,22 @@ TEST_F(AtSea, TheSeaViewKeepsTheShipInItsMiddleOnEveryHeadingAcrossTheSeamAndAtT
 
 TEST_F(AtSea, TheRadarsViewFollowsTheShipAndItsPictureMoves) {
   CViewport& radar = h.windows().Radar()->view;
-  EXPECT_EQ(radar.enabled, 1) << "set up with the player's ship, as the main view";
-  EXPECT_EQ(radar.trackedId, ship->GetId());
-  EXPECT_EQ(radar.followed.x, ship->GetPosition().x);
-  EXPECT_EQ(radar.followed.y, ship->GetPosition().y);
+  EXPECT_TRUE(radar.Enabled()) << "set up with the player's ship, as the main view";
+  EXPECT_EQ(radar.TrackedId(), ship->GetId());
+  EXPECT_EQ(radar.Followed().x, ship->GetPosition().x);
+  EXPECT_EQ(radar.Followed().y, ship->GetPosition().y);
   // The mission starts in open ocean: off an island's coast, land shows under the radar.
   ASSERT_TRUE(harness::BringPlayerOffFirstPortIsland(game));
   h.Advance(kTickMs);
   const std::vector<uint16_t> before = RadarSquare();
-  const plat::Rect seenBefore = radar.viewRect;
+  const plat::Rect seenBefore = radar.ViewRect();
   Sail(270.0);  // west along the island's south coast
   for (int tick = 0; tick < 160; ++tick) {
     h.Advance(kTickMs);
-    ASSERT_EQ(radar.followed.x, ship->GetPosition().x) << "tick " << tick;
-    ASSERT_EQ(radar.followed.y, ship->GetPosition().y) << "tick " << tick;
+    ASSERT_EQ(radar.Followed().x, ship->GetPosition().x) << "tick " << tick;
+    ASSERT_EQ(radar.Followed().y, ship->GetPosition().y) << "tick " << tick;
   }
-  EXPECT_NE(radar.viewRect, seenBefore);
+  EXPECT_NE(radar.ViewRect(), seenBefore);
   const std::vector<uint16_t> after = RadarSquare();
   uint32_t changed = 0;
   for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HudToolTip.h"
 #include "core/Mission.h"
 #include "platform/Keys.h"
 #include "sim/MastSail.h"
@@ -59,6 +60,11 @@ struct PlayKeys : playtest::PlayWindows {
     return out;
   }
   void NextTick() { ++game.Mission()->tickCounter; }
+  // The chart's picture, which applies its queued scroll.
+  void DrawChart() {
+    HudToolTip tip;
+    ASSERT_TRUE(chart->DrawChart(frame, SeaViewRect, nullptr, &tip));
+  }
 };
 
 constexpr uint32_t kFireMode3 = 3u << 16;
@@ -208,6 +214,11 @@ TEST_F(PlayKeys, TheKeypadScrollsAndCentresTheChartInTheChartState) {
   ASSERT_EQ(game.flow.state, kStateChart);
   CViewport& view = chart->ChartViewport();
   const IntPoint at = ship->GetPosition();
+  ASSERT_NE(chart->Marker(), at) << "no draw has put the marker anywhere yet";
+  Press({plat::vk::Return});
+  EXPECT_EQ(chart->Marker(), at) << "Enter puts the chart's marker on the ship";
+  EXPECT_EQ(game.flow.state, kStateChart);
+
   struct Case {
     uint32_t digit;
     plat::Point drag;  // the queued drag from the screen's centre
@@ -215,21 +226,22 @@ TEST_F(PlayKeys, TheKeypadScrollsAndCentresTheChartInTheChartState) {
   // A step of 240 pixels toward the key's compass point: the drag goes the other way.
   const Case cases[] = {{8, {0, 240}}, {9, {-170, 170}}, {6, {-240, 0}}, {3, {-170, -170}},
                         {2, {0, -240}}, {1, {170, -170}}, {4, {240, 0}}, {7, {170, 170}}};
+  const int32_t units = static_cast<int32_t>(view.Zoom());  // world units per chart pixel
+  const IntPoint start = view.Followed();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.digit);
-    chart->scrollPending = 0;
+    view.SetPosition(start);
     Press({plat::vk::Numpad0 + c.digit});
-    EXPECT_EQ(chart->scrollPending, 1);
-    EXPECT_EQ(chart->dragPoint.x - chart->dragStart.x, c.drag.x);
-    EXPECT_EQ(chart->dragPoint.y - chart->dragStart.y, c.drag.y);
+    EXPECT_EQ(view.Followed(), start) << "the scroll waits for the next draw";
+    DrawChart();
+    EXPECT_EQ(view.Followed(), (IntPoint{start.x - units * c.drag.x, start.y - units * c.drag.y}));
   }
-  chart->scrollPending = 0;
   view.SetPosition({at.x + 5000, at.y});
   Press({plat::vk::Numpad0 + 5});
-  EXPECT_EQ(view.followed, at) << "keypad 5 centres on the ship";
+  EXPECT_EQ(view.Followed(), at) << "keypad 5 centres on the ship";
   view.SetPosition({at.x + 5000, at.y});
   Press({0x79});  // F10
-  EXPECT_EQ(view.followed, at) << "so does F10";
+  EXPECT_EQ(view.Followed(), at) << "so does F10";
 
   Press({plat::vk::Add});
   EXPECT_EQ(chart->ZoomLevel(), 3);
@@ -237,19 +249,14 @@ TEST_F(PlayKeys, TheKeypadScrollsAndCentresTheChartInTheChartState) {
   Press({plat::vk::Subtract});
   EXPECT_EQ(chart->ZoomLevel(), 1);
 
-  ASSERT_NE(chart->Marker(), at) << "no draw has put the marker anywhere yet";
-  Press({plat::vk::Return});
-  EXPECT_EQ(chart->Marker(), at) << "Enter puts the chart's marker on the ship";
-  EXPECT_EQ(game.flow.state, kStateChart);
-
   // Back at sea the keypad places the ship in the sea view, and leaves the chart alone.
   game.ToggleChartView();
   ASSERT_EQ(game.flow.state, kStateSeaView);
   view.SetPosition({at.x + 5000, at.y});
   Press({plat::vk::Numpad0 + 6});
   Press({plat::vk::Add});
-  EXPECT_EQ(chart->scrollPending, 0);
-  EXPECT_EQ(view.followed, (IntPoint{at.x + 5000, at.y}));
+  DrawChart();
+  EXPECT_EQ(view.Followed(), (IntPoint{at.x + 5000, at.y})) << "no scroll was queued";
   EXPECT_EQ(chart->ZoomLevel(), 1);
 }
 
@@ -262,13 +269,13 @@ TEST_F(PlayKeys, TheKeypadPlacesTheShipOnTheSeaViewsThreeByThreeGrid) {
   int32_t shipY[10] = {};
   for (uint32_t digit = 1; digit <= 9; ++digit) {
     SCOPED_TRACE(digit);
-    view->offset = {1, 1};
+    view->StartPan(CViewport::kPlaceAtOnce, {1, 1});
     Press({plat::vk::Numpad0 + digit});
-    const int32_t column = -view->offset.x * 3 / kSeaViewWidth;
-    const int32_t row = -view->offset.y * 3 / kSeaViewHeight;
+    const int32_t column = -view->Offset().x * 3 / kSeaViewWidth;
+    const int32_t row = -view->Offset().y * 3 / kSeaViewHeight;
     EXPECT_EQ(column, static_cast<int32_t>((digit - 1) % 3));
     EXPECT_EQ(row, static_cast<int32_t>(2 - (digit - 1) / 3));
-    shipY[digit] = -view->offset.y;
+    shipY[digit] = -view->Offset().y;
   }
   EXPECT_EQ(shipY[5], kSeaViewHeight / 2) << "key 5: the middle of the view";
   EXPECT_EQ(shipY[4], shipY[6]);

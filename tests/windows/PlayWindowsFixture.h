@@ -41,7 +41,7 @@ struct PlayWindows : ::testing::Test {
     ASSERT_NE(chart, nullptr);
     ship->SetHeading(10.0);
     for (CViewport* view : {&radar->view, game.MainViewport(), &chart->ChartViewport()}) {
-      view->trackedId = ship->GetId();
+      view->SetTrackedId(ship->GetId());
       view->SetPosition(ship->GetPosition());
     }
     h.process().ticking = 1;

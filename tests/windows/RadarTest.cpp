@@ -207,7 +207,7 @@ TEST_F(Radar, LandCellsDrawByTileClassAndCoastShape) {
   game.Sim().worldSize = {game.Land()->GetWorldWidth(), game.Land()->GetWorldHeight()};
   // The view's top-left on tile (0, 0): 64 pixels of 21 units each from the followed point.
   radar->view.SetPosition({64 * 21, 64 * 21});
-  ASSERT_EQ(radar->view.viewRect.left, 0);
+  ASSERT_EQ(radar->view.ViewRect().left, 0);
   const uint16_t untouched = 0x1234;
   for (uint32_t y = 0; y < 128; ++y)
     for (uint32_t x = 0; x < 128; ++x) *frame.GetPixelAddress(static_cast<int32_t>(x), static_cast<int32_t>(y)) = untouched;

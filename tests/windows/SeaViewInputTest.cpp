@@ -57,11 +57,11 @@ TEST_F(SeaViewGame, AClickOnTheSeaTurnsThePlayersShipTowardItByTheShorterWay) {
 TEST_F(SeaViewGame, NoOrderGoesForAShipTheViewDoesNotFollowNorWhileThePlayerWaits) {
   CMobileShip* other = AddShip(kClass38Gunner, {kShipAt.x + 150, kShipAt.y + 150});
   const plat::Point sea = ScreenOf({kShipAt.x + 100, kShipAt.y - 50});
-  Main().trackedId = other->GetId();
+  Main().SetTrackedId(other->GetId());
   Click(sea);
   Click(sea, 1);
   EXPECT_TRUE(posted.empty()) << "neither a heading nor a broadside for another ship";
-  Main().trackedId = ship->GetId();
+  Main().SetTrackedId(ship->GetId());
   h.process().ticking = 0;  // paused
   Click(sea);
   EXPECT_TRUE(posted.empty());
@@ -101,8 +101,8 @@ TEST_F(SeaViewGame, AControlClickGrabsTheFollowedShipAndTheNextClickGlidesItTher
   EXPECT_EQ(h.system().cursor(), 156u) << "the cursor it replaced";
   EXPECT_FALSE(h.system().cursorClipped());
   EXPECT_TRUE(posted.empty());
-  ASSERT_EQ(Main().panning, 1);
-  for (int tick = 0; tick < 200 && Main().panning != 0; ++tick) Main().Tick();
+  ASSERT_TRUE(Main().Panning());
+  for (int tick = 0; tick < 200 && Main().Panning(); ++tick) Main().Tick();
   EXPECT_EQ(ScreenOf(ship->GetPosition()), target) << "the ship stands where the second click was";
 
   // A control-click on another ship takes the click and does nothing else.
@@ -122,16 +122,17 @@ TEST_F(SeaViewGame, TheKeypadPlacesTheFollowedShipOnTheViewsGrid) {
                         {6, {-384, -256}}, {1, {-128, -360}}, {2, {-256, -360}}, {3, {-384, -360}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    Main().moved = 0;
+    for (int tick = 0; tick < 4 && Main().Moved(); ++tick) Main().Tick();
+    ASSERT_FALSE(Main().Moved());
     h.PressKey(plat::vk::Numpad0 + c.key);
-    EXPECT_EQ(Main().offset, c.offset);
-    EXPECT_EQ(Main().moved, 1) << "placed at once";
-    EXPECT_EQ(Main().panning, 0);
+    EXPECT_EQ(Main().Offset(), c.offset);
+    EXPECT_TRUE(Main().Moved()) << "placed at once";
+    EXPECT_FALSE(Main().Panning());
   }
   // In the chart the keys are the chart's.
   game.flow.state = kStateChart;
   h.PressKey(plat::vk::Numpad0 + 7);
-  EXPECT_EQ(Main().offset, (plat::Point{-384, -360}));
+  EXPECT_EQ(Main().Offset(), (plat::Point{-384, -360}));
   EXPECT_TRUE(posted.empty());
 }
 
@@ -253,9 +254,9 @@ TEST_F(SeaViewGame, TheReelStateGoesOutForThePlayersShipInARunningMissionOnly) {
   EXPECT_EQ(ui.Real().SeaViewReelState(), 2);
   posted.clear();
   CMobileShip* other = AddShip(kClass38Gunner, {kShipAt.x + 300, kShipAt.y});
-  Main().trackedId = other->GetId();
+  Main().SetTrackedId(other->GetId());
   ui.Real().SetSeaViewReelState(1);
-  Main().trackedId = ship->GetId();
+  Main().SetTrackedId(ship->GetId());
   game.flow.missionHalted = 1;
   ui.Real().SetSeaViewReelState(0);
   h.Pump();

@@ -55,7 +55,7 @@ TEST_F(TaskBar, AShipTypeTakesItsColumnsFromTheCrewTable) {
   EXPECT_FALSE(view->SetTaskBarShipType(10)) << "a canoe has no task bar";
   EXPECT_FALSE(view->SetTaskBarShipType(-1));
   CHighSeaWnd fresh(game, nullptr);
-  Main().trackedId = kNoMobile;
+  Main().SetTrackedId(kNoMobile);
   EXPECT_FALSE(fresh.SetTaskBarShipType(3)) << "only while the view follows a mobile";
   EXPECT_EQ(fresh.taskBarReady, 0);
   EXPECT_FALSE(fresh.SetUpForMission(3));

@@ -60,8 +60,7 @@ struct SeaViewGame : ::testing::Test {
     h.process().ticking = 1;
     CViewport& main = *game.MainViewport();
     main.SetSize(512, 480, 1);
-    main.enabled = 1;
-    main.trackedId = ship->GetId();
+    main.Follow(ship->GetId());
     main.SetPosition(ship->GetPosition());
     view = ui.Real().SeaView();
     ASSERT_NE(view, nullptr);
@@ -75,7 +74,7 @@ struct SeaViewGame : ::testing::Test {
   void TearDown() override { h.system().setDispatchObserver(nullptr); }
 
   CViewport& Main() { return *game.MainViewport(); }
-  IntPoint Origin() { return {Main().wholeRect.left, Main().wholeRect.top}; }
+  IntPoint Origin() { return {Main().WholeRect().left, Main().WholeRect().top}; }
   // The play-screen point over a world point, and the other way.
   plat::Point ScreenOf(IntPoint world) { return {world.x - Origin().x + SeaViewRect.left, world.y - Origin().y}; }
   IntPoint WorldOf(plat::Point screen) { return {screen.x - SeaViewRect.left + Origin().x, screen.y + Origin().y}; }

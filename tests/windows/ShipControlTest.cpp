@@ -87,7 +87,7 @@ struct PanelFixture : ::testing::Test {
     container->AddMobile(ship);
     ship->SetActiveByDistance(0);
     game.SetPlayerShipPointers(ship, nullptr, nullptr);
-    game.MainViewport()->trackedId = ship->GetId();
+    game.MainViewport()->SetTrackedId(ship->GetId());
     panel = std::make_unique<CShipControlWnd>(game);
     ASSERT_TRUE(panel->CreatePanel(h.frame()));
     panel->show(true);
@@ -749,7 +749,7 @@ TEST_F(PanelFixture, ClicksDoNothingWhileTheViewFollowsAnotherShip) {
   auto* other = new CMobileShip("Captain Other", "Other", container->NewId(), kClass38Gunner, 1, 2, true, 1);
   other->SetPosition({2000, 2000});
   container->AddMobile(other);
-  game.MainViewport()->trackedId = other->GetId();
+  game.MainViewport()->SetTrackedId(other->GetId());
   Click(kWheel);
   Click(kMastTop);
   Click(kPortHeader);
