@@ -76,7 +76,7 @@ bool CGame::OpenFrontEnd() {
   if (ui_.frontEnd.FrontEnd() != nullptr) return false;
   ProcessState* p = ProcOrNull();
   bool multiplayerStart = p != nullptr && p->app != nullptr && p->app->MultiplayerStart();
-  plat::Window* front = ui_.frontEnd.OpenFrontEnd(MainFrame(), multiplayerStart);
+  plat::Window* front = ui_.frontEnd.OpenFrontEnd(*this, MainFrame(), multiplayerStart);
   if (front == nullptr) return false;
   front->bringToTop();
   front->setActive();

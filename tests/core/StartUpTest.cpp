@@ -31,7 +31,7 @@ struct Bare {
   plat::HeadlessBackend backend;
   plat::System system{backend};
   CGame game;
-  CVeyraApp app;
+  CVeyraApp app{&game};
 };
 
 // The settings file of a harness's program, written before it starts.
