@@ -10,6 +10,7 @@
 
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
+#include "core/GameDisplay.h"
 #include "core/GameUi.h"
 #include "core/HudToolTip.h"
 #include "core/ProcessState.h"
@@ -236,7 +237,6 @@ class CGame {
   bool IsMissionHalted() const;
   // A mission runs and is not loading: the views split at the world's wrap.
   bool IsMissionRunning() const;
-  plat::Point GetWindowSize() const;
   // The windows the game was handed, one interface of each kind.
   const GameUi& Ui() const { return ui_; }
   // What the views ask of this game; the radar's view is made with it too.
@@ -248,11 +248,6 @@ class CGame {
   // be switched (the check has said why).
   bool EnterFullScreen();
   void LeaveFullScreen();
-  // The display in 640 x 480 at 16 bits per pixel (8 as a fallback); false, after a message
-  // saying why, when it cannot be switched.
-  bool SetFullScreenDisplayMode();
-  // Back to the user's own display mode.
-  void RestoreDisplayMode();
   // Shows and hides the play windows for the change from the previous state to the state.
   void ShowWindowsForState();
   void ShowSeaView();
@@ -419,6 +414,8 @@ class CGame {
   GameSession session;
   PlayerSlots players;
   GameFlow flow;
+  // The display mode the game plays in, and the windowed frame's size.
+  CGameDisplay display{*this};
   CMixer mixer;
   CRedbook cdAudio;
 

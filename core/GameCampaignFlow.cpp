@@ -1,20 +1,17 @@
 // The campaign's chain of missions: the end of a mission, the debriefing's three ways on
 // (the next mission, a retry, the front end) and the desertion to the pirates.
-#include <array>
-
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
+#include "core/WorldFile.h"
 #include "base/VeyraMessage.h"
 #include "sim/MobileObject.h"
 #include "sim/World.h"
 
 namespace {
 
-// Missions of each side's campaign: the Anglish and Darn 24, the two pirate campaigns 12.
-constexpr std::array<uint32_t, 4> kCampaignLengths = {24, 24, 12, 12};
 constexpr int32_t kCreditsMovie = 1;
 
 CVeyraApp* App() {
@@ -57,7 +54,7 @@ bool CGame::EndMission(bool won) {
 
 bool CGame::IsCampaignFinished() const {
   if (session.side < 0 || session.side > 3) return false;
-  return session.missionNumber >= kCampaignLengths[static_cast<size_t>(session.side)];
+  return session.missionNumber >= worldfile::kCampaignMissions[static_cast<size_t>(session.side)];
 }
 
 void CGame::AdvanceToNextMission() {

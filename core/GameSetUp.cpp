@@ -130,7 +130,7 @@ void CGame::CreateWorld() {
 bool CGame::CreateInGameWindows(int32_t side) {
   // The radar, the ship control panel, the resource window, the sea view window and the world
   // window, each with its set-up.
-  const bool windows = ui_.playWindows.CreatePlayWindows(*viewHost_, side);
+  const bool windows = ui_.playWindows.CreatePlayWindows(*this, *viewHost_, side);
   backBuffer_ = std::make_unique<CDib>();
   const bool buffer = backBuffer_->Create(kBackBufferWidth, kBackBufferHeight) && backBuffer_->SelectIntoMemoryDC();
   if (buffer) {

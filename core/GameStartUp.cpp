@@ -13,20 +13,10 @@
 
 namespace {
 
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
 // The front end's CD track pairs: the first when the second movie source is missing.
 constexpr size_t kFrontEndPair = 0;
 constexpr size_t kFrontEndPairWithSecondSource = 1;
 constexpr int32_t kIntroMovie = 0;
-
-const char* const kHighColourMessage =
-    "Please change your display settings to High Color (15/16 bit color, it is probably in 24 or 32bit mode now)";
-const char* const kNoSvgaMessage = "Sorry, but you need to have an SVGA adapter that supports at least 256 colors.";
-
-plat::System& SystemOf(const CMainFrame* frame) {
-  return frame != nullptr ? frame->system() : plat::System::current();
-}
 
 }  // namespace
 
@@ -34,7 +24,7 @@ void CGame::StartUp(CVeyraApp* app) {
   if (app == nullptr) return;
   CMainFrame* frame = app->MainFrame();
   if (app->GetFullScreenMode()) {
-    if (SetFullScreenDisplayMode()) {
+    if (display.SetFullScreenMode()) {
       if (frame != nullptr) frame->SetFullScreenStyle();
       app->SetFullScreenMode(true);
       settings.options |= GameOptions::kFullScreen;
@@ -76,7 +66,7 @@ bool CGame::OpenFrontEnd() {
   if (ui_.frontEnd.FrontEnd() != nullptr) return false;
   ProcessState* p = ProcOrNull();
   bool multiplayerStart = p != nullptr && p->app != nullptr && p->app->MultiplayerStart();
-  plat::Window* front = ui_.frontEnd.OpenFrontEnd(MainFrame(), multiplayerStart);
+  plat::Window* front = ui_.frontEnd.OpenFrontEnd(*this, MainFrame(), multiplayerStart);
   if (front == nullptr) return false;
   front->bringToTop();
   front->setActive();
@@ -95,7 +85,7 @@ void CGame::DestroyFrontEnd() {
 // --- The display ---------------------------------------------------------------------------
 
 bool CGame::EnterFullScreen() {
-  if (!SetFullScreenDisplayMode()) return false;
+  if (!display.SetFullScreenMode()) return false;
   if (CMainFrame* frame = MainFrame()) frame->SetFullScreenStyle();
   if (ProcessState* p = ProcOrNull(); p != nullptr && p->app != nullptr) p->app->SetFullScreenMode(true);
   // Mended: the bit is set, not toggled, so entering twice leaves the game in full screen.
@@ -104,37 +94,10 @@ bool CGame::EnterFullScreen() {
 }
 
 void CGame::LeaveFullScreen() {
-  RestoreDisplayMode();
+  display.RestoreMode();
   if (CMainFrame* frame = MainFrame()) frame->SetWindowedStyle();
   if (ProcessState* p = ProcOrNull(); p != nullptr && p->app != nullptr) p->app->SetFullScreenMode(false);
   // Cleared, not toggled, as entering sets it.
   settings.options &= static_cast<uint16_t>(~GameOptions::kFullScreen);
 }
 
-bool CGame::SetFullScreenDisplayMode() {
-  plat::System& sys = SystemOf(MainFrame());
-  plat::Display& display = sys.display();
-  // Only the size and the colour depth count: a screen of another refresh rate stays as it is.
-  const plat::DisplayMode now = display.currentMode();
-  if (now.height == kScreenHeight && now.width == kScreenWidth && now.bitsPerPixel == 16) return true;
-  const plat::DisplayMode mode16{kScreenWidth, kScreenHeight, 16};
-  const plat::DisplayMode mode8{kScreenWidth, kScreenHeight, 8};
-  const plat::ModeTest r16 = display.testMode(mode16);
-  const plat::ModeTest r8 = display.testMode(mode8);
-  if (r16 == plat::ModeTest::Success) return display.changeMode(&mode16);
-  if (r8 == plat::ModeTest::Success) return display.changeMode(&mode8);
-  const std::string title = res::LoadString(res::kStringTitle);
-  if (r16 == plat::ModeTest::Failed && r8 == plat::ModeTest::Failed)
-    sys.messageBox(kNoSvgaMessage, title, plat::mb::Ok | plat::mb::IconExclamation);
-  else
-    sys.messageBox(kHighColourMessage, title, plat::mb::Ok);
-  return false;
-}
-
-void CGame::RestoreDisplayMode() { SystemOf(MainFrame()).display().changeMode(nullptr); }
-
-plat::Point CGame::GetWindowSize() const {
-  const plat::FrameMetrics m = SystemOf(MainFrame()).display().frameMetrics();
-  return {kScreenWidth + 2 * (m.edgeWidth + m.borderWidth),
-          kScreenHeight + m.captionHeight + 2 * (m.edgeHeight + m.borderHeight)};
-}

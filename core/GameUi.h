@@ -11,6 +11,7 @@
 #include "platform/Geometry.h"
 
 class CDib;
+class CGame;
 class CLaunch;
 class CMainFrame;
 struct AddMobileRequest;
@@ -43,8 +44,8 @@ class FrontEndUi {
   // process state keeps until it closes, or null when the picture cannot be loaded.
   virtual plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) = 0;
   virtual void ShowAbout(plat::Window* frame) = 0;
-  // Opens the front end over the frame; null when it cannot be made.
-  virtual plat::Window* OpenFrontEnd(plat::Window* frame, bool multiplayerStart) = 0;
+  // Opens the front end of the game over the frame; null when it cannot be made.
+  virtual plat::Window* OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) = 0;
   virtual plat::Window* FrontEnd() const = 0;
   virtual void DrawFrontEndFrame() = 0;
   virtual void DestroyFrontEnd() = 0;
@@ -70,8 +71,9 @@ class PlayWindowsUi {
 
   // Makes them in their order (radar, ship control set up for the side, resource, sea view,
   // world), each with its set-up; false when one of them or a set-up whose result counts
-  // failed. The radar's own view answers to the game's view host.
-  virtual bool CreatePlayWindows(const ViewportHost& views, int32_t side) = 0;
+  // failed. The radar's own view answers to the game's view host. The windows read the game
+  // they are made for until they are destroyed.
+  virtual bool CreatePlayWindows(CGame& game, const ViewportHost& views, int32_t side) = 0;
   virtual void DestroyPlayWindows() = 0;
   // Shows a play window and brings it to the top, or hides it; nothing for one that does not
   // exist.
@@ -213,7 +215,7 @@ class NullFrontEndUi final : public FrontEndUi {
  public:
   plat::Window* OpenStartUpSplash(plat::Window*, const std::string&) override { return nullptr; }
   void ShowAbout(plat::Window*) override {}
-  plat::Window* OpenFrontEnd(plat::Window*, bool) override { return nullptr; }
+  plat::Window* OpenFrontEnd(CGame&, plat::Window*, bool) override { return nullptr; }
   plat::Window* FrontEnd() const override { return nullptr; }
   void DrawFrontEndFrame() override {}
   void DestroyFrontEnd() override {}
@@ -227,7 +229,7 @@ class NullFrontEndUi final : public FrontEndUi {
 // sea view's place, where nothing claims it.
 class NullPlayWindowsUi final : public PlayWindowsUi {
  public:
-  bool CreatePlayWindows(const ViewportHost&, int32_t) override { return true; }
+  bool CreatePlayWindows(CGame&, const ViewportHost&, int32_t) override { return true; }
   void DestroyPlayWindows() override {}
   void ShowPlayWindow(PlayWindow, bool) override {}
   void SetPlayWindowParent(PlayWindow, plat::Window*) override {}

@@ -64,7 +64,7 @@ const plat::MessageMap* CMainFrame::messageMap() const {
 
 bool CMainFrame::LoadFrame(uint32_t /*resourceId*/, uint32_t style) {
   // The frame has no menu bar and is always titled "Saltreach", whatever the string table says.
-  plat::Point size = game_ != nullptr ? game_->GetWindowSize() : plat::Point{640, 480};
+  plat::Point size = game_ != nullptr ? game_->display.WindowSize() : plat::Point{640, 480};
   if (!create(nullptr, {0, 0, size.x, size.y}, style, "Saltreach", 0)) return false;
   system().setMainWindow(this);
   return true;
@@ -73,7 +73,7 @@ bool CMainFrame::LoadFrame(uint32_t /*resourceId*/, uint32_t style) {
 intptr_t CMainFrame::OnCreate(uint32_t, uint32_t) {
   // No maximise box and no sizing border: the client area is always 640 x 480.
   setStyle(style() & ~(plat::style::MaximizeBox | plat::style::ThickFrame));
-  plat::Point size = game_ != nullptr ? game_->GetWindowSize() : plat::Point{640, 480};
+  plat::Point size = game_ != nullptr ? game_->display.WindowSize() : plat::Point{640, 480};
   move({0, 0, size.x, size.y});
   setZOrder(plat::ZOrder::Top);
   setStyle(style() | plat::style::Visible);
@@ -101,7 +101,7 @@ void CMainFrame::SetFullScreenStyle() {
 void CMainFrame::SetWindowedStyle() {
   setStyle(style() | plat::style::Caption);
   setZOrder(plat::ZOrder::NoTopMost);
-  plat::Point size = game_ != nullptr ? game_->GetWindowSize() : plat::Point{640, 480};
+  plat::Point size = game_ != nullptr ? game_->display.WindowSize() : plat::Point{640, 480};
   move({0, 0, size.x, size.y});
   system().display().setFullScreen(false);
 }
@@ -369,7 +369,7 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
     if (!activating) {
       if (!display.minimized()) display.minimize();
     } else if (display.minimized()) {
-      game->SetFullScreenDisplayMode();
+      game->display.SetFullScreenMode();
       display.restore();
     }
     if (!game->IsMissionHalted() && process_->ticking.load() == 0 && process_->rendering.load() == 0) {
@@ -396,7 +396,7 @@ intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
   }
   process_->ticking = 0;
   process_->rendering = 0;
-  if (game != nullptr) game->RestoreDisplayMode();
+  if (game != nullptr) game->display.RestoreMode();
   else system().display().changeMode(nullptr);
   // Kept quirk: the trade-with-ship dialog is not among these; it goes with the frame's children.
   DestroyDialogsIn({&tradeWithPortDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg});

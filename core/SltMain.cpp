@@ -19,7 +19,7 @@ int main() {
   CGame game(windows.Ui(), routers);
   int exitCode = 0;
   {
-    CVeyraApp app;
+    CVeyraApp app(&game);
     // A start that did not get through (no data, another copy running) is a failure. Mended: a
     // failed start ended with status 0.
     if (!app.InitInstance()) return app.ExitCode();

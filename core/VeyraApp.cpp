@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kFrameStyle = 0xCF8000;
 }  // namespace
 
-CVeyraApp::CVeyraApp() {
+CVeyraApp::CVeyraApp(CGame* game) : game_(game) {
   if (ProcessState* p = ProcOrNull()) p->app = this;
 }
 
@@ -69,8 +69,7 @@ bool CVeyraApp::LocateDataFolder() {
     std::string first, second;
     if (multiplayer.readLine(first) && multiplayer.readLine(second)) multiplayerStart_ = !second.empty() && second[0] == '1';
   }
-  CGame* game = Proc().game;
-  return game != nullptr && game->SetDataFolder(candidate);
+  return game_ != nullptr && game_->SetDataFolder(candidate);
 }
 
 bool CVeyraApp::InitInstance() {
@@ -86,8 +85,7 @@ bool CVeyraApp::InitInstance() {
   // captains at its next save.
   if (!LockSaveFolder()) return StartFailed();
 
-  CGame* game = Proc().game;
-  bool found = LocateDataFolder() && game != nullptr && OpenBag2Archive(game->DataFolder());
+  bool found = LocateDataFolder() && game_ != nullptr && OpenBag2Archive(game_->DataFolder());
   if (!found) {
     const std::string why = "Unable to locate necessary files for " + title_ +
                             ". Please reinstall or try again. Sorry for the inconvenience.";
@@ -107,7 +105,7 @@ bool CVeyraApp::InitInstance() {
   // Object linking and embedding, control containment, dialog colours and 3-D controls have
   // nothing to start on this platform.
 
-  mainFrame_ = std::make_unique<CMainFrame>(game, timerResolution_);
+  mainFrame_ = std::make_unique<CMainFrame>(game_, timerResolution_);
   if (!mainFrame_->LoadFrame(res::kMainFrame, kFrameStyle)) {
     mainFrame_.reset();
     sys.debugOutput("The main window of " + title_ + " cannot be made.\n");
@@ -116,7 +114,7 @@ bool CVeyraApp::InitInstance() {
 
   COutlineMgr::BuildOutlines();
   CSound::InitSound(mainFrame_.get(), 0, 20);
-  game->CreateRouter(true);
+  game_->CreateRouter(true);
   LoadPlayers();
   return true;
 }
@@ -148,14 +146,13 @@ bool CVeyraApp::OnCommand(uint32_t id) {
 }
 
 void CVeyraApp::OnAppAbout() {
-  CGame* game = Proc().game;
-  if (game != nullptr) game->Ui().frontEnd.ShowAbout(mainFrame_.get());
+  if (game_ != nullptr) game_->Ui().frontEnd.ShowAbout(mainFrame_.get());
 }
 
 void CVeyraApp::ContinueStartUp() {
   if (startUpContinued_) return;
   startUpContinued_ = true;
-  if (CGame* game = Proc().game) game->StartFrontEnd(this);
+  if (game_ != nullptr) game_->StartFrontEnd(this);
 }
 
 bool CVeyraApp::StepLoop() {
@@ -223,7 +220,7 @@ void CVeyraApp::RunStart() {
   idleCount_ = 0;
   finished_ = false;
   Guarded([this] {
-    if (CGame* game = Proc().game) game->StartUp(this);
+    if (game_ != nullptr) game_->StartUp(this);
   });
 }
 
@@ -248,8 +245,7 @@ int CVeyraApp::Run() {
 
 int CVeyraApp::ExitInstance() {
   COutlineMgr::FreeOutlines();
-  CGame* game = Proc().game;
-  if (game != nullptr && game->GetRouter() != nullptr) game->GetRouter()->Shutdown();
+  if (game_ != nullptr && game_->GetRouter() != nullptr) game_->GetRouter()->Shutdown();
   for (int32_t count = 0; OnIdle(count); ++count) {
   }
   plat::System::current().setCursor(savedCursor_);

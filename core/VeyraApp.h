@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Settings.h"
 
+class CGame;
 class CMainFrame;
 namespace plat {
 class System;
@@ -24,7 +25,9 @@ struct SEH_Exception {};
 
 class CVeyraApp {
  public:
-  CVeyraApp();
+  // The application of the game, which outlives it; null for an application without a game
+  // (it then finds no data and starts nothing).
+  explicit CVeyraApp(CGame* game);
   ~CVeyraApp();
   CVeyraApp(const CVeyraApp&) = delete;
   CVeyraApp& operator=(const CVeyraApp&) = delete;
@@ -116,6 +119,7 @@ class CVeyraApp {
   bool Guarded(Step step);
   void ShowFatal(const char* debugText, const char* message);
 
+  CGame* game_;
   uint8_t multiplayerStart_ = 0;
   uint32_t savedCursor_ = 0;
   uint32_t timerResolution_ = 0;

@@ -220,7 +220,7 @@ void CGameMenuWnd::StartMission(int32_t campaign, uint32_t mission) {
     const int32_t captain = app->FindPlayer(captainName_);
     if (captain >= 0) app->SetCurrentPlayer(static_cast<uint32_t>(captain));
   }
-  if (CGame* game = Game()) game->StartCampaign(captainName_, campaign, mission);
+  game_.StartCampaign(captainName_, campaign, mission);
   // The mission starts from the frame's handler of the message, after this click.
   plat::Window* main = system().mainWindow();
   Close();

@@ -66,14 +66,11 @@ uint32_t CharacterOfKey(uint32_t key, bool shift) {
 
 }  // namespace
 
-CGameMenuWnd::CGameMenuWnd(bool multiplayerStart) : multiplayerStart_(multiplayerStart) { LoadPictures(); }
+CGameMenuWnd::CGameMenuWnd(CGame& game, bool multiplayerStart) : game_(game), multiplayerStart_(multiplayerStart) {
+  LoadPictures();
+}
 
 CGameMenuWnd::~CGameMenuWnd() { DestroyBeforeDelete(); }
-
-CGame* CGameMenuWnd::Game() {
-  ProcessState* p = ProcOrNull();
-  return p != nullptr ? p->game : nullptr;
-}
 
 CVeyraApp* CGameMenuWnd::App() {
   ProcessState* p = ProcOrNull();
@@ -81,8 +78,7 @@ CVeyraApp* CGameMenuWnd::App() {
 }
 
 void CGameMenuWnd::LoadPictures() {
-  const CGame* game = Game();
-  const std::string folder = (game != nullptr ? game->DataFolder() : std::string{}) + std::string(menu::kFolder);
+  const std::string folder = game_.DataFolder() + std::string(menu::kFolder);
   // Mended: a background that cannot be loaded keeps its place in the strip as an empty frame,
   // so that the screens after it still show their own.
   backgrounds_.Create(kWidth, kHeight, kBackgroundFrames);
@@ -130,7 +126,7 @@ bool CGameMenuWnd::PreTranslate(const plat::Message& message) {
 }
 
 void CGameMenuWnd::Close() {
-  if (CGame* game = Game()) game->DestroyFrontEnd();
+  game_.DestroyFrontEnd();
   destroyWindow();
 }
 
@@ -230,8 +226,7 @@ CGameMenuWnd::Outcome CGameMenuWnd::MainScreenClick() {
       screen = kNetworkGameListScreen;
       sessionIndex = 0;
       Redraw();
-      CGame* game = Game();
-      RefreshSessionList(game != nullptr ? game->GetRouter() : nullptr);
+      RefreshSessionList(game_.GetRouter());
       break;
     }
     case menu::hot::kOptions: screen = kOptionsScreen; break;
@@ -294,7 +289,7 @@ void CGameMenuWnd::OnChar(uint32_t character, uint32_t /*repeat*/, uint32_t flag
 
 void CGameMenuWnd::CommitPlayerName() {
   if (playerName_.empty()) playerName_ = "Captain ";
-  if (CGame* game = Game()) game->settings.captainName = playerName_;
+  game_.settings.captainName = playerName_;
   EndTyping();
 }
 
@@ -316,8 +311,7 @@ intptr_t CGameMenuWnd::OnPaint(uint32_t, uint32_t) {
 void CGameMenuWnd::Compose() {
   if (!backBuffer_.isSelected()) return;
   if (!fontsCreated_) {
-    const CGame* game = Game();
-    const int32_t tenths = static_cast<int32_t>((game != nullptr ? game->settings.fontScale : 1.0f) * 100.0f);
+    const int32_t tenths = static_cast<int32_t>(game_.settings.fontScale * 100.0f);
     fontA_ = plat::Font::createPointFont(tenths, "Arial", plat::fontWeight::Bold);
     fontB_ = plat::Font::createPointFont(tenths, "Arial", plat::fontWeight::Normal);
     fontsCreated_ = true;

@@ -42,7 +42,8 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   // A typed name holds at most this many characters.
   static constexpr size_t kMaxTypedName = 24;
 
-  explicit CGameMenuWnd(bool multiplayerStart);
+  // The front end of the game, which outlives it.
+  CGameMenuWnd(CGame& game, bool multiplayerStart);
   ~CGameMenuWnd() override;
 
   // One frame step of the front end: the caret's blink and the lobby's player panel; force
@@ -134,9 +135,9 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   void LoadPictures();
   void ReloadRosterView();
 
-  static CGame* Game();
   static CVeyraApp* App();
 
+  CGame& game_;
   bool multiplayerStart_;
   bool fontsCreated_ = false;
   bool caretOn_ = false;

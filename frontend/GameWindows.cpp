@@ -53,9 +53,9 @@ void CGameWindows::ShowAbout(plat::Window* frame) {
   about.DoModal(frame);
 }
 
-plat::Window* CGameWindows::OpenFrontEnd(plat::Window* frame, bool multiplayerStart) {
+plat::Window* CGameWindows::OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) {
   if (frontEnd_ != nullptr) return nullptr;
-  frontEnd_ = std::make_unique<CGameMenuWnd>(multiplayerStart);
+  frontEnd_ = std::make_unique<CGameMenuWnd>(game, multiplayerStart);
   // The window deletes itself once it is gone and its handlers have returned; the front end is
   // closed from its own click handlers.
   frontEnd_->SetOnGone([this](plat::Window& gone) {
@@ -81,11 +81,11 @@ void CGameWindows::DestroyFrontEnd() {
   else frontEnd_.reset();
 }
 
-bool CGameWindows::CreatePlayWindows(const ViewportHost& views, int32_t /*side*/) {
+bool CGameWindows::CreatePlayWindows(CGame& played, const ViewportHost& views, int32_t /*side*/) {
   // The windows' pictures and the ship control panel's set-up for the side come with them.
   // The radar and the chart window read the game they are made for, whose set-up calls this.
-  ProcessState* process = ProcOrNull();
-  CGame* game = process != nullptr ? process->game : nullptr;
+  game_ = &played;
+  CGame* game = game_;
   plat::System* system = plat::System::currentOrNull();
   plat::Window* frame = system != nullptr ? system->mainWindow() : nullptr;
   radar_ = std::make_unique<CRadarWnd>(&views, game);
@@ -117,6 +117,7 @@ void CGameWindows::DestroyPlayWindows() {
   // (the resource window)
   radar_.reset();
   chart_.reset();
+  game_ = nullptr;
 }
 
 CViewport* CGameWindows::RadarView() { return radar_ != nullptr ? &radar_->view : nullptr; }
@@ -183,8 +184,7 @@ bool CGameWindows::OnPlayWindowCommand(uint32_t id) {
   for (uint32_t anchor = 0; anchor < 9; ++anchor) {
     if (KeypadCommandOfAnchor(anchor) != id) continue;
     // In the chart the keypad scrolls the chart, once the chart window exists.
-    CGame* game = ProcOrNull() != nullptr ? Proc().game : nullptr;
-    if (seaView_ == nullptr || game == nullptr || game->flow.state == kStateChart) return false;
+    if (seaView_ == nullptr || game_ == nullptr || game_->flow.state == kStateChart) return false;
     return seaView_->PlaceFollowedShip(anchor);
   }
   return false;

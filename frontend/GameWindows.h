@@ -34,11 +34,11 @@ class CGameWindows final : public FrontEndUi,
 
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override;
   void ShowAbout(plat::Window* frame) override;
-  plat::Window* OpenFrontEnd(plat::Window* frame, bool multiplayerStart) override;
+  plat::Window* OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) override;
   plat::Window* FrontEnd() const override;
   void DrawFrontEndFrame() override;
   void DestroyFrontEnd() override;
-  bool CreatePlayWindows(const ViewportHost& views, int32_t side) override;
+  bool CreatePlayWindows(CGame& game, const ViewportHost& views, int32_t side) override;
   void DestroyPlayWindows() override;
   CViewport* RadarView() override;
   CViewport* ChartView() override;
@@ -116,4 +116,6 @@ class CGameWindows final : public FrontEndUi,
   std::unique_ptr<CShipControlWnd> shipControl_;
   std::unique_ptr<CHighSeaWnd> seaView_;
   std::unique_ptr<CWorldWnd> chart_;
+  // The game the play windows were made for; null without them.
+  CGame* game_ = nullptr;
 };

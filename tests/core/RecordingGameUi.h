@@ -159,14 +159,14 @@ class RecordingGameUi final : public FrontEndUi,
     return real_.OpenStartUpSplash(frame, picture);
   }
   void ShowAbout(plat::Window* frame) override { real_.ShowAbout(frame); }
-  plat::Window* OpenFrontEnd(plat::Window* frame, bool multiplayerStart) override {
-    return real_.OpenFrontEnd(frame, multiplayerStart);
+  plat::Window* OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) override {
+    return real_.OpenFrontEnd(game, frame, multiplayerStart);
   }
   plat::Window* FrontEnd() const override { return real_.FrontEnd(); }
   void DrawFrontEndFrame() override { real_.DrawFrontEndFrame(); }
   void DestroyFrontEnd() override { real_.DestroyFrontEnd(); }
-  bool CreatePlayWindows(const ViewportHost& views, int32_t side) override {
-    return real_.CreatePlayWindows(views, side);
+  bool CreatePlayWindows(CGame& game, const ViewportHost& views, int32_t side) override {
+    return real_.CreatePlayWindows(game, views, side);
   }
   void DestroyPlayWindows() override { real_.DestroyPlayWindows(); }
   CViewport* RadarView() override { return real_.RadarView(); }

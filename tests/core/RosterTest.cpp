@@ -314,7 +314,7 @@ class SaveFolderTest : public testing::Test {
 
   // A new application object that has read the roster, as start-up leaves it.
   CVeyraApp& Restart() {
-    app_ = std::make_unique<CVeyraApp>();
+    app_ = std::make_unique<CVeyraApp>(nullptr);
     app_->LoadPlayers();
     return *app_;
   }

@@ -49,7 +49,7 @@ struct SettingsFixture : ::testing::Test {
   std::string path = folder + "/Saltreach/Saltreach.ini";
   plat::HeadlessBackend backend;
   plat::System system{backend};
-  CVeyraApp app;
+  CVeyraApp app{nullptr};
 
   SettingsFixture() {
     system.setDebugOutputToStderr(false);

@@ -31,7 +31,7 @@ struct Bare {
   plat::HeadlessBackend backend;
   plat::System system{backend};
   CGame game;
-  CVeyraApp app;
+  CVeyraApp app{&game};
 };
 
 // The settings file of a harness's program, written before it starts.
@@ -102,7 +102,7 @@ TEST(DisplayCheck, TheTwoModeTestsDecideTheSwitchOrTheMessage) {
     plat::HeadlessDisplay& display = b.backend.headlessDisplay();
     display.setModeTestResult(16, c.r16);
     display.setModeTestResult(8, c.r8);
-    EXPECT_EQ(b.game.SetFullScreenDisplayMode(), c.switchedTo != 0);
+    EXPECT_EQ(b.game.display.SetFullScreenMode(), c.switchedTo != 0);
     if (c.switchedTo != 0) {
       ASSERT_EQ(display.modeChanges().size(), 1u);
       EXPECT_EQ(display.modeChanges()[0].width, 640);
@@ -124,19 +124,19 @@ TEST(DisplayCheck, AScreenAlreadyInTheModeIsNotSwitchedWhateverItsRefreshRate) {
   display.setCurrentMode({640, 480, 16, 75});
   display.setModeTestResult(16, plat::ModeTest::Failed);
   display.setModeTestResult(8, plat::ModeTest::Failed);
-  EXPECT_TRUE(b.game.SetFullScreenDisplayMode());
+  EXPECT_TRUE(b.game.display.SetFullScreenMode());
   EXPECT_TRUE(display.modeChanges().empty());
   EXPECT_TRUE(b.backend.messageBoxes().empty());
   display.setCurrentMode({640, 480, 32, 60});
-  EXPECT_FALSE(b.game.SetFullScreenDisplayMode()) << "another colour depth is tested";
+  EXPECT_FALSE(b.game.display.SetFullScreenMode()) << "another colour depth is tested";
 }
 
 TEST(DisplayCheck, TheWindowedFrameIsTheClientAreaAndWhatTheWindowSystemAddsAroundIt) {
   Bare b;
-  EXPECT_EQ(b.game.GetWindowSize(), (plat::Point{640, 480})) << "our window system adds nothing";
+  EXPECT_EQ(b.game.display.WindowSize(), (plat::Point{640, 480})) << "our window system adds nothing";
   b.backend.headlessDisplay().setFrameMetrics({.edgeWidth = 2, .edgeHeight = 3, .borderWidth = 1, .borderHeight = 4,
                                                 .captionHeight = 19});
-  EXPECT_EQ(b.game.GetWindowSize(), (plat::Point{640 + 2 * (2 + 1), 480 + 19 + 2 * (3 + 4)}));
+  EXPECT_EQ(b.game.display.WindowSize(), (plat::Point{640 + 2 * (2 + 1), 480 + 19 + 2 * (3 + 4)}));
 }
 
 // --- The whole program ---------------------------------------------------------------------

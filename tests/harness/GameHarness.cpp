@@ -72,7 +72,7 @@ GameHarness::GameHarness(Options options) : options_(options) {
   routers_ = std::make_unique<CNetRouterFactory>();
   windows_ = std::make_unique<CGameWindows>();
   game_ = std::make_unique<CGame>(options_.ui ? *options_.ui : windows_->Ui(), *routers_);
-  app_ = std::make_unique<CVeyraApp>();
+  app_ = std::make_unique<CVeyraApp>(game_.get());
 }
 
 GameHarness::~GameHarness() {

@@ -637,7 +637,7 @@ TEST_F(PanelFixture, EveryWayOutOfADragLetsTheMouseGo) {
 TEST_F(PanelFixture, TheGameReachesThePanelThroughItsUserInterface) {
   Board(kClass38Gunner);
   const GameUi ui = h.windows().Ui();
-  ASSERT_TRUE(ui.playWindows.CreatePlayWindows(game.ViewHost(), 0));
+  ASSERT_TRUE(ui.playWindows.CreatePlayWindows(game, game.ViewHost(), 0));
   CShipControlWnd* shown = h.windows().ShipControl();
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->exists());
