@@ -2,7 +2,6 @@
 #include "sim/GunShot.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"

@@ -95,7 +95,6 @@ bool CopyWhole(const CDib& icon, CDib& frame, int32_t left, int32_t top) {
                              static_cast<uint32_t>(top));
 }
 
-
 // One screen part of a view and the world rectangle it shows.
 struct ViewPart {
   plat::Rect world;
