@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "base/Geometry.h"
+
 class CMobileObject;
 
 // Tactics and modes keep the names and numbers the behaviour tables use.
@@ -38,6 +40,28 @@ class CBehavior {
     mode_ = mode;
     action_ = action;
   }
+
+  // Stand-in until AI behaviour: modes, actions and target choice lands.
+  // The mode-driven tick; true when the route logic sent a furling order. Sailing ships call it
+  // as TickSailing, boats and beasts as Tick.
+  bool Tick(CMobileObject* mobile) {
+    static_cast<void>(mobile);
+    return false;
+  }
+  bool TickSailing(CMobileObject* mobile) { return Tick(mobile); }
+  // The engaged warship's step.
+  void TickShip(CMobileObject* mobile) { static_cast<void>(mobile); }
+  // Refreshes the goal point the manoeuvres steer for.
+  void UpdateGoal(const IntPoint& selfPosition, bool direct) {
+    static_cast<void>(selfPosition);
+    static_cast<void>(direct);
+  }
+  // The target as any mobile; false, and a stale id reset, when it does not resolve.
+  bool GetTargetMobile(CMobileObject*& out) {
+    out = nullptr;
+    return false;
+  }
+  // End of stand-in.
 
   uint16_t GetTargetId() const { return targetId_; }
   uint32_t GetEngageRange() const { return engageRange_; }
