@@ -104,6 +104,14 @@ class PlayWindowsUi {
   virtual void OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLaunch* other) = 0;
   virtual void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) = 0;
   virtual void OpenShipYardDialog(CMainFrame& frame, CLaunch* launch, CPort* port) = 0;
+  // The cargo dialog over the ship control panel (nothing when it is open already), and the
+  // yes/no dialog of a mode (0 abandon ship, 1..4 the four desertions to the pirates).
+  virtual void OpenCargoDialog(CMainFrame& frame, CGame& game, CMobileObject* ship) = 0;
+  virtual void OpenYesNoDialog(CMainFrame& frame, CGame& game, uint32_t mode) = 0;
+  // The open cargo dialog shows a ship's cargo again when it is the ship it shows.
+  virtual void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) = 0;
+  // The open dialogs take their places over the frame again (after it moved or changed size).
+  virtual void FitDialogs(CMainFrame& frame) = 0;
   // The developer's "Adding A Mobile" over the request, which it fills in; true on OK.
   virtual bool RunAddMobileDialog(AddMobileRequest& request) = 0;
 };
@@ -243,6 +251,10 @@ class NullPlayWindowsUi final : public PlayWindowsUi {
   void OpenTradeWithShipDialog(CMainFrame&, CLaunch*, CLaunch*) override {}
   void OpenLootDialog(CMainFrame&, CMobileWithSails*, CMobileObject*) override {}
   void OpenShipYardDialog(CMainFrame&, CLaunch*, CPort*) override {}
+  void OpenCargoDialog(CMainFrame&, CGame&, CMobileObject*) override {}
+  void OpenYesNoDialog(CMainFrame&, CGame&, uint32_t) override {}
+  void UpdateCargoDialog(CMainFrame&, uint32_t) override {}
+  void FitDialogs(CMainFrame&) override {}
   bool RunAddMobileDialog(AddMobileRequest&) override { return false; }
 };
 

@@ -25,6 +25,8 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnPaint>(plat::msg::Paint),
       plat::on<&CMainFrame::OnActivate>(plat::msg::Activate),
       plat::on<&CMainFrame::OnContinueStartUp>(kMsgContinueStartUp),
+      plat::on<&CMainFrame::OnGoPirate>(kMsgGoPirate),
+      plat::on<&CMainFrame::OnSize>(plat::msg::Size),
       plat::on<&CMainFrame::OnNcRButtonDown>(plat::msg::NcRButtonDown),
       plat::on<&CMainFrame::OnContextMenu>(plat::msg::ContextMenu),
       plat::on<&CMainFrame::OnCommand>(plat::msg::Command),
@@ -179,6 +181,7 @@ void CMainFrame::RenderFrame() {
   }
   ++framesDrawn_;
   if (game != nullptr) game->Render(tipDue, lastCursor_);
+  PaintDialogsOverFrame();
 }
 
 intptr_t CMainFrame::OnNetTick(uint32_t, uint32_t tickNumber) {
@@ -267,6 +270,7 @@ intptr_t CMainFrame::OnCommand(uint32_t command, uint32_t) {
     OnGameTimer();
     return 0;
   }
+  if (OnDialogCommand(id)) return 0;
   if (OnPlayKeyCommand(id)) return 0;
   // What the frame does not handle goes on to the application's own command map, then to the
   // game object's.
@@ -318,6 +322,7 @@ intptr_t CMainFrame::OnPaint(uint32_t, uint32_t) {
   CGame* game = game_;
   if (game != nullptr && !game->IsMissionHalted() && process_->ticking.load() == 0 && process_->rendering.load() == 0) {
     game->PaintWindow();
+    PaintDialogsOverFrame();
   }
   validate();
   return 0;

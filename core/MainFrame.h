@@ -9,7 +9,15 @@
 #include "platform/Window.h"
 
 class CGame;
+class CLaunch;
+class CMobileObject;
+class CMobileWithSails;
+class CPort;
 struct ProcessState;
+
+// The frame's own message: the captain deserts to the pirates (posted by the yes/no dialog's
+// answer, so the game ends after the press that asked for it has returned).
+constexpr uint32_t kMsgGoPirate = 0x8081;
 
 class CMainFrame : public plat::Window {
  public:
@@ -59,6 +67,28 @@ class CMainFrame : public plat::Window {
   plat::Window* yesNoDlg = nullptr;
   // Closes the yes/no dialog when one is up.
   void CloseYesNoDialog();
+  // The launchers: each brings its open dialog to the top, or opens it over the frame in its
+  // slot (the windows above the game make it; none opens without a game). The yes/no dialog in
+  // a mode: 0 abandon ship, 1..4 the four desertions.
+  void OpenTradeWithPortDialog(CLaunch* launch, CPort* port);
+  void OpenTradeWithShipDialog(CLaunch* own, CLaunch* other);
+  void OpenLootDialog(CMobileWithSails* looter, CMobileObject* looted);
+  void OpenShipYardDialog(CLaunch* launch, CPort* port);
+  void OpenCargoDialog(CMobileObject* ship);
+  void OpenYesNoDialog(uint32_t mode);
+  bool IsCargoDialogOpen() const { return cargoDlg != nullptr; }
+  plat::Window* GetLootDialog() const { return lootDlg; }
+  plat::Window* GetTradeWithShipDialog() const { return tradeWithShipDlg; }
+  plat::Window* GetTradeWithPortDialog() const { return tradeWithPortDlg; }
+  plat::Window* GetShipYardDialog() const { return shipYardDlg; }
+  void UpdateCargoDialog(uint32_t mobileId);
+  // The open dialogs over the frame take their places again.
+  void FitDialogs();
+  // The dialogs that lie over the play screen (yes/no, cargo) are painted again over a frame
+  // that was just drawn beneath them.
+  void PaintDialogsOverFrame();
+  // The desertion to the pirates, once the answer's handler has returned.
+  void PostGoPirate();
   // The end of a game by its abandoned ship (also called with both words 0 to end a game):
   // single player back to the front end; in a network game another player's ship leaves, or
   // the local player's game ends.
@@ -99,6 +129,11 @@ class CMainFrame : public plat::Window {
   // The play screen's keys: the chart's, and the ship orders that read or drive the ship control
   // panel; true when the command was one of them.
   bool OnPlayKeyCommand(uint32_t id);
+  // The frame's dialog commands: Abandon Ship (Escape), the four Go Pirate items and the cargo
+  // command; true when the command was one of them.
+  bool OnDialogCommand(uint32_t id);
+  intptr_t OnSize(uint32_t w, uint32_t l);
+  intptr_t OnGoPirate(uint32_t w, uint32_t l);
   intptr_t OnCmdTick(uint32_t w, uint32_t l);
   intptr_t OnCmdRender(uint32_t w, uint32_t l);
   intptr_t OnNetTick(uint32_t w, uint32_t l);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/SelfDeletingWnd.h"
+#include "windows/SelfDeletingWnd.h"
 #include "graphics/Dib.h"
 #include "graphics/ImagelistDib.h"
 #include "platform/DeviceContext.h"

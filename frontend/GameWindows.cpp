@@ -15,11 +15,13 @@
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "sim/SimHost.h"
+#include "windows/GameDialogs.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
 #include "windows/ShipControlWnd.h"
 #include "windows/WorldWnd.h"
+#include "windows/YesNoDialog.h"
 
 namespace {
 
@@ -27,6 +29,36 @@ namespace {
 // keys 7, 8, 9 place the ship on the top row, 4, 5, 6 the middle, 1, 2, 3 the bottom.
 constexpr uint32_t KeypadCommandOfAnchor(uint32_t anchor) {
   return res::kCommandKeypad[res::KeypadKeyAt(anchor / 3, anchor % 3) - 1];
+}
+
+// As every launcher does: an open dialog comes to the top (when raiseOpen); otherwise the dialog
+// is made, its window created over the frame in its slot, set up and shown. One whose window
+// cannot be made is deleted and leaves its slot empty.
+template <class Dialog, class Make, class SetUp>
+void LaunchDialog(CMainFrame& frame, plat::Window*& slot, uint32_t templateId, bool raiseOpen, Make make, SetUp setUp) {
+  if (slot != nullptr) {
+    if (raiseOpen) slot->bringToTop();
+    return;
+  }
+  std::unique_ptr<Dialog> dialog = make();
+  if (!dialog->Create(templateId, &frame, &slot)) return;
+  Dialog* open = dialog.release();
+  slot = open;
+  setUp(*open);
+  open->show(true);
+  open->bringToTop();
+}
+
+// A dialog of the trade family or the ship-yard: set up with its parties and over the frame's
+// whole client area; none without the game of the play windows.
+template <class Dialog, class... Parties>
+void LaunchOverFrame(CGame* game, CMainFrame& frame, plat::Window*& slot, uint32_t templateId, Parties... parties) {
+  if (game == nullptr) return;
+  LaunchDialog<Dialog>(frame, slot, templateId, true, [&] { return std::make_unique<Dialog>(*game); },
+                       [&](Dialog& dialog) {
+                         dialog.SetUp(parties...);
+                         dialog.FitToParentClient();
+                       });
 }
 
 }  // namespace
@@ -211,10 +243,45 @@ void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
 }
 void CGameWindows::SetPlayWindowParent(PlayWindow /*window*/, plat::Window* /*parent*/) {}
 void CGameWindows::SetResourcePage(int32_t /*page*/) {}
-void CGameWindows::OpenTradeWithPortDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
-void CGameWindows::OpenTradeWithShipDialog(CMainFrame& /*frame*/, CLaunch* /*own*/, CLaunch* /*other*/) {}
-void CGameWindows::OpenLootDialog(CMainFrame& /*frame*/, CMobileWithSails* /*looter*/, CMobileObject* /*looted*/) {}
-void CGameWindows::OpenShipYardDialog(CMainFrame& /*frame*/, CLaunch* /*launch*/, CPort* /*port*/) {}
+void CGameWindows::OpenTradeWithPortDialog(CMainFrame& frame, CLaunch* launch, CPort* port) {
+  LaunchOverFrame<CDlgTradeWithPort>(game_, frame, frame.tradeWithPortDlg, res::kDialogTrade, port, launch);
+}
+
+void CGameWindows::OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLaunch* other) {
+  LaunchOverFrame<CDlgTradeWithShip>(game_, frame, frame.tradeWithShipDlg, res::kDialogTrade, own, other);
+}
+
+void CGameWindows::OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) {
+  LaunchOverFrame<CDlgLoot>(game_, frame, frame.lootDlg, res::kDialogTrade, looter, looted);
+}
+
+void CGameWindows::OpenShipYardDialog(CMainFrame& frame, CLaunch* launch, CPort* port) {
+  LaunchOverFrame<CDlgShipYard>(game_, frame, frame.shipYardDlg, res::kDialogShipYard, port, launch);
+}
+
+void CGameWindows::OpenCargoDialog(CMainFrame& frame, CGame& game, CMobileObject* ship) {
+  // An open cargo dialog stays where it is.
+  LaunchDialog<CDlgCargo>(frame, frame.cargoDlg, res::kDialogCargo, false, [&] { return std::make_unique<CDlgCargo>(game); },
+                          [&](CDlgCargo& dialog) {
+                            dialog.SetShip(ship);
+                            dialog.PlaceOverShipControl();
+                          });
+}
+
+void CGameWindows::OpenYesNoDialog(CMainFrame& frame, CGame& game, uint32_t mode) {
+  LaunchDialog<CDlgYesNo>(frame, frame.yesNoDlg, res::kDialogYesNo, true,
+                          [&] { return std::make_unique<CDlgYesNo>(game, mode); }, [](CDlgYesNo&) {});
+}
+
+void CGameWindows::UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) {
+  if (auto* cargo = dynamic_cast<CDlgCargo*>(frame.cargoDlg)) cargo->Refresh(mobileId);
+}
+
+void CGameWindows::FitDialogs(CMainFrame& frame) {
+  for (plat::Window* slot : {frame.shipYardDlg, frame.tradeWithShipDlg, frame.tradeWithPortDlg, frame.lootDlg})
+    if (auto* dialog = dynamic_cast<CDialogBase*>(slot)) dialog->FitToParentClient();
+  if (auto* cargo = dynamic_cast<CDlgCargo*>(frame.cargoDlg)) cargo->PlaceOverShipControl();
+}
 // Until the dialog is built no answer is OK.
 bool CGameWindows::RunAddMobileDialog(AddMobileRequest& /*request*/) { return false; }
 

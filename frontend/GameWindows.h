@@ -78,6 +78,10 @@ class CGameWindows final : public FrontEndUi,
   void OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLaunch* other) override;
   void OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) override;
   void OpenShipYardDialog(CMainFrame& frame, CLaunch* launch, CPort* port) override;
+  void OpenCargoDialog(CMainFrame& frame, CGame& game, CMobileObject* ship) override;
+  void OpenYesNoDialog(CMainFrame& frame, CGame& game, uint32_t mode) override;
+  void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) override;
+  void FitDialogs(CMainFrame& frame) override;
   bool RunAddMobileDialog(AddMobileRequest& request) override;
   bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) override;
   void DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override;

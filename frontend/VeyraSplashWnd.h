@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frontend/SelfDeletingWnd.h"
+#include "windows/SelfDeletingWnd.h"
 #include "graphics/Dib.h"
 
 class CVeyraSplashWnd : public CSelfDeletingWnd {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace res {
@@ -10,6 +11,8 @@ namespace res {
 // String table.
 constexpr uint32_t kStringOleInitFailed = 100;
 constexpr uint32_t kStringTitle = 57344;
+// What each supply grid holds, by the grid's mode 0..7 (its cells' tips, and an empty cell's).
+inline constexpr std::array<uint32_t, 8> kStringSupplyGridModes = {1018, 1019, 1021, 1020, 1022, 1023, 1024, 1025};
 
 // Icons, menus and cursors.
 constexpr uint32_t kMainFrame = 128;  // the frame's icon, menu and accelerators
@@ -26,6 +29,10 @@ constexpr uint32_t kCommandAppAbout = 57664;
 constexpr uint32_t kCommandGameTimer = 32771;  // Pause, F11 and the "&Game Timer" item
 constexpr uint32_t kCommandAbandonShip = 32839;  // Escape
 constexpr uint32_t kCommandEnter = 33060;
+// The four "Go Pirate!" items: Anglish 1st, Anglish 2nd, Darn 1st, Darn 2nd (the yes/no dialog's
+// modes 1..4), and the cargo dialog's command, which no key or item sends.
+inline constexpr std::array<uint32_t, 4> kCommandGoPirate = {32990, 33055, 33056, 33057};
+constexpr uint32_t kCommandCargo = 32971;
 // Of the game object.
 constexpr uint32_t kCommandCutGrapplingLine = 32964;
 constexpr uint32_t kCommandChartView = 33000;  // F9
@@ -111,6 +118,21 @@ inline constexpr Accelerator kFrameAccelerators[] = {
 
 // Dialog templates.
 constexpr uint32_t kDialogAbout = 100;
+// The in-game dialogs': the trade family's (port, ship, loot), the ship-yard's, the cargo
+// dialog's and its tabs', and the yes/no dialog's.
+constexpr uint32_t kDialogTrade = 140;
+constexpr uint32_t kDialogShipYard = 142;
+constexpr uint32_t kDialogCargo = 147;
+constexpr uint32_t kDialogCargoTabs = 149;
+constexpr uint32_t kDialogYesNo = 158;
+// An in-game dialog template's size in pixels at the dialogs' font (427 x 296 dialog units of
+// "MS Sans Serif" 8 make 640 x 481); none for another template.
+std::optional<std::array<int32_t, 2>> DialogTemplateSize(uint32_t templateId);
+// Controls of the in-game dialogs.
+constexpr uint32_t kControlYes = 1186;
+constexpr uint32_t kControlNo = 1187;
+// Ours: the way out of a dialog that stands in for one not built yet.
+constexpr uint32_t kControlStandInExit = 1190;
 
 // The text of a string-table entry; empty when the table has none.
 std::string LoadString(uint32_t id);

@@ -261,9 +261,8 @@ bool CRadarWnd::HandleClick(uint32_t /*flags*/, int32_t x, int32_t y) {
       if (game_->IsGameRunning(true)) game_->ShowPanelPage(kOptionsPage);
       return true;
     case kQuitCorner:
-      // Mended: the quit reaches the frame as its message, after this click, for it deletes the
-      // play windows, this one among them.
-      if (game_->IsGameRunning(true) && frame != nullptr) frame->post(ABANDON_SHIP, 0, 0);
+      // The frame's Abandon Ship command asks first, as Escape does; it arrives after this click.
+      if (game_->IsGameRunning(true) && frame != nullptr) frame->post(plat::msg::Command, res::kCommandAbandonShip, 0);
       return true;
     case kPauseCorner:
       if (!game_->IsNetworkGame() && game_->IsGameRunning(false) && frame != nullptr) frame->send(plat::msg::Command, res::kCommandGameTimer, 0);

@@ -52,6 +52,8 @@ constexpr plat::Point kDarnFirstMission{327 + 40, 126 + 35};
 constexpr plat::Point kButton{567, 451};
 constexpr plat::Point kChartCorner{5, 5};
 constexpr plat::Point kQuitCorner{5, 120};
+// The yes/no dialog's Yes button, over the sea view.
+constexpr plat::Point kAbandonYes{312, 336};
 
 constexpr const char* kCaptain = "Mary Read";
 constexpr int32_t kDarn = 1;
@@ -268,16 +270,21 @@ TEST_F(CampaignPath, AWonMissionCarriesItsShipAndChartIntoTheNextWhichIsLostRetr
   expectCarried();
   GoToSea("");
 
-  // --- The radar's quit corner back to the front end, its exit screen ending the program ----------
+  // --- The radar's quit corner asks first, Yes goes back to the front end, its exit screen ends
+  // the program ------------------------------------------------------------------------------------
   h.Click(kQuitCorner);
+  ASSERT_NE(h.frame()->yesNoDlg, nullptr) << "the quit asks whether to abandon ship";
+  Save("9-abandon-ship");
+  h.Click(kAbandonYes);
   ASSERT_EQ(game.flow.state, kStateFrontEnd);
+  EXPECT_EQ(h.frame()->yesNoDlg, nullptr);
   EXPECT_EQ(game.Mission(), nullptr);
   ASSERT_NE(menu(), nullptr);
   EXPECT_EQ(menu()->screen, Menu::kMainScreen);
   h.Click(kExit);
   ASSERT_EQ(menu()->screen, Menu::kExitScreen);
   Point(kExitYes);
-  Save("9-exit", kFront + "exitbackground.BMP");
+  Save("10-exit", kFront + "exitbackground.BMP");
   h.Click(kExitYes);
   EXPECT_TRUE(h.Finished());
 }

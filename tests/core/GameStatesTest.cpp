@@ -9,7 +9,7 @@
 #include "core/Game.h"
 #include "core/MainFrame.h"
 #include "core/ProcessState.h"
-#include "frontend/DialogBase.h"
+#include "windows/DialogBase.h"
 #include "tests/core/RecordingGameUi.h"
 #include "tests/harness/GameHarness.h"
 

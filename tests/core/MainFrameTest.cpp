@@ -8,7 +8,7 @@
 #include "core/MainFrame.h"
 #include "core/VeyraApp.h"
 #include "base/VeyraMessage.h"
-#include "frontend/DialogBase.h"
+#include "windows/DialogBase.h"
 #include "frontend/GameMenuWnd.h"
 #include "platform/System.h"
 #include "platform/Timers.h"

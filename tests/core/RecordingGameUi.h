@@ -14,7 +14,7 @@
 #include "core/HudToolTip.h"
 #include "core/MainFrame.h"
 #include "core/ProcessState.h"
-#include "frontend/DialogBase.h"
+#include "windows/DialogBase.h"
 #include "frontend/GameWindows.h"
 #include "core/MessageRouter.h"
 
@@ -93,6 +93,13 @@ class RecordingGameUi final : public FrontEndUi,
     Open("loot", 140, frame, frame.lootDlg);
   }
   void OpenShipYardDialog(CMainFrame& frame, CLaunch*, CPort*) override { Open("yard", 142, frame, frame.shipYardDlg); }
+  // The yes/no and cargo dialogs are the real ones.
+  void OpenCargoDialog(CMainFrame& frame, CGame& game, CMobileObject* ship) override {
+    real_.OpenCargoDialog(frame, game, ship);
+  }
+  void OpenYesNoDialog(CMainFrame& frame, CGame& game, uint32_t mode) override { real_.OpenYesNoDialog(frame, game, mode); }
+  void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) override { real_.UpdateCargoDialog(frame, mobileId); }
+  void FitDialogs(CMainFrame& frame) override { real_.FitDialogs(frame); }
   bool RunAddMobileDialog(AddMobileRequest& request) override { return real_.RunAddMobileDialog(request); }
   bool PlayMovie(const std::string& path, plat::Window*, bool coverUp) override {
     movies.emplace_back(path, coverUp);

@@ -9,7 +9,7 @@
 #include "core/Game.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
-#include "frontend/SelfDeletingWnd.h"
+#include "windows/SelfDeletingWnd.h"
 #include "platform/Keys.h"
 #include "platform/System.h"
 #include "platform/headless/HeadlessBackend.h"

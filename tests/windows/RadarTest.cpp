@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/MainFrame.h"
 #include "platform/Files.h"
 #include "sim/Land.h"
 #include "sim/World.h"
@@ -87,9 +88,10 @@ TEST_F(Radar, CornersSwitchToTheChartOpenOptionsQuitAndPause) {
   h.process().ticking = 1;
   posted.clear();
   Click({5, 123});
-  ASSERT_EQ(posted.size(), 1u) << "the quit reaches the frame after the click";
-  EXPECT_EQ(posted[0].id, static_cast<uint32_t>(ABANDON_SHIP));
-  EXPECT_EQ(h.windows().Radar(), nullptr) << "the play windows went with the game";
+  EXPECT_NE(h.frame()->yesNoDlg, nullptr) << "the quit asks first, as Escape does";
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].id, static_cast<uint32_t>(PAUSE_GAME)) << "the question stops the game";
+  EXPECT_NE(h.windows().Radar(), nullptr) << "the game goes on under the question";
 }
 
 TEST_F(Radar, TipsNameTheCornersAndTheWindButHideNetworkOnlyCorners) {

@@ -63,6 +63,7 @@ BaggageContents BuildSampleBaggage() {
   AddChartContent(contents);
   AddModelContent(contents);
   AddPanelContent(contents);
+  AddDialogContent(contents);
   return contents;
 }
 

@@ -45,6 +45,10 @@ void AddModelContent(BaggageContents& contents);
 // The ship control panel's pictures under "ShipInterface".
 void AddPanelContent(BaggageContents& contents);
 
+// The in-game dialogs' pictures: the yes/no questions and buttons, the goods icons, and the
+// trade, loot, ship-yard and cargo pictures.
+void AddDialogContent(BaggageContents& contents);
+
 // The radar's and the chart's pictures in the image archive.
 void AddChartContent(BaggageContents& contents);
 

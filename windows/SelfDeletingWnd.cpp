@@ -1,5 +1,5 @@
 // A window that deletes itself once it has left the tree and none of its handlers runs.
-#include "frontend/SelfDeletingWnd.h"
+#include "windows/SelfDeletingWnd.h"
 
 CSelfDeletingWnd::Busy::~Busy() {
   if (--window_.busy_ == 0 && window_.gone_ && !window_.deleting_) delete &window_;

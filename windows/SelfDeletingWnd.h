@@ -15,6 +15,19 @@ class CSelfDeletingWnd : public plat::Window {
  public:
   void SetOnGone(std::function<void(plat::Window&)> onGone) { onGone_ = std::move(onGone); }
 
+  // Counts a handler in and out; the last one out deletes a window that is gone. A control's
+  // handler holds its dialog this way too (windows/DialogControl.h).
+  class Busy {
+   public:
+    explicit Busy(CSelfDeletingWnd& window) : window_(window) { ++window_.busy_; }
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    CSelfDeletingWnd& window_;
+  };
+
  protected:
   CSelfDeletingWnd() = default;
   // A derived destructor calls this in place of destroyWindow(): the object is going already.
@@ -27,18 +40,6 @@ class CSelfDeletingWnd : public plat::Window {
   void postNcDestroy() override;
 
  private:
-  // Counts a handler in and out; the last one out deletes a window that is gone.
-  class Busy {
-   public:
-    explicit Busy(CSelfDeletingWnd& window) : window_(window) { ++window_.busy_; }
-    ~Busy();
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-   private:
-    CSelfDeletingWnd& window_;
-  };
-
   std::function<void(plat::Window&)> onGone_;
   int32_t busy_ = 0;
   bool gone_ = false;

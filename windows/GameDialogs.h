@@ -1,0 +1,79 @@
+// The trade, loot, ship-yard and cargo dialogs as the main frame opens them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graphics/Dib.h"
+#include "windows/DialogBase.h"
+#include "windows/PictureButton.h"
+
+class CGame;
+class CLaunch;
+class CMobileObject;
+class CMobileWithSails;
+class CPort;
+
+// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, Loot dialog, Cargo
+// dialog and category tabs, and Ship-yard dialog land: each dialog shows its picture and one
+// way out, and its set-up only notes what it was opened for.
+class CStandInDialog : public CDialogBase {
+ public:
+  CStandInDialog(CGame& game, std::string picture);
+  const CDib& Picture() const { return picture_; }
+  CPictureButton& ExitButton() { return exit_; }
+  void OnButtonEvent(CPictureButton& button, CPictureButton::Event event, int32_t x, int32_t y) override;
+
+ protected:
+  bool OnInitDialog() override;
+  void PaintDialog(plat::DeviceContext& dc) override;
+  // Leaving: the trade family and the ship-yard go back to the sea view, the cargo dialog closes.
+  virtual void Leave();
+  CGame& game_;
+
+ private:
+  std::string picturePath_;
+  CDib picture_;
+  CPictureButton exit_;
+};
+
+class CDlgTradeWithPort final : public CStandInDialog {
+ public:
+  explicit CDlgTradeWithPort(CGame& game);
+  void SetUp(CPort* /*port*/, CLaunch* /*ship*/) {}
+};
+
+class CDlgTradeWithShip final : public CStandInDialog {
+ public:
+  explicit CDlgTradeWithShip(CGame& game);
+  void SetUp(CLaunch* /*own*/, CLaunch* /*other*/) {}
+};
+
+class CDlgLoot final : public CStandInDialog {
+ public:
+  explicit CDlgLoot(CGame& game);
+  void SetUp(CMobileWithSails* /*looter*/, CMobileObject* /*looted*/) {}
+};
+
+class CDlgShipYard final : public CStandInDialog {
+ public:
+  explicit CDlgShipYard(CGame& game);
+  void SetUp(CPort* /*port*/, CLaunch* /*ship*/) {}
+};
+
+class CDlgCargo final : public CStandInDialog {
+ public:
+  explicit CDlgCargo(CGame& game);
+  void SetShip(CMobileObject* ship) { ship_ = ship; }
+  CMobileObject* Ship() const { return ship_; }
+  void Refresh(uint32_t /*mobileId*/) { PaintAll(); }
+  // Over the ship control panel.
+  void PlaceOverShipControl();
+
+ protected:
+  void Leave() override;
+
+ private:
+  CMobileObject* ship_ = nullptr;
+};
+// End of stand-in.
