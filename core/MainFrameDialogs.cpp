@@ -16,7 +16,10 @@ constexpr uint32_t kAbandonShipQuestion = 0;
 bool CMainFrame::OnDialogCommand(uint32_t id) {
   CGame* game = game_;
   if (id == res::kCommandAbandonShip) {
-    if (game != nullptr && game->IsGameRunning(true)) OpenYesNoDialog(kAbandonShipQuestion);
+    // The open question comes to the top even though it stopped the game: only a new one needs
+    // a running game.
+    if (yesNoDlg != nullptr) yesNoDlg->bringToTop();
+    else if (game != nullptr && game->IsGameRunning(true)) OpenYesNoDialog(kAbandonShipQuestion);
     return true;
   }
   for (uint32_t i = 0; i < res::kCommandGoPirate.size(); ++i) {
