@@ -222,8 +222,8 @@ bool CGameWindows::OnPlayWindowCommand(uint32_t id) {
   return false;
 }
 
-// The resource panel and the in-game dialogs are not built yet: they take these calls when
-// they come.
+// The resource panel is not built yet, nor the radar's move into the dialogs: they take these
+// calls when they come.
 void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
   if (window == PlayWindow::ShipControl) {
     if (shipControl_ == nullptr || !shipControl_->exists()) return;

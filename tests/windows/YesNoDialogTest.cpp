@@ -123,6 +123,27 @@ TEST_F(YesNo, YesAbandonsTheShipAndEndsTheGame) {
   EXPECT_EQ(game.Mission(), nullptr);
 }
 
+TEST_F(YesNo, InANetworkGameTheQuestionStopsNothingAndStaysOverTheFramesDrawnBeneathIt) {
+  AtSea(0);
+  game.Rules().networkGame = true;
+  game.session.waitingForStart = 0;
+  h.PressKey(plat::vk::Escape);
+  CDlgYesNo* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].l, 0u) << "nothing stops";
+  EXPECT_EQ(h.process().ticking.load(), 1);
+  h.frame()->RenderFrame();
+  const plat::Surface& screen = h.Screen();
+  EXPECT_EQ(screen.pixel(kDialogAt.x + 144, kDialogAt.y + 20), *dialog->Background().GetPixelAddress(144, 20))
+      << "painted again over the frame";
+  h.Click(kNo);
+  EXPECT_EQ(Dialog(), nullptr);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].l, 4u) << "only the capture comes back";
+  game.Rules().networkGame = false;
+}
+
 TEST_F(YesNo, AbandoningWithoutAShipNamesTheLocalPlayerWhenItsSlotIsActive) {
   AtSea(0);
   game.SetPlayerSlot(2, 2, true, 0);
