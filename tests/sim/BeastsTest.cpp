@@ -543,4 +543,48 @@ TEST(Beasts, TheSampleWorldSpawnsIcebergsNearItsSouthernEdgeAndWhalesAnywhere) {
   }
 }
 
+// A later mission of every campaign side has a band of native canoes lying off a coast, a short
+// sail from the player's start.
+TEST(Beasts, ALaterCampaignMissionHasNativeCanoesOffACoast) {
+  const sample::SampleLand land = sample::MakeCampaignLand();
+  const auto sections = sample::MakeCampaignWorldSections(sample::ScenarioLand::Of(land));
+  constexpr uint8_t kNativeIndex = 6;  // the file's index of the North Natives
+  constexpr int32_t kNear = 5;         // tiles
+  const auto nearLand = [&](const worldfile::TilePoint& p) {
+    for (int32_t dc = -kNear; dc <= kNear; ++dc)
+      for (int32_t dr = -kNear; dr <= kNear; ++dr) {
+        const int32_t r = p.row + dr;
+        const auto c = static_cast<uint32_t>((p.column + dc + static_cast<int32_t>(land.tilesAcross)) % land.tilesAcross);
+        if (r >= 0 && r < static_cast<int32_t>(land.tilesDown) && land.At(c, static_cast<uint32_t>(r)) != lc::OpenSea()) return true;
+      }
+    return false;
+  };
+  std::vector<int> sidesWithRaiders;
+  size_t first = 0;
+  for (uint32_t side = 0; side < worldfile::kCampaignMissions.size(); ++side) {
+    bool found = false;
+    for (uint32_t m = 0; m < worldfile::kCampaignMissions[side]; ++m) {
+      const worldfile::Section& s = sections[first + m];
+      int canoes = 0;
+      for (const worldfile::ShipRecord& r : s.ships)
+        if (r.nation == kNativeIndex && r.shipType == 1 && r.captainName.empty() && nearLand(r.waypoints.at(0))) ++canoes;
+      if (canoes >= 2) {
+        found = true;
+        EXPECT_GT(m, 0u) << "a later mission";
+        // Within two minutes' sail of the player's start (a ship's top speed makes about 120
+        // tiles a minute).
+        const worldfile::TilePoint start = s.ships.at(0).waypoints.at(0);
+        for (const worldfile::ShipRecord& r : s.ships) {
+          if (r.nation != kNativeIndex || !nearLand(r.waypoints.at(0))) continue;
+          EXPECT_LT(std::abs(r.waypoints[0].row - start.row) + std::abs(r.waypoints[0].column - start.column), 240)
+              << "side " << side << ", mission " << m;
+        }
+      }
+    }
+    if (found) sidesWithRaiders.push_back(static_cast<int>(side));
+    first += worldfile::kCampaignMissions[side];
+  }
+  EXPECT_EQ(sidesWithRaiders, (std::vector<int>{0, 1, 2, 3}));
+}
+
 }  // namespace
