@@ -337,6 +337,22 @@ TEST(Iceberg, StandsStillWhileItsTargetShipIsWithinItsEngageRange) {
   EXPECT_GT(berg->GetPrecisePosition().x, 3000.0) << "out of range, it drifts again";
 }
 
+// The developer's add command makes an iceberg that targets the player's ship.
+TEST(Iceberg, OneAddedByTheDeveloperStopsForThePlayersShipNearby) {
+  SimFixture f;
+  CMobileShip* player = f.AddShip(kClass38Gunner, {3300, 3000}, 0.0, 0, false);
+  f.MakePlayer(player);
+  AddMobileRequest request;
+  request.type = kClassIcebergLarge;
+  request.headingIndex = 2;  // east
+  f.host.addMobileAnswer = request;
+  auto* berg = dynamic_cast<CIceberg*>(f.container->AddMobileByDialog(3000, 3000));
+  ASSERT_NE(berg, nullptr);
+  EXPECT_EQ(berg->GetBehavior()->GetTargetId(), player->GetId());
+  for (int i = 0; i < 20; ++i) Step(*berg);
+  EXPECT_EQ(berg->GetPrecisePosition(), (DoublePoint{3000.0, 3000.0}));
+}
+
 TEST(Canoe, WithoutATargetItPaddlesAtFullSpeedAlongItsHeading) {
   SimFixture f;
   CMobileObject* canoe = CreateCanoe(*f.container, 1, 2, 7);
