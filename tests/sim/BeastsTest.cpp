@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,8 @@ TEST(Beasts, WakingTakesTheStartHeadingAndTheBehavioursOfWhaleAndCanoeNeverEngag
   EXPECT_EQ(whale->GetSailSteps(), 13);
   EXPECT_EQ(whale->GetSailSetting(), 1.0);
   EXPECT_EQ(whale->GetDamage(), 2.0) << "deep";
-  EXPECT_FALSE(whale->FitOut(0, *std::make_unique<std::unique_ptr<FitOutRecord>>()));
+  std::unique_ptr<FitOutRecord> record;
+  EXPECT_FALSE(whale->FitOut(0, record)) << "nothing to fit out";
 }
 
 // A whale left alone: 120 ticks rising, then 481 at the surface, then 120 sinking away.
@@ -142,6 +144,10 @@ TEST(Whale, RisesSwimsAtTheSurfaceForFourHundredAndEightyTicksAndDivesAway) {
   EXPECT_EQ(firstSeen, surfacedAt);
   EXPECT_EQ(lastSeen, diveAt) << "seen at the surface until it has begun to sink";
   EXPECT_EQ(CountSounds(f.host, kBreach), 1) << "the breach sounds once";
+  for (const auto& sound : f.host.sounds) {
+    if (sound.file != kBreach) continue;
+    EXPECT_FALSE(sound.placed) << "heard wherever the view is";
+  }
   EXPECT_TRUE(f.host.messages.empty()) << "no text for a whale that was left alone";
   EXPECT_GT(whale->GetPrecisePosition().x, 3000.0 + 100.0) << "it swam east all the while";
   EXPECT_NEAR(whale->GetPrecisePosition().y, 3000.0, 1e-6);
