@@ -16,6 +16,7 @@
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
+#include "sim/Whale.h"
 #include "sim/World.h"
 
 namespace {
@@ -66,7 +67,7 @@ CMobileObject* CMobileImage::GetMobile() const { return context_.GetMobileById(m
 bool CMobileImage::Bind(CMobileObject& mobile) {
   mobileId_ = mobile.GetId();
   const int32_t modelType = mobile.GetClassCode();
-  whale_ = modelType == kClassWhaleLarge || modelType == kClassWhaleSmall;
+  whale_ = CWhale::IsWhaleClass(modelType);
   ghost_ = mobile.IsGhost();
   const bool parsed = ParseRTGFile(context_.dataFolder, mobile.GetNation(), modelType, ghost_, root_,
                                    AdderFor(context_.hullHandler), AdderFor(context_.partsHandler), &context_.models);
@@ -163,8 +164,11 @@ void CMobileImage::Attitude(const CMobileObject& mobile, D3DMATRIX& a, D3DMATRIX
       sinkValue_ = static_cast<float>(sinkValue_ + context_.world->windStrength * kWindBob * h);
     }
   }
-  // A whale's swimming swing would turn its tail here (B); the simulation keeps none yet, so
-  // whales swim straight.
+  // A whale swings its tail with its wobble.
+  if (const CWhale* whale = whale_ ? dynamic_cast<const CWhale*>(&mobile) : nullptr) {
+    sailTurn_ = whale->GetWobble();
+    RotateYMatrix(b, -sailTurn_);
+  }
   const DrawOrder order = DrawOrderOf(headingDegrees, sailTurn_ / kFloatRadians);
   reversePartsWalk_ = order.reversePartsWalk;
   mastFirst_ = order.mastFirst;

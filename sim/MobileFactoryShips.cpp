@@ -1,6 +1,7 @@
 // The factories that create ships, launches and canoes through the container for the mission's ship records.
 #include "sim/MobileFactoryShips.h"
 
+#include "sim/Canoe.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
@@ -64,9 +65,5 @@ CLaunch* CreateLaunch(CMobileContainer& container, const std::string& captainNam
 }
 
 CMobileObject* CreateCanoe(CMobileContainer& container, uint32_t quality, uint8_t setting, int32_t nation) {
-  // Until the canoe's own class (paddling and raids) exists, a plain mobile of its class code
-  // holds its place, its id and its route.
-  auto* canoe = new CMobileObject(container.NewId(), kClassCanoe, quality, setting, true);
-  canoe->SetNation(nation);
-  return Register(container, canoe);
+  return Register(container, new CCanoe(container.NewId(), quality, setting, nation));
 }

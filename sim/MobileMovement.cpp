@@ -115,6 +115,17 @@ void CMobileObject::Integrate(double /*step*/) {
   SetStepTarget(preciseX_ + kStepFactor * k.step.x, preciseY_ + kStepFactor * k.step.y);
 }
 
+void CMobileObject::DriveAlongHeading(double scale, double probeFactor) {
+  if (kinematics_ != nullptr && attitude_ != nullptr) {
+    const double h = attitude_->stepStartHeading * kDegreesToRadians;
+    const double speed = GetSpeedFactor();
+    const double accel = GetAccelFactor();
+    kinematics_->drive = C2dVector(std::sin(h) * speed * scale * accel, -std::cos(h) * speed * scale * accel);
+  }
+  Integrate(1.0);
+  if ((flags_ & mobileflag::kCollides) != 0) IsLandAhead(probeFactor);
+}
+
 bool CMobileObject::Move() {
   ++tickCount_;
   if (!HasComponents() || kinematics_ == nullptr || attitude_ == nullptr) return false;

@@ -278,6 +278,10 @@ class CMobileObject {
   double PerformanceFactor(int which, const std::array<float, 4>& weights) const;
   // Mean section integrity; 1.0 without components.
   double MeanIntegrity() const;
+  // The step of the boats and beasts that swim on their own: the drive along the step-start
+  // heading of speed factor x scale x acceleration factor, the integration, and for one that
+  // collides the look for land ahead with the probe factor.
+  void DriveAlongHeading(double scale, double probeFactor);
 
   // A subclass may give the object a crew of its own class before the components are made.
   std::unique_ptr<CCrewMobileObject> crew_;

@@ -9,6 +9,7 @@
 #include "sim/AddMobileRequest.h"
 #include "sim/Behavior.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/Iceberg.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileFactory.h"
@@ -18,6 +19,7 @@
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
 #include "sim/WaypointRoute.h"
+#include "sim/Whale.h"
 #include "sim/World.h"
 
 namespace {
@@ -66,8 +68,6 @@ constexpr uint16_t kCompassDirections = 8;
 constexpr uint16_t kFurlSteps = 14;
 constexpr double kPercent = 0.01;
 
-bool IsWhale(int32_t c) { return c == kClassWhaleLarge || c == kClassWhaleSmall; }
-bool IsIceberg(int32_t c) { return c == kClassIcebergLarge || c == kClassIcebergSmall; }
 bool IsMerchant(int32_t c) { return c == kClassMerchantLarge || c == kClassMerchantSmall; }
 
 // The fraction of a table entry, as single precision as every entry fraction of the game.
@@ -151,8 +151,8 @@ CMobileShip* CMobileContainer::SpawnGhostShip(uint32_t kind) {
 
 CMobileObject* CMobileContainer::SpawnNearPlayer(int32_t classCode) {
   double radius = 0.0;
-  if (IsWhale(classCode)) radius = kWhaleSpawnRadius;
-  else if (IsIceberg(classCode)) radius = kIcebergSpawnRadius;
+  if (CWhale::IsWhaleClass(classCode)) radius = kWhaleSpawnRadius;
+  else if (CIceberg::IsIcebergClass(classCode)) radius = kIcebergSpawnRadius;
   else if (IsMerchant(classCode)) radius = kMerchantSpawnRadius;
   else return nullptr;
   const CMobileObject* ship = SimPlayerMobile();
@@ -171,7 +171,7 @@ CMobileObject* CMobileContainer::SpawnNearPlayer(int32_t classCode) {
     return cashcow;
   }
   const double heading = EntryFraction(GameRandomWord()) * 360.0;
-  return IsWhale(classCode) ? CreateWhale(*this, classCode, at, heading) : CreateIceberg(*this, classCode, at, heading);
+  return CWhale::IsWhaleClass(classCode) ? CreateWhale(*this, classCode, at, heading) : CreateIceberg(*this, classCode, at, heading);
 }
 
 CMobileObject* CMobileContainer::AddMobileByDialog(int32_t x, int32_t y) {
@@ -231,7 +231,7 @@ CMobileObject* CMobileContainer::AddMobileByDialog(int32_t x, int32_t y) {
     TargetPlayer(*canoe);
     return canoe;
   }
-  if (IsIceberg(type)) {
+  if (CIceberg::IsIcebergClass(type)) {
     CMobileObject* iceberg = PlaceAwake(CreateIceberg(*this, type, at, heading), at);
     if (iceberg != nullptr) TargetPlayer(*iceberg);
     return iceberg;

@@ -11,12 +11,14 @@
 #include "platform/DeviceContext.h"
 #include "platform/Surface.h"
 #include "platform/System.h"
+#include "sim/Iceberg.h"
 #include "sim/Land.h"
 #include "sim/MobileArray.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
 #include "sim/Port.h"
+#include "sim/Whale.h"
 #include "sim/World.h"
 #include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
@@ -452,11 +454,12 @@ bool CWorldWnd::DrawChartObjects(CDib& frame, const plat::Rect& area, const CVie
       shown = visible && (radarMode || code == 255 || (code == 1 && showFriendlyShips != 0) ||
                           (code == 0 && showNeutralShips != 0) || (code == -1 && showEnemyShips != 0));
       kind = cls <= 2 ? IconKind::kLarge : cls >= 7 ? IconKind::kMerchant : IconKind::kOrdinary;
-    } else if (cls == 11 || cls == 12) {
-      // Whales dive once they swim; until then every whale counts as surfaced.
-      shown = visible && (showNeutralShips != 0 || radarMode);
+    } else if (CWhale::IsWhaleClass(cls)) {
+      // A whale rising or gone below is not on the chart.
+      const auto* whale = dynamic_cast<const CWhale*>(&mobile);
+      shown = visible && whale != nullptr && whale->IsSurfaced() && (showNeutralShips != 0 || radarMode);
       kind = IconKind::kWhale;
-    } else if (cls == 13 || cls == 14) {
+    } else if (CIceberg::IsIcebergClass(cls)) {
       shown = visible && (showNeutralShips != 0 || radarMode);
       kind = IconKind::kIceberg;
     }

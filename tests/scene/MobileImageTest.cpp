@@ -8,7 +8,9 @@
 
 #include "scene/MobileImage.h"
 #include "scene/MobileModelRects.h"
+#include "sim/MobileFactory.h"
 #include "sim/MobileShip.h"
+#include "sim/Whale.h"
 #include "tests/scene/SceneTestSupport.h"
 
 namespace {
@@ -154,6 +156,42 @@ TEST_F(MobileImageFixture, WhalesAndGhostsAreKnownByTypeAndClass) {
   EXPECT_TRUE(whaleImage->IsWhale());
   EXPECT_EQ(whaleImage->ModelRect(), (plat::Rect{0, 2, 144, 136}));
   EXPECT_TRUE(ghostImage->IsGhost());
+}
+
+// The whale's flukes swing with its wobble, and its depth lowers it.
+TEST_F(MobileImageFixture, AWhaleSwingsItsTailWithItsWobbleAndSinksByItsDepth) {
+  auto* whale = dynamic_cast<CWhale*>(CreateWhale(mobiles, kClassWhaleLarge, {1000, 1000}, 0.0));
+  ASSERT_NE(whale, nullptr);
+  whale->SetActiveByDistance(0);
+  auto image = Bound(whale);
+  ASSERT_TRUE(image->IsWhale());
+  ASSERT_GT(image->SailList().Count(), 0) << "the flukes turn as a sail does";
+  // The flukes' mean x across the whale, where the swing moves them.
+  const auto flukesX = [&] {
+    double sum = 0.0;
+    size_t n = 0;
+    for (const CD3DPolySet* set : image->SailList())
+      for (size_t i = 0; i < set->VertexCount(); ++i, ++n) sum += set->Vertices()[i].x;
+    return n != 0 ? sum / static_cast<double>(n) : 0.0;
+  };
+  whale->Update(0);
+  image->Prepare();
+  EXPECT_EQ(image->SailTurn(), 0.0f) << "no swing at the start of the period";
+  const double straight = flukesX();
+  // A quarter of the wobble's period on, it swings its whole amplitude one way; half a period
+  // later the other way.
+  double swung[2] = {0.0, 0.0};
+  for (int side = 0; side < 2; ++side) {
+    for (int i = 0; i < (side == 0 ? 8 : 16); ++i) whale->Move();
+    whale->Update(0);
+    image->Prepare();
+    EXPECT_EQ(image->SailTurn(), whale->GetWobble());
+    EXPECT_GT(std::fabs(image->SailTurn()), 0.19f);
+    swung[side] = flukesX();
+    EXPECT_GT(std::fabs(swung[side] - straight), 1e-3) << "the flukes moved";
+  }
+  EXPECT_LT((swung[0] - straight) * (swung[1] - straight), 0.0) << "to either side";
+  EXPECT_EQ(image->SinkValue(), static_cast<float>(whale->GetDamage())) << "lowered by its depth value";
 }
 
 TEST_F(MobileImageFixture, PreparingPosesTheModelFromTheSimulation) {

@@ -13,7 +13,9 @@
 #include "platform/Files.h"
 #include "resources/Resources.h"
 #include "sim/Land.h"
+#include "sim/MobileFactory.h"
 #include "sim/Launch.h"
+#include "sim/Whale.h"
 #include "sim/World.h"
 #include "tests/windows/PlayWindowsFixture.h"
 #include "tools/sample/SampleLand.h"
@@ -279,6 +281,50 @@ TEST_F(Chart, ShipsShowByRelationAndFilterWithinTheirDistance) {
   // A launch belongs to its ship, so the list never deletes one; this one has no ship.
   ASSERT_TRUE(game.Mobiles()->UnregisterMobile(launch->GetId()));
   delete launch;
+}
+
+// A whale is on the chart only while it is at the surface; an iceberg always.
+TEST_F(Chart, WhalesShowOnlyAtTheSurface) {
+  chart->showMarker = 0;
+  chart->showNeutralShips = 1;
+  const IntPoint at = ship->GetPosition();
+  h.windows().CentreChartOnPlayerShip();
+  const IntPoint place{at.x + 600, at.y};
+  plat::Point s{place.x, place.y};
+  ASSERT_TRUE(CWorldWnd::WorldToScreen(s, SeaViewRect, chart->ChartViewport()));
+  // Whether the mobile's icon shows at its place: the pixel there with it and without it.
+  const auto shows = [&](CMobileObject& m) {
+    m.SetPosition(place);
+    EXPECT_TRUE(game.Mobiles()->RebuildActiveSet());
+    Draw();
+    const uint16_t with = *frame.GetPixelAddress(s.x, s.y);
+    // (Not re-sorted: asleep so far off, a whale or an iceberg would leave the game.)
+    m.SetPosition({place.x, place.y + 20000});
+    Draw();
+    return with != *frame.GetPixelAddress(s.x, s.y);
+  };
+  auto* whale = dynamic_cast<CWhale*>(CreateWhale(*game.Mobiles(), kClassWhaleSmall, place, 0.0));
+  ASSERT_NE(whale, nullptr);
+  whale->SetActiveByDistance(0);
+  const auto step = [&] {
+    whale->Update(0);
+    whale->Move();
+  };
+  EXPECT_FALSE(shows(*whale)) << "rising";
+  while (whale->GetDiveStep() != 0) step();
+  EXPECT_TRUE(shows(*whale)) << "at the surface";
+  while (whale->GetDiveStep() == 0) step();
+  step();
+  ASSERT_FALSE(whale->IsSurfaced());
+  EXPECT_FALSE(shows(*whale)) << "gone below";
+  game.Mobiles()->RemoveMobile(whale->GetId());
+  CMobileObject* berg = CreateIceberg(*game.Mobiles(), kClassIcebergSmall, place, 0.0);
+  ASSERT_NE(berg, nullptr);
+  berg->SetActiveByDistance(0);
+  EXPECT_TRUE(shows(*berg)) << "an iceberg";
+  chart->showNeutralShips = 0;
+  EXPECT_FALSE(shows(*berg)) << "an iceberg, filtered";
+  game.Mobiles()->RemoveMobile(berg->GetId());
 }
 
 TEST_F(Chart, RelationCodesByGameKind) {

@@ -92,6 +92,13 @@ constexpr MissionOf kLaunchMission = {1, 10};
 constexpr MissionOf kGhostMission = {2, 6};
 constexpr const char* kGhostShipName = "Ghost Ship";
 
+// A later mission of every side has a band of native canoes off the natives' northern coast,
+// north of the player's start: a short sail away, where they lie in wait.
+constexpr uint32_t kNativeCoastMission = 4;
+constexpr int kNativeCoastCanoes = 3;
+constexpr int32_t kCanoesOffshore = 3;   // tiles off the coast
+constexpr int32_t kCanoeSpacing = 4;     // tiles apart along it
+
 // Objective types, as the mission reads them.
 constexpr uint8_t kShipExists = CMission::kShipExists;
 constexpr uint8_t kShipGone = CMission::kShipGone;
@@ -115,6 +122,13 @@ class TilePicker {
 
   // A free start tile near the wanted one, claimed.
   TilePoint Near(int32_t column, int32_t row) { return Find(column, row, true); }
+  // A free start tile `offshore` rows south of the first land due north of a tile (the wanted
+  // tile itself when there is no land up to the world's edge).
+  TilePoint OffShoreNorthOf(int32_t column, int32_t row, int32_t offshore) {
+    int32_t r = row;
+    while (r > 0 && (!land_.isSea || land_.isSea(static_cast<uint32_t>(column), static_cast<uint32_t>(r - 1)))) --r;
+    return Near(column, r > 0 ? r - 1 + offshore : row);
+  }
   TilePoint At(double fx, double fy) { return Near(Column(fx), Row(fy)); }
   // A route point: sea, but ships may share it.
   TilePoint Waypoint(double fx, double fy) { return Find(Column(fx), Row(fy), false); }
@@ -316,6 +330,12 @@ Section MakeCampaignSection(uint32_t side, uint32_t index, const ScenarioLand& l
   s.ships.push_back(help);
   // Natives may sail without names.
   s.ships.push_back(Ship(kNativeIndex, kCanoe, "", "", {tiles.At(west + 0.1, kMissionBand + 0.2)}, 0, 1));
+  if (index == kNativeCoastMission) {
+    for (int k = 0; k < kNativeCoastCanoes; ++k)
+      s.ships.push_back(Ship(kNativeIndex, kCanoe, "", "",
+                             {tiles.OffShoreNorthOf(start.column + kCanoeSpacing * (k - 1), start.row, kCanoesOffshore)}, 1,
+                             static_cast<uint8_t>(1 + k)));
+  }
   if (index % 6 == 5) {
     s.ships.push_back(Ship(nations.own, kSmallMerchant, "Steadfast", "Captain Meek",
                            {tiles.At(west, kMissionBand + 0.15), tiles.Waypoint(west + 0.1, kMissionBand + 0.2)}, 1, 0));
