@@ -95,7 +95,7 @@ struct Seen {
       if (const auto* gunned = dynamic_cast<const CMobileShip*>(m))
         for (int slot = 0; slot < gun::kDeckSlots; slot += 2)
           if (const CProjectileLauncher* g = gunned->GetGuns().GetGun(slot)) {
-            shotKinds[id].insert(g->GetCurrentShotType());
+            shotKinds[id].insert(g->GetSelectedShotType());
             break;
           }
       if (id == kMerchant) ObserveMerchant(tick, *m, *behaviour, t);
