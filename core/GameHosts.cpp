@@ -115,7 +115,7 @@ void CGameSimHost::AddMuzzleSmoke(const DoublePoint& at, double bearing) {
 
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
 
-bool CGameSimHost::PostAiOrder(const CVeyraMessage& message) {
+bool CGameSimHost::PostComputedOrder(const CVeyraMessage& message) {
   const CMessageRouter* router = game_.GetRouter();
   if (game_.IsNetworkGame() && (router == nullptr || !router->HostsGame())) return false;
   return game_.PostGameMessage(message);

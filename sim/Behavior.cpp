@@ -143,7 +143,7 @@ int32_t CBehavior::GetEngagementState(const CMobileObject* mobile) {
 
 // --- Sending -------------------------------------------------------------------------------------
 
-void CBehavior::Send(const CVeyraMessage& message) { Host().PostAiOrder(message); }
+void CBehavior::Send(const CVeyraMessage& message) { Host().PostComputedOrder(message); }
 
 void CBehavior::SendFurling(const CMobileObject& mobile, uint32_t level) {
   Send(CVM_RequestNewFurling(mobile.GetId(), level));

@@ -275,7 +275,7 @@ bool CMobileWithSails::IsSteady() const { return isSinking_ != 0; }
 bool CMobileWithSails::HoldTradeStop() {
   if (!IsTradeStopped()) return false;
   const auto* crew = dynamic_cast<const CCrewWithSails*>(GetCrew());
-  if (crew != nullptr && crew->GetFurlTarget() > kSimTolerance) Host().PostAiOrder(CVM_RequestNewFurling(GetId(), 0));
+  if (crew != nullptr && crew->GetFurlTarget() > kSimTolerance) Host().PostComputedOrder(CVM_RequestNewFurling(GetId(), 0));
   return true;
 }
 

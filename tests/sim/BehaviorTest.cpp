@@ -342,8 +342,8 @@ TEST(BehaviorSteering, OrdersGoOnlyThroughTheSenderForAiOrders) {
     hunter->Update(1);
   }
   EXPECT_EQ(hunter->GetBehavior()->GetMode(), Hunt);
-  EXPECT_GT(f.host.aiOrders, 0u);
-  EXPECT_EQ(f.host.aiOrders, f.host.postedTypes.size());
+  EXPECT_GT(f.host.computedOrders, 0u);
+  EXPECT_EQ(f.host.computedOrders, f.host.postedTypes.size());
 }
 
 // A sea with a wall of land tiles from column 20 east (x 1280 on).
