@@ -11,6 +11,7 @@
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
 #include "sim/ProjectileLauncher.h"
+#include "sim/WaypointRoute.h"
 #include "tests/sim/SimTestWorld.h"
 #include "tools/sample/SampleLand.h"
 
@@ -344,6 +345,127 @@ TEST(BehaviorSteering, OrdersGoOnlyThroughTheSenderForAiOrders) {
   EXPECT_EQ(hunter->GetBehavior()->GetMode(), Hunt);
   EXPECT_GT(f.host.computedOrders, 0u);
   EXPECT_EQ(f.host.computedOrders, f.host.postedTypes.size());
+}
+
+TEST(BehaviorSteering, AShipCloseAboardGetsFullRudderAwayThenTheHelmBackOnceUnlessItIsRammed) {
+  struct Case {
+    const char* what;
+    int32_t otherNation;
+    uint32_t tactic;
+    bool avoids;
+  };
+  const std::vector<Case> cases = {
+      {"a friend close to starboard", kAnglish, SideOn, true},
+      {"an enemy close aboard a rammer", kDarn, Ram, false},
+      {"an enemy close aboard a ship of another tactic", kDarn, SideOn, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimFixture f;
+    CMobileShip* ship = AiShip(f, {1000, 1000}, kAnglish);
+    f.MakePlayer(ship);
+    CMobileShip* other = AiShip(f, {1030, 1000}, c.otherNation);
+    f.container->RebuildActiveSet();
+    ship->GetSails().SetSailSetting(1.0);
+    CBehavior& b = *ship->GetBehavior();
+    b.SetTactic(ship, c.tactic);
+    b.Steer(false, ship, 0.0, 1);
+    EXPECT_TRUE(SentOfType(f, SET_RUDDER).empty()) << "an even tick looks for no one";
+    ship->Move();  // tick 1
+    b.Steer(false, ship, 0.0, 1);
+    const std::vector<uint32_t> first = SentOfType(f, SET_RUDDER);
+    if (!c.avoids) {
+      EXPECT_TRUE(first.empty());
+      continue;
+    }
+    // Full rudder of 48 degrees to port, away from the ship to starboard, held by hand.
+    ASSERT_EQ(first, std::vector<uint32_t>{words::EncodeRudder(-48, words::kRudderManualOn)});
+    ship->GetCrew()->SetManualHelm(true);  // as the rudder order's handler does
+    SimFixture::Place(*other, {3000, 1000});
+    ship->Move();
+    ship->Move();  // tick 3
+    b.Steer(false, ship, 0.0, 1);
+    const std::vector<uint32_t> second = SentOfType(f, SET_RUDDER);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[1], 0x280u) << "rudder centred and handed back to the helm";
+    ship->GetCrew()->SetManualHelm(false);
+    ship->Move();
+    ship->Move();
+    b.Steer(false, ship, 0.0, 1);
+    EXPECT_EQ(SentOfType(f, SET_RUDDER).size(), 2u) << "once only";
+  }
+}
+
+TEST(BehaviorGoal, AHunterOfAHumanShipSteersForItsWakeAndGivesUpAtItsEndWithoutPursuit) {
+  for (bool pursue : {false, true}) {
+    SCOPED_TRACE(pursue ? "pursuing" : "not pursuing");
+    SimFixture f;
+    CMobileShip* human = f.AddShip(kClass38Gunner, {2000, 1000}, 0.0, kDarn, false);
+    ASSERT_NE(human->GetTrail(), nullptr);
+    TrailRecord& trail = *human->GetTrail();
+    trail.count = 2;
+    trail.points[0] = {1500, 1000};
+    trail.points[1] = {1205, 1000};
+    CMobileShip* hunter = AiShip(f, {1200, 1000}, kAnglish);
+    CBehavior& b = *hunter->GetBehavior();
+    b.SetTarget(human->GetId(), pursue, 100);
+    b.SetModeAndAction(Hunt, Target);
+    f.host.missionTick = 2;
+    b.UpdateGoal(hunter->GetPosition(), false);
+    EXPECT_EQ(b.GetGoalPoint(), (IntPoint{0, 0})) << "only odd mission ticks refresh the goal";
+    f.host.missionTick = 3;
+    b.UpdateGoal(hunter->GetPosition(), true);
+    EXPECT_EQ(b.GetGoalPoint(), human->GetPosition()) << "direct: the ship itself";
+    b.UpdateGoal(hunter->GetPosition(), false);
+    EXPECT_EQ(b.GetGoalPoint(), (IntPoint{1500, 1000})) << "the newest point of its wake a clear line reaches";
+    EXPECT_EQ(b.GetMode(), Hunt);
+    trail.points[0] = {1204, 1000};  // the newest point lies within 8 of the hunter
+    b.UpdateGoal(hunter->GetPosition(), false);
+    EXPECT_EQ(b.GetGoalPoint(), (IntPoint{1204, 1000}));
+    EXPECT_EQ(b.GetMode(), pursue ? Hunt : Ambient);
+  }
+}
+
+TEST(BehaviorModes, AWarshipGivenAnEscortIdFollowsItOnceItsComponentsAreMade) {
+  SimFixture f;
+  CMobileShip* leader = AiShip(f, {1000, 1000}, kAnglish);
+  auto* escort = new CMobileShip("Captain Test", "Test", f.container->NewId(), kClass38Gunner, 1, 2, true, kAnglish);
+  f.Register(escort, {1100, 1000});
+  escort->SetFollowTarget(leader->GetId(), true);  // kept awake and woken
+  ASSERT_NE(escort->GetBehavior(), nullptr);
+  EXPECT_EQ(escort->GetBehavior()->GetFollowedId(), leader->GetId());
+  EXPECT_EQ(escort->GetBehavior()->GetMode(), Follow);
+  EXPECT_EQ(escort->GetBehavior()->GetAction(), Defend);
+}
+
+TEST(BehaviorModes, ARouteIsSailedPointByPointWithAStopAtEach) {
+  SimFixture f;
+  CMobileShip* ship = AiShip(f, {1000, 1000}, kAnglish);
+  WaypointRouteRecord record;
+  record.count = 2;
+  record.points[0] = {1000, 1000};
+  record.points[1] = {1000, 1005};  // arrived at once: nearer than 12
+  record.waits = {40, 50};
+  ship->SetRoute(record, true);
+  CBehavior& b = *ship->GetBehavior();
+  ASSERT_EQ(b.GetMode(), Route);
+  ASSERT_EQ(b.GetWaypointWait(), 40);
+  // The wait runs out with all but two of the sail set again.
+  b.SetWaypointWait(1);
+  double heading = 0.0;
+  int direction = 1;
+  bool furled = false;
+  EXPECT_TRUE(b.FollowRoute(ship, heading, direction, furled));
+  EXPECT_TRUE(furled);
+  EXPECT_EQ(SentOfType(f, REQ_NEW_FURLING), std::vector<uint32_t>{10});
+  EXPECT_DOUBLE_EQ(heading, 180.0) << "the next point lies due south";
+  // At the next point: its wait, and the sails taken in.
+  furled = false;
+  EXPECT_TRUE(b.FollowRoute(ship, heading, direction, furled));
+  EXPECT_TRUE(furled);
+  EXPECT_EQ(b.GetWaypointWait(), 50);
+  EXPECT_EQ(SentOfType(f, REQ_NEW_FURLING), (std::vector<uint32_t>{10, 0}));
+  EXPECT_EQ(ship->GetRoute()->GetCurrentIndex(), 1);
 }
 
 // A sea with a wall of land tiles from column 20 east (x 1280 on).
