@@ -196,6 +196,10 @@ class CGame {
                     uint32_t chaser, uint8_t extraGun1, uint8_t extraGun2, int32_t grapplingTarget);
   void ApplyShotTypeChange(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode,
                            int32_t shotType);
+  // A steering or fire order of the stream (REQ_NEW_FURLING, REQ_NEW_HEADING, SET_RUDDER,
+  // REQ_GUNFIRE) applied to its mobile, as every peer applies it; an order out of its range or
+  // for no mobile changes nothing. False for another type.
+  bool ApplyShipOrder(uint32_t type, uint32_t first, uint32_t second);
 
   // Shows a text on the sea view's status line, when the play windows exist.
   void ShowStatusMessage(const std::string& text, uint16_t baseTicks);

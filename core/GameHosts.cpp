@@ -5,6 +5,7 @@
 
 #include "core/Game.h"
 #include "core/GameUi.h"
+#include "core/MessageRouter.h"
 #include "core/Mission.h"
 #include "graphics/SeaRenderer.h"
 #include "scene/LandView.h"
@@ -113,6 +114,12 @@ void CGameSimHost::AddMuzzleSmoke(const DoublePoint& at, double bearing) {
 }
 
 bool CGameSimHost::PostGameMessage(const CVeyraMessage& message) { return game_.PostGameMessage(message); }
+
+bool CGameSimHost::PostComputedOrder(const CVeyraMessage& message) {
+  const CMessageRouter* router = game_.GetRouter();
+  if (game_.IsNetworkGame() && (router == nullptr || !router->HostsGame())) return false;
+  return game_.PostGameMessage(message);
+}
 
 void CGameSimHost::FollowMobile(uint16_t id) {
   for (CViewport* view : game_.FollowingViews())

@@ -36,6 +36,7 @@ class CGameSimHost final : public SimHost, public LandViewHost {
   void AddEffect(SeaEffect effect, const IntPoint& at) override;
   void AddMuzzleSmoke(const DoublePoint& at, double bearing) override;
   bool PostGameMessage(const CVeyraMessage& message) override;
+  bool PostComputedOrder(const CVeyraMessage& message) override;
   void FollowMobile(uint16_t id) override;
   void ReleaseImage(CMobileObject& mobile) override;
   void MobileRemoved(CMobileObject& mobile) override;

@@ -1,5 +1,6 @@
 // The main frame's handlers of ship commands: each decodes a game message, looks its mobile up
-// and hands the order to the simulation.
+// and hands the order to the simulation. The steering and fire orders go through the game's own
+// application of them, which a test's order stream applies the same way.
 #include <cmath>
 
 #include "core/Game.h"
@@ -50,46 +51,60 @@ bool IsMenOnJob(const words::MenOnJob& order) {
 
 }  // namespace shipcommands
 
-intptr_t CMainFrame::OnRequestNewFurling(uint32_t first, uint32_t level) {
-  CMobileObject* mobile = MobileOf(game_, first);
-  if (mobile == nullptr || !shipcommands::IsFurlingLevel(level)) return 0;
-  if (auto* crew = dynamic_cast<CCrewWithSails*>(mobile->GetCrew())) {
-    crew->SetFurlingLevel(static_cast<int32_t>(level));
-    return 0;
+bool CGame::ApplyShipOrder(uint32_t type, uint32_t first, uint32_t second) {
+  CMobileObject* mobile = MobileOf(this, first);
+  switch (type) {
+    case REQ_NEW_FURLING:
+      if (mobile == nullptr || !shipcommands::IsFurlingLevel(second)) return true;
+      // A launch's speed steps join here with the launch's trips.
+      if (auto* crew = dynamic_cast<CCrewWithSails*>(mobile->GetCrew())) crew->SetFurlingLevel(static_cast<int32_t>(second));
+      return true;
+    case REQ_GUNFIRE: {
+      const words::GunFire fire = words::DecodeGunFire(second);
+      ApplyGunFire(MobileIdOf(first), fire.selectionA, second, fire.mode, fire.pattern, fire.chaser,
+                   fire.extraGun1 ? 1 : 0, fire.extraGun2 ? 1 : 0, fire.grappleSide);
+      return true;
+    }
+    case REQ_NEW_HEADING: {
+      const words::Heading order = words::DecodeHeading(second);
+      if (mobile == nullptr || mobile->GetCrew() == nullptr || !shipcommands::IsHeading(order.degrees)) return true;
+      mobile->GetCrew()->SetHelmOrder(static_cast<double>(order.degrees), order.toPort ? -1 : 1, order.extra);
+      return true;
+    }
+    case SET_RUDDER: {
+      if (mobile == nullptr) return true;
+      mobile->SetRudder(static_cast<int16_t>(static_cast<int32_t>(second & 0xFF) - 128));
+      CCrewMobileObject* crew = mobile->GetCrew();
+      if (crew == nullptr) return true;
+      // Both tests run, and the second wins: 0x300 leaves manual helm off.
+      if ((second & words::kRudderManualOn) != 0) crew->SetManualHelm(true);
+      if (second >= words::kRudderManualOff) crew->SetManualHelm(false);
+      // The helmsman holds the course the rudder leaves.
+      const AttitudeRecord* attitude = mobile->GetAttitude();
+      crew->SetHelmOrder(attitude != nullptr ? attitude->stepStartHeading : 0.0, 0, false);
+      return true;
+    }
+    default: return false;
   }
-  // A launch's speed steps join here with the launch's trips.
+}
+
+intptr_t CMainFrame::OnRequestNewFurling(uint32_t first, uint32_t level) {
+  if (game_ != nullptr) game_->ApplyShipOrder(REQ_NEW_FURLING, first, level);
   return 0;
 }
 
 intptr_t CMainFrame::OnRequestGunFire(uint32_t first, uint32_t second) {
-  CGame* game = game_;
-  if (game == nullptr) return 0;
-  const words::GunFire fire = words::DecodeGunFire(second);
-  game->ApplyGunFire(MobileIdOf(first), fire.selectionA, second, fire.mode, fire.pattern, fire.chaser,
-                     fire.extraGun1 ? 1 : 0, fire.extraGun2 ? 1 : 0, fire.grappleSide);
+  if (game_ != nullptr) game_->ApplyShipOrder(REQ_GUNFIRE, first, second);
   return 0;
 }
 
 intptr_t CMainFrame::OnRequestNewHeading(uint32_t first, uint32_t second) {
-  CMobileObject* mobile = MobileOf(game_, first);
-  const words::Heading order = words::DecodeHeading(second);
-  if (mobile == nullptr || mobile->GetCrew() == nullptr || !shipcommands::IsHeading(order.degrees)) return 0;
-  mobile->GetCrew()->SetHelmOrder(static_cast<double>(order.degrees), order.toPort ? -1 : 1, order.extra);
+  if (game_ != nullptr) game_->ApplyShipOrder(REQ_NEW_HEADING, first, second);
   return 0;
 }
 
 intptr_t CMainFrame::OnSetRudder(uint32_t first, uint32_t second) {
-  CMobileObject* mobile = MobileOf(game_, first);
-  if (mobile == nullptr) return 0;
-  mobile->SetRudder(static_cast<int16_t>(static_cast<int32_t>(second & 0xFF) - 128));
-  CCrewMobileObject* crew = mobile->GetCrew();
-  if (crew == nullptr) return 0;
-  // Both tests run, and the second wins: 0x300 leaves manual helm off.
-  if ((second & words::kRudderManualOn) != 0) crew->SetManualHelm(true);
-  if (second >= words::kRudderManualOff) crew->SetManualHelm(false);
-  // The helmsman holds the course the rudder leaves.
-  const AttitudeRecord* attitude = mobile->GetAttitude();
-  crew->SetHelmOrder(attitude != nullptr ? attitude->stepStartHeading : 0.0, 0, false);
+  if (game_ != nullptr) game_->ApplyShipOrder(SET_RUDDER, first, second);
   return 0;
 }
 

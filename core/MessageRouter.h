@@ -24,6 +24,9 @@ class CMessageRouter : public plat::Window {
   virtual bool Route(const CVeyraMessage& message);
   virtual void StartTicking();
   virtual bool IsNetworkHandler() const { return false; }
+  // Whether this peer hosts the game: a single-player game hosts itself. Only the host's peer
+  // sends the orders of the computer's captains, which every peer computes alike.
+  virtual bool HostsGame() const { return true; }
   // The end of the program: the network handler leaves its session; a plain router has
   // nothing to end.
   virtual void Shutdown() {}

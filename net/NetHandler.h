@@ -28,6 +28,7 @@ class CNetHandler : public CMessageRouter {
   bool Route(const CVeyraMessage& message) override;
   void StartTicking() override;
   bool IsNetworkHandler() const override { return true; }
+  bool HostsGame() const override { return host_; }
 
   void Shutdown() override;
   bool CloseSession() override;

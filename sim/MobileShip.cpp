@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/CyclicRedundancyCheck.h"
+#include "sim/Behavior.h"
 #include "sim/Cargo.h"
 #include "sim/CrewConditions.h"
 #include "sim/CrewWithGuns.h"
@@ -132,14 +133,20 @@ bool CMobileShip::Update(int32_t flag) {
 }
 
 void CMobileShip::WarshipAiStep() {
-  if (IsSteady()) return;
-  if (IsTradeStopped()) {
-    const auto* crew = dynamic_cast<const CCrewWithSails*>(GetCrew());
-    if (crew != nullptr && crew->GetFurlTarget() > kSimTolerance) Host().PostGameMessage(CVM_RequestNewFurling(GetId(), 0));
-    return;
+  if (IsSteady() || HoldTradeStop()) return;
+  CBehavior* behaviour = GetBehavior();
+  if (behaviour == nullptr) return;
+  switch (GetEngagementState()) {
+    case 3:
+      behaviour->UpdateGoal(GetPosition(), false);
+      behaviour->TickSailing(this);
+      break;
+    case 4:
+      behaviour->UpdateGoal(GetPosition(), true);
+      behaviour->TickShip(this);
+      break;
+    default: break;
   }
-  // The behaviour's sailing and combat steps (by the engagement state, 3 or 4) join here with
-  // the AI behaviour.
 }
 
 void CMobileShip::Respawn(const IntPoint& point) {
@@ -149,7 +156,9 @@ void CMobileShip::Respawn(const IntPoint& point) {
 
 bool CMobileShip::CreateComponents(int32_t mode) {
   if (crew_ == nullptr) crew_ = std::make_unique<CCrewWithGuns>(this, GetCrewCapacityOfClass(GetClassCode()), 6);
-  return CMobileWithSails::CreateComponents(mode);
+  const bool made = CMobileWithSails::CreateComponents(mode);
+  if (followId_ != kNoMobile && GetBehavior() != nullptr) GetBehavior()->SetFollow(followId_);
+  return made;
 }
 
 bool CMobileShip::FitOut(int32_t level, std::unique_ptr<FitOutRecord>& record) {

@@ -76,7 +76,8 @@ class CMobileShip : public CMobileWithSails {
   // The ammunition a shot of a ship that is not AI-controlled uses.
   void UseAmmunition(CProjectileLauncher& gun);
   void PlayGunSound(uint32_t mode);
-  // The warship's AI step: a ship stopped for a trade keeps its sails furled.
+  // The warship's AI step: a ship stopped for a trade keeps its sails furled; otherwise the
+  // behaviour's sailing step (not engaged) or its combat step (engaged).
   void WarshipAiStep();
 
   uint32_t shotCount_ = 0;

@@ -246,9 +246,7 @@ void CMobileWithSails::AddStateToChecksum(CCyclicRedundancyCheck& checksum) cons
 bool CMobileWithSails::Update(int32_t flag) {
   if (!HasComponents()) return false;
   if (IsAiControlled()) {
-    // The merchant's AI step (launch orders, grappling and the behaviour's tick) joins here,
-    // run when the flag is set.
-    static_cast<void>(flag);
+    if (flag != 0) MerchantAiStep();
   } else if (!SimNetworkGame()) {
     if (const CCrewConditions* conditions = GetCrewConditions()) {
       IssueRations(conditions->GetRations() - 1);
@@ -273,6 +271,22 @@ bool CMobileWithSails::Move() {
 }
 
 bool CMobileWithSails::IsSteady() const { return isSinking_ != 0; }
+
+bool CMobileWithSails::HoldTradeStop() {
+  if (!IsTradeStopped()) return false;
+  const auto* crew = dynamic_cast<const CCrewWithSails*>(GetCrew());
+  if (crew != nullptr && crew->GetFurlTarget() > kSimTolerance) Host().PostComputedOrder(CVM_RequestNewFurling(GetId(), 0));
+  return true;
+}
+
+void CMobileWithSails::MerchantAiStep() {
+  if (IsSteady() || HoldTradeStop()) return;
+  CBehavior* behaviour = GetBehavior();
+  const int32_t state = GetEngagementState();
+  if (behaviour == nullptr || (state != 3 && state != 4)) return;
+  behaviour->UpdateGoal(GetPosition(), state == 4);
+  behaviour->TickSailing(this);
+}
 
 bool CMobileWithSails::CreateComponents(int32_t mode) {
   const int32_t classCode = GetClassCode();

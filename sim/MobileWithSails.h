@@ -174,6 +174,11 @@ class CMobileWithSails : public CMobileObject {
   bool Repair(int32_t kind, double amount, int32_t quarters);
 
  protected:
+  // An AI ship stopped for a trade keeps its sails furled and does nothing else this tick: true
+  // then.
+  bool HoldTradeStop();
+  // The merchant's AI step: the behaviour's goal and tick by its engagement state.
+  void MerchantAiStep();
   // The rig part of every sailing ship's fit-out: the turret of the first grappling place and
   // the sails of the masts.
   void FitRig(const RigLayout& layout);

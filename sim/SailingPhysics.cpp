@@ -136,5 +136,6 @@ void CMobileWithSails::ApplyDisplacement(const C2dVector& push) {
   words::Heading request;
   request.degrees = WholeDegrees(ordered);
   request.toPort = (std::fabs(ordered - current) < 180.0) != (ordered > current);
-  Host().PostGameMessage(CVM_RequestNewHeading(GetId(), words::EncodeHeading(request)));
+  // Every peer computes the push alike, so the request goes out once, from the host's peer.
+  Host().PostComputedOrder(CVM_RequestNewHeading(GetId(), words::EncodeHeading(request)));
 }

@@ -86,6 +86,11 @@ class SimHost {
   virtual void AddMuzzleSmoke(const DoublePoint& at, double bearing) = 0;
   // Hands a command to the game's router, like every command of the game.
   virtual bool PostGameMessage(const CVeyraMessage& message) = 0;
+  // An order every peer computes alike from the shared state (a computer captain's order for its
+  // own mobile, the heading asked for again after a push), routed as the player's orders are. In
+  // a network game only the host's peer puts it into the stream and the others drop it (false);
+  // otherwise each peer's copy would arrive, and a volley or a furl step would apply once per peer.
+  virtual bool PostComputedOrder(const CVeyraMessage& message) = 0;
   // The local views follow another mobile (a sunk ship's sinker).
   virtual void FollowMobile(uint16_t id) = 0;
   // A mobile leaves the sea (removed, asleep or hoisted aboard): its picture goes.
@@ -133,6 +138,7 @@ class NullSimHost final : public SimHost {
   void AddEffect(SeaEffect, const IntPoint&) override {}
   void AddMuzzleSmoke(const DoublePoint&, double) override {}
   bool PostGameMessage(const CVeyraMessage&) override { return false; }
+  bool PostComputedOrder(const CVeyraMessage&) override { return false; }
   void FollowMobile(uint16_t) override {}
   void ReleaseImage(CMobileObject&) override {}
   void MobileRemoved(CMobileObject&) override {}

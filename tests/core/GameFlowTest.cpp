@@ -180,6 +180,27 @@ TEST_F(Flow, TheTicksStartOnlyInANetworkGameItsHostStarted) {
   EXPECT_EQ(game.session.waitingForStart, 1);
 }
 
+TEST_F(Flow, OrdersEveryPeerComputesGoOutFromTheHostsPeerOnly) {
+  // The computer's captains run on every peer alike; one copy of each order is enough.
+  const CVM_RequestNewFurling order(7, 5);
+  game.Rules().networkGame = true;
+  game.CreateWorld();
+  CNetHandler* net = Net();
+  ASSERT_NE(net, nullptr);
+  net->Route(CVM_NetConnOpenRequest(MessageWords{0, 0}));  // joined, not hosting
+  EXPECT_FALSE(game.Sim().host->PostComputedOrder(order));
+  EXPECT_TRUE(RecordsOf(*net).empty()) << "a joined peer drops it";
+  EXPECT_TRUE(game.Sim().host->PostGameMessage(order)) << "the player's own orders still go";
+  ASSERT_EQ(RecordsOf(*net).size(), 1u);
+  net->Route(CVM_NetConnOpenRequest(MessageWords{0, 2}));  // hosting
+  EXPECT_TRUE(game.Sim().host->PostComputedOrder(order));
+  const std::vector<NetRecord> sent = RecordsOf(*net);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].type, REQ_NEW_FURLING);
+  EXPECT_EQ(sent[1].first, 7u << 16);
+  EXPECT_EQ(sent[1].second, 5u);
+}
+
 TEST_F(Flow, AMultiplayerStartWithoutANetworkHandlerAbandonsTheGame) {
   game.Rules().networkGame = false;
   game.CreateWorld();

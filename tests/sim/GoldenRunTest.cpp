@@ -1,8 +1,10 @@
 // The golden lock-step run: a scenario that keeps the simulation busy for 5000 ticks (rams and
 // scrapes all through, shore bounces and groundings, far ships that wake and fall asleep,
 // whales and icebergs, and sailing ships of full crews pressing together under a changing
-// wind, and warships exchanging broadsides across the east-west seam on their orders until one
-// sinks), played in single player and on two peers whose local players differ.
+// wind, warships exchanging broadsides across the east-west seam on their orders until one
+// sinks, and two squadrons of computer captains hunting and fighting on their own orders), played
+// in single player and on two peers whose local players differ, the host's peer alone sending the
+// captains' orders into the stream both peers apply.
 // The test watches that all of it happens, that the peers agree on every tick, and that every
 // 250th checksum matches a short golden list, which catches a rule changed by accident.
 #include <gtest/gtest.h>
@@ -19,12 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "sim/Behavior.h"
 #include "tests/sim/Scenario.h"
 
 namespace {
 
 namespace lc = sample::landcode;
 using simtest::CDrivenShip;
+using simtest::OrderStream;
 using simtest::ScenarioBuilder;
 using simtest::ScenarioResult;
 using simtest::SimWorld;
@@ -39,16 +43,16 @@ constexpr uint32_t kFifth = kTicks / kFifths;
 // run. Renew them only in the commit that changes a rule on purpose, and name the rule in its
 // message: SLT_PRINT_GOLDEN=1 build/sim_tests --gtest_filter='GoldenRun.*' prints both lists.
 constexpr std::array<uint32_t, kGoldenCount> kSinglePlayerGolden = {
-    0xE76DCEF2, 0x51504E75, 0x8E987ED0, 0x034353DF, 0xA69DFD8E,
-    0x913BD1F6, 0xA2EC8DFB, 0x91AC84E4, 0xA4F7E6D7, 0x2F0ADEFA,
-    0xEEFDD86E, 0x51A160A3, 0xFD16AF3A, 0x89AAF8BD, 0x24F94024,
-    0x69A3D4E8, 0xDB193F94, 0xA5BEF395, 0x72FA5DB4, 0x399B571C,
+    0xDF9E32AA, 0x19EEEB3B, 0xCC814EE9, 0x730471A5, 0xE6BCB840,
+    0xAAC22838, 0x8A4E7397, 0x051EF022, 0xE6DE215A, 0x5D3797AC,
+    0xE55343E9, 0xC1703D26, 0x5DFA4199, 0x575D3CF2, 0xF70C12BC,
+    0x3808E6B4, 0x05DE1655, 0x435857D8, 0x7E0AAC24, 0xF425545B,
 };
 constexpr std::array<uint32_t, kGoldenCount> kNetworkGolden = {
-    0xE70EAFB2, 0xDC5AD129, 0x0E63A5FC, 0xA3F6AD32, 0xED3EFD9A,
-    0xA78F54A5, 0x8BE636EF, 0x0A592705, 0xCD603550, 0x14E8AC79,
-    0x5BB6AD89, 0x4E7BD393, 0x8686FA7A, 0x17FEFC1F, 0x32E1844E,
-    0x3D1D04FF, 0x854E85A4, 0xECAA49CB, 0x3548F8C1, 0x7DA24843,
+    0x323BCF9A, 0x40878B48, 0xF8882515, 0x23025D42, 0xC554EFF7,
+    0xC70E495A, 0x28402284, 0x63011F3B, 0xDB86F2FB, 0xA5839BAA,
+    0x5535D31E, 0x323F2FB7, 0x3D5BFE57, 0xA4B3692A, 0xA32361C4,
+    0x8D9B377C, 0x96215309, 0x3171AB8C, 0xC326ABDE, 0xA13C64A1,
 };
 
 bool PrintingGolden() {
@@ -84,7 +88,13 @@ enum : uint16_t {
   // sink.
   kFirstBattler = kFirstSailer + kSailers,
   kBattlers = 4,
-  kMobileCount = kFirstBattler + kBattlers,
+  // Two squadrons of computer captains south of the island, Anglish and Darn, and a Darn merchant
+  // on a route beside them: they choose their targets, hunt, and fight on their own orders,
+  // which only the host's peer sends into the stream.
+  kFirstCaptain = kFirstBattler + kBattlers,
+  kCaptains = 4,
+  kCaptainsMerchant = kFirstCaptain + kCaptains,
+  kMobileCount = kCaptainsMerchant + 1,
 };
 constexpr uint32_t kBattleStart = 1500, kBattleEnd = 4000, kBattleOrderSpacing = 40;
 
@@ -208,6 +218,16 @@ ScenarioBuilder Golden(bool network, int localSlot) {
     for (uint32_t t = kBattleStart, k = 0; t <= kBattleEnd; t += kBattleOrderSpacing, ++k)
       b.Fire(t, id, {2, 41, static_cast<uint8_t>(west ? 2 : 1), false, false, static_cast<uint8_t>(k % 4), 0, -1});
   }
+  const auto captain = [&](int32_t classCode, IntPoint at, double heading, int32_t nation, uint8_t level) {
+    b.Ship({.classCode = classCode, .at = at, .heading = heading, .nation = nation, .ai = true, .sails = true,
+            .aiLevel = level, .reach = 0});
+  };
+  captain(kClass74Gunner, {2500, 3300}, 90, 0, 3);
+  captain(kClass38Gunner, {2500, 3450}, 90, 0, 4);
+  captain(kClass74Gunner, {3200, 3350}, 270, 1, 2);
+  captain(kClass38Gunner, {3200, 3500}, 270, 1, 6);
+  b.Ship({.classCode = kClassMerchantSmall, .at = {2300, 3050}, .heading = 90, .nation = 1, .ai = true, .sails = true,
+          .reach = 0, .route = {{2300, 3050}, {3500, 3050}}, .routeWait = 40});
   // The wind veers and freshens, then falls light and backs.
   const int32_t winds[][2] = {{6, 15}, {8, 1}, {9, 3}, {5, 4}, {3, 2}, {7, 0}, {10, 13}, {6, 11}, {4, 12}, {8, 14}};
   for (uint32_t i = 0; i < std::size(winds); ++i) b.Wind(1 + 500 * i, winds[i][0], winds[i][1]);
@@ -248,6 +268,12 @@ struct Activity {
   int lastShotTick = 0;
   int battleHitTicks = 0;
   int sinkings = 0;
+  // The computer's captains: how many hunted, the ticks on which one's hull took a shot or a ram,
+  // how many began to sink, and the orders they sent into the stream.
+  int captainsHunting = 0;
+  int captainHitTicks = 0;
+  int captainSinkings = 0;
+  uint32_t captainOrders = 0;
   // Every mobile's flags, position, heading and hull after every tick, folded (FNV-1a): the
   // checksum holds only the players' ships.
   uint64_t digest = 14695981039346656037ull;
@@ -257,6 +283,7 @@ struct Activity {
   void Observe(uint32_t tick, const SimWorld& w) {
     const size_t fifth = static_cast<size_t>((tick - 1) / kFifth);
     bool contact = false, ram = false, bounce = false, grounding = false, sailerContact = false, battleHit = false;
+    bool captainHit = false;
     for (uint16_t id = 0; id < kMobileCount; ++id) {
       Seen& was = seen_[id];
       const CMobileObject* m = w.container->GetMobile(id);
@@ -289,7 +316,17 @@ struct Activity {
         }
       }
       if (id == kPlayer || (id >= kFarAnchored && id < kFirstBattler)) ram = ram || hullFell;
-      if (id >= kFirstBattler) {
+      if (id >= kFirstCaptain) {
+        const CBehavior* behaviour = m->GetBehavior();
+        if (behaviour != nullptr && behaviour->GetMode() == Hunt && !was.hunted) {
+          was.hunted = true;
+          ++captainsHunting;
+        }
+        captainHit = captainHit || hullFell;
+        const auto* ship = dynamic_cast<const CMobileWithSails*>(m);
+        if (ship != nullptr && ship->IsSinking() && !was.sinking) ++captainSinkings;
+        was.sinking = ship != nullptr && ship->IsSinking();
+      } else if (id >= kFirstBattler) {
         battleHit = battleHit || hullFell;
         const auto* ship = dynamic_cast<const CMobileWithSails*>(m);
         if (ship != nullptr && ship->IsSinking() && !was.sinking) ++sinkings;
@@ -300,7 +337,7 @@ struct Activity {
         grounding = grounding || hullFell;
       }
       was = {true,        awake, was.everAwake || awake, integrity, k != nullptr ? k->lastScrapeTick : uint16_t{0},
-             was.allSail, p,     was.sailed,           was.sinking};
+             was.allSail, p,     was.sailed,           was.sinking,  was.hunted};
       const AttitudeRecord* attitude = m->GetAttitude();
       Fold(m->GetFlags());
       Fold(m->GetSailSetting());
@@ -315,6 +352,7 @@ struct Activity {
     groundingTicks[fifth] += grounding ? 1 : 0;
     sailerContactTicks[fifth] += sailerContact ? 1 : 0;
     battleHitTicks += battleHit ? 1 : 0;
+    captainHitTicks += captainHit ? 1 : 0;
     const size_t flying = w.game.Projectiles()->GetCount();
     mostShotsInFlight = std::max(mostShotsInFlight, static_cast<int>(flying));
     if (flying != 0) lastShotTick = static_cast<int>(tick);
@@ -346,7 +384,8 @@ struct Activity {
         << " sleeps (last at " << lastShipSleep << "); whales and icebergs: " << ambientSeen << " placed, "
         << ambientAwake << " woke, " << ambientRemoved << " removed asleep, " << ambientLeft << " left awake; ";
     out << "battle: at most " << mostShotsInFlight << " shots in flight (the last at " << lastShotTick << "), "
-        << battleHitTicks << " hit ticks, " << sinkings << " sinkings";
+        << battleHitTicks << " hit ticks, " << sinkings << " sinkings; captains: " << captainsHunting << " hunting, "
+        << captainHitTicks << " hit ticks, " << captainSinkings << " sinkings, " << captainOrders << " orders";
     return out.str();
   }
 
@@ -363,6 +402,7 @@ struct Activity {
     DoublePoint at{};
     double sailed = 0.0;
     bool sinking = false;
+    bool hunted = false;
 
     bool operator==(const Seen&) const = default;
   };
@@ -384,15 +424,18 @@ struct Played {
   uint16_t localShip = kNoMobile;
 };
 
-Played Play(bool network, int localSlot) {
+Played Play(bool network, int localSlot, OrderStream* stream = nullptr, bool host = true) {
   Played run;
-  run.result = Golden(network, localSlot).Run(kTicks, [&run](uint32_t tick, const SimWorld& w) {
+  ScenarioBuilder b = Golden(network, localSlot);
+  if (stream != nullptr) b.Stream(stream, host);
+  run.result = b.Run(kTicks, [&run](uint32_t tick, const SimWorld& w) {
     if (tick == 1) {
       run.localPlayer = w.game.players.local;
       run.localShip = w.game.PlayerMobileId();
     }
     run.activity.Observe(tick, w);
   });
+  run.activity.captainOrders = run.result.ordersSent;
   return run;
 }
 
@@ -444,6 +487,9 @@ void ExpectBusy(const Activity& a) {
   EXPECT_GT(a.lastShotTick, static_cast<int>(kBattleEnd)) << "the battle's shots fly to its end";
   EXPECT_GE(a.battleHitTicks, 20) << "the warships' hulls take their shots";
   EXPECT_GE(a.sinkings, 1) << "a warship sinks";
+  EXPECT_GE(a.captainsHunting, kCaptains) << "every computer captain hunts";
+  EXPECT_GE(a.captainHitTicks, 20) << "the captains' hulls take their shots";
+  EXPECT_GE(a.captainSinkings, 1) << "a captain's ship goes down";
 }
 
 TEST(GoldenRun, SinglePlayerStaysBusyAndMatchesItsGoldenList) {
@@ -466,8 +512,9 @@ TEST(GoldenRun, SinglePlayerStaysBusyAndMatchesItsGoldenList) {
 
 TEST(GoldenRun, PeersWithDifferentLocalPlayersAgreeOnEveryTickAndMatchTheirGoldenList) {
   Played a, b;
-  std::thread peerA([&a] { a = Play(true, 0); });
-  std::thread peerB([&b] { b = Play(true, 1); });
+  OrderStream stream;
+  std::thread peerA([&a, &stream] { a = Play(true, 0, &stream, true); });
+  std::thread peerB([&b, &stream] { b = Play(true, 1, &stream, false); });
   peerA.join();
   peerB.join();
   ASSERT_EQ(a.result.error, "");
@@ -479,6 +526,11 @@ TEST(GoldenRun, PeersWithDifferentLocalPlayersAgreeOnEveryTickAndMatchTheirGolde
   ASSERT_EQ(a.result.checksums.size(), b.result.checksums.size());
   for (size_t i = 0; i < a.result.checksums.size(); ++i)
     ASSERT_EQ(a.result.checksums[i], b.result.checksums[i]) << "the peers part at tick " << i + 1;
+  // The host's peer alone sent the captains' orders, each once.
+  EXPECT_EQ(a.result.ordersSent, stream.All().size());
+  EXPECT_GT(a.result.ordersSent, 0u);
+  EXPECT_EQ(b.result.ordersSent, 0u);
+  b.activity.captainOrders = a.activity.captainOrders;
   // Beyond the players' ships in the checksum, the peers saw the same of every other mobile.
   EXPECT_EQ(a.activity, b.activity) << a.activity.Summary() << "\n" << b.activity.Summary();
   ExpectBusy(a.activity);

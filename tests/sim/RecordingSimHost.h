@@ -52,6 +52,7 @@ class RecordingSimHost final : public SimHost, public LandViewHost {
   std::vector<std::pair<DoublePoint, double>> muzzleSmoke;  // where and along which bearing
   std::vector<uint32_t> postedTypes;
   std::vector<MessageWords> postedWords;  // the words of each posted message, in order
+  uint32_t computedOrders = 0;            // of them, the orders every peer computes alike
   std::vector<uint16_t> followed;
   std::vector<uint16_t> released;
   std::vector<uint16_t> removed;
@@ -113,6 +114,11 @@ class RecordingSimHost final : public SimHost, public LandViewHost {
     postedTypes.push_back(message.GetMessageType());
     postedWords.push_back(message.Words());
     return true;
+  }
+  // Orders every peer computes are recorded with the rest, and counted on their own.
+  bool PostComputedOrder(const CVeyraMessage& message) override {
+    ++computedOrders;
+    return PostGameMessage(message);
   }
   void FollowMobile(uint16_t id) override { followed.push_back(id); }
   void ReleaseImage(CMobileObject& mobile) override { released.push_back(mobile.GetId()); }

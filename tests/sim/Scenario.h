@@ -2,6 +2,7 @@
 // records the state checksum after every tick. Later subsystems add their mobiles and commands.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "platform/Files.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Land.h"
+#include "sim/WaypointRoute.h"
+#include "tests/sim/OrderStream.h"
 #include "tests/sim/SimTestWorld.h"
 #include "tools/sample/SampleLand.h"
 
@@ -25,6 +28,8 @@ struct ScenarioResult {
   int damagedShips = 0;             // ships whose hull took a ram, at the end
   int mobilesLeft = 0;
   std::string error;  // why the scenario could not start (its land was refused)
+  // The ship orders this peer sent into the stream: the host's peer sends the AI's, the others none.
+  uint32_t ordersSent = 0;
 };
 
 // A mobile of a scenario: a self-sailing ship with the options the short form leaves out, a
@@ -49,6 +54,12 @@ struct ShipSpec {
   bool sails = false;
   DoublePoint steerFor{};
   uint32_t steerPeriod = 0;  // 0: the helm is left alone
+  // A sailing ship's AI level and reach nibble (for an AI ship, the engage range's index + 1).
+  uint8_t aiLevel = 2;
+  uint32_t reach = 1;
+  // The route a sailing ship is given (two points or more), with a wait at each point.
+  std::vector<IntPoint> route{};
+  uint16_t routeWait = 0;
 };
 
 class ScenarioBuilder {
@@ -71,6 +82,14 @@ class ScenarioBuilder {
   // ship pointers name it (slot 0 unless said).
   ScenarioBuilder& LocalPlayer(int slot) {
     localSlot_ = slot;
+    return *this;
+  }
+  // The stream of ship orders the peers share, and whether this peer hosts the game: the host's
+  // peer publishes what it sends each tick, and every peer applies a tick's orders at the start of
+  // the next. Without one the run keeps a stream of its own and hosts it.
+  ScenarioBuilder& Stream(OrderStream* stream, bool host) {
+    stream_ = stream;
+    host_ = host;
     return *this;
   }
   // The land the game is played on, read as a land section is.
@@ -150,7 +169,19 @@ class ScenarioBuilder {
     for (const ShipSpec& s : mobiles_) {
       CMobileObject* m = nullptr;
       if (s.sails) {
-        m = w.AddSailingShip(s.classCode, s.at, s.heading, s.nation, s.ai);
+        if (s.classCode >= kClassMerchantLarge)
+          m = w.AddSailingMerchant(s.classCode, s.at, s.heading, s.nation, s.ai, s.aiLevel, s.reach);
+        else
+          m = w.AddSailingShip(s.classCode, s.at, s.heading, s.nation, s.ai, s.aiLevel, s.reach);
+        if (s.route.size() >= 2) {
+          WaypointRouteRecord record;
+          record.count = static_cast<uint8_t>(std::min<size_t>(s.route.size(), WaypointRouteRecord::kMaxPoints));
+          for (size_t i = 0; i < record.count; ++i) {
+            record.points[i] = s.route[i];
+            record.waits[i] = s.routeWait;
+          }
+          m->SetRoute(record, true);
+        }
       } else if (s.classCode <= kClassMerchantSmall) {
         auto* ship = new CDrivenShip(w.container->NewId(), s.classCode, s.nation, s.ai, s.speed);
         ship->heldRudder_ = s.heldRudder;
@@ -175,7 +206,14 @@ class ScenarioBuilder {
       }
     }
     w.container->RebuildActiveSet();
+    OrderStream ownStream;
+    OrderStream& stream = stream_ != nullptr ? *stream_ : ownStream;
+    const bool host = stream_ == nullptr || host_;
+    w.routers.host = host;
+    w.game.CreateRouter(network_);
     for (uint32_t t = 1; t <= ticks; ++t) {
+      if (t > 1)
+        for (const StreamOrder& o : stream.Read(t - 1)) w.game.ApplyShipOrder(o.type, o.first, o.second);
       for (const WindChange& c : winds_) {
         if (c.tick != t) continue;
         w.world->windStrength = c.strength;
@@ -193,6 +231,9 @@ class ScenarioBuilder {
       for (const Order& o : orders_)
         if (o.tick == t) Apply(w, o);
       w.game.ProcessTick(network_ ? w.mission->tickCounter + 1 : 0);
+      std::vector<StreamOrder> sent = w.routers.last != nullptr ? w.routers.last->TakeSent() : std::vector<StreamOrder>{};
+      result.ordersSent += static_cast<uint32_t>(sent.size());
+      if (host) stream.Publish(t, std::move(sent));
       result.checksums.push_back(w.game.ComputeStateChecksum());
       if (observe) observe(t, w);
     }
@@ -242,6 +283,8 @@ class ScenarioBuilder {
 
   uint32_t seed_ = 1;
   bool network_ = false;
+  OrderStream* stream_ = nullptr;
+  bool host_ = true;
   int localSlot_ = 0;
   std::optional<sample::SampleLand> land_;
   std::vector<ShipSpec> mobiles_;

@@ -28,6 +28,7 @@
 #include "sim/OutlineMgr.h"
 #include "sim/Projectile.h"
 #include "sim/World.h"
+#include "tests/sim/OrderStream.h"
 #include "tests/sim/RecordingSimHost.h"
 #include "windows/HighSeaWnd.h"
 
@@ -145,8 +146,20 @@ struct MobilePlacing {
   // A sailing ship of a full crew of the container's next id, awake always, at a point and
   // heading: the most men its class allows on the sails, a fifth at each battery, a tenth at
   // repairs, and ordered to set all sail.
-  CMobileShip* AddSailingShip(int32_t classCode, IntPoint at, double heading, int32_t nation = 0, bool ai = false) {
-    auto* ship = new CMobileShip("Captain Test", "Test", container->NewId(), classCode, 1, 2, ai, nation);
+  CMobileShip* AddSailingShip(int32_t classCode, IntPoint at, double heading, int32_t nation = 0, bool ai = false,
+                              uint8_t aiLevel = 2, uint32_t reach = 1) {
+    return CrewUp(new CMobileShip("Captain Test", "Test", container->NewId(), classCode, reach, aiLevel, ai, nation), at,
+                  heading);
+  }
+  // The same for a merchant, which is a sailing ship without the warship's guns and AI step.
+  CMobileWithSails* AddSailingMerchant(int32_t classCode, IntPoint at, double heading, int32_t nation = 0,
+                                       bool ai = false, uint8_t aiLevel = 2, uint32_t reach = 1) {
+    return CrewUp(new CMobileWithSails("Captain Test", "Test", container->NewId(), classCode, reach, aiLevel, ai, nation),
+                  at, heading);
+  }
+
+  template <class T>
+  T* CrewUp(T* ship, IntPoint at, double heading) {
     Register(ship, at);
     ship->SetFlags(mobileflag::kAlwaysAwake);
     ship->SetActiveByDistance(0);
@@ -261,7 +274,10 @@ struct SimWorld : MobilePlacing {
   plat::HeadlessBackend backend{plat::HeadlessOptions{}};
   plat::System system{backend};
   CGameWindows windows;
-  CGame game{windows.Ui()};
+  // The game's routers take what it sends into a scenario's order stream, once a scenario asks
+  // the game for a router.
+  StreamRouters routers;
+  CGame game{windows.Ui(), routers};
   CWorld* world = nullptr;
   CMission* mission = nullptr;
 };

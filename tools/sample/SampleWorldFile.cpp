@@ -79,6 +79,9 @@ constexpr ScriptedName kScriptedNames[] = {
 };
 constexpr std::array<const char*, 8> kEnemyNames = {"Harrier", "Marauder", "Wolfhound", "Tempest",
                                                     "Corsair", "Grimalkin", "Vulture", "Reckoner"};
+constexpr const char* kHunterName = "Relentless";
+// Where the first missions' hunter starts, in tiles from the player's start.
+constexpr TilePoint kHunterOffset = {12, 8};
 constexpr std::array<const char*, 6> kMerchantNames = {"Bountiful", "Fair Wind", "Plenty", "Good Hope", "Providence", "Amity"};
 
 // The missions that show the rarer mobiles of the world files: one whose captain has only a
@@ -330,6 +333,12 @@ Section MakeCampaignSection(uint32_t side, uint32_t index, const ScenarioLand& l
   s.ships.push_back(help);
   // Natives may sail without names.
   s.ships.push_back(Ship(kNativeIndex, kCanoe, "", "", {tiles.At(west + 0.1, kMissionBand + 0.2)}, 0, 1));
+  // The first Anglish and Darn missions send a warship for the player at once: it starts without
+  // a route, so it hunts the first enemy its look finds, well within its reach of the player's
+  // start (about 900 units, a few minutes' sail).
+  if (index == 0 && side <= 1)
+    s.ships.push_back(Ship(nations.enemy, k38Gunner, kHunterName, "Captain Grimsby",
+                           {tiles.Near(start.column + kHunterOffset.column, start.row + kHunterOffset.row)}, 3, 3));
   if (index == kNativeCoastMission) {
     for (int k = 0; k < kNativeCoastCanoes; ++k)
       s.ships.push_back(Ship(kNativeIndex, kCanoe, "", "",
