@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Game.h"
+#include "core/Mission.h"
+#include "core/WorldFile.h"
 #include "base/VeyraMessage.h"
 #include "frontend/GameWindows.h"
 #include "graphics/Viewport.h"
@@ -19,6 +21,7 @@
 #include "sim/World.h"
 #include "tests/harness/GameHarness.h"
 #include "tests/sim/SimTestWorld.h"
+#include "tools/sample/SampleWorldFile.h"
 #include "windows/HighSeaWnd.h"
 
 namespace {
@@ -128,6 +131,28 @@ TEST_F(GrappleAndBoard, BoardingAShipNotThereOrNoShipChangesNothing) {
     EXPECT_EQ(game.Random().Cursor(), cursor) << "no draw";
     EXPECT_EQ(player->GetCrew()->GetMen(), men);
   }
+}
+
+// A sample mission whose enemy must be taken, not sunk: her item is to come aboard the player's
+// ship, and she must still be afloat.
+TEST(SampleMissions, OneAsksForTheEnemyToBeBoardedAndTaken) {
+  const auto land = sample::ScenarioLand{64, 48, 6, nullptr};
+  int taking = 0;
+  for (const worldfile::Section& s : sample::MakeCampaignWorldSections(land)) {
+    bool carriesHers = false, keepsHer = false, sinksHer = false;
+    for (const worldfile::Objective& o : s.objectives) {
+      for (const worldfile::ItemRecord& item : s.items)
+        carriesHers = carriesHers || (o.type == CMission::kShipCarries && o.subject == 0 && item.number == o.parameter &&
+                                      item.place == worldfile::ItemRecord::kOnShip && item.target == 1);
+      keepsHer = keepsHer || (o.type == CMission::kShipExists && o.subject == 1);
+      sinksHer = sinksHer || (o.type == CMission::kShipGone && o.subject == 1);
+    }
+    if (carriesHers && keepsHer && !sinksHer) {
+      ++taking;
+      EXPECT_NE(s.text2.find("board"), std::string::npos) << s.text2;
+    }
+  }
+  EXPECT_EQ(taking, 1);
 }
 
 }  // namespace
