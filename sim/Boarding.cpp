@@ -9,6 +9,7 @@
 #include "base/RandomTable.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/CrewWithSails.h"
+#include "sim/GhostShip.h"
 #include "sim/MobileWithSails.h"
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
@@ -89,8 +90,15 @@ void CMobileWithSails::ResolveBoarding(CMobileObject& defender) {
   CCrewMobileObject* crew = GetCrew();
   CCrewMobileObject* defenders = defender.GetCrew();
   if (crew == nullptr || defenders == nullptr || &defender == this) return;
-  // A ghost ship's own answer to a boarding joins here with the ghost ship.
-  const bool ghost = defender.IsGhost();
+  auto* ghostShip = dynamic_cast<CGhostShip*>(&defender);
+  if (ghostShip != nullptr && ghostShip->GetGhostKind() == CGhostShip::kTurnsTheTables) {
+    // The ghost turns the tables: it boards the boarders, who cast off. Mended: the line is cut
+    // here on every peer alike, where each peer posted the order to cut it.
+    ghostShip->Board(*this);
+    if (CProjectileList* projectiles = SimProjectiles()) projectiles->CutGrapplingLine(*this);
+    return;
+  }
+  const bool ghost = ghostShip != nullptr;
   const bool playersShip = this == SimPlayerMobile();
   PlayBoardersAway(*this);
   const uint32_t attackers = crew->GetMenOnJob(kJobMarines);
