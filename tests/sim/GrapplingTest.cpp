@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Dib.h"
+#include "platform/Surface.h"
+#include "scene/ShotDrawing.h"
 #include "sim/Boarding.h"
 #include "sim/Cargo.h"
 #include "sim/CrewWithSails.h"
@@ -227,6 +230,46 @@ TEST(Grappling, CuttingTheLineFreesTheTargetAndTheTurret) {
   EXPECT_TRUE(g.thrower->GetGrapplingTurret()->IsSupplied());
   EXPECT_EQ(g.f.host.reelStates, (std::vector<uint16_t>{1, 0})) << "the sea view showed the line hold and go";
   EXPECT_FALSE(g.f.theProjectiles.CutGrapplingLine(*g.thrower));
+}
+
+TEST(Grappling, TheSeaViewDrawsTheFlyingHookWithItsBarbsAndThenTheLineItHolds) {
+  Grapple g(kClass38Gunner, kClass38Gunner, 120);
+  ASSERT_TRUE(g.thrower->FireGrapplingHook(grappling::kStarboard));
+  g.Tick();
+  CGrapplingHook* hook = g.Hook();
+  ASSERT_NE(hook, nullptr);
+  ASSERT_FALSE(hook->IsHolding());
+  CDib image;
+  ASSERT_TRUE(image.Create(640, -480));
+  const plat::Rect clip{128, 0, 640, 480};
+  const IntPoint viewTopLeft{800, 800};  // world (800, 800) at the clip's corner
+  const auto count = [&image](uint16_t colour) {
+    int n = 0;
+    for (int32_t y = 0; y < 480; ++y)
+      for (int32_t x = 0; x < 640; ++x) n += *image.GetPixelAddress(x, y) == colour ? 1 : 0;
+    return n;
+  };
+  scene::DrawProjectiles(g.f.theProjectiles, image, viewTopLeft, clip);
+  // The line and the hook share one colour.
+  const uint16_t colour = plat::rgb565(128, 96, 32);
+  ASSERT_EQ(colour, 0x8304);
+  const IntPoint offset{viewTopLeft.x - clip.left, viewTopLeft.y - clip.top};
+  const DoublePoint at = hook->GetPosition();
+  const int32_t hx = static_cast<int32_t>(std::floor(at.x + 0.5)) - offset.x;
+  const int32_t hy = static_cast<int32_t>(std::floor(at.y + 0.5)) - offset.y;
+  EXPECT_EQ(*image.GetPixelAddress(hx, hy), colour) << "the hook";
+  // Heading east, the barbs trail it to the north-west and the south-west.
+  EXPECT_EQ(*image.GetPixelAddress(hx - 1, hy - 1), colour);
+  EXPECT_EQ(*image.GetPixelAddress(hx - 1, hy + 1), colour);
+  const int flying = count(colour);
+  EXPECT_GT(flying, 3) << "its line trails it";
+  for (int t = 0; t < 20 && !hook->IsHolding(); ++t) g.Tick();
+  ASSERT_TRUE(hook->IsHolding());
+  image.FillRect(0, 0, 640, 480, 0, 0, 0);
+  scene::DrawProjectiles(g.f.theProjectiles, image, viewTopLeft, clip);
+  EXPECT_GT(count(colour), static_cast<int>(hook->GetLineLength()) - 4) << "the line it holds";
+  EXPECT_EQ(*image.GetPixelAddress(hx - 1, hy - 1) == colour && *image.GetPixelAddress(hx - 1, hy + 1) == colour, false)
+      << "no barbs once it holds";
 }
 
 // --- Boarding ------------------------------------------------------------------------------------
