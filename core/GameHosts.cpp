@@ -164,8 +164,12 @@ void CGameSimHost::PlayersShipRespawned(int32_t classCode) {
 }
 
 // The sea view sends its reel state on as the game message itself while it follows the player's
-// ship; the state it sends is the one the simulation has already set on every peer.
-void CGameSimHost::ShowPlayersReelState(uint16_t state) { game_.Ui().seaView.SetSeaViewReelState(state); }
+// ship; the state it sends is the one the simulation has already set on every peer. A state it
+// shows already is not sent again: a ram tells it on every contact pass.
+void CGameSimHost::ShowPlayersReelState(uint16_t state) {
+  SeaViewUi& seaView = game_.Ui().seaView;
+  if (seaView.SeaViewReelState() != state) seaView.SetSeaViewReelState(state);
+}
 
 void CGameSimHost::PlayersLineTookHold(uint16_t /*targetId*/) {
   // The resource panel's own page of a given ship joins here with the panel; its ship page

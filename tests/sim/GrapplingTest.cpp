@@ -232,6 +232,32 @@ TEST(Grappling, CuttingTheLineFreesTheTargetAndTheTurret) {
   EXPECT_FALSE(g.f.theProjectiles.CutGrapplingLine(*g.thrower));
 }
 
+TEST(Grappling, ARamWhileThePlayersHookIsOutShowsItsLineHolding) {
+  struct Case {
+    const char* what;
+    bool player, hookOut;
+    size_t shown;
+  };
+  const Case cases[] = {
+      {"the player's ship, its hook out", true, true, 1},
+      {"the player's ship, its turret loaded", true, false, 0},
+      {"another ship, its hook out", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Grapple g(kClass38Gunner, kClass38Gunner, 400);
+    if (c.player) g.f.MakePlayer(g.thrower);
+    if (c.hookOut) {
+      ASSERT_TRUE(g.thrower->FireGrapplingHook(grappling::kAhead));
+    }
+    g.thrower->ApplyCollision(g.target->GetId(), 0.0, C2dVector(0.0, 0.0), 0, 0);
+    EXPECT_EQ(g.f.host.reelStates.size(), c.shown);
+    if (c.shown != 0) {
+      EXPECT_EQ(g.f.host.reelStates.back(), grappling::kHolds);
+    }
+  }
+}
+
 TEST(Grappling, TheSeaViewDrawsTheFlyingHookWithItsBarbsAndThenTheLineItHolds) {
   Grapple g(kClass38Gunner, kClass38Gunner, 120);
   ASSERT_TRUE(g.thrower->FireGrapplingHook(grappling::kStarboard));
