@@ -24,7 +24,6 @@ constexpr uint32_t kGhostGold = 39;
 constexpr double kKindZeroKills = 0.75;
 constexpr int32_t kBoardedSide = 1;
 constexpr uint16_t kStatusBase = 32;
-constexpr int32_t kBothSides = 3;
 
 }  // namespace
 
@@ -76,7 +75,9 @@ bool CGhostShip::Update(int32_t flag) {
 bool CGhostShip::CreateComponents(int32_t mode) {
   const bool made = CMobileShip::CreateComponents(mode);
   // Mended: the grape is loaded here, on every peer alike, where a shot-type order was posted.
-  if (kind_ == kTurnsTheTables) GetGuns().SetSideShotType(kBothSides, gun::kGrape);
+  if (kind_ == kTurnsTheTables)
+    for (int slot = 0; slot < CProjectileLaunchers::kSlots; ++slot)
+      if (CProjectileLauncher* g = GetGuns().GetGun(slot)) g->SetShotType(gun::kGrape);
   // The player's ship differs from peer to peer; ghosts hunt only in single player.
   const CMobileObject* player = SimNetworkGame() ? nullptr : SimPlayerMobile();
   if (player != nullptr && GetBehavior() != nullptr) GetBehavior()->SetTarget(player->GetId(), true, 0);

@@ -82,10 +82,15 @@ TEST(GhostShip, EveryKindHuntsThePlayerSailsWithoutTheWindAndCollidesWithNoShip)
     h.ghost->GetSails().SetSailSetting(0.5);
     h.ghost->Integrate(1.0);
     EXPECT_NEAR(Length(h.ghost->GetKinematics()->drive), h.ghost->GetAccelFactor(), 1e-12);
-    // Grape in every side gun of the kind that fights with it.
-    const CProjectileLauncher* gun = h.ghost->GetGuns().GetGun(1);
-    ASSERT_NE(gun, nullptr);
-    EXPECT_EQ(gun->GetSelectedShotType() == gun::kGrape, kind == CGhostShip::kTurnsTheTables);
+    // Grape in every gun of the kind that fights with it.
+    int guns = 0, grape = 0;
+    for (int slot = 0; slot < CProjectileLaunchers::kSlots; ++slot)
+      if (const CProjectileLauncher* g = h.ghost->GetGuns().GetGun(slot)) {
+        ++guns;
+        grape += g->GetSelectedShotType() == gun::kGrape ? 1 : 0;
+      }
+    ASSERT_GT(guns, 100);
+    EXPECT_EQ(grape, kind == CGhostShip::kTurnsTheTables ? guns : 0);
   }
 }
 
