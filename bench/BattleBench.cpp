@@ -11,6 +11,7 @@
 
 #include "sim/CrewWithGuns.h"
 #include "sim/CrewWithSails.h"
+#include "sim/Grappling.h"
 #include "tests/sim/SimTestWorld.h"
 
 namespace {
@@ -159,12 +160,87 @@ void RunBattle(benchmark::State& state, Ships kind) {
   else if (battle.ActiveShips() != 2 * kShipsALine) state.SkipWithError("a ship of the battle left it or sank");
 }
 
+// --- Four grappled pairs beside the battle ------------------------------------------------------
+// A separate set-up step: four pairs of warships at rest east of the battle, out of its shots'
+// reach, each held by a line its first ship threw; two of them reel in. Lines are few, so the
+// tick must cost what the battle costs and little more.
+constexpr int kGrappledPairs = 4;
+constexpr int32_t kPairsX = 2600, kPairsY = 2000, kPairSpacing = 150, kPairGap = 80;
+constexpr int kMostTicksToHold = 30;
+
+// The hooks of the list that hold a line.
+int LinesHeld(const CProjectileList& list) {
+  int held = 0;
+  for (size_t i = 0; i < list.GetCount(); ++i)
+    if (const auto* hook = dynamic_cast<const CGrapplingHook*>(list.GetAt(i))) held += hook->IsHolding() ? 1 : 0;
+  return held;
+}
+
+bool AddGrappledPairs(Battle& battle) {
+  simtest::SimWorld& w = battle.w;
+  std::vector<CMobileShip*> throwers;
+  for (int i = 0; i < kGrappledPairs; ++i) {
+    const IntPoint at{kPairsX, kPairsY + kPairSpacing * i};
+    CMobileShip* thrower = w.AddShip(kClass38Gunner, at, 0.0, 0, true);
+    CMobileShip* held = w.AddShip(kClass18Gunner, {at.x + kPairGap, at.y}, 0.0, 1, true);
+    thrower->SetFlags(mobileflag::kAlwaysAwake);
+    held->SetFlags(mobileflag::kAlwaysAwake);
+    throwers.push_back(thrower);
+  }
+  w.container->RebuildActiveSet();
+  for (CMobileShip* thrower : throwers)
+    if (!thrower->FireGrapplingHook(grappling::kStarboard)) return false;
+  for (int t = 0; t < kMostTicksToHold && LinesHeld(*w.game.Projectiles()) < kGrappledPairs; ++t)
+    w.game.ProcessTick(0);
+  if (LinesHeld(*w.game.Projectiles()) != kGrappledPairs) return false;
+  for (int i = 0; i < kGrappledPairs; i += 2) throwers[static_cast<size_t>(i)]->SetGrapplingLineState(grappling::kReelingIn);
+  return true;
+}
+
+void RunGrappledBattle(benchmark::State& state) {
+  Battle battle(Ships::kTest);
+  if (!AddGrappledPairs(battle)) {
+    state.SkipWithError("the four pairs are not held by their lines");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  int tick = 0;
+  for (; tick < kWarmUpTicks; ++tick) {
+    battle.Order(tick);
+    battle.w.game.ProcessTick(0);
+  }
+  int ticks = 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    battle.Order(tick++);
+    const auto start = std::chrono::steady_clock::now();
+    battle.w.game.ProcessTick(0);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
+    ++ticks;
+  }
+  const double perTick = ticks > 0 ? seconds / ticks : 0.0;
+  state.counters["us_per_tick"] = perTick * 1e6;
+  state.counters["lines_held"] = LinesHeld(*battle.w.game.Projectiles());
+  if (LinesHeld(*battle.w.game.Projectiles()) != kGrappledPairs) state.SkipWithError("a line of the pairs snapped");
+  else if (battle.ActiveShips() != 2 * kShipsALine) state.SkipWithError("a ship of the battle left it or sank");
+}
+
 void BM_MissionTick_BroadsideBattle(benchmark::State& state) { RunBattle(state, Ships::kTest); }
+void BM_MissionTick_BroadsideBattleWithGrappledPairs(benchmark::State& state) { RunGrappledBattle(state); }
 void BM_SailingShipsTick_BroadsideBattle(benchmark::State& state) { RunBattle(state, Ships::kSailing); }
 
 }  // namespace
 
 BENCHMARK(BM_MissionTick_BroadsideBattle)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kTicks)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MissionTick_BroadsideBattleWithGrappledPairs)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(kTicks)

@@ -17,6 +17,11 @@
 
 // --- The simulation's host -----------------------------------------------------------------------
 
+namespace {
+// The resource panel's page of a ship's information.
+constexpr int32_t kShipInfoPage = 9;
+}  // namespace
+
 uint32_t CGameSimHost::MissionTick() const {
   const CMission* mission = game_.Mission();
   return mission != nullptr ? mission->tickCounter : 0;
@@ -164,6 +169,23 @@ void CGameSimHost::PlayersShipRespawned(int32_t classCode) {
   game_.Ui().seaView.SetSeaViewTaskBarShipType(classCode);
   game_.Ui().shipPanel.SyncShipPanel();
 }
+
+// The sea view sends its reel state on as the game message itself while it follows the player's
+// ship; the state it sends is the one the simulation has already set on every peer. A state it
+// shows already is not sent again: a ram tells it on every contact pass.
+void CGameSimHost::ShowPlayersReelState(uint16_t state) {
+  SeaViewUi& seaView = game_.Ui().seaView;
+  if (seaView.SeaViewReelState() != state) seaView.SetSeaViewReelState(state);
+}
+
+void CGameSimHost::PlayersLineTookHold(uint16_t /*targetId*/) {
+  // The resource panel's own page of a given ship joins here with the panel; its ship page
+  // stands in.
+  game_.ShowPanelPage(kShipInfoPage);
+  game_.Ui().shipPanel.ReleaseWheelHold();
+}
+
+void CGameSimHost::PlayersLineSnapped() { game_.Ui().playWindows.SetResourcePage(0); }
 
 // --- The views' host -----------------------------------------------------------------------------
 

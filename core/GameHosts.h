@@ -47,6 +47,10 @@ class CGameSimHost final : public SimHost, public LandViewHost {
   void AddToPlayerTally(uint32_t slot, PlayerTally tally) override;
   // The sea view's damage smoke and fire, and the player's ship back in play.
   void PlayersShipRespawned(int32_t classCode) override;
+  // The sea view's reel state, the resource panel's page and the ship control panel's wheel.
+  void ShowPlayersReelState(uint16_t state) override;
+  void PlayersLineTookHold(uint16_t targetId) override;
+  void PlayersLineSnapped() override;
 
  private:
   // The sound of a file below the data folder, loaded once and kept by its full path.

@@ -9,6 +9,7 @@
 #include "core/MessageRouter.h"
 #include "base/VeyraMessage.h"
 #include "platform/System.h"
+#include "sim/Boarding.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/CrewWithSails.h"
 #include "sim/MobileContainer.h"
@@ -150,23 +151,25 @@ intptr_t CMainFrame::OnGrapplingLineReelState(uint32_t first, uint32_t state) {
 
 intptr_t CMainFrame::OnStartBoarding(uint32_t first, uint32_t second) {
   CGame* game = game_;
-  CMobileObject* ship = ShipOf(game_, first);
-  if (game == nullptr || ship == nullptr) return 0;
-  const bool playersShip = ship == game->PlayerSailShip();
-  // A reel-in shown on the sea view ends: the line goes slack for every peer. The sea view sends
-  // the player's own message itself.
-  SeaViewUi& seaView = game->Ui().seaView;
-  if (seaView.SeaViewReelState() == kReelingIn) {
-    if (playersShip) seaView.SetSeaViewReelState(kReelStopped);
-    else game->PostGameMessage(CVM_GrapplingLineChangeReelingState(ship->GetId(), kReelStopped));
+  CMobileObject* mobile = ShipOf(game_, first);
+  if (game == nullptr || mobile == nullptr) return 0;
+  CMobileWithSails* ship = mobile->AsSailingShip();
+  const bool playersShip = ship != nullptr && ship == game->PlayerSailShip();
+  // A reel-in ends: the line goes slack. Mended: the boarding ship's own line state decides, the
+  // same on every peer, where the local sea view's was read; the player's sea view is told.
+  if (ship != nullptr && ship->GetGrapplingLineState() == kReelingIn) {
+    ship->SetGrapplingLineState(kReelStopped);
+    if (playersShip) game->Ui().seaView.SetSeaViewReelState(kReelStopped);
   }
-  const CCrewMobileObject* crew = ship->GetCrew();
+  const CCrewMobileObject* crew = mobile->GetCrew();
   if (crew != nullptr && crew->GetMenOnJob(kJobMarines) != 0) {
-    // The target is looked up here; the boarding itself joins with the boarding of ships.
-    [[maybe_unused]] CMobileObject* target = game->GetMobileById(static_cast<uint16_t>(second & 0xFFFFu));
+    CMobileObject* target = game->GetMobileById(static_cast<uint16_t>(second & 0xFFFFu));
+    // Made safe: only another ship with a crew aboard is boarded.
+    if (ship != nullptr && target != nullptr && target != mobile && target->IsShip() && target->GetCrew() != nullptr)
+      ship->ResolveBoarding(*target);
     return 0;
   }
-  if (playersShip) game->ShowStatusMessage("Captain, we need men assigned to marines if we are to board.", 32);
+  if (playersShip) game->ShowStatusMessage(boarding::kNoMarinesText, 32);
   return 0;
 }
 

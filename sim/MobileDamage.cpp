@@ -6,8 +6,10 @@
 #include "sim/Behavior.h"
 #include "sim/Cargo.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/Grappling.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
+#include "sim/MobileWithSails.h"
 #include "sim/OutlineMgr.h"
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
@@ -57,6 +59,8 @@ constexpr uint8_t kRakeShotsCheat = 0x02;
 
 constexpr uint32_t kShipHitEffect = 1;
 constexpr uint32_t kHookKind = 3;
+// A ship hooked hunts the thrower for this many ticks.
+constexpr uint16_t kHookedHuntTicks = 4800;
 
 // The hull repair's wood: a unit of the supplies' hull-repair kits for every 8.0 mended.
 constexpr float kWoodPerUnit = 8.0f;
@@ -96,6 +100,8 @@ bool CMobileObject::HitTestPoint(CProjectile* projectile, const IntPoint& point)
   if (!OnProjectileHit(projectile, point)) return false;
   const CMobileContainer* container = SimContainer();
   uint32_t slot = 0;
+  // Mended: a hook's strike is no shot that hit; the tally of shots fired counts guns only.
+  if (projectile->GetKind() == kHookKind) return true;
   if (container != nullptr && container->GetMobile(owner) != nullptr && CreditedPlayerSlot(owner, slot))
     Host().AddToPlayerTally(slot, PlayerTally::kShotsHit);
   return true;
@@ -107,8 +113,25 @@ bool CMobileObject::OnProjectileHit(CProjectile* projectile, const IntPoint& poi
   const int section = committedOutline_->FindSectionContaining(at);
   if (section < 0) return false;
   const uint16_t ownerId = projectile->GetOwnerId();
-  // A grappling hook takes hold here once the hooks exist; until then none finds a hold.
-  if (projectile->GetKind() == kHookKind) return false;
+  if (projectile->GetKind() == kHookKind) {
+    auto* hook = dynamic_cast<CGrapplingHook*>(projectile);
+    if (hook == nullptr) return false;
+    // A neutral ship hooked turns on the ship that threw it.
+    const CMobileContainer* container = SimContainer();
+    const CMobileObject* owner = container != nullptr ? container->GetMobile(ownerId) : nullptr;
+    const CWorld* world = SimWorld();
+    if (owner != nullptr && behaviour_ != nullptr && world != nullptr &&
+        world->GetRelation(nation_, owner->GetNation()) == CWorld::kNeutral) {
+      behaviour_->SetTarget(ownerId, false, kHookedHuntTicks);
+      behaviour_->SetModeAndAction(Hunt, Target);
+    }
+    hook->Attach(*this, point, section);
+    ShotToSection(section, projectile, at);
+    // Mended: the strike spends the hook whether or not its line holds; the hook's kind has no
+    // row of shot effects, and the answer of one read past the table let it fly on and strike
+    // again.
+    return true;
+  }
   const CMobileObject* player = SimNetworkGame() ? nullptr : SimPlayerMobile();
   const bool rakeCheat = player != nullptr && ownerId != kNoMobile && player->GetId() == ownerId &&
                          (SimGameRules().cheatFlags & kRakeShotsCheat) != 0;
@@ -178,7 +201,12 @@ bool CMobileObject::HitCrew(int32_t section, CProjectile* projectile, const Doub
 
 void CMobileObject::ApplyCollision(uint16_t otherId, double turn, const C2dVector& velocity, uint16_t damage,
                                    int32_t section) {
-  // The sea view's reel state for the player's hook joins here with the grappling turret.
+  // The player's hook out when its ship is rammed: the sea view shows the line as holding.
+  if (this == SimPlayerMobile()) {
+    const CMobileWithSails* ship = AsSailingShip();
+    const CGrapplingTurret* turret = ship != nullptr ? ship->GetGrapplingTurret() : nullptr;
+    if (turret != nullptr && !turret->IsSupplied()) Host().ShowPlayersReelState(grappling::kHolds);
+  }
   if (damage != 0 && hull_ != nullptr) {
     hull_->lastHitter = otherId;
     DamageSection(section, damage, GetPrecisePosition());

@@ -2,6 +2,7 @@
 #include "sim/MobileFactoryShips.h"
 
 #include "sim/Canoe.h"
+#include "sim/GhostShip.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
@@ -34,10 +35,9 @@ CMobileShip* CreateShip(CMobileContainer& container, const std::string& captainN
 CMobileShip* CreateGhostShip(CMobileContainer& container, uint32_t kind, const std::string& captainName,
                              const std::string& shipName, int32_t classCode, int32_t nation, uint32_t quality,
                              uint8_t setting, bool aiControlled) {
-  if (kind > kLastGhostKind) return nullptr;
-  // Until the ghost ship's own class exists (sailing without the wind, half damage from shot,
-  // its boarding), the warship it is built on takes its place; the kind is not kept.
-  return CreateShip(container, captainName, shipName, classCode, nation, quality, setting, aiControlled);
+  if (kind > kLastGhostKind || !IsWarship(classCode)) return nullptr;
+  return Register(container, new CGhostShip(kind, captainName, shipName, container.NewId(), classCode, quality, setting,
+                                            aiControlled, nation));
 }
 
 CMobileWithSails* CreateSailingShip(CMobileContainer& container, const std::string& captainName,

@@ -211,7 +211,6 @@ bool CMobileObject::SetActiveByDistance(uint32_t key) {
   }
   if ((flags_ & mobileflag::kAwake) == 0) return false;
   PutToSleep();
-  // The ghost ship's own sleep step (marking itself to go) joins here with the ghost ship.
   if (classCode_ >= kClassWhaleLarge || (flags_ & mobileflag::kRemoveWhenAsleep) != 0) {
     Host().ReleaseImage(*this);
     CMobileContainer* container = SimContainer();

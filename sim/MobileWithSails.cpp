@@ -351,14 +351,6 @@ void CMobileWithSails::ApplyCondition(int32_t condition) {
 
 int32_t CMobileWithSails::GunDamageSteps(int32_t /*n*/) const { return 0; }
 
-bool CMobileWithSails::FireGrapplingHook(int32_t /*side*/) { return false; }
-
-bool CMobileWithSails::SetGrapplingLineState(uint32_t state) {
-  if (grapplingLineState_ == kNoGrapplingLine || state > 2) return false;
-  grapplingLineState_ = static_cast<uint16_t>(state);
-  return true;
-}
-
 // --- Cargo and supplies --------------------------------------------------------------------------
 
 void CMobileWithSails::TakeCargo(CCargo& other, std::string* report) {

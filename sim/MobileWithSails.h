@@ -124,15 +124,19 @@ class CMobileWithSails : public CMobileObject {
   void SetSurgeon(bool bought) { hasSurgeon_ = bought ? 1 : 0; }
 
   // --- Grappling and launch -------------------------------------------------------------------
-  // Fires the grappling hook toward a side; false when none flew. Hooks and lines arrive with
-  // the grappling code.
+  // Throws a grappling hook from the turret ahead (0), to starboard (1), astern (2) or to port
+  // (3); false when none flew (no turret, not loaded, a hook of it still out, another
+  // direction). (sim/GrapplingShip.cpp)
   virtual bool FireGrapplingHook(int32_t side);
   // kNoGrapplingLine without a turret, 0 idle, 1 and 2 line states (2 reeling in).
   static constexpr uint16_t kNoGrapplingLine = 0xFFFF;
   uint16_t GetGrapplingLineState() const { return grapplingLineState_; }
-  // Sets the line state 0..2 (2 reels the line in); false, nothing changed, for another state or
-  // a ship without a turret. The reel's sound and pull come with the grappling hooks and lines.
+  // Sets the line state 0..2 (2 reels the line in, to the reel's looping sound); false, nothing
+  // changed, for another state or a ship without a turret.
   bool SetGrapplingLineState(uint32_t state);
+  // One boarding of another ship, settled at once by one draw of the game random table: a
+  // carried ship is left crewless, stopped and drifting with its cargo. (sim/Boarding.cpp)
+  void ResolveBoarding(CMobileObject& defender);
   bool IsTradeStopped() const { return isTradeStopped_ != 0; }
   void SetTradeStopped(bool stopped) { isTradeStopped_ = stopped ? 1 : 0; }
   // The ship's own launch, made with the ship. The ship owns it; while the launch is away the

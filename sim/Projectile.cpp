@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "sim/Grappling.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
 #include "sim/SimContext.h"
@@ -142,7 +143,22 @@ void CProjectile::Trace(const DoublePoint& a, const DoublePoint& b) {
 // --- The list ------------------------------------------------------------------------------------
 
 CProjectileList::~CProjectileList() {
-  for (auto& p : items_) p.reset();
+  for (size_t i = 0; i < items_.size(); ++i) Release(i);
+}
+
+void CProjectileList::Append(std::unique_ptr<CProjectile> projectile) {
+  if (projectile == nullptr) return;
+  if (projectile->GetKind() == CProjectile::kHookKind) ++hooks_;
+  items_.push_back(std::move(projectile));
+}
+
+void CProjectileList::Release(size_t index) {
+  std::unique_ptr<CProjectile>& p = items_[index];
+  if (p == nullptr) return;
+  if (p->GetKind() == CProjectile::kHookKind && hooks_ > 0) --hooks_;
+  // Taken out of its place first: a hook's destructor may reach the list.
+  std::unique_ptr<CProjectile> gone = std::move(p);
+  gone.reset();
 }
 
 bool CProjectileList::StepAll() {
@@ -158,7 +174,7 @@ bool CProjectileList::StepAll() {
     if (items_[i] == nullptr) continue;
     const bool remove = items_[i]->Step();
     if (items_[i] == nullptr) continue;
-    if (remove) items_[i].reset();
+    if (remove) Release(i);
     else if (kept++ != i) items_[kept - 1] = std::move(items_[i]);
   }
   items_.resize(kept);
@@ -169,10 +185,35 @@ bool CProjectileList::StepAll() {
   return true;
 }
 
-// No hook holds a line until the grappling hooks exist; both steps walk the hooks of the list.
-void CProjectileList::UpdateGrapplingLines() {}
+// Both line steps walk the hooks of the list from the head; a list without one costs nothing.
+void CProjectileList::UpdateGrapplingLines() {
+  if (hooks_ == 0) return;
+  for (const auto& p : items_) {
+    if (p == nullptr || p->GetKind() != CProjectile::kHookKind) continue;
+    if (auto* hook = dynamic_cast<CGrapplingHook*>(p.get())) hook->UpdateLine();
+  }
+}
 
-bool CProjectileList::ApplyGrapplingLines() { return false; }
+bool CProjectileList::ApplyGrapplingLines() {
+  if (hooks_ == 0) return false;
+  bool any = false;
+  bool broke = false;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    CProjectile* p = items_[i].get();
+    if (p == nullptr || p->GetKind() != CProjectile::kHookKind) continue;
+    auto* hook = dynamic_cast<CGrapplingHook*>(p);
+    if (hook == nullptr) continue;
+    bool moved = false;
+    if (hook->ApplyLine(moved)) {
+      Release(i);
+      broke = true;
+    }
+    any = any || moved;
+  }
+  if (broke && !stepping_) std::erase(items_, nullptr);
+  else if (broke) cutWhileStepping_ = true;
+  return any;
+}
 
 bool CProjectileList::CutGrapplingLine(const CMobileObject& ship) {
   const CMobileContainer* container = SimContainer();
@@ -183,12 +224,10 @@ bool CProjectileList::CutGrapplingLine(const CMobileObject& ship) {
     // The owner is resolved as a ship by its id, so a hook whose ship is gone names nobody.
     if (container == nullptr || container->GetShip(p.GetOwnerId()) != &ship) continue;
     // While the list steps, the place is emptied and the pass closes it up.
-    if (stepping_) {
-      it->reset();
-      cutWhileStepping_ = true;
-    } else {
-      items_.erase(it);
-    }
+    const auto index = static_cast<size_t>(it - items_.begin());
+    Release(index);
+    if (stepping_) cutWhileStepping_ = true;
+    else items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
   }
   return false;

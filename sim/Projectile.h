@@ -85,7 +85,7 @@ class CProjectileList {
   CProjectileList& operator=(const CProjectileList&) = delete;
 
   // Firers append what they launched; the list owns it from then on.
-  void Append(std::unique_ptr<CProjectile> projectile) { items_.push_back(std::move(projectile)); }
+  void Append(std::unique_ptr<CProjectile> projectile);
   size_t GetCount() const { return items_.size(); }
   // The element at an index from the head, or null.
   CProjectile* GetAt(size_t index) const { return index < items_.size() ? items_[index].get() : nullptr; }
@@ -99,11 +99,18 @@ class CProjectileList {
   bool CutGrapplingLine(const CMobileObject& ship);
   // The container's grapple pull: every hook with a line pulls its ships.
   void UpdateGrapplingLines();
-  // The line constraint of the contact passes; true when any line moved a ship.
+  // The line constraint of the contact passes; true when any line moved a ship. A line that
+  // broke is removed and deleted.
   bool ApplyGrapplingLines();
+  // Projectiles of the hooks' kind in the list: the line steps pass over a list without any.
+  size_t GetHookCount() const { return hooks_; }
 
  private:
+  // Deletes the element at an index; its place stays, empty.
+  void Release(size_t index);
+
   std::vector<std::unique_ptr<CProjectile>> items_;
+  size_t hooks_ = 0;
   // Set while StepAll runs: the places a cut line empties are closed up at its end.
   bool stepping_ = false;
   bool cutWhileStepping_ = false;

@@ -116,6 +116,17 @@ class SimHost {
   // The local player's ship is back in play as a class: the sea view's task bar takes that
   // ship type and the ship control panel reads the ship again.
   virtual void PlayersShipRespawned(int32_t classCode) = 0;
+
+  // --- The player's grappling line ----------------------------------------------------------
+  // What the local views show of the line the player's ship threw; the line itself is the
+  // simulation's, the same on every peer. The sea view's reel state (0 none, 1 holds, 2 reeling
+  // in).
+  virtual void ShowPlayersReelState(uint16_t state) = 0;
+  // The line took hold of a mobile: the resource panel shows that mobile and a held wheel is
+  // let go.
+  virtual void PlayersLineTookHold(uint16_t targetId) = 0;
+  // The line snapped: the resource panel goes back to its first page.
+  virtual void PlayersLineSnapped() = 0;
 };
 
 // A host that hears nothing and answers "none": the simulation runs on it where no game is.
@@ -148,4 +159,7 @@ class NullSimHost final : public SimHost {
   void AddMovingEffect(SeaEffect, const IntPoint&, const C2dVector&) override {}
   void AddToPlayerTally(uint32_t, PlayerTally) override {}
   void PlayersShipRespawned(int32_t) override {}
+  void ShowPlayersReelState(uint16_t) override {}
+  void PlayersLineTookHold(uint16_t) override {}
+  void PlayersLineSnapped() override {}
 };

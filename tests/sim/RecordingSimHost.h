@@ -75,6 +75,10 @@ class RecordingSimHost final : public SimHost, public LandViewHost {
   std::vector<uint32_t> shotsHitSlots;  // the slot of each shot that hit, in order
   // The classes the player's ship was put back into play as.
   std::vector<int32_t> playerRespawns;
+  // The player's grappling line: the reel states shown, the mobiles it took hold of, its snaps.
+  std::vector<uint16_t> reelStates;
+  std::vector<uint16_t> linesHeld;
+  uint32_t linesSnapped = 0;
 
   uint32_t MissionTick() const override { return missionTick; }
   uint16_t ViewedMobileId() const override { return viewedId; }
@@ -144,6 +148,9 @@ class RecordingSimHost final : public SimHost, public LandViewHost {
                                                  : shipsSunk)[slot];
   }
   void PlayersShipRespawned(int32_t classCode) override { playerRespawns.push_back(classCode); }
+  void ShowPlayersReelState(uint16_t state) override { reelStates.push_back(state); }
+  void PlayersLineTookHold(uint16_t targetId) override { linesHeld.push_back(targetId); }
+  void PlayersLineSnapped() override { ++linesSnapped; }
 
   // The files played so far, in order.
   std::vector<std::string> SoundFiles() const {

@@ -93,6 +93,9 @@ struct MissionOf {
 };
 constexpr MissionOf kLaunchMission = {1, 10};
 constexpr MissionOf kGhostMission = {2, 6};
+// The mission whose enemy must be taken, not sunk: boarded and carried, her colours brought aboard.
+constexpr MissionOf kBoardingMission = {3, 5};
+constexpr const char* kEnemyColours = "The enemy's colours";
 constexpr const char* kGhostShipName = "Ghost Ship";
 
 // A later mission of every side has a band of native canoes off the natives' northern coast,
@@ -355,7 +358,11 @@ Section MakeCampaignSection(uint32_t side, uint32_t index, const ScenarioLand& l
 
   const uint32_t ports = land.ports;
   const uint32_t item = 1 + index % 12;
-  switch (side == 0 && index == 15 ? 5 : (ports == 0 ? 0 : index % 5)) {
+  const bool boarding = side == kBoardingMission.side && index == kBoardingMission.index;
+  if (boarding)
+    s.text2 = std::string("Orders for the ") + nations.name +
+              " captain: grapple the enemy, board her and take her; bring her colours aboard.";
+  switch (boarding ? 6 : side == 0 && index == 15 ? 5 : (ports == 0 ? 0 : index % 5)) {
     case 0: s.objectives.push_back({kShipGone, kEnemyId, 0}); break;
     case 1: s.objectives.push_back({kShipNearPort, kPlayerId, index % ports}); break;
     case 2:
@@ -367,6 +374,12 @@ Section MakeCampaignSection(uint32_t side, uint32_t index, const ScenarioLand& l
       s.objectives.push_back({kShipExists, kMerchantId, 0});
       break;
     case 4: s.objectives.push_back({kShipOfNation, kMerchantId, nations.own}); break;
+    case 6:
+      // Taken, not sunk: the colours come aboard only from a ship carried and looted.
+      s.objectives.push_back({kShipCarries, kPlayerId, item});
+      s.objectives.push_back({kShipExists, kEnemyId, 0});
+      s.items.push_back({item, kEnemyColours, ItemRecord::kOnShip, kEnemyId});
+      break;
     default:
       // Kept in the data as the game has it: this mission's sinking order is dropped on load,
       // so the capture decides.
