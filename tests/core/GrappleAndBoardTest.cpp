@@ -36,8 +36,9 @@ struct GrappleAndBoard : ::testing::Test {
     player = harness::StartGameWithPlayerShip(h, {1000, 1000}, true);
     ASSERT_NE(player, nullptr);
     simtest::MobilePlacing::Turn(*player, 0.0);
-    // A Darn 10-gunner at rest 80 units off the player's starboard beam, most of its men lost.
-    enemy = new CMobileShip("Captain Test", "Gannet", game.Mobiles()->NewId(), kClass10Gunner, 1, 2, true, 1);
+    // A Darn 10-gunner at rest 80 units off the player's starboard beam, most of its men lost, with
+    // no captain of its own to sail it away.
+    enemy = new CMobileShip("Captain Test", "Gannet", game.Mobiles()->NewId(), kClass10Gunner, 1, 2, false, 1);
     enemy->SetPosition({1080, 1000});
     ASSERT_TRUE(game.Mobiles()->AddMobile(enemy));
     enemy->SetFlags(mobileflag::kAlwaysAwake);
