@@ -10,6 +10,7 @@
 #include "platform/System.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/CrewWithSails.h"
+#include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
@@ -57,7 +58,8 @@ intptr_t CMainFrame::OnRequestNewFurling(uint32_t first, uint32_t level) {
     crew->SetFurlingLevel(static_cast<int32_t>(level));
     return 0;
   }
-  // A launch's speed steps join here with the launch's trips.
+  if (CLaunch* launch = mobile->GetClassCode() == kClassLaunch ? mobile->AsLaunch() : nullptr)
+    launch->SetSpeedSteps(static_cast<uint8_t>(level));
   return 0;
 }
 
