@@ -45,6 +45,9 @@ CLaunch* CPort::DockedLaunch() const {
 }
 
 void CPort::ReceiveLaunch(CLaunch& launch) {
+  // Mended: the dock holds one launch. One that came before is sent home first; it stayed docked
+  // for good once the newcomer took its place in the countdown.
+  if (CLaunch* earlier = DockedLaunch(); earlier != nullptr && earlier != &launch) earlier->ReturnToShip();
   dockedLaunchId_ = launch.GetId();
   if (launch.marines != 0) LandMarines(launch);
   else TradeWith(launch);
