@@ -338,4 +338,19 @@ TEST_F(LaunchFixture, ShipOrdersAreRefusedWhileTheLaunchIsAwayOrWithoutMarines) 
   f.MakePlayer(nullptr);
 }
 
+TEST(LaunchAtTheEnd, AContainerDeletedWithALaunchAwayNearerThanItsShipFreesEachOnce) {
+  // The launch lies nearer the player's ship than its own ship does, so the entries sorted by
+  // distance put it first; its ship deletes it with the container.
+  SimFixture f;
+  CPort port("Gull Rock", 0, 0, 2, 1000, 1000, 0, 1, -1);
+  CMobileShip* player = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
+  CMobileShip* ship = f.AddShip(kClass38Gunner, {1600, 1000}, 0.0);
+  f.MakePlayer(player);
+  ASSERT_TRUE(ship->GetLaunch()->SendToPort(&port, 0, {}));
+  f.container->RebuildActiveSet();
+  f.container->UpdateMobiles();
+  f.MakePlayer(nullptr);
+  EXPECT_EQ(f.container->GetMobile(ship->GetLaunch()->GetId()), ship->GetLaunch());
+}
+
 }  // namespace
