@@ -23,31 +23,13 @@
 #include "sim/Port.h"
 #include "sim/World.h"
 #include "tests/harness/GameHarness.h"
+#include "tests/sim/Scenario.h"
 #include "tools/sample/SampleLand.h"
 
 namespace {
 
-namespace lc = sample::landcode;
-
 constexpr uint32_t kMostTicks = 4000;
 constexpr uint32_t kMenKind = 29;  // a captured port's men beyond its room, as cargo
-
-// Open sea with one port: its harbour at tile (64, 64), one building south of it.
-sample::SampleLand OnePortLand(uint32_t garrison) {
-  sample::SampleLand d = sample::SampleLand::Sea(128, 128);
-  const uint32_t region = sample::SampleCoastRegions()[0];
-  d.At(64, 64) = lc::Harbour(region, 1, 1);
-  d.At(64, 65) = lc::Building(sample::SampleBuildingSets()[0], 1, 0);
-  sample::SamplePort port;
-  port.name = "Gull Rock";
-  port.harbourColumn = 64;
-  port.harbourRow = 64;
-  port.extraGarrison = garrison;
-  port.nationCode = 2;
-  port.buildings.push_back({64, 65});
-  d.ports.push_back(port);
-  return d;
-}
 
 // Every crate of every kind and all the gold of a set of holds.
 struct Holdings {
@@ -78,7 +60,7 @@ struct LaunchTrips : ::testing::Test {
   void SetUp() override {
     player = harness::StartGameWithPlayerShip(h, {4000, 3700}, true);
     ASSERT_NE(player, nullptr);
-    const std::vector<uint8_t> bytes = sample::EncodeLandSection(OnePortLand(10));
+    const std::vector<uint8_t> bytes = sample::EncodeLandSection(simtest::OnePortLand(10));
     plat::ByteReader in(bytes);
     std::string error;
     ASSERT_TRUE(game.Land()->Load(in, error, false, nullptr)) << error;

@@ -25,6 +25,7 @@ namespace {
 
 namespace lc = sample::landcode;
 using simtest::CDrivenShip;
+using simtest::PrintingGolden;
 using simtest::ScenarioBuilder;
 using simtest::ScenarioResult;
 using simtest::SimWorld;
@@ -50,11 +51,6 @@ constexpr std::array<uint32_t, kGoldenCount> kNetworkGolden = {
     0x3BC47BAB, 0x63F84BDD, 0x82AC7D2A, 0xF39D90C9, 0x90C75458,
     0xE8D45A76, 0xF292F84E, 0x9B763421, 0x4294852B, 0x0A7E35A9,
 };
-
-bool PrintingGolden() {
-  const char* value = std::getenv("SLT_PRINT_GOLDEN");
-  return value != nullptr && std::string(value) == "1";
-}
 
 // The mobiles, in the order of their ids, and the player slots of eight of them.
 enum : uint16_t {
