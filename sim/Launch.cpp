@@ -147,7 +147,9 @@ bool CLaunch::CreateComponents(int32_t mode) {
         party_ = std::make_unique<CMarineParty>(motherShip_ != nullptr ? motherShip_->GetId() : kNoMobile, GetNation(), 0,
                                                 CMarineParty::kNoLevel);
     }
-  } else if (launchState_ == kLaunchLifeboat || this == SimPlayerMobile()) {
+  } else if (launchState_ == kLaunchLifeboat || (!SimNetworkGame() && this == SimPlayerMobile())) {
+    // Mended: the local player's mobile differs from peer to peer; only a single-player game
+    // asks it.
     if (CCargo* cargo = GetCargo()) cargo->AddGold(kBoatPurse, nullptr);
   }
   return made;

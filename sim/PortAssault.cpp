@@ -198,16 +198,16 @@ void CPort::Capture() {
   dockedLaunchId_ = 0xFFFF;
   const CMobileContainer* container = SimContainer();
   const CMobileObject* owner = container != nullptr ? container->GetMobile(head->GetOwnerId()) : nullptr;
-  if (owner != nullptr) {
+  if (owner != nullptr && SimWorld() != nullptr) {
+    // As for emptied garrisons: in a network game the captor's own slot is credited, when it is
+    // a player's ship, whatever the local player; in single player the player counts every
+    // hostile port taken.
     const CMobileObject* player = SimPlayerMobile();
-    const CWorld* world = SimWorld();
-    if (player != nullptr && world != nullptr) {
-      uint32_t slot = 0;
-      // As for emptied garrisons: in a network game the captor's own slot is credited, when it is
-      // a player's ship; in single player the player counts every hostile port taken.
-      const bool credited = SimNetworkGame() ? CreditedPlayerSlot(owner->GetId(), slot) && IsHostileTo(owner->GetNation())
-                                             : IsHostileTo(player->GetNation());
-      if (credited) Host().AddToPlayerTally(slot, PlayerTally::kPortsOccupied);
+    uint32_t slot = 0;
+    const bool credited = SimNetworkGame() ? CreditedPlayerSlot(owner->GetId(), slot) && IsHostileTo(owner->GetNation())
+                                           : player != nullptr && IsHostileTo(player->GetNation());
+    if (credited) Host().AddToPlayerTally(slot, PlayerTally::kPortsOccupied);
+    if (player != nullptr) {
       Host().ShowStatusMessage(kTakenText, kDisplayBase);
       Host().PlaySound({kCheering});
     }
