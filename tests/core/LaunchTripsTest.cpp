@@ -13,6 +13,7 @@
 #include "base/VeyraMessage.h"
 #include "core/Game.h"
 #include "core/Mission.h"
+#include "net/NetHandler.h"
 #include "platform/Files.h"
 #include "sim/Cargo.h"
 #include "sim/CrewWithSails.h"
@@ -328,6 +329,36 @@ TEST_F(LaunchTrips, ALaunchTakesItsSpeedStepsAndASecondOrderWhileAwayIsRefused) 
   Send(LAUNCH_TO_PORT, *player, 5);  // no such port
   Send(LAUNCH_RECALL, *player, words::kLaunchRecallWord);
   EXPECT_EQ(launch.GetLaunchState(), kLaunchReturning);
+}
+
+// In a network game the order travels to the host as a record, and only the host's relay of it,
+// which every peer runs in the same place of the stream, sends the launch.
+TEST(LaunchOrderInANetworkGame, TravelsAsARecordAndActsWhenTheHostRelaysIt) {
+  harness::GameHarness h;
+  ASSERT_TRUE(h.Start());
+  h.Advance(5000);
+  CNetHandler* net = harness::HostLobby(h, 3);
+  ASSERT_NE(net, nullptr);
+  harness::StartHostedGame(h, *net);
+  CGame& game = h.game();
+  ASSERT_NE(game.Mission(), nullptr);
+  ASSERT_GT(game.Land()->GetPortCount(), 0u);
+  game.flow.state = kStateSeaView;
+  CMobileWithSails* ship = game.PlayerSailShip();
+  ASSERT_NE(ship, nullptr);
+  const size_t before = harness::RecordsOf(*net).size();
+  game.PostGameMessage(CVM_LaunchToPort(ship->GetId(), 0));
+  h.Pump();
+  EXPECT_FALSE(ship->GetLaunch()->IsAway()) << "not on the sender's word alone";
+  std::vector<harness::NetRecord> records = harness::RecordsOf(*net);
+  records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(before));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].type, static_cast<uint32_t>(LAUNCH_TO_PORT));
+  EXPECT_EQ(records[0].first >> 16, ship->GetId());
+  EXPECT_EQ(records[0].second, 0u);
+  harness::Relay(h, records);
+  EXPECT_TRUE(ship->GetLaunch()->IsAway());
+  game.DestroyWorld();
 }
 
 }  // namespace
