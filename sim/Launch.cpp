@@ -30,8 +30,8 @@ constexpr double kLandProbe = 2.0;
 // The slowest way, and the bearing error from which the launch slows to turn.
 constexpr double kLeastWay = 0.1;
 constexpr double kBearingSlack = 10.0;
-// The gold a human-captained lifeboat or the player's own boat starts with. The Parts give it;
-// it comes from nowhere.
+// The gold a human-captained lifeboat or the player's own boat starts with, from nowhere: the
+// game's own rule.
 constexpr uint32_t kBoatPurse = 1500;
 // A launch's hull: bow point and stern point of its outline.
 constexpr int kBowPoint = 0;
