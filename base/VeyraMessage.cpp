@@ -61,6 +61,14 @@ uint32_t EncodeMenOnJob(uint32_t position, uint32_t length, uint32_t job) {
   return Place(position < kMostPosition ? position : kMostPosition, 0, 6) | Place(length, 6, 7) | (job << 13);
 }
 
+LaunchCargo DecodeLaunchCargo(uint32_t word) {
+  return {static_cast<uint8_t>(Bits(word, 0, 8)), static_cast<uint8_t>(Bits(word, 8, 8)), Bits(word, 16, 1) != 0};
+}
+
+uint32_t EncodeLaunchCargo(const LaunchCargo& fields) {
+  return Place(fields.kind, 0, 8) | Place(fields.crates, 8, 8) | Place(fields.toReceive ? 1 : 0, 16, 1);
+}
+
 ConnOpened DecodeConnOpened(uint32_t word) {
   return {static_cast<uint8_t>(Bits(word, 0, 8)), static_cast<uint8_t>(Bits(word, 8, 8)), Bits(word, 16, 1) != 0};
 }

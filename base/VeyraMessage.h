@@ -40,7 +40,18 @@ enum GameMessageType : uint32_t {
   START_GAME_TICKING = 0x8022,
   PAUSE_GAME = 0x8023,
   RESUME_GAME = 0x8024,
+  // The launch's orders, from the resource panel and the trade dialogs. They start past 0x8026,
+  // the number the router's last codes start at, which names no message.
+  LAUNCH_CARGO = 0x8030,
+  LAUNCH_GOLD = 0x8031,
+  LAUNCH_TO_PORT = 0x8032,
+  LAUNCH_TO_SHIP = 0x8033,
+  LAUNCH_MARINES = 0x8034,
+  LAUNCH_RECALL = 0x8035,
 };
+// The first and last of the launch's orders.
+constexpr uint32_t kFirstLaunchMessage = LAUNCH_CARGO;
+constexpr uint32_t kLastLaunchMessage = LAUNCH_RECALL;
 
 constexpr uint16_t kNoMobile = 0xFFFF;
 
@@ -116,6 +127,16 @@ class CVM_InitMission final : public CVeyraMessageOf<INIT_MISSION> { using CVeyr
 class CVM_StartGameTicking final : public CVeyraMessageOf<START_GAME_TICKING> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_PauseGame final : public CVeyraMessageOf<PAUSE_GAME> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_ResumeGame final : public CVeyraMessageOf<RESUME_GAME> { using CVeyraMessageOf::CVeyraMessageOf; };
+// The launch's orders: first word id << 16 of the ordering ship; the second word by type:
+// LAUNCH_CARGO the words::LaunchCargo layout (a crate kind and count planned for the next trip),
+// LAUNCH_GOLD the gold to carry, LAUNCH_TO_PORT and LAUNCH_MARINES a port index of the land (0xFFFF
+// in bits 0-15: no target), LAUNCH_TO_SHIP the id of the other ship, LAUNCH_RECALL 0x7FFFFFFF.
+class CVM_LaunchCargo final : public CVeyraMessageOf<LAUNCH_CARGO> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_LaunchGold final : public CVeyraMessageOf<LAUNCH_GOLD> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_LaunchToPort final : public CVeyraMessageOf<LAUNCH_TO_PORT> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_LaunchToShip final : public CVeyraMessageOf<LAUNCH_TO_SHIP> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_LaunchMarines final : public CVeyraMessageOf<LAUNCH_MARINES> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_LaunchRecall final : public CVeyraMessageOf<LAUNCH_RECALL> { using CVeyraMessageOf::CVeyraMessageOf; };
 
 // --- Word layouts ----------------------------------------------------------------------------
 // Every field is decoded with the shift and mask of its layout; a field that indexes a table is
@@ -245,6 +266,20 @@ struct InitMission {
 };
 InitMission DecodeInitMission(uint32_t word);
 uint32_t EncodeInitMission(const InitMission& fields);
+
+// LAUNCH_CARGO second word: crates of a kind for the next trip of the launch, to carry from the
+// hold or (bit 16) to receive.
+struct LaunchCargo {
+  uint8_t kind = 0;         // bits 0-7
+  uint8_t crates = 0;       // bits 8-15
+  bool toReceive = false;   // bit 16
+  friend bool operator==(const LaunchCargo&, const LaunchCargo&) = default;
+};
+LaunchCargo DecodeLaunchCargo(uint32_t word);
+uint32_t EncodeLaunchCargo(const LaunchCargo& fields);
+// LAUNCH_TO_PORT and LAUNCH_MARINES second word: a port index in bits 0-15; this one names none.
+constexpr uint16_t kNoPortTarget = 0xFFFF;
+constexpr uint32_t kLaunchRecallWord = 0x7FFFFFFF;
 
 // PAUSE_GAME and RESUME_GAME second word.
 constexpr uint32_t kPauseDrawing = 0x1;

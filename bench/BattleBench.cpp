@@ -6,12 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/CrewWithGuns.h"
 #include "sim/CrewWithSails.h"
 #include "sim/Grappling.h"
+#include "sim/Launch.h"
+#include "sim/Port.h"
 #include "tests/sim/SimTestWorld.h"
 
 namespace {
@@ -124,8 +128,16 @@ struct Battle {
   Ships kind_;
 };
 
-void RunBattle(benchmark::State& state, Ships kind) {
+// A case added to the battle: its set-up, and its check after the run (null when it still
+// happens, else why not).
+struct BattleCase {
+  std::function<void(Battle&)> setUp;
+  std::function<const char*(const Battle&)> check;
+};
+
+void RunBattle(benchmark::State& state, Ships kind, const BattleCase& extra = {}) {
   Battle battle(kind);
+  if (extra.setUp) extra.setUp(battle);
   int tick = 0;
   for (; tick < kWarmUpTicks; ++tick) {
     battle.Order(tick);
@@ -158,6 +170,7 @@ void RunBattle(benchmark::State& state, Ships kind) {
     state.SkipWithError(("too few shots in flight: " + std::to_string(meanInFlight)).c_str());
   else if (hitsATick < 1.0) state.SkipWithError("the shots strike no hull: no battle measured");
   else if (battle.ActiveShips() != 2 * kShipsALine) state.SkipWithError("a ship of the battle left it or sank");
+  else if (const char* why = extra.check ? extra.check(battle) : nullptr) state.SkipWithError(why);
 }
 
 // --- Four grappled pairs beside the battle ------------------------------------------------------
@@ -253,3 +266,57 @@ BENCHMARK(BM_SailingShipsTick_BroadsideBattle)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// --- The battle with six launches under way ------------------------------------------------------
+// Six more ships lie south of the lines, clear of the broadsides, and send their launches to a
+// port 5000 units further south: the launches row all through the run, with their behaviour,
+// their drive and their look for land.
+namespace {
+
+constexpr int kLaunches = 6;
+constexpr int32_t kBoatShipsY = 2700;
+constexpr int32_t kBoatShipSpacing = 120;
+constexpr IntPoint kFarDock{2090, 7700};
+
+struct LaunchesUnderWay {
+  std::unique_ptr<CPort> port;
+  std::vector<uint16_t> ships;
+
+  void SetUp(Battle& battle) {
+    port = std::make_unique<CPort>("Far Haven", 0, 0, 2, kFarDock.x, kFarDock.y, 0, 1, -1);
+    for (int i = 0; i < kLaunches; ++i) {
+      const IntPoint at{2090 + (i - kLaunches / 2) * kBoatShipSpacing, kBoatShipsY};
+      CMobileShip* ship = battle.w.AddDrivenShip(kClass38Gunner, at, 90.0, 0.0, 0, true);
+      ships.push_back(ship->GetId());
+      ship->GetLaunch()->SendToPort(port.get(), 0, {});
+    }
+    battle.w.container->RebuildActiveSet();
+  }
+
+  const char* Check(const Battle& battle) const {
+    for (uint16_t id : ships) {
+      const auto* ship = dynamic_cast<const CMobileWithSails*>(battle.w.container->GetMobile(id));
+      const CLaunch* launch = ship != nullptr ? ship->GetLaunch() : nullptr;
+      if (launch == nullptr || launch->GetLaunchState() != kLaunchToPort) return "a launch is no longer under way";
+      if (battle.w.container->GetMobile(launch->GetId()) != launch) return "a launch left the sea";
+      const KinematicsRecord* k = launch->GetKinematics();
+      if (k == nullptr || !(Length(k->velocity) > 0.0)) return "a launch lies still";
+    }
+    return nullptr;
+  }
+};
+
+void BM_MissionTick_BroadsideBattleWithLaunches(benchmark::State& state) {
+  // The port outlives the launches bound for it: the battle's world goes first, inside the run.
+  LaunchesUnderWay launches;
+  RunBattle(state, Ships::kTest,
+            {[&launches](Battle& b) { launches.SetUp(b); }, [&launches](const Battle& b) { return launches.Check(b); }});
+}
+
+}  // namespace
+
+BENCHMARK(BM_MissionTick_BroadsideBattleWithLaunches)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kTicks)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);

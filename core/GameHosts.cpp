@@ -161,6 +161,7 @@ void CGameSimHost::AddToPlayerTally(uint32_t slot, PlayerTally tally) {
   uint16_t& count = tally == PlayerTally::kShotsFired        ? player->shotsFired
                     : tally == PlayerTally::kShotsHit         ? player->shotsHit
                     : tally == PlayerTally::kGarrisonsEmptied ? player->garrisonsEmptied
+                    : tally == PlayerTally::kPortsOccupied    ? player->portsOccupied
                                                               : player->hostileShipsSunk;
   count = static_cast<uint16_t>(count + 1);
 }

@@ -153,6 +153,13 @@ class CMainFrame : public plat::Window {
   intptr_t OnStartBoarding(uint32_t first, uint32_t second);
   intptr_t OnScuttleEnemyShip(uint32_t first, uint32_t second);
   intptr_t OnAbandonShip(uint32_t first, uint32_t second);
+  // The launch's orders (core/MainFrameLaunchCommands.cpp): the first word names the ship.
+  intptr_t OnLaunchCargo(uint32_t first, uint32_t second);
+  intptr_t OnLaunchGold(uint32_t first, uint32_t gold);
+  intptr_t OnLaunchToPort(uint32_t first, uint32_t port);
+  intptr_t OnLaunchToShip(uint32_t first, uint32_t other);
+  intptr_t OnLaunchMarines(uint32_t first, uint32_t port);
+  intptr_t OnLaunchRecall(uint32_t first, uint32_t second);
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;

@@ -12,6 +12,7 @@
 #include "sim/Boarding.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/CrewWithSails.h"
+#include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
@@ -57,8 +58,13 @@ bool CGame::ApplyShipOrder(uint32_t type, uint32_t first, uint32_t second) {
   switch (type) {
     case REQ_NEW_FURLING:
       if (mobile == nullptr || !shipcommands::IsFurlingLevel(second)) return true;
-      // A launch's speed steps join here with the launch's trips.
-      if (auto* crew = dynamic_cast<CCrewWithSails*>(mobile->GetCrew())) crew->SetFurlingLevel(static_cast<int32_t>(second));
+      if (auto* crew = dynamic_cast<CCrewWithSails*>(mobile->GetCrew())) {
+        crew->SetFurlingLevel(static_cast<int32_t>(second));
+        return true;
+      }
+      // A launch takes the level as its speed steps.
+      if (CLaunch* launch = mobile->GetClassCode() == kClassLaunch ? mobile->AsLaunch() : nullptr)
+        launch->SetSpeedSteps(static_cast<uint8_t>(second));
       return true;
     case REQ_GUNFIRE: {
       const words::GunFire fire = words::DecodeGunFire(second);

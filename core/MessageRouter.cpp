@@ -1,6 +1,8 @@
 // The message router: the one door through which every game message passes.
 #include "core/MessageRouter.h"
 
+#include <iterator>
+
 CMessageRouter::CMessageRouter(plat::Window* parent) {
   create(parent, {50, 50, 300, 200}, plat::style::Child, {}, 0);
   show(false);
@@ -63,6 +65,16 @@ const char* CMessageRouter::NameOfType(uint32_t type) {
       "PAUSE_GAME",                 // 0x8023
       "RESUME_GAME",                // 0x8024
   };
+  static const char* const kLaunchNames[] = {
+      "LAUNCH_CARGO",    // 0x8030
+      "LAUNCH_GOLD",     // 0x8031
+      "LAUNCH_TO_PORT",  // 0x8032
+      "LAUNCH_TO_SHIP",  // 0x8033
+      "LAUNCH_MARINES",  // 0x8034
+      "LAUNCH_RECALL",   // 0x8035
+  };
+  static_assert(std::size(kLaunchNames) == kLastLaunchMessage - kFirstLaunchMessage + 1);
+  if (type >= kFirstLaunchMessage && type <= kLastLaunchMessage) return kLaunchNames[type - kFirstLaunchMessage];
   if (type < CMD_TICK || type > RESUME_GAME) return "Unknown Message";
   const char* name = kNames[type - CMD_TICK];
   return name != nullptr ? name : "Unknown Message";

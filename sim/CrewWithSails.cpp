@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "sim/Launch.h"
 #include "sim/MobileClassTables.h"
 #include "sim/MobileRecords.h"
 #include "sim/MobileWithSails.h"
@@ -161,8 +162,10 @@ MarineParty CCrewWithSails::TakeMarinesForLaunch() {
   return {n, marinesLevel_};
 }
 
-// The marines away in the launch join here with the launch's marine party.
-uint32_t CCrewWithSails::GetMen() const { return men_; }
+uint32_t CCrewWithSails::GetMen() const {
+  const CLaunch* launch = ship_ != nullptr ? ship_->GetLaunch() : nullptr;
+  return men_ + (launch != nullptr ? launch->GetMarinesAboard() : 0);
+}
 
 double* CCrewWithSails::ShareOfLocation(int32_t location, int32_t side) {
   if (location == kAtSails) return &currentShare_[kJobSailors];

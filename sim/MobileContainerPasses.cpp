@@ -461,6 +461,9 @@ bool CMobileContainer::HandleBoatContact(CMobileObject* a, CMobileObject* b, int
       cargo->SetGold(0);
       for (int list = 0; list < CCargo::kLists; ++list) own->AddToList(list, cargo->GetList(list), report);
     }
+    // Mended: the boat's goods are the taker's now; left in the boat, a ship's launch would bring
+    // them aboard its own ship again.
+    cargo->Empty();
   }
   if (viewed) Host().ShowStatusMessage(text, 32);
   const uint16_t boatId = boat->GetId();

@@ -7,7 +7,6 @@
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
 #include "sim/MobileWithSails.h"
-#include "sim/WaypointRoute.h"
 
 namespace {
 
@@ -51,16 +50,7 @@ CMobileWithSails* CreateSailingShip(CMobileContainer& container, const std::stri
 CLaunch* CreateLaunch(CMobileContainer& container, const std::string& captainName, int32_t /*unused*/,
                       const IntPoint& target, double heading, bool aiControlled, int32_t nation) {
   auto* launch = new CLaunch(captainName, container.NewId(), aiControlled, nation);
-  // The launch's placement as a lifeboat, made here until the launch's trips come with its own
-  // placement: a one-point route places it and keeps no route.
-  launch->SetLaunchState(kLaunchLifeboat);
-  WaypointRouteRecord place;
-  place.count = 1;
-  place.points[0] = target;
-  launch->SetRoute(place, false);
-  launch->SetActiveByDistance(0);
-  launch->SetHeading(heading);
-  launch->SetRudder(0);
+  launch->PlaceAsLifeboat(target, heading);
   return Register(container, launch);
 }
 

@@ -13,6 +13,7 @@
 
 class CCargo;
 class CLaunch;
+class CPort;
 class CSupplyBoxList;
 
 // By campaign side (nations 0..3): bit n set means the player's hold is restocked at the start
@@ -144,6 +145,24 @@ class CMobileWithSails : public CMobileObject {
   CLaunch* GetLaunch() const { return launch_.get(); }
   // Gives the ship another launch in place of its own.
   void SetLaunch(std::unique_ptr<CLaunch> launch);
+
+  // --- Launch orders (sim/MobileWithSailsLaunch.cpp) --------------------------------------------
+  // Each runs in the handler of its game message, on every peer; a refusal is told to the player
+  // whose ship it is. What a trade trip carries is planned first, by messages of its own: crates
+  // of a kind to carry from the hold, or to receive, and the gold to carry. An order spends the
+  // plan, and so does a refusal.
+  void PlanLaunchCargo(uint32_t kind, uint16_t crates, bool toReceive);
+  void PlanLaunchGold(uint32_t gold);
+  void ClearLaunchPlan();
+  // The launch rows to the port with the plan's goods and gold; the ship heaves to.
+  void SendLaunchToPort(CPort* port);
+  // Both launches meet half way, each with its ship's plan, when a mission is loaded and the
+  // other ship is willing: the mission's trading ship (named), or one whose captain was made
+  // willing. Both ships heave to.
+  void SendLaunchToShip(CMobileWithSails* other, bool missionLoaded, bool missionTradingShip);
+  // The men on the marines job row to the port and go ashore there.
+  void LaunchMarineAssault(CPort* target);
+  void RecallLaunch();
 
   // --- State ----------------------------------------------------------------------------------
   const std::string& GetShipName() const { return shipName_; }

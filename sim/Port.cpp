@@ -1,6 +1,7 @@
 // A port of the land map: its creation, its nation's neighbourhood and its tick.
 #include "sim/Port.h"
 
+#include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/Projectile.h"
@@ -56,8 +57,10 @@ bool CPort::IsMobileNear(const CMobileObject& mobile) const {
 }
 
 void CPort::Tick() {
-  // Here a docked trading launch counts down its time at the dock and is sent home, with the
-  // launch's visit.
+  if (launchCountdown_ != 0 && --launchCountdown_ == 0) {
+    if (CLaunch* launch = DockedLaunch()) launch->ReturnToShip();
+    dockedLaunchId_ = 0xFFFF;
+  }
   for (CPortLandBattery* battery : batteries_) battery->Tick(*this);
 
   const bool regrowth = SimMissionTick() % kRegrowthTicks == 0;
@@ -72,7 +75,7 @@ void CPort::Tick() {
     damage_[i] = 0;
     lastShooter_[i] = CProjectile::kNoOwner;
   }
-  // Here the marine parties ashore fight the garrison, with the port's assault.
+  if (!parties_.empty()) ResolveAssault();
 }
 
 void CPort::CreditEmptiedGarrison(uint16_t shooter) const {

@@ -10,8 +10,10 @@
 
 #include "base/Geometry.h"
 #include "sim/Cargo.h"
+#include "sim/MarineParty.h"
 #include "sim/ProjectileLauncher.h"
 
+class CLaunch;
 class CMobileObject;
 class CProjectile;
 
@@ -140,8 +142,30 @@ class CPort {
   // to, or a building already 100% damaged, lets it fly on; otherwise the damage waits for the
   // port's next tick and the shot's flight ends. 1 when it struck, 0 when it flies on.
   uint32_t HitBuilding(uint32_t index, CProjectile* shot);
-  // The port's tick: the batteries, then the damage of the tick into garrison losses.
+  // The port's tick: a docked trading launch's time at the dock, the batteries, the damage of
+  // the tick into garrison losses, then the assault while marines are ashore.
   void Tick();
+
+  // --- Launches and the assault (sim/PortAssault.cpp) -----------------------------------------
+  // A launch at the dock. A trading launch hands over its gold and goods, the port paying for
+  // the goods at its buying prices; it takes the goods it came for, crate by crate while their
+  // selling prices are covered, and what is left of the purse; 64 ticks later the port sends
+  // it home. A launch of marines puts two ashore as a new party.
+  void ReceiveLaunch(CLaunch& launch);
+  // One assault tick: the parties are reinforced from the docked launch, fight and fall; the
+  // port is captured when no building has a man left.
+  void ResolveAssault();
+  // Marines come ashore from the docked launch into the party.
+  void ReinforceParty(CMarineParty& party);
+  // The tick's losses go to the strongest manned building.
+  void ApplyAssaultLosses(uint32_t losses);
+  // The port falls to the party at the head of the list: the survivors garrison it, men beyond
+  // its room become cargo.
+  void Capture();
+  const CMarinePartiesList& GetParties() const { return parties_; }
+  uint16_t GetDockedLaunchId() const { return dockedLaunchId_; }
+  uint16_t GetLaunchCountdown() const { return launchCountdown_; }
+  bool MarinesLanded() const { return marinesLanded_ != 0; }
 
   const std::string& GetName() const { return name_; }
   int32_t GetGoodsProfile() const { return goodsProfile_; }
@@ -169,6 +193,10 @@ class CPort {
   // A building's garrison fell to 0 under a shot of that owner: the players' tally of emptied
   // garrisons.
   void CreditEmptiedGarrison(uint16_t shooter) const;
+  // The docked launch, null when the id names none (or no launch).
+  CLaunch* DockedLaunch() const;
+  void TradeWith(CLaunch& launch);
+  void LandMarines(CLaunch& launch);
 
   std::vector<std::unique_ptr<CPortBuilding>> buildings_;
   // The batteries again, in the order added; the buildings array owns them.
@@ -190,9 +218,12 @@ class CPort {
   std::string text_;
   std::vector<std::string> rumours_;
   std::unique_ptr<CCargo> cargo_;
-  // Here the marine parties ashore join with the port's assault, and a docked launch's visit
-  // (marines landed, the ticks until a trading launch is sent home, the launch's id) with the
-  // launch.
+  CMarinePartiesList parties_;
+  // A docked launch's visit: it brought marines, the ticks until a trading launch is sent home,
+  // its id.
+  uint32_t marinesLanded_ = 0;
+  uint16_t launchCountdown_ = 0;
+  uint16_t dockedLaunchId_ = 0xFFFF;
   // The one draw that prices and stocks every good of the port, entry x 1/32767.
   float stockRoll_ = 0.0f;
 };

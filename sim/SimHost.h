@@ -33,7 +33,7 @@ enum class SeaEffect : uint8_t {
 };
 
 // The debriefing tallies of a player slot that the damage model and the ports raise.
-enum class PlayerTally : uint8_t { kShotsFired, kShotsHit, kShipsSunk, kGarrisonsEmptied };
+enum class PlayerTally : uint8_t { kShotsFired, kShotsHit, kShipsSunk, kGarrisonsEmptied, kPortsOccupied };
 
 // The game layer implements this; tests use a recording stand-in. Lock-step: nothing called
 // through it may change simulation state, and no answer it gives may steer the simulation, so

@@ -14,6 +14,7 @@
 #include "platform/System.h"
 #include "sim/CrewWithGuns.h"
 #include "sim/CrewWithSails.h"
+#include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileShip.h"
@@ -147,11 +148,18 @@ TEST_F(ShipCommands, CommandsForNoMobileOrTheWrongKindAreDropped) {
   const uint32_t whaleWord = static_cast<uint32_t>(whale->GetId()) << 16;
   h.process().ticking = 1;
   for (uint32_t type : {REQ_NEW_FURLING, REQ_GUNFIRE, REQ_NEW_HEADING, SET_RUDDER, CHANGE_SHOT_TYPE, CHANGE_MEN_ON_JOB,
-                        REPAIR_CREW_EMPHASIS, GRAPPLING_LINE_REEL_STATE, CUT_GRAPPLING_LINE, START_BOARDING}) {
+                        REPAIR_CREW_EMPHASIS, GRAPPLING_LINE_REEL_STATE, CUT_GRAPPLING_LINE, START_BOARDING,
+                        LAUNCH_CARGO, LAUNCH_GOLD, LAUNCH_TO_PORT, LAUNCH_TO_SHIP, LAUNCH_MARINES, LAUNCH_RECALL}) {
     Send(type, whaleWord, 1);          // a whale has no sailing crew, no line
     Send(type, 0x7777u << 16, 1);      // an id that names no mobile
   }
   EXPECT_EQ(StateOf(*ship), before);
+  EXPECT_FALSE(ship->GetLaunch()->IsAway());
+  // The player's own ship with a port that is not there, or another ship that is none.
+  Send(LAUNCH_TO_PORT, First(), 0);
+  Send(LAUNCH_MARINES, First(), words::kNoPortTarget);
+  Send(LAUNCH_TO_SHIP, First(), whale->GetId());
+  EXPECT_FALSE(ship->GetLaunch()->IsAway());
   h.process().ticking = 0;
   EXPECT_EQ(game.Mobiles()->GetMobile(whale->GetId()), whale);
   Send(SCUTTLE_ENEMY_SHIP, First(), 0x7777);

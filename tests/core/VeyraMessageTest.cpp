@@ -152,6 +152,24 @@ TEST(WordLayouts, MenOnJobClampsAPositionPastItsFieldTo63) {
   }
 }
 
+TEST(WordLayouts, LaunchCargoKeepsKindCratesAndDirectionApart) {
+  struct Case {
+    words::LaunchCargo fields;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {{0, 0, false}, 0x00000},    {{29, 0, false}, 0x0001D}, {{0, 255, false}, 0x0FF00},
+      {{0, 0, true}, 0x10000},     {{42, 7, true}, 0x1072A},  {{255, 255, true}, 0x1FFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(words::EncodeLaunchCargo(c.fields), c.word);
+    EXPECT_EQ(words::DecodeLaunchCargo(c.word), c.fields);
+  }
+  // Bits above 16 carry nothing.
+  EXPECT_EQ(words::DecodeLaunchCargo(0xFFFE0000u | 0x0305u), (words::LaunchCargo{5, 3, false}));
+}
+
 struct RouterFixture : ::testing::Test {
   plat::HeadlessBackend backend;
   plat::System system{backend};
@@ -195,6 +213,9 @@ TEST(MessageNames, TableAndItsGaps) {
       {0x801C, "NET_SERVER_WENT_DOWN"}, {0x801D, "Unknown Message"}, {0x801F, "START_MULTI_PLAYER_GAME"},
       {0x8024, "RESUME_GAME"},      {0x8025, "Unknown Message"}, {0x8000, "Unknown Message"},
       {0x8026, "Unknown Message"},  {0, "Unknown Message"},
+      {0x802F, "Unknown Message"},  {0x8030, "LAUNCH_CARGO"},   {0x8031, "LAUNCH_GOLD"},
+      {0x8032, "LAUNCH_TO_PORT"},   {0x8033, "LAUNCH_TO_SHIP"}, {0x8034, "LAUNCH_MARINES"},
+      {0x8035, "LAUNCH_RECALL"},    {0x8036, "Unknown Message"},
   };
   for (const Case& c : cases) EXPECT_STREQ(CMessageRouter::NameOfType(c.type), c.name) << std::hex << c.type;
 }

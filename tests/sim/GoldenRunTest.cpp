@@ -29,6 +29,7 @@ namespace {
 namespace lc = sample::landcode;
 using simtest::CDrivenShip;
 using simtest::OrderStream;
+using simtest::PrintingGolden;
 using simtest::ScenarioBuilder;
 using simtest::ScenarioResult;
 using simtest::SimWorld;
@@ -50,15 +51,10 @@ constexpr std::array<uint32_t, kGoldenCount> kSinglePlayerGolden = {
 };
 constexpr std::array<uint32_t, kGoldenCount> kNetworkGolden = {
     0x323BCF9A, 0x40878B48, 0xF8882515, 0x23025D42, 0xC554EFF7,
-    0xC70E495A, 0x28402284, 0x63011F3B, 0xDB86F2FB, 0xA5839BAA,
-    0x5535D31E, 0x323F2FB7, 0x3D5BFE57, 0xA4B3692A, 0xA32361C4,
-    0x8D9B377C, 0x96215309, 0x3171AB8C, 0xC326ABDE, 0xA13C64A1,
+    0xC70E495A, 0x90133B33, 0xD307082C, 0x34F947BF, 0xAF3BA9A1,
+    0x7FE6E847, 0x93502893, 0x83FCAF6E, 0x976FBF95, 0x8001BFA4,
+    0xF865BBE9, 0x3DC59553, 0xBBF2A423, 0x240C103A, 0xDBF4B6F6,
 };
-
-bool PrintingGolden() {
-  const char* value = std::getenv("SLT_PRINT_GOLDEN");
-  return value != nullptr && std::string(value) == "1";
-}
 
 // The mobiles, in the order of their ids, and the player slots of eight of them.
 enum : uint16_t {

@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "sim/Cargo.h"
+#include "sim/CrewWithSails.h"
+#include "sim/GunShot.h"
+#include "sim/MarineParty.h"
+#include "sim/Port.h"
 #include "sim/Launch.h"
 #include "sim/MobileContainer.h"
+#include "sim/MobileFactoryShips.h"
 #include "sim/MobileShip.h"
 #include "sim/WaypointRoute.h"
 #include "tests/sim/SimTestWorld.h"
@@ -166,6 +171,186 @@ TEST_F(LaunchFixture, ADockedLaunchWhoseMarinesWentAshoreComesAboardWithItsGoldA
   EXPECT_EQ(launch->GetFlags() & mobileflag::kAwake, 0);
   EXPECT_EQ(f.host.released, std::vector<uint16_t>{id}) << "its picture goes";
   EXPECT_TRUE(Sounds().empty()) << "no voice: the launch is back at once";
+}
+
+// The crates of a kind in a cargo.
+uint32_t Crates(const CCargo& cargo, uint32_t kind) {
+  uint32_t n = 0;
+  for (int list = 0; list < CCargo::kLists; ++list)
+    for (const CSupplyBox& box : cargo.GetList(list).GetBoxes()) n += box.kind == kind ? box.count : 0;
+  return n;
+}
+
+TEST_F(LaunchFixture, ALaunchSentToAPortStartsBesideItsShipHeadingStraightAtTheDockAndSlowsCloseIn) {
+  CMobileShip* ship = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
+  CPort port("Gull Rock", 0, 0, 2, 1000, 800, 0, 1, -1);
+  CLaunch* launch = ship->GetLaunch();
+  putOut.push_back(launch);
+  ASSERT_TRUE(launch->SendToPort(&port, 0, {}));
+  EXPECT_EQ(launch->GetPosition(), (IntPoint{1000, 988})) << "12 units toward the port";
+  EXPECT_DOUBLE_EQ(launch->GetAttitude()->heading, 0.0) << "due north, at the port";
+  EXPECT_EQ(launch->GetNextWaypoint(), port.GetDockPoint());
+  EXPECT_NE(launch->GetId(), kNoMobile);
+  EXPECT_EQ(f.container->GetMobile(launch->GetId()), launch);
+  EXPECT_TRUE(launch->IsOutboundFrom(ship));
+  // The way by the distance to the dock: full from 96 units, distance / 96 closer in, 0.1 at
+  // the least.
+  const struct {
+    int32_t distance;
+    double share;
+  } cases[] = {{188, 1.0}, {96, 1.0}, {48, 0.5}, {24, 0.25}, {9, 0.1}, {2, 0.1}};
+  double full = 0.0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    SimFixture::Place(*launch, {1000, 800 + c.distance});
+    launch->Integrate(1.0);
+    const double way = Length(launch->GetKinematics()->drive);
+    if (c.share == 1.0 && full == 0.0) full = way;
+    EXPECT_NEAR(way, full * c.share, full * 1e-9);
+  }
+  // Off the bearing by 90 degrees the launch slows by half.
+  SimFixture::Place(*launch, {1000, 800 + 188});
+  launch->SetHeading(90.0);
+  SimFixture::Turn(*launch, 90.0);
+  launch->Integrate(1.0);
+  EXPECT_NEAR(Length(launch->GetKinematics()->drive), full * 0.5, full * 0.02);
+}
+
+TEST_F(LaunchFixture, ALaunchShotOnItsWayIsBackAboardWithItsLoadAndAShotLifeboatGoes) {
+  CMobileShip* ship = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
+  CMobileShip* enemy = f.AddShip(kClass38Gunner, {3000, 1000}, 0.0, 1);
+  CPort port("Gull Rock", 0, 0, 2, 1000, 600, 0, 1, -1);
+  CLaunch* launch = ship->GetLaunch();
+  putOut.push_back(launch);
+  CSupplyBoxList goods;
+  goods.Add(CSupplyBox(12, 300.0f, 100, 3), 0);
+  const uint32_t gold = ship->GetCargo()->GetGold();
+  const uint32_t crates = Crates(*ship->GetCargo(), 12);
+  ASSERT_TRUE(launch->SendToPort(&port, 40, goods));
+  launch->goodsToReceive.Add(CSupplyBox(0, 0.0f, 0, 2), 0);
+  CGunShot shot(enemy->GetId());
+  EXPECT_TRUE(launch->OnProjectileHit(&shot, launch->GetPosition()));
+  EXPECT_EQ(launch->GetLaunchState(), kLaunchAboard);
+  EXPECT_EQ(f.container->GetMobile(launch->GetId()), nullptr);
+  EXPECT_EQ(ship->GetCargo()->GetGold(), gold + 40) << "nothing it carried is lost";
+  EXPECT_EQ(Crates(*ship->GetCargo(), 12), crates + 3);
+  EXPECT_TRUE(launch->goodsToReceive.GetBoxes().empty());
+  // It can be sent again.
+  EXPECT_TRUE(launch->SendToPort(&port, 0, {}));
+  EXPECT_EQ(Crates(*launch->GetCargo(), 12), 0u);
+
+  // A lifeboat hit is marked for the container's next pass, which deletes it.
+  CLaunch* boat = CreateLaunch(*f.container, "Captain Boat", 0, {1200, 1200}, 0.0, true, 0);
+  ASSERT_NE(boat, nullptr);
+  const uint16_t id = boat->GetId();
+  EXPECT_TRUE(boat->OnProjectileHit(&shot, boat->GetPosition()));
+  EXPECT_NE(boat->GetFlags() & mobileflag::kPendingRemoval, 0);
+  f.MakePlayer(ship);
+  f.container->RebuildActiveSet();
+  f.container->UpdateMobiles();  // sorted by distance, awake in its slot
+  f.container->UpdateMobiles();
+  EXPECT_EQ(f.container->GetMobile(id), nullptr);
+  f.MakePlayer(nullptr);
+}
+
+TEST_F(LaunchFixture, ALaunchPickedUpByAnotherShipGivesItsLoadOnceAndItsOwnShipTakesItsMarinesBack) {
+  CMobileShip* ship = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
+  CMobileShip* other = f.AddShip(kClass38Gunner, {1000, 700}, 0.0);
+  CPort port("Gull Rock", 0, 0, 2, 1000, 400, 0, 1, -1);
+  CLaunch* launch = ship->GetLaunch();
+  putOut.push_back(launch);
+  CSupplyBoxList goods;
+  goods.Add(CSupplyBox(12, 300.0f, 100, 3), 0);
+  const uint32_t ours = Crates(*ship->GetCargo(), 12);
+  const uint32_t theirs = Crates(*other->GetCargo(), 12);
+  ASSERT_TRUE(launch->SendToPort(&port, 0, goods));
+  EXPECT_TRUE(f.container->HandleBoatContact(launch, other, 0));
+  EXPECT_EQ(Crates(*other->GetCargo(), 12), theirs + 3) << "the taker has the goods";
+  EXPECT_EQ(Crates(*ship->GetCargo(), 12), ours) << "and the launch brings no copy home";
+  EXPECT_EQ(launch->GetLaunchState(), kLaunchAboard);
+
+  // Marines picked up by their own ship are back in its crew.
+  auto& crew = *static_cast<CCrewWithSails*>(ship->GetCrew());
+  const uint32_t men = crew.GetMen();
+  crew.SetJobTargets({0.0, 0.0, 0.0, 0.0, 1.0});
+  for (int i = 0; i < 400 && crew.GetMenOnJob(kJobMarines) < 20; ++i) crew.Tick();
+  ship->LaunchMarineAssault(&port);
+  ASSERT_EQ(launch->GetLaunchState(), kLaunchToPort);
+  EXPECT_GT(launch->GetMarinesAboard(), 0u);
+  EXPECT_EQ(crew.GetMen(), men) << "counted while away";
+  launch->SetLaunchState(kLaunchReturning);
+  EXPECT_TRUE(f.container->HandleBoatContact(launch, ship, 0));
+  EXPECT_EQ(launch->GetLaunchState(), kLaunchAboard);
+  EXPECT_EQ(launch->GetMarinesAboard(), 0u);
+  EXPECT_EQ(crew.GetMen(), men) << "and back aboard";
+}
+
+TEST_F(LaunchFixture, ALaunchAwayWhenItsShipLeavesTheWorldKeepsItsLoadAsTheSurvivorsBoat) {
+  f.host.missionInPlay = true;
+  CMobileShip* ship = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
+  CPort port("Gull Rock", 0, 0, 2, 1000, 400, 0, 1, -1);
+  CLaunch* launch = ship->GetLaunch();
+  CSupplyBoxList goods;
+  goods.Add(CSupplyBox(12, 300.0f, 100, 3), 0);
+  ASSERT_TRUE(launch->SendToPort(&port, 70, goods));
+  const uint16_t id = launch->GetId();
+  f.container->RemoveMobile(ship->GetId());
+  ASSERT_EQ(f.container->GetMobile(id), launch) << "the container has the boat now";
+  EXPECT_EQ(launch->GetLaunchState(), kLaunchSurvivors);
+  EXPECT_EQ(launch->GetMotherShip(), nullptr);
+  EXPECT_EQ(Crates(*launch->GetCargo(), 12), 3u);
+  EXPECT_EQ(launch->GetCargo()->GetGold(), 70u);
+  // The port's countdown, were it docked, sends a survivors' boat nowhere.
+  launch->ReturnToShip();
+  EXPECT_EQ(launch->GetLaunchState(), kLaunchSurvivors);
+}
+
+TEST_F(LaunchFixture, ShipOrdersAreRefusedWhileTheLaunchIsAwayOrWithoutMarines) {
+  CMobileShip* ship = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
+  CMobileShip* other = f.AddShip(kClass38Gunner, {1400, 1000}, 0.0, 0);
+  f.MakePlayer(ship);
+  CPort port("Gull Rock", 0, 0, 2, 1000, 400, 0, 1, -1);
+  auto said = [&] { return f.host.messages.empty() ? std::string() : f.host.messages.back().first; };
+  auto& crew = *static_cast<CCrewWithSails*>(ship->GetCrew());
+  crew.SetJobTarget(kJobMarines, 0.0);
+  crew.TakeMarinesForLaunch();  // nobody left on the marines job
+  ASSERT_EQ(crew.GetMenOnJob(kJobMarines), 0u);
+  ship->LaunchMarineAssault(&port);
+  EXPECT_EQ(said(), "Sir, we need to put men in marines to launch an assault.");
+  ship->LaunchMarineAssault(nullptr);
+  EXPECT_EQ(f.host.SoundFiles().back(), "Sounds\\Anglish Dialog\\Sorry_captain1.wav");
+  EXPECT_FALSE(ship->GetLaunch()->IsAway());
+  ship->SendLaunchToShip(other, false, true);
+  EXPECT_EQ(said(), "Sorry Captain, they don't seem to want to trade with us.") << "no mission";
+  putOut.push_back(other->GetLaunch());
+  ASSERT_TRUE(other->GetLaunch()->SendToPort(&port, 0, {}));
+  ship->SendLaunchToShip(other, true, true);
+  EXPECT_EQ(said(), "Sorry Captain, we have to wait for their launch to return.");
+  putOut.push_back(ship->GetLaunch());
+  ship->SendLaunchToPort(&port);
+  ASSERT_TRUE(ship->GetLaunch()->IsAway());
+  ship->SendLaunchToShip(other, true, true);
+  EXPECT_EQ(said(), "Sorry Captain, we have to wait for our launch to return.");
+  const IntPoint next = ship->GetLaunch()->GetNextWaypoint();
+  ship->SendLaunchToPort(&port);
+  EXPECT_EQ(said(), "Sorry Captain, we have to wait for the launch to return.");
+  EXPECT_EQ(ship->GetLaunch()->GetNextWaypoint(), next) << "only the message";
+  f.MakePlayer(nullptr);
+}
+
+TEST(LaunchAtTheEnd, AContainerDeletedWithALaunchAwayNearerThanItsShipFreesEachOnce) {
+  // The launch lies nearer the player's ship than its own ship does, so the entries sorted by
+  // distance put it first; its ship deletes it with the container.
+  SimFixture f;
+  CPort port("Gull Rock", 0, 0, 2, 1000, 1000, 0, 1, -1);
+  CMobileShip* player = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
+  CMobileShip* ship = f.AddShip(kClass38Gunner, {1600, 1000}, 0.0);
+  f.MakePlayer(player);
+  ASSERT_TRUE(ship->GetLaunch()->SendToPort(&port, 0, {}));
+  f.container->RebuildActiveSet();
+  f.container->UpdateMobiles();
+  f.MakePlayer(nullptr);
+  EXPECT_EQ(f.container->GetMobile(ship->GetLaunch()->GetId()), ship->GetLaunch());
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ class RecordingSimHost final : public SimHost, public LandViewHost {
   std::array<uint32_t, 8> shotsHit{};
   std::array<uint32_t, 8> shipsSunk{};
   std::array<uint32_t, 8> garrisonsEmptied{};
+  std::array<uint32_t, 8> portsOccupied{};
   std::vector<uint32_t> shotsHitSlots;  // the slot of each shot that hit, in order
   // The classes the player's ship was put back into play as.
   std::vector<int32_t> playerRespawns;
@@ -145,6 +146,7 @@ class RecordingSimHost final : public SimHost, public LandViewHost {
     if (slot >= shotsHit.size()) return;
     ++(tally == PlayerTally::kShotsHit           ? shotsHit
        : tally == PlayerTally::kGarrisonsEmptied ? garrisonsEmptied
+       : tally == PlayerTally::kPortsOccupied    ? portsOccupied
                                                  : shipsSunk)[slot];
   }
   void PlayersShipRespawned(int32_t classCode) override { playerRespawns.push_back(classCode); }

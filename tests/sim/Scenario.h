@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,29 @@
 #include "tools/sample/SampleLand.h"
 
 namespace simtest {
+
+// Golden runs print their lists instead of checking them under SLT_PRINT_GOLDEN=1.
+inline bool PrintingGolden() {
+  const char* value = std::getenv("SLT_PRINT_GOLDEN");
+  return value != nullptr && std::string(value) == "1";
+}
+
+// Open sea with one port: its harbour at tile (64, 64), one building of a garrison south of it.
+inline sample::SampleLand OnePortLand(uint32_t garrison) {
+  namespace lc = sample::landcode;
+  sample::SampleLand d = sample::SampleLand::Sea(128, 128);
+  d.At(64, 64) = lc::Harbour(sample::SampleCoastRegions()[0], 1, 1);
+  d.At(64, 65) = lc::Building(sample::SampleBuildingSets()[0], 1, 0);
+  sample::SamplePort port;
+  port.name = "Gull Rock";
+  port.harbourColumn = 64;
+  port.harbourRow = 64;
+  port.extraGarrison = garrison;
+  port.nationCode = 2;
+  port.buildings.push_back({64, 65});
+  d.ports.push_back(port);
+  return d;
+}
 
 struct ScenarioResult {
   std::vector<uint32_t> checksums;  // after each tick, in order
