@@ -63,6 +63,7 @@ BaggageContents BuildSampleBaggage() {
   AddChartContent(contents);
   AddModelContent(contents);
   AddPanelContent(contents);
+  AddSoundContent(contents);
   return contents;
 }
 
