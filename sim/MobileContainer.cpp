@@ -496,6 +496,16 @@ int CMobileContainer::PlayEffect(uint32_t effectId, const DoublePoint& position)
   return 0;
 }
 
+namespace {
+constexpr size_t kReelSound = 5;
+}  // namespace
+
+void CMobileContainer::StartReelSound() {
+  Host().PlaySound({kEffectSoundFiles[kReelSound], nullptr, kReelVolume, true});
+}
+
+void CMobileContainer::StopReelSound() { Host().StopSound(kEffectSoundFiles[kReelSound]); }
+
 int CMobileContainer::PlayGunEffect(uint32_t effectId, double fraction, bool unplaced, const DoublePoint& position) {
   if (effectId != kGunEffect || !effectGroupsReady_) return 0;
   const size_t group = fraction < 0.333333 ? 6 : (fraction < 0.666666 ? 7 : 8);

@@ -159,6 +159,11 @@ class CMobileContainer {
   int PlayEffect(uint32_t effectId, const DoublePoint& position);
   int PlayGunEffect(uint32_t effectId, double fraction, bool unplaced, const DoublePoint& position);
   int PlayEffectUnplaced(uint32_t effectId);
+  // The container's looping sound of a grappling line reeling in, started and stopped by the
+  // line's owner: the single sound 5 played looping at -500.
+  static constexpr int32_t kReelVolume = -500;
+  static void StartReelSound();
+  static void StopReelSound();
 
   // --- Tables ---------------------------------------------------------------------------------
   // The mass of a class in the ram response and the grappling pull.

@@ -341,6 +341,12 @@ bool CMobileWithSails::FireGrapplingHook(int32_t /*side*/) { return false; }
 
 bool CMobileWithSails::SetGrapplingLineState(uint32_t state) {
   if (grapplingLineState_ == kNoGrapplingLine || state > 2) return false;
+  // The reel is heard while the line reels in. Kept quirk: a second order to reel in stops the
+  // sound and starts none.
+  constexpr uint16_t kReelingIn = 2;
+  const bool wasReeling = grapplingLineState_ == kReelingIn;
+  if (wasReeling) CMobileContainer::StopReelSound();
+  if (state == kReelingIn && !wasReeling) CMobileContainer::StartReelSound();
   grapplingLineState_ = static_cast<uint16_t>(state);
   return true;
 }

@@ -131,7 +131,8 @@ class CMobileWithSails : public CMobileObject {
   static constexpr uint16_t kNoGrapplingLine = 0xFFFF;
   uint16_t GetGrapplingLineState() const { return grapplingLineState_; }
   // Sets the line state 0..2 (2 reels the line in); false, nothing changed, for another state or
-  // a ship without a turret. The reel's sound and pull come with the grappling hooks and lines.
+  // a ship without a turret. Reeling in loops the reel sound; leaving it stops the sound. The
+  // pull comes with the grappling hooks and lines.
   bool SetGrapplingLineState(uint32_t state);
   bool IsTradeStopped() const { return isTradeStopped_ != 0; }
   void SetTradeStopped(bool stopped) { isTradeStopped_ = stopped ? 1 : 0; }
