@@ -86,8 +86,9 @@ uint16_t CSound::CDirSoundMngr::CreateSlot(uint32_t wavBytes) {
 
 uint16_t CSound::CDirSoundMngr::Load(const std::string& fileName, CSound* owner) {
   EndOfSoundPass();
+  // Without an output no slot can be had: the file is not read for nothing.
   CWav wav;
-  if (!wav.Read(fileName)) return kNone;
+  if (IsInitialized() && !wav.Read(fileName)) return kNone;
   const uint16_t slot = CreateSlot(wav.GetSize());
   if (slot == kNone) {
     plat::debugOutput("Error in CreateSoundBuffer() - " + fileName + "\n");

@@ -86,7 +86,7 @@ class CSound::CDirSoundMngr {
   void Recount();
   void CountDown();
 
-  plat::SoundMixer mixer_;
+  plat::SoundMixer& mixer_ = plat::processMixer();
   uint16_t nextFree_ = 0;
   uint16_t highWater_ = 0;
   std::array<CSound*, kSlots> owners_{};

@@ -297,6 +297,16 @@ void SoundMixer::advance(size_t frames) {
   framesMixed_ += frames;
 }
 
+SoundMixer& processMixer() {
+  // Never destroyed: sounds and streams held by static objects may let go of it at any point
+  // of the program's end.
+  static SoundMixer* mixer = new SoundMixer();
+  return *mixer;
+}
+
+bool attachStream(PcmStream* stream, StreamLine line) { return processMixer().attachStream(stream, line); }
+void detachStream(PcmStream* stream) { processMixer().detachStream(stream); }
+
 bool AudioOutput::open(SoundMixer& mixer) {
   if (mixer_ == &mixer) return true;
   close();

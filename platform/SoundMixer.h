@@ -136,6 +136,10 @@ class SoundMixer {
   std::array<int16_t, kChunkFrames * kMixChannels> pulled_{};
 };
 
+// The process's one mixer: the sound manager's voices, the attached streams (attachStream in
+// AudioStream.h) and the volume controls' gains. Made on first use, never destroyed.
+SoundMixer& processMixer();
+
 // A device (or a stand-in) that pulls a mixer. An output pulls at most one mixer at a time,
 // and a mixer is pulled by at most one output.
 class AudioOutput {

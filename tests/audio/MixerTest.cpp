@@ -107,6 +107,19 @@ TEST(SoundMixer, StreamsMixUnderTheirLineUntilDetached) {
   EXPECT_EQ(out[0], 2000);
 }
 
+TEST(SoundMixer, AStreamAttachedThroughItsHeaderPlaysOnTheSoundManagersMixer) {
+  Ramp music;
+  ASSERT_TRUE(plat::attachStream(&music, plat::StreamLine::kMusic));
+  EXPECT_EQ(&CSound::Mixer(), &plat::processMixer());
+  std::vector<int16_t> out(4 * plat::kMixChannels);
+  CSound::Mixer().mix(out.data(), 4);
+  EXPECT_EQ(out[0], 4000);
+  EXPECT_EQ(music.pulls, 1);
+  plat::detachStream(&music);
+  CSound::Mixer().mix(out.data(), 4);
+  EXPECT_EQ(music.pulls, 1);
+}
+
 TEST(VolumeControls, LevelsSetTheMixersGainsAndSurviveInTheSettings) {
   EXPECT_FLOAT_EQ(CMixer::GainOf(255), 1.0f);
   EXPECT_FLOAT_EQ(CMixer::GainOf(0), 0.0f);

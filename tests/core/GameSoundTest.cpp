@@ -101,7 +101,13 @@ TEST_F(GameSoundFixture, ABroadsideSoundsAtThePanAndVolumeOfItsDistance) {
     EXPECT_EQ(e.pan, 8000) << "to the east";
   }
   CSound::Mixer().clearEvents();
+  h.game().SetPlayerShipPointers(player, player, player);
   Broadside(player);
+  // The captain's order is heard at once, in the voice of the ship's nation.
+  const std::vector<plat::MixEvent> order = Played("Anglish Dialog\\");
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_TRUE(order[0].name.find("Fire") != std::string::npos || order[0].name.find("Men_to_guns") != std::string::npos)
+      << order[0].name;
   const std::vector<plat::MixEvent> own = TicksUntilGunsSound();
   ASSERT_FALSE(own.empty());
   EXPECT_GT(own.front().volume, -100) << "aboard";
