@@ -49,10 +49,13 @@ TEST_F(SoundFixture, ASoundPlayedAgainWhilePlayingOverlapsWithACopyFreedWhenItEn
   EXPECT_EQ(manager.PlayingCount(), 2);
   Wait(120);  // both have ended
   EXPECT_FALSE(shot.IsPlaying());
-  CSound other(Path("short.wav"), true);  // a request runs the end-of-sound pass
+  manager.EndOfSoundPass();  // as the next request runs it
   EXPECT_EQ(manager.StateOf(shot.slot()), M::kLoaded);
-  EXPECT_FALSE(mixer.hasData(copy) && manager.OwnerOf(copy) == nullptr && copy != other.slot());
+  EXPECT_EQ(manager.StateOf(copy), M::kFree);
+  EXPECT_FALSE(mixer.hasData(copy));
   EXPECT_EQ(manager.PlayingCount(), 0);
+  CSound other(Path("short.wav"), true);
+  EXPECT_EQ(other.slot(), copy) << "the freed slot is the next one taken";
 }
 
 TEST_F(SoundFixture, APositionalSoundTakesVolumeAndPanFromItsDistance) {
@@ -96,6 +99,13 @@ TEST_F(SoundFixture, AReleasedSoundPlaysToItsEndAndItsSlotIsFreedThen) {
   EXPECT_EQ(manager.StateOf(slot), M::kFree);
   EXPECT_FALSE(mixer.hasData(slot));
   EXPECT_LT(manager.GetBytesLoaded(), bytes) << "its bytes left the count";
+  // A looping source let go is freed at once, and its bytes leave the count too (mended: only
+  // an idle source's did).
+  auto loop = std::make_unique<CSound>(Path("short.wav"), true);
+  ASSERT_EQ(loop->PlaySoundContinuously(), 1);
+  const uint32_t withLoop = manager.GetBytesLoaded();
+  loop.reset();
+  EXPECT_EQ(manager.GetBytesLoaded(), withLoop - 100 * 22050 / 1000 * 2);
 }
 
 TEST_F(SoundFixture, AFullTableRefusesTheNextLoadAndNamesTheFile) {
