@@ -1,4 +1,4 @@
-// CD music and the mixer's volume controls.
+// CD music.
 #include "audio/Redbook.h"
 
 // There is no disc: the device never opens, and the game plays without music.
@@ -9,6 +9,3 @@ bool CRedbook::Open(bool /*showErrors*/) {
 
 void CRedbook::Play(int32_t /*track*/) {}
 void CRedbook::LoopTrackRange(int32_t /*first*/, int32_t /*last*/) {}
-
-uint8_t CMixer::GetVolume(int /*line*/) const { return 0; }
-bool CMixer::SetVolume(int /*line*/, uint8_t /*volume*/) { return false; }

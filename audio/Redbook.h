@@ -1,4 +1,4 @@
-// CD music and the mixer's volume controls.
+// CD music.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,4 @@ class CRedbook {
 
  private:
   bool open_ = false;
-};
-
-class CMixer {
- public:
-  enum Line { kMaster = 0, kWave = 1, kCd = 2 };
-  CMixer() = default;
-  uint8_t GetVolume(int line) const;
-  bool SetVolume(int line, uint8_t volume);
 };

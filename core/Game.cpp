@@ -41,9 +41,11 @@ CGame::CGame(const GameUi& ui, RouterFactory& routers)
   simScope_ = std::make_unique<ScopedSimContext>(sim_);
   ResetPlayerSlots();
   if (ProcessState* p = ProcOrNull()) p->game = this;
+  CSound::WatchOptionWord(&settings.options);
 }
 
 CGame::~CGame() {
+  CSound::ForgetOptionWord(&settings.options);
   // A game still running at exit goes the way every game ends.
   DestroyWorld();
   DestroyFrontEnd();

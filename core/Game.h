@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/Mixer.h"
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
 #include "core/GameDisplay.h"
@@ -226,6 +227,13 @@ class CGame {
 
   // --- Start-up and states ----------------------------------------------------------------
   void PlayCursorMoveSound(bool silent);
+  // The volume controls (0 master, 1 sound effects, 2 music): a line set to a level 0..10 (a
+  // higher level only clicks), or moved by a number of levels; each plays the click and keeps
+  // the volume in the settings.
+  void SetMixerVolume(int line, uint32_t level);
+  void AdjustMixerVolume(int line, int32_t steps);
+  void ChangeVolume(int line, int32_t step) { AdjustMixerVolume(line, step); }
+  void KeepVolume(int line);
   bool SetDataFolder(const std::string& folder);
   const std::string& DataFolder() const { return dataFolder_; }
   // The start step the application's loop runs once.

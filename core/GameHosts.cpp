@@ -64,6 +64,9 @@ int CGameSimHost::PlaySound(const SoundCue& cue) {
   CSound& sound = SoundOf(cue.file);
   if (cue.volume != 0) sound.SetVolume(cue.volume);
   if (cue.loop) return sound.PlaySoundContinuously();
+  // The listener is the main view's followed point as the sound is asked for.
+  if (const CViewport* view = game_.MainViewport(); view != nullptr && cue.at != nullptr)
+    CSound::SetListener(view->Followed().x, view->Followed().y);
   return cue.at != nullptr ? sound.PlayPositionalSound(&cue.at->x, &cue.at->y) : sound.PlaySoundOnce();
 }
 

@@ -36,6 +36,7 @@ void CGame::StartUp(CVeyraApp* app) {
   // The rest in the table's order; full screen, which needed the display switched, came first.
   for (const appsettings::OptionSetting& s : appsettings::kOptionSettings)
     if (s.bit != GameOptions::kFullScreen && (app->*s.get)()) settings.options |= s.bit;
+  mixer.Load(app->Settings());
 
   ProcessState& process = Proc();
   plat::Window* splash = ui_.frontEnd.OpenStartUpSplash(frame, dataFolder_ + "GameMenus\\splash_legal.bmp");

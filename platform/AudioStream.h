@@ -23,4 +23,12 @@ class PcmStream {
 // Which of the mixer's volume controls a stream plays under, beside the master.
 enum class StreamLine { kMusic, kEffects };
 
+// The process's mixer (the one the sound manager plays on and the volume controls set) pulls
+// the stream from now on, mixed with the sounds under its line; false when it is attached
+// already or the mixer has no room for another. Call from the game's thread.
+bool attachStream(PcmStream* stream, StreamLine line);
+// The stream is pulled no more: once this returns, no Pull of it runs or will run. Call it
+// before the stream goes.
+void detachStream(PcmStream* stream);
+
 }  // namespace plat

@@ -10,6 +10,7 @@
 
 namespace plat {
 
+class AudioOutput;
 class Display;
 class System;
 class Timers;
@@ -79,6 +80,9 @@ class Backend {
   // Plays a movie file over the whole picture, modally, until it ends or the player skips it;
   // false when it cannot be played, and the caller goes on as if it had been skipped.
   virtual bool playMovie(const std::string& path) = 0;
+
+  // The sound device the sound manager's mixer plays on; null where there is none.
+  virtual AudioOutput* audioOutput() { return nullptr; }
 
   // The cursor picture or its visibility changed.
   virtual void cursorChanged(uint32_t /*cursorId*/, bool /*visible*/) {}

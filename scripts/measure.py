@@ -112,7 +112,10 @@ class Game:
         self.log_path = os.path.join(self.home, "frames.log")
         self.env = dict(os.environ, DISPLAY=display, SLT_FRAME_LOG=self.log_path,
                         XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"))
+                        XDG_DATA_HOME=os.path.join(self.home, "data"),
+                        # A machine without a sound device mixes on SDL's dummy driver, as
+                        # the game would on a device, instead of stopping at the box that says so.
+                        SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
         self.log = FrameLog(self.log_path)
         self.xdotool("mousemove", str(FRAME_W // 2), str(FRAME_H // 2))
         self.started_ns = time.time_ns()

@@ -51,6 +51,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(o
   } else {
     timers_ = std::make_unique<RealTimers>();
   }
+  audio_ = std::make_unique<HeadlessAudio>(*timers_);
 }
 
 HeadlessBackend::~HeadlessBackend() = default;

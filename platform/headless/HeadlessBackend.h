@@ -11,6 +11,7 @@
 #include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/Timers.h"
+#include "platform/headless/HeadlessAudio.h"
 
 namespace plat {
 
@@ -96,6 +97,8 @@ class HeadlessBackend final : public Backend {
   void cursorChanged(uint32_t cursorId, bool visible) override;
   // Records the movie and answers as a test set (by default that it cannot be played).
   bool playMovie(const std::string& path) override;
+  AudioOutput* audioOutput() override { return audio_.get(); }
+  HeadlessAudio& headlessAudio() { return *audio_; }
   bool setClipboardText(const std::string& text) override {
     clipboard_ = text;
     return true;
@@ -143,6 +146,8 @@ class HeadlessBackend final : public Backend {
   bool moviesPlay_ = false;
   std::function<void()> whileMoviePlays_;
   std::string clipboard_;
+  // Last: it stops pulling the mixer before the clock it reads goes.
+  std::unique_ptr<HeadlessAudio> audio_;
 };
 
 }  // namespace plat

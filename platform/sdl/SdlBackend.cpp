@@ -397,9 +397,11 @@ SdlBackend::SdlBackend() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
   wakeEvent_ = SDL_RegisterEvents(1);
   display_ = std::make_unique<SdlDisplay>();
+  audio_ = std::make_unique<SdlAudio>();
 }
 
 SdlBackend::~SdlBackend() {
+  audio_.reset();
   display_.reset();
   // A box left showing on its thread still runs inside SDL; the process is ending anyway.
   if (!boxAbandoned_) SDL_Quit();

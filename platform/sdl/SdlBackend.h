@@ -11,6 +11,7 @@
 #include "platform/Surface.h"
 #include "platform/Termination.h"
 #include "platform/Timers.h"
+#include "platform/sdl/SdlAudio.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -97,6 +98,7 @@ class SdlBackend final : public Backend {
   void warpMouse(Point screen) override;
   void clipMouse(const Rect* screen) override;
   bool setClipboardText(const std::string& text) override;
+  AudioOutput* audioOutput() override { return audio_.get(); }
 
  private:
   struct PendingBox;
@@ -105,6 +107,7 @@ class SdlBackend final : public Backend {
   TerminationHandlers termination_;
   RealTimers timers_;
   std::unique_ptr<SdlDisplay> display_;
+  std::unique_ptr<SdlAudio> audio_;
   uint32_t wakeEvent_ = 0;
   std::mutex boxMutex_;
   std::shared_ptr<PendingBox> box_;  // the box being waited for, which wake() stops waiting for

@@ -13,6 +13,7 @@
 #include "core/SaveFolder.h"
 #include "core/SaveJournal.h"
 #include "core/WorldFile.h"
+#include "audio/Wav.h"
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
 #include "sim/Cargo.h"
@@ -382,6 +383,38 @@ void AddModelSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
 
 }  // namespace
 
+// A few of the sample sounds, one of each format, and hand-made files of the chunks a reader
+// meets: a list chunk first, the data before the format, an odd chunk size.
+void AddSoundSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
+  constexpr size_t kLargestSound = 16 * 1024;
+  std::set<std::string> formats;
+  for (const sample::Member& member : contents.files) {
+    if (member.name.size() < 4 || member.name.compare(member.name.size() - 4, 4, ".wav") != 0) continue;
+    if (member.bytes.size() > kLargestSound || member.bytes.size() < 36) continue;
+    const std::string format(member.bytes.begin() + 20, member.bytes.begin() + 36);
+    if (formats.insert(format).second) corpus.Add("FuzzWavFile", member.name, member.bytes);
+  }
+  const Bytes body = EncodeWav(PcmFormat(2, 11025, 8), Bytes{1, 2, 3, 4, 5, 6});
+  auto riff = [](std::initializer_list<std::pair<const char*, Bytes>> chunks) {
+    Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    for (const auto& [id, bytes] : chunks) {
+      b.insert(b.end(), id, id + 4);
+      const uint32_t n = static_cast<uint32_t>(bytes.size());
+      for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(n >> (8 * i)));
+      b.insert(b.end(), bytes.begin(), bytes.end());
+      if (n & 1) b.push_back(0);
+    }
+    const uint32_t n = static_cast<uint32_t>(b.size() - 8);
+    for (int i = 0; i < 4; ++i) b[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
+    return b;
+  };
+  const Bytes format(body.begin() + 20, body.begin() + 36);
+  const Bytes samples(body.begin() + 44, body.end());
+  corpus.Add("FuzzWavFile", "list-first.wav", riff({{"LIST", {7, 7, 7}}, {"fmt ", format}, {"data", samples}}));
+  corpus.Add("FuzzWavFile", "data-first.wav", riff({{"data", samples}, {"fmt ", format}}));
+  corpus.Add("FuzzWavFile", "stereo-8.wav", body);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds <folder>\n");
@@ -400,5 +433,6 @@ int main(int argc, char** argv) {
   corpus.Add("FuzzMissionText", "sample-missions", sample::MakeMissionText());
   corpus.Add("FuzzMissionText", "open-ends", "[Header]\nVersion = 0\n[A01]\nMission_Name = x\nMission_Text{no end\nNumber = 2\n1 =");
   AddModelSeeds(corpus, contents);
+  AddSoundSeeds(corpus, contents);
   return corpus.Write(argv[1]) ? 0 : 1;
 }

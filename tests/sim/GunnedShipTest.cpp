@@ -489,3 +489,30 @@ TEST_F(GunnedShip, AnAiWarshipStoppedForATradeKeepsItsSailsFurled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GrapplingReel, ReelingInLoopsTheReelSoundAndLeavingItStopsIt) {
+  SimFixture f;
+  CMobileShip* ship = f.AddShip(kClass38Gunner, {1000, 1000}, 0.0);
+  ASSERT_NE(ship->GetGrapplingTurret(), nullptr);
+  constexpr const char* kReel = "Sounds\\Harpoon_reel_in.wav";
+  ASSERT_TRUE(ship->SetGrapplingLineState(1));
+  EXPECT_TRUE(f.host.sounds.empty()) << "a line that holds is silent";
+  ASSERT_TRUE(ship->SetGrapplingLineState(2));
+  ASSERT_EQ(f.host.sounds.size(), 1u);
+  EXPECT_EQ(f.host.sounds[0].file, kReel);
+  EXPECT_TRUE(f.host.sounds[0].loop);
+  EXPECT_EQ(f.host.sounds[0].volume, -500);
+  EXPECT_FALSE(f.host.sounds[0].placed);
+  // Mended: a second order to reel in stopped the sound and started none, so the line reeled
+  // in silence; the loop now plays on.
+  ASSERT_TRUE(ship->SetGrapplingLineState(2));
+  EXPECT_EQ(f.host.sounds.size(), 1u) << "started once";
+  EXPECT_TRUE(f.host.stopped.empty()) << "and still playing";
+  ASSERT_TRUE(ship->SetGrapplingLineState(0));
+  EXPECT_EQ(f.host.stopped, std::vector<std::string>{kReel}) << "a state of 2 left stops the reel";
+  EXPECT_FALSE(ship->SetGrapplingLineState(3));
+}
+
+}  // namespace

@@ -64,6 +64,7 @@ BaggageContents BuildSampleBaggage() {
   AddModelContent(contents);
   AddPanelContent(contents);
   AddDialogContent(contents);
+  AddSoundContent(contents);
   return contents;
 }
 

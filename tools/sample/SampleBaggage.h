@@ -59,6 +59,9 @@ void AddScreensContent(BaggageContents& contents);
 void AddMissionTextContent(BaggageContents& contents);
 std::string MakeMissionText();
 
+// Every sound file under "Sounds", short and synthesised.
+void AddSoundContent(BaggageContents& contents);
+
 BaggageContents BuildSampleBaggage();
 // Writes the folder: both archives and every loose file. False (with a reason) on failure.
 bool WriteSampleBaggage(const std::string& folder, std::string* error);
