@@ -111,20 +111,23 @@ MovieWatch::MovieWatch(GameHarness& h) : h_(h) {
   h_.system().setDispatchObserver([this](const plat::Message& m) {
     const plat::Window* target = h_.system().find(m.window);
     if (target == nullptr) return;
-    const bool movieWindow = target->title() == "MovieWnd";
-    const bool coverUp = target->parent() != nullptr && target->parent()->title() == "MovieWnd";
-    if (!movieWindow && !coverUp) return;
-    if (movieWindow && m.window != lastMovie_) {
+    const plat::Window* movie = target->title() == "MovieWnd" ? target : target->parent();
+    if (movie == nullptr || movie->title() != "MovieWnd") return;
+    const uint64_t now = h_.clock().nowMs();
+    if (movie->handle() != lastMovie_) {
       ++movies_;
-      lastMovie_ = m.window;
+      lastMovie_ = movie->handle();
+      firstMs = now;
     }
-    if (h_.process().currentSplash != nullptr && target->parent() != nullptr) {
-      const uint64_t now = h_.clock().nowMs();
+    lastMs = now;
+    const plat::Window* splash = h_.process().currentSplash;
+    if (splash != nullptr && splash->parent() == movie) {
       if (coverUpFirstMs == 0) coverUpFirstMs = now;
       coverUpLastMs = now;
+      underCoverUp = h_.display().screen().pixel(probe.x, probe.y);
     }
     centre_ = h_.display().screen().pixel(320, 240);
-    if (movieWindow && whilePlaying) whilePlaying();
+    if (target == movie && whilePlaying) whilePlaying();
   });
 }
 

@@ -123,9 +123,15 @@ class MovieWatch {
   int movies() const { return movies_; }
   // The centre's colour as the movie last drew it; 0xFFFF before any.
   uint16_t centre() const { return centre_; }
-  // Virtual milliseconds of the messages seen while the cover-up splash existed, first and last.
+  // Virtual milliseconds of the first and last message seen for a movie window, and of those
+  // seen while the cover-up was on the screen.
+  uint64_t firstMs = 0;
+  uint64_t lastMs = 0;
   uint64_t coverUpFirstMs = 0;
   uint64_t coverUpLastMs = 0;
+  // The pixel at `probe` as last seen while the cover-up was up.
+  plat::Point probe{165, 200};
+  uint16_t underCoverUp = 0xFFFF;
   // Called with each message for a movie window, before it is handled.
   std::function<void()> whilePlaying;
 
