@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/AudioStream.h"
 #include "platform/Files.h"
@@ -172,8 +173,12 @@ bool writeMusicFile(const std::string& path, const std::vector<int16_t>& samples
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
-  const bool flac = path.size() > 5 && path.compare(path.size() - 5, 5, ".flac") == 0;
-  info.format = (flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
+  auto endsWith = [&](std::string_view end) {
+    return path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+  };
+  info.format = endsWith(".flac") ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16
+                : endsWith(".ogg") ? SF_FORMAT_OGG | SF_FORMAT_VORBIS
+                                   : SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* file = sf_open(resolvePathForWrite(path).c_str(), SFM_WRITE, &info);
   if (file == nullptr) {
     if (error != nullptr) *error = path + ": " + sf_strerror(nullptr);

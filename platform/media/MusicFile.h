@@ -39,8 +39,8 @@ class MusicFile {
   std::string error_;
 };
 
-// Writes a mono or stereo 16-bit track as FLAC (by the name's ".flac") or WAV; the sample
-// generator's and the tests' way to make music. False with a reason.
+// Writes a mono or stereo 16-bit track as FLAC or OGG Vorbis (by the name's ".flac" or ".ogg")
+// or else WAV; the sample generator's and the tests' way to make music. False with a reason.
 bool writeMusicFile(const std::string& path, const std::vector<int16_t>& samples, int rate, int channels,
                     std::string* error);
 

@@ -64,10 +64,12 @@ TEST(MusicFile, ReadsEachKindAtTheMixersRateAndChannels) {
   const struct {
     const char* name;
     int rate, channels;
+    double slack;  // frames the length may be off by (a lossy coder pads its blocks)
   } cases[] = {
-      {"mono.wav", 11025, 1},
-      {"stereo.flac", 22050, 2},
-      {"fast.flac", 44100, 2},
+      {"mono.wav", 11025, 1, 4},
+      {"stereo.flac", 22050, 2, 4},
+      {"fast.flac", 44100, 2, 4},
+      {"lossy.ogg", 44100, 1, 600},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,10 +78,10 @@ TEST(MusicFile, ReadsEachKindAtTheMixersRateAndChannels) {
     ASSERT_TRUE(plat::writeMusicFile(path, Tone(c.rate, c.channels, 2.0, 441.0), c.rate, c.channels, &error)) << error;
     auto file = plat::MusicFile::open(path, &error);
     ASSERT_NE(file, nullptr) << error;
-    EXPECT_NEAR(static_cast<double>(file->lengthFrames()), 2.0 * plat::kMixRate, 2.0);
+    EXPECT_NEAR(static_cast<double>(file->lengthFrames()), 2.0 * plat::kMixRate, c.slack);
     std::vector<int16_t> all(3 * plat::kMixRate * plat::kMixChannels);
     const size_t got = file->read(all.data(), 3 * plat::kMixRate);
-    EXPECT_NEAR(static_cast<double>(got), 2.0 * plat::kMixRate, 4.0);
+    EXPECT_NEAR(static_cast<double>(got), 2.0 * plat::kMixRate, c.slack);
     all.resize(got * 2);
     // 441 Hz for two seconds: 1764 sign changes at any rate.
     EXPECT_NEAR(Crossings(all), 1764, 4);
@@ -91,7 +93,7 @@ TEST(MusicFile, ReadsEachKindAtTheMixersRateAndChannels) {
     }
     EXPECT_EQ(file->read(all.data(), 10), 0u);
     EXPECT_TRUE(file->seek(plat::kMixRate));
-    EXPECT_NEAR(static_cast<double>(file->read(all.data(), 3 * plat::kMixRate)), plat::kMixRate, 4.0);
+    EXPECT_NEAR(static_cast<double>(file->read(all.data(), 3 * plat::kMixRate)), plat::kMixRate, c.slack);
   }
 }
 
