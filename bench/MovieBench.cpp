@@ -1,7 +1,6 @@
 // Movies: one second of a movie decoded, scaled into the letter-box band and copied into the
 // 640 x 480 frame, as the movie window does it; the goal is five times faster than it plays.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,7 +47,8 @@ plat::MovieContent FullBandMovie() {
   for (int i = 0; i < 2 * m.fps; ++i) {
     std::vector<uint16_t> picture(640 * 256);
     for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 640; ++x) picture[static_cast<size_t>(y * 640 + x)] = static_cast<uint16_t>((x + 3 * i) ^ (y * 7));
+      for (int x = 0; x < 640; ++x)
+        picture[static_cast<size_t>(y * 640 + x)] = static_cast<uint16_t>((x + 3 * i) ^ (y * 7));
     m.pictures.push_back(std::move(picture));
   }
   m.sound.assign(2 * m.soundRate, 0);

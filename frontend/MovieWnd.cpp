@@ -44,10 +44,8 @@ CMovieWnd::~CMovieWnd() {
 
 const plat::MessageMap* CMovieWnd::messageMap() const {
   static const plat::MessageMapEntry kEntries[] = {
-      plat::on<&CMovieWnd::OnCreate>(plat::msg::Create),
-      plat::on<&CMovieWnd::OnPaint>(plat::msg::Paint),
-      plat::on<&CMovieWnd::OnIgnored>(plat::msg::LButtonDown),
-      plat::on<&CMovieWnd::OnIgnored>(plat::msg::KeyDown),
+      plat::on<&CMovieWnd::OnCreate>(plat::msg::Create),       plat::on<&CMovieWnd::OnPaint>(plat::msg::Paint),
+      plat::on<&CMovieWnd::OnIgnored>(plat::msg::LButtonDown), plat::on<&CMovieWnd::OnIgnored>(plat::msg::KeyDown),
       plat::on<&CMovieWnd::OnCoverUpTimer>(kMsgCoverUpTimer),
   };
   static const plat::MessageMap kMap{nullptr, kEntries};
@@ -68,8 +66,8 @@ plat::Rect CMovieWnd::Placement(const std::string& path, int32_t sourceWidth, in
 }
 
 bool CMovieWnd::Play(const std::string& path, plat::Window* parent, bool coverUp) {
-  if (!create(parent, {0, 0, kScreenWidth, kScreenHeight}, plat::style::Child | plat::style::ClipChildren | plat::style::Visible,
-              "MovieWnd"))
+  if (!create(parent, {0, 0, kScreenWidth, kScreenHeight},
+              plat::style::Child | plat::style::ClipChildren | plat::style::Visible, "MovieWnd"))
     return false;
   system_ = &system();
   invalidate();
@@ -88,7 +86,8 @@ intptr_t CMovieWnd::OnIgnored(uint32_t, uint32_t) { return 0; }
 intptr_t CMovieWnd::OnPaint(uint32_t, uint32_t) {
   plat::DeviceContext dc = getDC();
   dc.fillRect(clientRect(), kBlack);
-  if (showPicture_) dc.blit(picture_.view(), 0, 0, picture_.width(), picture_.height(), placement_.left, placement_.top);
+  if (showPicture_)
+    dc.blit(picture_.view(), 0, 0, picture_.width(), picture_.height(), placement_.left, placement_.top);
   validate();
   // The cover-up lies over the pictures: drawn again after each.
   if (coverUp_ != nullptr && coverUp_->exists()) {
@@ -185,7 +184,9 @@ bool CMovieWnd::destroyWindow() {
 void CMovieWnd::ArmCoverUpTimer(uint32_t delayMs) {
   plat::System* sys = system_;
   const plat::WindowHandle self = handle();
-  coverUpTimer_ = sys->timers().setOneShot(delayMs, [sys, self](uint32_t) { sys->post({self, kMsgCoverUpTimer, 0, 0}); });
+  coverUpTimer_ = sys->timers().setOneShot(delayMs, [sys, self](uint32_t) {
+    sys->post({self, kMsgCoverUpTimer, 0, 0});
+  });
 }
 
 intptr_t CMovieWnd::OnCoverUpTimer(uint32_t, uint32_t) {

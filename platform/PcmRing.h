@@ -26,7 +26,8 @@ class PcmRing {
   // Writes up to `frames` frames; returns how many fitted.
   size_t write(const int16_t* in, size_t frames) {
     const uint64_t w = written_.load(std::memory_order_relaxed);
-    const size_t n = std::min<size_t>(frames, capacity_ - static_cast<size_t>(w - read_.load(std::memory_order_acquire)));
+    const size_t n =
+        std::min<size_t>(frames, capacity_ - static_cast<size_t>(w - read_.load(std::memory_order_acquire)));
     for (size_t i = 0; i < n; ++i) {
       const size_t at = static_cast<size_t>((w + i) % capacity_) * kMixChannels;
       samples_[at] = in[i * kMixChannels];

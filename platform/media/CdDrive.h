@@ -71,7 +71,7 @@ class CdDrive {
   };
   // Where a track's frames begin in the ring's count of frames written.
   struct TrackStart {
-    uint64_t at = 0;      // frames written before it
+    uint64_t at = 0;  // frames written before it
     int track = 0;
     uint64_t offset = 0;  // mixer frames into the track at `at`
   };

@@ -127,8 +127,8 @@ struct MovieDecoder::Impl {
   std::vector<uint16_t> picture;
   uint64_t pictures = 0;
   double lastTime = -1.0;
-  bool inputEnded = false;   // no more packets
-  bool videoEnded = false;   // the video decoder gave its last picture
+  bool inputEnded = false;  // no more packets
+  bool videoEnded = false;  // the video decoder gave its last picture
   std::string error;
   SoundTrack sound;
   std::vector<int16_t> soundChunk;
@@ -158,9 +158,11 @@ bool MovieDecoder::Impl::openStreams() {
   if (par->width < 1 || par->height < 1 || par->width > kMaxSide || par->height > kMaxSide)
     return fail("pictures of a size we do not play");
   video.reset(avcodec_alloc_context3(codec));
-  if (video == nullptr || avcodec_parameters_to_context(video.get(), par) < 0) return fail("cannot decode its pictures");
+  if (video == nullptr || avcodec_parameters_to_context(video.get(), par) < 0)
+    return fail("cannot decode its pictures");
   video->thread_count = 1;
-  if (int r = avcodec_open2(video.get(), codec, nullptr); r < 0) return fail("cannot decode its pictures: " + avError(r));
+  if (int r = avcodec_open2(video.get(), codec, nullptr); r < 0)
+    return fail("cannot decode its pictures: " + avError(r));
   width = par->width;
   height = par->height;
   videoTimeBase = av_q2d(stream->time_base);
@@ -209,8 +211,8 @@ bool MovieDecoder::Impl::decodeSound() {
     if (most > 0) {
       soundChunk.resize(static_cast<size_t>(most) * kMixChannels);
       uint8_t* out[1] = {reinterpret_cast<uint8_t*>(soundChunk.data())};
-      const int made = swr_convert(resampler.get(), out, most, const_cast<const uint8_t**>(frame->extended_data),
-                                   frame->nb_samples);
+      const int made =
+          swr_convert(resampler.get(), out, most, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
       if (made > 0) sound.ring().write(soundChunk.data(), static_cast<size_t>(made));
     }
     av_frame_unref(frame.get());

@@ -65,9 +65,9 @@ struct MusicFile::Impl {
   SF_INFO info{};
   std::unique_ptr<MemoryFile> memory;
   RateConverter converter;
-  std::vector<int16_t> chunk;   // source frames
-  std::vector<int16_t> made;    // converted frames not handed out yet
-  size_t madeAt = 0;            // frames of `made` handed out
+  std::vector<int16_t> chunk;  // source frames
+  std::vector<int16_t> made;   // converted frames not handed out yet
+  size_t madeAt = 0;           // frames of `made` handed out
   bool ended = false;
 
   ~Impl() {
@@ -137,7 +137,8 @@ size_t MusicFile::read(int16_t* out, size_t frames) {
     const size_t ready = m.made.size() / kMixChannels - m.madeAt;
     if (ready > 0) {
       const size_t n = std::min(ready, frames - given);
-      std::memcpy(out + given * kMixChannels, m.made.data() + m.madeAt * kMixChannels, n * kMixChannels * sizeof(int16_t));
+      std::memcpy(out + given * kMixChannels, m.made.data() + m.madeAt * kMixChannels,
+                  n * kMixChannels * sizeof(int16_t));
       m.madeAt += n;
       given += n;
       continue;
@@ -150,7 +151,8 @@ size_t MusicFile::read(int16_t* out, size_t frames) {
       break;
     }
     m.made.resize(m.converter.outputBound(kChunkFrames) * kMixChannels);
-    const size_t made = m.converter.convert(m.chunk.data(), static_cast<size_t>(got), m.made.data(), m.made.size() / kMixChannels);
+    const size_t made =
+        m.converter.convert(m.chunk.data(), static_cast<size_t>(got), m.made.data(), m.made.size() / kMixChannels);
     m.made.resize(made * kMixChannels);
     m.madeAt = 0;
   }
@@ -176,7 +178,7 @@ bool writeMusicFile(const std::string& path, const std::vector<int16_t>& samples
   auto endsWith = [&](std::string_view end) {
     return path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
   };
-  info.format = endsWith(".flac") ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16
+  info.format = endsWith(".flac")  ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16
                 : endsWith(".ogg") ? SF_FORMAT_OGG | SF_FORMAT_VORBIS
                                    : SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* file = sf_open(resolvePathForWrite(path).c_str(), SFM_WRITE, &info);

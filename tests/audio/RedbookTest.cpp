@@ -140,8 +140,8 @@ TEST(Redbook, ModesHaveTheirNames) {
   const struct {
     int32_t mode;
     const char* name;
-  } cases[] = {{524, "Not Ready"}, {525, "Stop"}, {526, "Play"}, {527, "Unknown"}, {528, "Seek"},
-               {529, "Pause"},     {530, "Open"}, {-1, "Unknown"}};
+  } cases[] = {{524, "Not Ready"}, {525, "Stop"},  {526, "Play"}, {527, "Unknown"},
+               {528, "Seek"},      {529, "Pause"}, {530, "Open"}, {-1, "Unknown"}};
   for (const auto& c : cases) EXPECT_STREQ(CRedbook::GetModeName(c.mode), c.name) << c.mode;
 }
 

@@ -64,11 +64,20 @@ TEST_F(CdMusicTest, EachStatePlaysItsPairsFirstTrackOnTheEighthFrame) {
     bool won;
     int32_t track;  // 0: the state has no music of its own
   } cases[] = {
-      {kStateFrontEnd, 0, false, 9},    {kStateFrontEnd, 1, false, 10},  {kStateLoading, 2, false, 5},
-      {kStateLoading, 3, false, 3},     {kStateTradeWithShip, 0, false, 3}, {kStateShipYard, 1, false, 5},
-      {kStateSeaView, 0, false, 2},     {kStateChart, 1, false, 2},      {kStateMissionOver, 0, false, 8},
-      {kStateMissionOver, 1, false, 9}, {kStateMissionOver, 2, true, 7},  {kStateMissionOver, 3, true, 8},
-      {0, 0, false, 0},                 {10, 1, false, 0},
+      {kStateFrontEnd, 0, false, 9},
+      {kStateFrontEnd, 1, false, 10},
+      {kStateLoading, 2, false, 5},
+      {kStateLoading, 3, false, 3},
+      {kStateTradeWithShip, 0, false, 3},
+      {kStateShipYard, 1, false, 5},
+      {kStateSeaView, 0, false, 2},
+      {kStateChart, 1, false, 2},
+      {kStateMissionOver, 0, false, 8},
+      {kStateMissionOver, 1, false, 9},
+      {kStateMissionOver, 2, true, 7},
+      {kStateMissionOver, 3, true, 8},
+      {0, 0, false, 0},
+      {10, 1, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " side " << c.side << " won " << c.won);

@@ -146,7 +146,9 @@ TEST_F(MovieWndTest, TheGameHoldsStillWhileAMoviePlaysAndGoesOnAfter) {
   s.movieSourceAvailable[1] = 1;
   harness::MovieWatch watch(h_);
   bool still = true;
-  watch.whilePlaying = [&] { still = still && h_.process().ticking == 0 && h_.process().rendering == 0 && h_.process().moviePlaying == 1; };
+  watch.whilePlaying = [&] {
+    still = still && h_.process().ticking == 0 && h_.process().rendering == 0 && h_.process().moviePlaying == 1;
+  };
   const uint8_t rendering = h_.process().rendering;
   EXPECT_TRUE(h_.game().PlayMovie(17, h_.frame()));
   EXPECT_EQ(watch.movies(), 1);

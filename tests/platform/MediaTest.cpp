@@ -2,9 +2,9 @@
 // damaged files refused by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,7 +41,8 @@ Bytes ReadAll(const std::string& path) {
 }
 
 void WriteAll(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<int16_t> PullAll(plat::PcmStream& stream, size_t most) {
@@ -313,7 +314,8 @@ TEST(MovieDecoder, DamagedOrForeignFilesFailWithAReasonNeverACrash) {
     WriteAll(root + "/bad.avi", c.bytes);
     for (bool fromBytes : {false, true}) {
       error.clear();
-      auto movie = fromBytes ? plat::MovieDecoder::openBytes(c.bytes, &error) : plat::MovieDecoder::open(root + "/bad.avi", &error);
+      auto movie = fromBytes ? plat::MovieDecoder::openBytes(c.bytes, &error)
+                             : plat::MovieDecoder::open(root + "/bad.avi", &error);
       if (!c.opens) {
         EXPECT_EQ(movie, nullptr);
         EXPECT_FALSE(error.empty());

@@ -79,7 +79,9 @@ plat::MovieContent MovieOf(int32_t number) {
   m.width = own ? kOwnSizeWidth : kBandWidth;
   m.height = own ? kOwnSizeHeight : kBandHeight;
   m.fps = kMovieFps;
-  const double seconds = number == kIntroMovie ? kIntroSeconds : number == kCreditsMovie ? kCreditsSeconds : kStorySeconds;
+  const double seconds = number == kIntroMovie     ? kIntroSeconds
+                         : number == kCreditsMovie ? kCreditsSeconds
+                                                   : kStorySeconds;
   const int campaign = number < 2 ? 0 : number < 15 ? 1 : number < 28 ? 2 : number < 35 ? 3 : 4;
   const uint16_t sky = kCampaignSkies[std::min(campaign, 4)];
   const std::string title = number == kIntroMovie ? "SALTREACH" : Title(movie.file);
