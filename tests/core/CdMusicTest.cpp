@@ -126,4 +126,24 @@ TEST_F(CdMusicTest, AtSeaTheMusicLoopsWithinItsTracksAndStaysOffWhenSwitchedOff)
   game.flow.state = kStateFrontEnd;
 }
 
+// The program on the sample data as it ships: the intro plays from the data folder's movies
+// under its cover-up, and the front end then has its music.
+TEST(SampleDataStart, TheIntroPlaysUnderItsCoverUpThenTheFrontEndHasItsMusic) {
+  harness::GameHarness h({.media = true});
+  harness::MovieWatch watch(h);
+  ASSERT_TRUE(h.Start());
+  const uint64_t start = h.clock().nowMs();
+  h.Advance(5000);
+  EXPECT_EQ(watch.movies(), 1);
+  EXPECT_GE(h.clock().nowMs() - start, 24000u) << "the splash's four seconds and the intro's twenty";
+  EXPECT_NEAR(static_cast<double>(watch.coverUpFirstMs - watch.firstMs), 13000.0, 40.0);
+  ASSERT_NE(h.game().FrontEnd(), nullptr);
+  CRedbook& cd = h.game().cdAudio;
+  ASSERT_TRUE(cd.IsOpen());
+  EXPECT_EQ(cd.GetTrackCount(), 10);
+  h.Advance(1000);
+  EXPECT_EQ(cd.GetCurrentTrack(), 9) << "the front end's pair for the even side";
+  EXPECT_EQ(cd.GetMode(), CRedbook::kModePlay);
+}
+
 }  // namespace
