@@ -36,7 +36,7 @@ function(layer_name index out)
   endif()
 endfunction()
 
-set(kSystemHeaders "^(SDL[^ ]*|unistd\\.h|fcntl\\.h|dirent\\.h|dlfcn\\.h|pthread\\.h|signal\\.h|termios\\.h|poll\\.h|netdb\\.h|sys/.*|arpa/.*|netinet/.*)$")
+set(kSystemHeaders "^(SDL[^ ]*|sndfile\\.h|libav[a-z]*/.*|libsw[a-z]*/.*|unistd\\.h|fcntl\\.h|dirent\\.h|dlfcn\\.h|pthread\\.h|signal\\.h|termios\\.h|poll\\.h|netdb\\.h|sys/.*|arpa/.*|netinet/.*)$")
 
 # Every layer's folder of the table, and the programs' folders.
 set(patterns)
@@ -77,7 +77,7 @@ foreach(file IN LISTS files)
         math(EXPR failures "${failures} + 1")
       endif()
     elseif(header MATCHES "${kSystemHeaders}" AND NOT file MATCHES "^platform/" AND NOT own EQUAL 1000)
-      message(SEND_ERROR "${file} includes <${header}>; only platform/ talks to SDL and the operating system")
+      message(SEND_ERROR "${file} includes <${header}>; only platform/ talks to SDL, the media libraries and the operating system")
       math(EXPR failures "${failures} + 1")
     endif()
   endforeach()

@@ -300,6 +300,7 @@ void CGame::PlayCursorMoveSound(bool silent) {
 bool CGame::SetDataFolder(const std::string& folder) {
   dataFolder_ = folder + "\\";
   cursorMoveSound_.SetFile(dataFolder_ + "Sounds\\Interface\\Cursor_Move.wav", false);
+  FindMediaFolders();
   return !folder.empty();
 }
 

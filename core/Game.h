@@ -277,6 +277,12 @@ class CGame {
   // off or after playing (with CD music, whether the CD plays on); false for a number or a
   // source there is not.
   bool PlayMovie(int32_t number, plat::Window* parent);
+  // The frame's CD music step: every eighth frame of a state with a track pair, the music is
+  // kept inside that pair's tracks.
+  void KeepCdMusicInRange();
+  // The data folder's "Movies" folder, when there is one, holds both movie sources; without
+  // it the sources are left as they were. The music's tracks are in its "Music" folder.
+  void FindMediaFolders();
 
   // --- Per-game objects and mission loading ----------------------------------------------
   // Creates the per-game objects of a new game and enters the loading state.

@@ -1,70 +1,41 @@
-// The movies: the table of their files and sources, and playing one with the game held still.
-#include <array>
+// The movies: the table of their files and sources, and playing one with the game held still;
+// the CD music's track range by game state.
 #include <cstddef>
 
 #include "core/Game.h"
+#include "core/MovieTable.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
+#include "platform/Files.h"
 
 namespace {
 
-// Which of the two movie sources holds a movie.
-enum class MovieSource { First, Second, FirstElseSecond };
-
-struct Movie {
-  const char* file;  // below the source's movie folder
-  MovieSource source;
-};
-
-constexpr std::array<Movie, 42> kMovies = {{
-    {"intro.avi", MovieSource::FirstElseSecond},
-    {"credits.avi", MovieSource::FirstElseSecond},
-    {"Angland\\a_Guns.avi", MovieSource::First},
-    {"Angland\\a_Fjords.avi", MovieSource::First},
-    {"Angland\\a_Discovery.avi", MovieSource::First},
-    {"Angland\\a_Midnight.avi", MovieSource::First},
-    {"Angland\\a_Natives.avi", MovieSource::First},
-    {"Angland\\a_Mutiny.avi", MovieSource::First},
-    {"Angland\\a_Harbor.avi", MovieSource::First},
-    {"Angland\\a_Flyby.avi", MovieSource::First},
-    {"Angland\\a_Ice.avi", MovieSource::First},
-    {"Angland\\a_Falling.avi", MovieSource::First},
-    {"Angland\\a_Voyage.avi", MovieSource::First},
-    {"Angland\\a_Storm.avi", MovieSource::First},
-    {"Angland\\a_ending.avi", MovieSource::First},
-    {"Darn\\d_PressGang.avi", MovieSource::Second},
-    {"Darn\\d_Quarters.avi", MovieSource::Second},
-    {"Darn\\d_Tools.avi", MovieSource::Second},
-    {"Darn\\d_Blockade.avi", MovieSource::Second},
-    {"Darn\\d_Exploding.avi", MovieSource::Second},
-    {"Darn\\d_Heated.avi", MovieSource::Second},
-    {"Darn\\d_Fireship.avi", MovieSource::Second},
-    {"Darn\\d_Morale.avi", MovieSource::Second},
-    {"Darn\\d_Rake.avi", MovieSource::Second},
-    {"Darn\\d_Boarding.avi", MovieSource::Second},
-    {"Darn\\d_Surrender.avi", MovieSource::Second},
-    {"Darn\\d_Line.avi", MovieSource::Second},
-    {"Darn\\d_Ending.avi", MovieSource::Second},
-    {"North_Pirate\\np_Sail.avi", MovieSource::First},
-    {"North_Pirate\\np_Night.avi", MovieSource::First},
-    {"North_Pirate\\np_Shark.avi", MovieSource::First},
-    {"North_Pirate\\np_Ghost.avi", MovieSource::First},
-    {"North_Pirate\\np_PirateCove.avi", MovieSource::First},
-    {"North_Pirate\\np_Retribution.avi", MovieSource::First},
-    {"North_Pirate\\np_Ending.avi", MovieSource::First},
-    {"South_Pirate\\sp_JollyRoger.avi", MovieSource::Second},
-    {"South_Pirate\\sp_Cutting.avi", MovieSource::Second},
-    {"South_Pirate\\sp_Mermaid.avi", MovieSource::Second},
-    {"South_Pirate\\sp_Ramming.avi", MovieSource::Second},
-    {"South_Pirate\\sp_Chase.avi", MovieSource::Second},
-    {"South_Pirate\\sp_Plank.avi", MovieSource::Second},
-    {"South_Pirate\\sp_Ending.avi", MovieSource::Second},
-}};
-
 // The intro alone plays under the cover-up picture.
-constexpr int32_t kCoveredMovie = 0;
+constexpr int32_t kCoveredMovie = kIntroMovie;
+
+constexpr const char* kMovieFolder = "Movies\\";
+constexpr const char* kMusicFolder = "Music\\";
+
+// The track pair (GameSettings::cdTrackPairs) a state plays, the even side's first; -1 for a
+// state without music of its own.
+int32_t CdPairOf(int32_t state, int32_t side, bool won) {
+  int32_t evenPair = -1;
+  switch (state) {
+    case kStateFrontEnd: evenPair = 0; break;
+    case kStateLoading: evenPair = 2; break;
+    case kStateTradeWithShip:
+    case kStateTradeWithPort:
+    case kStateShipYard: evenPair = 4; break;
+    case kStateSeaView:
+    case kStatePanelView:
+    case kStateChart: evenPair = 6; break;
+    case kStateMissionOver: evenPair = won ? 10 : 8; break;
+    default: return -1;
+  }
+  return evenPair + (side % 2 != 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -99,4 +70,22 @@ bool CGame::PlayMovie(int32_t number, plat::Window* parent) {
     else process.rendering = 1;
   }
   return !cd || cdAudio.Resume() == 1;
+}
+
+void CGame::KeepCdMusicInRange() {
+  const int32_t pair = CdPairOf(flow.state, session.side, flow.missionWon != 0);
+  if (pair < 0 || (settings.options & GameOptions::kCdAudio) == 0) return;
+  if ((++flow.cdRangeCounter & 7) != 0) return;
+  const auto& tracks = settings.cdTrackPairs[static_cast<size_t>(pair)];
+  cdAudio.LoopTrackRange(tracks[0], tracks[1]);
+}
+
+void CGame::FindMediaFolders() {
+  cdAudio.SetMusicFolder(dataFolder_ + kMusicFolder);
+  const std::string movies = dataFolder_ + kMovieFolder;
+  if (!plat::isDirectory(movies)) return;
+  for (size_t source = 0; source < 2; ++source) {
+    settings.movieFolders[source] = movies;
+    settings.movieSourceAvailable[source] = 1;
+  }
 }

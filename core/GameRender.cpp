@@ -99,8 +99,7 @@ void CGame::Render(bool toolTipDue, plat::Point cursor) {
     default:
       break;
   }
-  // Stand-in until Movies, CD music and volumes lands: the CD keeps to the state's track pair
-  // here.
+  KeepCdMusicInRange();
   flow.tickDone = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/AboutDlg.h"
 #include "frontend/GameMenuWnd.h"
 #include "frontend/NationNames.h"
+#include "frontend/MovieWnd.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "graphics/Dib.h"
 #include "platform/System.h"
@@ -339,13 +340,10 @@ uint16_t CGameWindows::PanelSelectionCorners() const {
   return static_cast<uint16_t>(s.corner1 << 8 | s.corner2);
 }
 
-bool CGameWindows::PlayMovie(const std::string& path, plat::Window* parent, bool /*coverUp*/) {
-  // The movie window is the platform's player, which draws over the whole picture; the cover-up
-  // picture comes with a player that can show a movie's first frames under it.
-  plat::System& sys = parent != nullptr ? parent->system() : plat::System::current();
-  sys.showCursor(false);
-  bool played = sys.backend().playMovie(path);
-  sys.showCursor(true);
+bool CGameWindows::PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) {
+  CMovieWnd movie;
+  const bool played = movie.Play(path, parent, coverUp);
+  if (played) movie.destroyWindow();
   return played;
 }
 

@@ -77,9 +77,6 @@ class Backend {
   virtual uint32_t platformFamily() const { return osfamily::Tested; }
   virtual uint64_t totalPhysicalMemory() const = 0;
   virtual uint64_t availablePhysicalMemory() const = 0;
-  // Plays a movie file over the whole picture, modally, until it ends or the player skips it;
-  // false when it cannot be played, and the caller goes on as if it had been skipped.
-  virtual bool playMovie(const std::string& path) = 0;
 
   // The sound device the sound manager's mixer plays on; null where there is none.
   virtual AudioOutput* audioOutput() { return nullptr; }

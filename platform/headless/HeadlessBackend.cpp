@@ -128,10 +128,4 @@ void HeadlessBackend::cursorChanged(uint32_t cursorId, bool visible) {
   cursorVisible_ = visible;
 }
 
-bool HeadlessBackend::playMovie(const std::string& path) {
-  movies_.push_back(path);
-  if (whileMoviePlays_) whileMoviePlays_();
-  return moviesPlay_;
-}
-
 }  // namespace plat

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -95,8 +94,6 @@ class HeadlessBackend final : public Backend {
   uint64_t totalPhysicalMemory() const override { return options_.totalPhysicalMemory; }
   uint64_t availablePhysicalMemory() const override { return 32ull << 20; }
   void cursorChanged(uint32_t cursorId, bool visible) override;
-  // Records the movie and answers as a test set (by default that it cannot be played).
-  bool playMovie(const std::string& path) override;
   AudioOutput* audioOutput() override { return audio_.get(); }
   HeadlessAudio& headlessAudio() { return *audio_; }
   bool setClipboardText(const std::string& text) override {
@@ -121,10 +118,6 @@ class HeadlessBackend final : public Backend {
   void setTotalPhysicalMemory(uint64_t bytes) { options_.totalPhysicalMemory = bytes; }
   uint32_t shownCursor() const { return cursor_; }
   bool cursorVisible() const { return cursorVisible_; }
-  const std::vector<std::string>& moviesPlayed() const { return movies_; }
-  void setMoviesPlay(bool play) { moviesPlay_ = play; }
-  // Called while each movie plays, for a test to look at the program meanwhile.
-  void setWhileMoviePlays(std::function<void()> call) { whileMoviePlays_ = std::move(call); }
   const std::string& clipboardText() const { return clipboard_; }
 
  private:
@@ -142,9 +135,6 @@ class HeadlessBackend final : public Backend {
   int heldAnswer_ = mb::AnswerOk;
   uint32_t cursor_ = 0;
   bool cursorVisible_ = false;
-  std::vector<std::string> movies_;
-  bool moviesPlay_ = false;
-  std::function<void()> whileMoviePlays_;
   std::string clipboard_;
   // Last: it stops pulling the mixer before the clock it reads goes.
   std::unique_ptr<HeadlessAudio> audio_;

@@ -542,7 +542,6 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
 std::string SdlBackend::executablePath() const { return currentExecutablePath(); }
 
 // No movie decoder is among our libraries: every movie is skipped.
-bool SdlBackend::playMovie(const std::string& /*path*/) { return false; }
 uint64_t SdlBackend::totalPhysicalMemory() const { return physicalMemoryTotal(); }
 uint64_t SdlBackend::availablePhysicalMemory() const { return physicalMemoryAvailable(); }
 

@@ -93,7 +93,6 @@ class SdlBackend final : public Backend {
   std::string executablePath() const override;
   uint64_t totalPhysicalMemory() const override;
   uint64_t availablePhysicalMemory() const override;
-  bool playMovie(const std::string& path) override;
   void cursorChanged(uint32_t cursorId, bool visible) override;
   void warpMouse(Point screen) override;
   void clipMouse(const Rect* screen) override;

@@ -189,36 +189,54 @@ TEST(StartUpToTheFrontEnd, AFailedDisplayCheckShowsWhyAndEndsTheProgram) {
   EXPECT_EQ(h.display().modeChanges()[0].width, 0) << "closing restores the user's own mode, nothing more";
 }
 
+// The intro in the first source's folder is red, in the second's blue.
+constexpr uint16_t kFirstIntro = 0xF800;
+constexpr uint16_t kSecondIntro = 0x001F;
+
 TEST(StartUpToTheFrontEnd, TheIntroMoviePlaysWhenItCanAndIsPassedOverWhenItCannot) {
   const struct {
     const char* what;
     const char* showMovies;  // null: not stored
     bool first, second;      // the sources there are
-    bool plays;
-    std::vector<std::string> asked;
+    bool files;              // whether their folders hold the intro
+    uint16_t shown;          // the intro's colour; 0xFFFF: none played
+    const char* told;        // on the debugger output; null: nothing
   } cases[] = {
-      {"from the first source", nullptr, true, true, true, {"M1\\intro.avi"}},
-      {"from the second without the first", nullptr, false, true, true, {"M2\\intro.avi"}},
-      {"a movie that cannot play", nullptr, true, false, false, {"M1\\intro.avi"}},
-      {"movies switched off", "FALSE", true, true, true, {}},
-      {"no source", nullptr, false, false, true, {}},
+      {"from the first source", nullptr, true, true, true, kFirstIntro, nullptr},
+      {"from the second without the first", nullptr, false, true, true, kSecondIntro, nullptr},
+      {"a movie that cannot play", nullptr, true, false, false, 0xFFFF, "Cannot play the movie"},
+      {"movies switched off", "FALSE", true, true, true, 0xFFFF, nullptr},
+      {"no source", nullptr, false, false, true, 0xFFFF, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     harness::GameHarness h;
     if (c.showMovies != nullptr) SettingsOf(h).set("Defaults", "Show Movies", c.showMovies);
     GameSettings& s = h.game().settings;
-    s.movieFolders[0] = "M1\\";
-    s.movieFolders[1] = "M2\\";
+    s.movieFolders[0] = h.root() + "/M1/";
+    s.movieFolders[1] = h.root() + "/M2/";
+    if (c.files) {
+      harness::WriteFlatMovie(h.root() + "/M1/Intro.avi", 1.0, kFirstIntro);
+      harness::WriteFlatMovie(h.root() + "/M2/intro.avi", 1.0, kSecondIntro);
+    }
     s.movieSourceAvailable[0] = c.first ? 1 : 0;
     s.movieSourceAvailable[1] = c.second ? 1 : 0;
-    h.backend().setMoviesPlay(c.plays);
+    harness::MovieWatch watch(h);
     ASSERT_TRUE(h.Start());
     h.Pump();
-    EXPECT_TRUE(h.backend().moviesPlayed().empty()) << "the movie waits for the splash";
+    EXPECT_EQ(watch.movies(), 0) << "the movie waits for the splash";
     const int cursorCount = h.system().cursorShowCount();
     h.Advance(5000);
-    EXPECT_EQ(h.backend().moviesPlayed(), c.asked);
+    EXPECT_EQ(watch.movies(), c.shown == 0xFFFF ? 0 : 1);
+    if (c.shown != 0xFFFF) {
+      EXPECT_NEAR(watch.centre() >> 11, c.shown >> 11, 2) << "the intro's own picture";
+      EXPECT_NEAR(watch.centre() & 0x1F, c.shown & 0x1F, 2);
+    }
+    const std::string& told = h.system().capturedDebugOutput();
+    if (c.told != nullptr) {
+      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+      EXPECT_NE(told.find("intro.avi"), std::string::npos) << "the file is named: " << told;
+    }
     EXPECT_NE(h.game().FrontEnd(), nullptr) << "the front end follows";
     EXPECT_EQ(h.process().rendering.load(), 1);
     EXPECT_EQ(h.system().cursorShowCount(), cursorCount) << "the cursor the movie hid is back";
@@ -232,7 +250,7 @@ TEST(StartUpToTheFrontEnd, TheFramesActivationWorksAfterTheIntroWhetherOrNotItPl
     bool plays;
     const char* showMovies;
   } cases[] = {
-      {"no movie source, as on the sample data", false, false, nullptr},
+      {"no movie source, as on a data folder without movies", false, false, nullptr},
       {"a movie that cannot be played", true, false, nullptr},
       {"movies switched off", true, true, "FALSE"},
       {"the intro played", true, true, nullptr},
@@ -241,9 +259,9 @@ TEST(StartUpToTheFrontEnd, TheFramesActivationWorksAfterTheIntroWhetherOrNotItPl
     SCOPED_TRACE(c.what);
     harness::GameHarness h;
     if (c.showMovies != nullptr) SettingsOf(h).set("Defaults", "Show Movies", c.showMovies);
-    h.game().settings.movieFolders[0] = "M1\\";
+    h.game().settings.movieFolders[0] = h.root() + "/M1/";
     h.game().settings.movieSourceAvailable[0] = c.source ? 1 : 0;
-    h.backend().setMoviesPlay(c.plays);
+    if (c.plays) harness::WriteFlatMovie(h.root() + "/M1/intro.avi", 0.5, kFirstIntro);
     ASSERT_TRUE(h.Start());
     h.Advance(5000);
     ASSERT_NE(h.game().FrontEnd(), nullptr);
@@ -262,18 +280,22 @@ TEST(StartUpToTheFrontEnd, TheFramesActivationWorksAfterTheIntroWhetherOrNotItPl
 
 TEST(StartUpToTheFrontEnd, WhileTheIntroPlaysTheFramesActivationDoesNothing) {
   harness::GameHarness h;
-  h.game().settings.movieFolders[0] = "M1\\";
+  h.game().settings.movieFolders[0] = h.root() + "/M1/";
   h.game().settings.movieSourceAvailable[0] = 1;
+  harness::WriteFlatMovie(h.root() + "/M1/intro.avi", 0.5, kFirstIntro);
   bool minimisedDuringMovie = true;
-  int movies = 0;
-  h.backend().setWhileMoviePlays([&] {
-    ++movies;
+  bool asked = false;
+  harness::MovieWatch watch(h);
+  watch.whilePlaying = [&] {
+    if (asked) return;
+    asked = true;
     h.frame()->send(plat::msg::Activate, plat::activate::Inactive, 0);
     minimisedDuringMovie = h.display().minimized();
-  });
+  };
   ASSERT_TRUE(h.Start());
   h.Advance(5000);
-  EXPECT_EQ(movies, 1);
+  EXPECT_EQ(watch.movies(), 1);
+  EXPECT_TRUE(asked);
   EXPECT_FALSE(minimisedDuringMovie) << "the movie is not the game going away";
   EXPECT_FALSE(h.display().minimized());
 }

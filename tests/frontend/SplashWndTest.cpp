@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,9 @@ TEST(StartUpSplash, EveryWayOfClosingItContinuesTheStartUpOnceAfterItsHandler) {
     SCOPED_TRACE(way.what);
     harness::GameHarness h;
     // The intro movie counts the start-ups that went on.
-    h.game().settings.movieFolders[0] = "M1\\";
+    h.game().settings.movieFolders[0] = h.root() + "/M1/";
     h.game().settings.movieSourceAvailable[0] = 1;
-    h.backend().setMoviesPlay(true);
+    harness::WriteFlatMovie(h.root() + "/M1/intro.avi", 0.3, 0x07E0);
     ASSERT_TRUE(h.Start());
     h.Pump();
     plat::Window* splash = h.process().currentSplash;
@@ -71,7 +72,10 @@ TEST(StartUpSplash, EveryWayOfClosingItContinuesTheStartUpOnceAfterItsHandler) {
     int continued = 0;
     bool splashGoneFirst = true;
     bool frontEndBeforeContinuing = false;
+    std::set<plat::WindowHandle> movies;
     h.system().setDispatchObserver([&](const plat::Message& m) {
+      if (const plat::Window* target = h.system().find(m.window); target != nullptr && target->title() == "MovieWnd")
+        movies.insert(m.window);
       if (m.id != kMsgContinueStartUp) {
         if (continued == 0 && h.game().FrontEnd() != nullptr) frontEndBeforeContinuing = true;
         return;
@@ -89,7 +93,7 @@ TEST(StartUpSplash, EveryWayOfClosingItContinuesTheStartUpOnceAfterItsHandler) {
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(splashGoneFirst) << "the splash had closed and gone before the start-up went on";
     EXPECT_FALSE(frontEndBeforeContinuing) << "the front end opened only from the posted message";
-    EXPECT_EQ(h.backend().moviesPlayed(), std::vector<std::string>{"M1\\intro.avi"});
+    EXPECT_EQ(movies.size(), 1u) << "the intro played once";
     EXPECT_NE(h.game().FrontEnd(), nullptr);
     EXPECT_EQ(h.game().flow.state, kStateFrontEnd);
   }

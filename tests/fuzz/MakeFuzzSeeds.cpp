@@ -16,6 +16,8 @@
 #include "audio/Wav.h"
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
+#include "platform/media/MovieDecoder.h"
+#include "platform/media/MusicFile.h"
 #include "sim/Cargo.h"
 #include "sim/MobileMissionRecord.h"
 #include "sim/SpecialItems.h"
@@ -381,6 +383,40 @@ void AddModelSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
     if (member.name.rfind("MobileModels\\", 0) == 0) corpus.Add("FuzzShipModel", member.name, member.bytes);
 }
 
+// A short tune as WAV and as FLAC, and a small movie: each kind's first byte, then its file.
+void AddMediaSeeds(Corpus& corpus, const std::string& scratch) {
+  std::vector<int16_t> tune(2000);
+  for (size_t i = 0; i < tune.size(); ++i) tune[i] = static_cast<int16_t>((i % 40) * 500 - 10000);
+  plat::MovieContent movie;
+  movie.width = 16;
+  movie.height = 8;
+  movie.fps = 5;
+  movie.pictures.assign(4, std::vector<uint16_t>(16 * 8, 0x1234));
+  movie.soundRate = 8000;
+  movie.sound.assign(6400, 300);
+  const struct {
+    const char* name;
+    uint8_t kind;
+  } files[] = {{"tune.wav", 0}, {"tune.flac", 0}, {"movie.avi", 1}};
+  plat::createDirectories(scratch);
+  for (const auto& f : files) {
+    const std::string path = scratch + "/" + f.name;
+    std::string error;
+    const bool written = f.kind == 0 ? plat::writeMusicFile(path, tune, 8000, 1, &error)
+                                     : plat::writeMovieFile(path, movie, &error);
+    if (!written) {
+      std::fprintf(stderr, "make_fuzz_seeds: %s\n", error.c_str());
+      continue;
+    }
+    Bytes bytes{f.kind};
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    for (int c; in != nullptr && (c = std::fgetc(in)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+    if (in != nullptr) std::fclose(in);
+    corpus.Add("FuzzMediaFile", f.name, bytes);
+    std::remove(path.c_str());
+  }
+}
+
 }  // namespace
 
 // A few of the sample sounds, one of each format, and hand-made files of the chunks a reader
@@ -434,5 +470,6 @@ int main(int argc, char** argv) {
   corpus.Add("FuzzMissionText", "open-ends", "[Header]\nVersion = 0\n[A01]\nMission_Name = x\nMission_Text{no end\nNumber = 2\n1 =");
   AddModelSeeds(corpus, contents);
   AddSoundSeeds(corpus, contents);
+  AddMediaSeeds(corpus, std::string(argv[1]) + "-scratch");
   return corpus.Write(argv[1]) ? 0 : 1;
 }

@@ -27,6 +27,7 @@
 #include "sim/MobileShip.h"
 #include "sim/Port.h"
 #include "tests/sim/SimTestWorld.h"
+#include "platform/media/MovieDecoder.h"
 #include "tools/sample/SampleBaggage.h"
 
 namespace harness {
@@ -59,7 +60,7 @@ GameHarness::GameHarness(Options options) : options_(options) {
     if (error) throw std::runtime_error("cannot link " + options_.baggageFrom + ": " + error.message());
   } else if (options_.writeBaggage) {
     std::string error;
-    if (!sample::WriteSampleBaggage(baggageFolder(), &error)) throw std::runtime_error(error);
+    if (!sample::WriteSampleBaggage(baggageFolder(), &error, options_.media)) throw std::runtime_error(error);
   }
   scope_ = std::make_unique<ScopedProcessState>(process_);
   plat::HeadlessOptions backendOptions;
@@ -92,6 +93,45 @@ std::string GameHarness::baggageFolder() const {
 }
 
 CMainFrame* GameHarness::frame() { return app_->MainFrame(); }
+
+void WriteFlatMovie(const std::string& path, double seconds, uint16_t colour) {
+  plat::MovieContent m;
+  m.width = 32;
+  m.height = 16;
+  m.fps = 10;
+  m.pictures.assign(static_cast<size_t>(seconds * m.fps), std::vector<uint16_t>(32 * 16, colour));
+  m.soundRate = 11025;
+  m.sound.assign(static_cast<size_t>(seconds * m.soundRate), 1000);
+  plat::createDirectories(plat::parentFolder(path));
+  std::string error;
+  if (!plat::writeMovieFile(path, m, &error)) throw std::runtime_error(error);
+}
+
+MovieWatch::MovieWatch(GameHarness& h) : h_(h) {
+  h_.system().setDispatchObserver([this](const plat::Message& m) {
+    const plat::Window* target = h_.system().find(m.window);
+    if (target == nullptr) return;
+    const plat::Window* movie = target->title() == "MovieWnd" ? target : target->parent();
+    if (movie == nullptr || movie->title() != "MovieWnd") return;
+    const uint64_t now = h_.clock().nowMs();
+    if (movie->handle() != lastMovie_) {
+      ++movies_;
+      lastMovie_ = movie->handle();
+      firstMs = now;
+    }
+    lastMs = now;
+    const plat::Window* splash = h_.process().currentSplash;
+    if (splash != nullptr && splash->parent() == movie) {
+      if (coverUpFirstMs == 0) coverUpFirstMs = now;
+      coverUpLastMs = now;
+      underCoverUp = h_.display().screen().pixel(probe.x, probe.y);
+    }
+    centre_ = h_.display().screen().pixel(320, 240);
+    if (target == movie && whilePlaying) whilePlaying();
+  });
+}
+
+MovieWatch::~MovieWatch() { h_.system().setDispatchObserver(nullptr); }
 
 bool GameHarness::Start() {
   if (!app_->InitInstance()) {

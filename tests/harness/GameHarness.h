@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ class GameHarness {
  public:
   struct Options {
     bool writeBaggage = true;
+    // The sample music and movies too (slower to write; a data folder without them plays no
+    // movie and no music).
+    bool media = false;
     // A data folder written earlier, linked in place of a new one (for benchmarks that start the
     // program again and again); empty to follow writeBaggage.
     std::string baggageFrom = {};
@@ -101,6 +105,41 @@ class GameHarness {
   std::unique_ptr<CVeyraApp> app_;
   bool started_ = false;
   bool finished_ = false;
+};
+
+// --- Movies -----------------------------------------------------------------------------------
+
+// Writes a movie of `seconds` of flat `colour` pictures, 32 x 16 at 10 a second, with sound.
+void WriteFlatMovie(const std::string& path, double seconds, uint16_t colour);
+
+// Watches the movie windows while they play: each one seen, the pixel at the screen's centre
+// during it, and the cover-up on screen.
+class MovieWatch {
+ public:
+  explicit MovieWatch(GameHarness& h);
+  ~MovieWatch();
+  MovieWatch(const MovieWatch&) = delete;
+  MovieWatch& operator=(const MovieWatch&) = delete;
+  int movies() const { return movies_; }
+  // The centre's colour as the movie last drew it; 0xFFFF before any.
+  uint16_t centre() const { return centre_; }
+  // Virtual milliseconds of the first and last message seen for a movie window, and of those
+  // seen while the cover-up was on the screen.
+  uint64_t firstMs = 0;
+  uint64_t lastMs = 0;
+  uint64_t coverUpFirstMs = 0;
+  uint64_t coverUpLastMs = 0;
+  // The pixel at `probe` as last seen while the cover-up was up.
+  plat::Point probe{165, 200};
+  uint16_t underCoverUp = 0xFFFF;
+  // Called with each message for a movie window, before it is handled.
+  std::function<void()> whilePlaying;
+
+ private:
+  GameHarness& h_;
+  int movies_ = 0;
+  uint32_t lastMovie_ = 0;
+  uint16_t centre_ = 0xFFFF;
 };
 
 // Starts the program and makes a single-player game at sea with the plain router, so that what

@@ -8,14 +8,14 @@
 #include "tools/sample/Canvas.h"
 
 namespace sample {
-namespace {
-
-std::string nativeJoin(const std::string& folder, const std::string& name) {
+std::string NativeJoin(const std::string& folder, const std::string& name) {
   std::string path = folder + "/" + name;
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
 }
+
+namespace {
 
 // The folder is written afresh whenever it is wanted (the build, every test's own copy), so a
 // file needs no atomic save; the flush of one per file would cost the hundreds of model and
@@ -65,10 +65,11 @@ BaggageContents BuildSampleBaggage() {
   AddPanelContent(contents);
   AddDialogContent(contents);
   AddSoundContent(contents);
+  AddMediaPictures(contents);
   return contents;
 }
 
-bool WriteSampleBaggage(const std::string& folder, std::string* error) {
+bool WriteSampleBaggage(const std::string& folder, std::string* error, bool media) {
   BaggageContents contents = BuildSampleBaggage();
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
@@ -76,7 +77,7 @@ bool WriteSampleBaggage(const std::string& folder, std::string* error) {
   };
   if (!plat::createDirectories(folder)) return fail("cannot create " + folder);
   auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::string path = nativeJoin(folder, name);
+    std::string path = NativeJoin(folder, name);
     std::string why;
     if (!plat::createDirectories(plat::parentFolder(path)) || !writePlain(path, bytes, &why))
       return fail("cannot write " + path + ": " + why);
@@ -90,6 +91,8 @@ bool WriteSampleBaggage(const std::string& folder, std::string* error) {
   }
   for (const Member& file : contents.files)
     if (!write(file.name, file.bytes)) return false;
+  std::string why;
+  if (media && !WriteSampleMedia(folder, &why)) return fail(why);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/MovieDecoder.h"
 #include "tools/sample/ArchiveWriter.h"
 
 namespace sample {
@@ -61,9 +62,20 @@ std::string MakeMissionText();
 
 // Every sound file under "Sounds", short and synthesised.
 void AddSoundContent(BaggageContents& contents);
+// The intro's cover-up picture; the music and movies themselves are written as files (below).
+void AddMediaPictures(BaggageContents& contents);
+// The CD tracks the game's track pairs use, each written as "Music\\TrackNN.flac".
+std::vector<int> SampleMusicTracks();
+// The sample of one movie of the game's table (its number), as written below "Movies".
+plat::MovieContent SampleMovie(int32_t number);
+// Writes the music and every movie under the folder. False (with a reason) on failure.
+bool WriteSampleMedia(const std::string& folder, std::string* error);
 
 BaggageContents BuildSampleBaggage();
-// Writes the folder: both archives and every loose file. False (with a reason) on failure.
-bool WriteSampleBaggage(const std::string& folder, std::string* error);
+// Writes the folder: both archives, every loose file, and with `media` the music and movies.
+// False (with a reason) on failure.
+bool WriteSampleBaggage(const std::string& folder, std::string* error, bool media = true);
+// A name below the data folder (backslashes) as a path below `folder` on this system.
+std::string NativeJoin(const std::string& folder, const std::string& name);
 
 }  // namespace sample
