@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
+#include "core/MovieTable.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "core/WorldFile.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kCreditsMovie = 1;
 
 CVeyraApp* App() {
   ProcessState* process = ProcOrNull();

@@ -2,10 +2,11 @@
 // the CD music's track range by game state.
 #include <cstddef>
 
+#include "audio/Sound.h"
 #include "core/Game.h"
-#include "core/MovieTable.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
+#include "core/MovieTable.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "platform/Files.h"
@@ -58,7 +59,10 @@ bool CGame::PlayMovie(int32_t number, plat::Window* parent) {
   // A movie that cannot be played is passed over as if the player had skipped it; either way
   // the frame's activation works again once it is over.
   process.moviePlaying = 1;
+  // The sound manager holds still too: the movie's sound track is the only thing heard.
+  SuspendSoundThread();
   ui_.frontEnd.PlayMovie(path, parent, number == kCoveredMovie);
+  ResumeSoundThread();
   process.moviePlaying = 0;
   CMainFrame* frame = MainFrame();
   if (ticking) {

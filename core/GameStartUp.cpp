@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
+#include "core/MovieTable.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
 #include "platform/Display.h"
@@ -16,7 +17,6 @@ namespace {
 // The front end's CD track pairs: the first when the second movie source is missing.
 constexpr size_t kFrontEndPair = 0;
 constexpr size_t kFrontEndPairWithSecondSource = 1;
-constexpr int32_t kIntroMovie = 0;
 
 }  // namespace
 
