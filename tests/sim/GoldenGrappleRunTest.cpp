@@ -24,6 +24,7 @@
 
 namespace {
 
+using simtest::PrintingGolden;
 using simtest::ScenarioBuilder;
 using simtest::ScenarioResult;
 using simtest::SimWorld;
@@ -40,11 +41,6 @@ constexpr std::array<uint32_t, kGoldenCount> kSinglePlayerGolden = {
 constexpr std::array<uint32_t, kGoldenCount> kNetworkGolden = {
     0x97596365, 0xB367F273, 0x612106F9, 0xD5DB08F4, 0x94410687, 0x0CD6B8A1,
 };
-
-bool PrintingGolden() {
-  const char* value = std::getenv("SLT_PRINT_GOLDEN");
-  return value != nullptr && std::string(value) == "1";
-}
 
 // The mobiles in the order of their ids; all four are players' ships, so the checksum holds them.
 enum : uint16_t { kBoarder, kPrize, kHolder, kRunaway, kMobileCount };
