@@ -36,7 +36,8 @@ constexpr uint32_t kGoldenSpacing = 100;
 constexpr size_t kGoldenCount = kTicks / kGoldenSpacing;
 
 // The digest after ticks 100, 200, ..., 1500 of the single-player run and of the network run.
-// Renew them only in the commit that changes a rule on purpose, and name the rule in its message: SLT_PRINT_GOLDEN=1 build/sim_tests --gtest_filter='GoldenAssaultRun.*' prints both.
+// Renew them only in the commit that changes a rule on purpose, and name the rule in its message:
+// SLT_PRINT_GOLDEN=1 build/sim_tests --gtest_filter='GoldenAssaultRun.*' prints both.
 constexpr std::array<uint32_t, kGoldenCount> kSinglePlayerGolden = {
     0xC907A749, 0x34B74112, 0xBD2F3EBD, 0xAB44ED14, 0x1C0175CC,
     0x1C0175CC, 0x1C0175CC, 0x1C0175CC, 0x1C0175CC, 0xE73DD8EF,
