@@ -10,10 +10,11 @@
 
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
+#include "core/GameApp.h"
 #include "core/GameDisplay.h"
+#include "core/GameOptions.h"
 #include "core/GameUi.h"
 #include "core/HudToolTip.h"
-#include "core/ProcessState.h"
 #include "core/RouterFactory.h"
 #include "base/RandomTable.h"
 #include "base/VeyraMessage.h"
@@ -38,7 +39,6 @@ class CMobileWithSails;
 class CPort;
 class CProjectileList;
 class CSea;
-class CVeyraApp;
 class CViewport;
 class CWorld;
 class ViewportHost;
@@ -64,24 +64,6 @@ enum GameState : int32_t {
   kStateMissionOver = 9,
 };
 
-// Bits of the option word, set from the settings.
-namespace GameOptions {
-constexpr uint16_t kFullScreen = 0x0001;
-constexpr uint16_t kAlphaBlending = 0x0002;
-constexpr uint16_t kAlphaBlendingTextures = 0x0004;
-constexpr uint16_t kClouds = 0x0008;
-constexpr uint16_t kShipSmokeAndFire = 0x0010;
-constexpr uint16_t kCannonFire = 0x0020;
-constexpr uint16_t kWaterRipple = 0x0040;
-constexpr uint16_t kShipWake = 0x0080;
-constexpr uint16_t kFrontEndToggle = 0x0100;
-constexpr uint16_t kOceanSound = 0x0200;
-constexpr uint16_t kCdAudio = 0x0400;
-constexpr uint16_t kSoundEffects = 0x0800;
-constexpr uint16_t kRemBars = 0x1000;
-constexpr uint16_t kToolTips = 0x4000;
-}  // namespace GameOptions
-
 // The local player's index when its slot is not in use.
 constexpr uint8_t kNoLocalIndex = 255;
 
@@ -105,7 +87,7 @@ struct PlayerSlot {
 
 // What the player chose in the options and the roster; kept for the life of the program.
 struct GameSettings {
-  uint16_t options = 0;  // GameOptions bits
+  uint16_t options = 0;  // GameOptions bits, changed by the game's options
   std::string captainName = "Captain ";
   uint8_t nightRequested = 0;
   uint8_t showAllShips = 0;
@@ -215,6 +197,9 @@ class CGame {
   void SetPlayerShipPointers(CMobileShip* gunShip, CMobileWithSails* sailShip, CMobileObject* mobile);
   void OnMobileRemoved(CMobileObject* mobile);
   uint16_t GetNextPlayerShip(uint32_t slot);
+  // A spectator of a network game under the elimination rules, without a ship of its own,
+  // follows the next player's ship.
+  void SpectateNextShip();
   CMobileShip* PlayerGunShip() const { return sim_.player.gunShip; }
   CMobileWithSails* PlayerSailShip() const { return sim_.player.sailShip; }
   CMobileObject* PlayerMobile() const { return sim_.player.mobile; }
@@ -224,10 +209,21 @@ class CGame {
   void PlayCursorMoveSound(bool silent);
   bool SetDataFolder(const std::string& folder);
   const std::string& DataFolder() const { return dataFolder_; }
-  // The start step the application's loop runs once.
-  void StartUp(CVeyraApp* app);
+  // What the game asks of its application, handed by the application for its life; the null
+  // ones until then and after.
+  void SetApp(const GameApp& app);
+  CaptainRecords& Captains() const { return *captains_; }
+  // Where the player's settings are kept: an option's setting is written back there.
+  PlayerSettings& SettingsStore() const { return *playerSettings_; }
+  // The frame the game's windows and router go under, handed by the application that made it;
+  // null without one.
+  void SetMainFrame(CMainFrame* frame) { frame_ = frame; }
+  CMainFrame* MainFrame() const { return frame_; }
+  // The start step the application's loop runs once: the settings as option bits, full screen
+  // and the splash.
+  void StartUp();
   // Called when the start-up splash closes.
-  void StartFrontEnd(CVeyraApp* app);
+  void StartFrontEnd();
   bool OpenFrontEnd();
   plat::Window* FrontEnd() const;
   void DestroyFrontEnd();
@@ -326,6 +322,8 @@ class CGame {
   const plat::Font* TipFont() const { return tipFont_.get(); }
   // 225 / the width of the 26 capitals of 10-point Arial; 1 for a font that measures nothing.
   static float FontScaleOf(int32_t lettersWidth);
+  // The font scale from the width of the capitals in 10-point Arial on the context.
+  void MeasureFontScale(plat::DeviceContext& dc);
   // The tip font's size in tenths of a point: 7.2 points times the scale, truncated.
   static int32_t TipFontTenths(float fontScale);
   // The voice groups, in their order: men to the guns (Anglish, Darn), then fire (Anglish, Darn).
@@ -369,37 +367,6 @@ class CGame {
   void PaintWindow();
   uint32_t TicksProcessed() const { return ticksProcessed_; }
 
-  CMainFrame* MainFrame() const;
-
-  // --- Options and debug commands ---------------------------------------------------------
-  // The options, debug and multiplayer set-up commands of the game's command map; true when
-  // the command is one of them. Debug commands that would set one peer apart are refused while
-  // the game is (or is being set up as) a network game.
-  bool OnOptionsCommand(uint32_t id);
-  // The check mark of a command's menu item; nothing for a command whose item shows none.
-  std::optional<bool> CommandChecked(uint32_t id) const;
-  // Flips an option bit and writes its setting back; true when the bit is now set. The ocean
-  // loop and the CD music start or stop with theirs; the full-screen bit switches the display.
-  bool ToggleOption(uint16_t bit);
-  void OnToggleFullScreen();
-  void OnToggleAlphaBlending() { ToggleOption(GameOptions::kAlphaBlending); }
-  void OnToggleAlphaTextures() { ToggleOption(GameOptions::kAlphaBlendingTextures); }
-  void OnToggleClouds() { ToggleOption(GameOptions::kClouds); }
-  void OnToggleSmokeAndFire() { ToggleOption(GameOptions::kShipSmokeAndFire); }
-  void OnToggleCannonFire() { ToggleOption(GameOptions::kCannonFire); }
-  void OnToggleWaterRipple() { ToggleOption(GameOptions::kWaterRipple); }
-  void OnToggleShipWake() { ToggleOption(GameOptions::kShipWake); }
-  void OnToggleOceanSound() { ToggleOption(GameOptions::kOceanSound); }
-  void OnToggleCDAudio() { ToggleOption(GameOptions::kCdAudio); }
-  void OnToggleSoundFX() { ToggleOption(GameOptions::kSoundEffects); }
-  void OnToggleREMBars() { ToggleOption(GameOptions::kRemBars); }
-  void OnToggleToolTips() { ToggleOption(GameOptions::kToolTips); }
-  // A spectator of a network game under the elimination rules, without a ship of its own,
-  // follows the next player's ship.
-  void SpectateNextShip();
-  // The font scale from the width of the capitals in 10-point Arial on the context.
-  void MeasureFontScale(plat::DeviceContext& dc);
-
   // --- The lock-step state ----------------------------------------------------------------
   CRandomTable& Random() { return random_; }
   const CRandomTable& Random() const { return random_; }
@@ -416,6 +383,8 @@ class CGame {
   GameFlow flow;
   // The display mode the game plays in, and the windowed frame's size.
   CGameDisplay display{*this};
+  // The options' commands, toggles and check marks.
+  CGameOptions options{*this};
   CMixer mixer;
   CRedbook cdAudio;
 
@@ -434,6 +403,10 @@ class CGame {
 
   GameUi ui_;
   RouterFactory& routers_;
+  CaptainRecords* captains_ = &nullapp::captains;
+  CaptainRoster* roster_ = &nullapp::roster;
+  PlayerSettings* playerSettings_ = &nullapp::settings;
+  CMainFrame* frame_ = nullptr;
   std::string dataFolder_;
   std::unique_ptr<CMessageRouter> router_;
   // The hosts the simulation and the views reach the game through.

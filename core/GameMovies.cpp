@@ -6,7 +6,6 @@
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/ProcessState.h"
-#include "core/VeyraApp.h"
 
 namespace {
 
@@ -69,8 +68,9 @@ constexpr int32_t kCoveredMovie = 0;
 }  // namespace
 
 bool CGame::PlayMovie(int32_t number, plat::Window* parent) {
+  if (!playerSettings_->GetShowMovies()) return true;
+  // The flags are process-wide: the timers' callbacks read them with no owner to reach.
   ProcessState& process = Proc();
-  if (process.app != nullptr && !process.app->GetShowMovies()) return true;
   if (number < 0 || static_cast<size_t>(number) >= kMovies.size()) return false;
   const Movie& movie = kMovies[static_cast<size_t>(number)];
   size_t source = movie.source == MovieSource::Second ? 1 : 0;

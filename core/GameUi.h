@@ -10,6 +10,7 @@
 #include "base/Geometry.h"
 #include "platform/Geometry.h"
 
+class CaptainRoster;
 class CDib;
 class CGame;
 class CLaunch;
@@ -44,8 +45,9 @@ class FrontEndUi {
   // process state keeps until it closes, or null when the picture cannot be loaded.
   virtual plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) = 0;
   virtual void ShowAbout(plat::Window* frame) = 0;
-  // Opens the front end of the game over the frame; null when it cannot be made.
-  virtual plat::Window* OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) = 0;
+  // Opens the front end of the game over the frame, showing the roster's captains; null when it
+  // cannot be made.
+  virtual plat::Window* OpenFrontEnd(CGame& game, CaptainRoster& roster, plat::Window* frame, bool multiplayerStart) = 0;
   virtual plat::Window* FrontEnd() const = 0;
   virtual void DrawFrontEndFrame() = 0;
   virtual void DestroyFrontEnd() = 0;
@@ -215,7 +217,7 @@ class NullFrontEndUi final : public FrontEndUi {
  public:
   plat::Window* OpenStartUpSplash(plat::Window*, const std::string&) override { return nullptr; }
   void ShowAbout(plat::Window*) override {}
-  plat::Window* OpenFrontEnd(CGame&, plat::Window*, bool) override { return nullptr; }
+  plat::Window* OpenFrontEnd(CGame&, CaptainRoster&, plat::Window*, bool) override { return nullptr; }
   plat::Window* FrontEnd() const override { return nullptr; }
   void DrawFrontEndFrame() override {}
   void DestroyFrontEnd() override {}

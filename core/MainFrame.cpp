@@ -12,8 +12,8 @@
 #include "platform/Timers.h"
 #include "resources/Resources.h"
 
-CMainFrame::CMainFrame(CGame* game, uint32_t timerResolution)
-    : game_(game), process_(ProcOrNull()), timerResolution_(timerResolution) {}
+CMainFrame::CMainFrame(CGame* game, FrameOwner& owner, uint32_t timerResolution)
+    : game_(game), owner_(owner), process_(ProcOrNull()), timerResolution_(timerResolution) {}
 
 CMainFrame::~CMainFrame() { destroyWindow(); }
 
@@ -270,7 +270,7 @@ intptr_t CMainFrame::OnCommand(uint32_t command, uint32_t) {
   if (OnPlayKeyCommand(id)) return 0;
   // What the frame does not handle goes on to the application's own command map, then to the
   // game object's.
-  if (CVeyraApp* app = Proc().app; app != nullptr && app->OnCommand(id)) return 0;
+  if (owner_.OnCommand(id)) return 0;
   if (CGame* game = game_) game->OnCommand(id);
   return 0;
 }
@@ -381,7 +381,7 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
 }
 
 intptr_t CMainFrame::OnContinueStartUp(uint32_t, uint32_t) {
-  if (CVeyraApp* app = Proc().app) app->ContinueStartUp();
+  owner_.ContinueStartUp();
   return 0;
 }
 

@@ -53,9 +53,9 @@ void CGameWindows::ShowAbout(plat::Window* frame) {
   about.DoModal(frame);
 }
 
-plat::Window* CGameWindows::OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) {
+plat::Window* CGameWindows::OpenFrontEnd(CGame& game, CaptainRoster& roster, plat::Window* frame, bool multiplayerStart) {
   if (frontEnd_ != nullptr) return nullptr;
-  frontEnd_ = std::make_unique<CGameMenuWnd>(game, multiplayerStart);
+  frontEnd_ = std::make_unique<CGameMenuWnd>(game, roster, multiplayerStart);
   // The window deletes itself once it is gone and its handlers have returned; the front end is
   // closed from its own click handlers.
   frontEnd_->SetOnGone([this](plat::Window& gone) {

@@ -34,7 +34,7 @@ class CGameWindows final : public FrontEndUi,
 
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override;
   void ShowAbout(plat::Window* frame) override;
-  plat::Window* OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) override;
+  plat::Window* OpenFrontEnd(CGame& game, CaptainRoster& roster, plat::Window* frame, bool multiplayerStart) override;
   plat::Window* FrontEnd() const override;
   void DrawFrontEndFrame() override;
   void DestroyFrontEnd() override;

@@ -159,8 +159,8 @@ class RecordingGameUi final : public FrontEndUi,
     return real_.OpenStartUpSplash(frame, picture);
   }
   void ShowAbout(plat::Window* frame) override { real_.ShowAbout(frame); }
-  plat::Window* OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) override {
-    return real_.OpenFrontEnd(game, frame, multiplayerStart);
+  plat::Window* OpenFrontEnd(CGame& game, CaptainRoster& roster, plat::Window* frame, bool multiplayerStart) override {
+    return real_.OpenFrontEnd(game, roster, frame, multiplayerStart);
   }
   plat::Window* FrontEnd() const override { return real_.FrontEnd(); }
   void DrawFrontEndFrame() override { real_.DrawFrontEndFrame(); }

@@ -65,14 +65,14 @@ TEST(StartUpSettings, EachSettingSetsItsOwnOptionBit) {
     SCOPED_TRACE(on.name);
     Bare b;
     for (const Setting& s : kSettings) b.app.Settings().set("Defaults", s.name, &s == &on ? "TRUE" : "FALSE");
-    b.game.StartUp(&b.app);
+    b.game.StartUp();
     EXPECT_EQ(b.game.settings.options, on.bit);
   }
 }
 
 TEST(StartUpSettings, WithoutSettingsTheDefaultsHoldAndTheDisplayGoesFullScreen) {
   Bare b;
-  b.game.StartUp(&b.app);
+  b.game.StartUp();
   EXPECT_EQ(b.game.settings.options, 0x5E79);
   ASSERT_EQ(b.backend.headlessDisplay().modeChanges().size(), 1u);
   EXPECT_EQ(b.backend.headlessDisplay().currentMode().width, 640);
