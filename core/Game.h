@@ -1,18 +1,18 @@
-// The one game controller: settings, player slots, the router and every per-game object.
+// The one game controller: its state, the router, the hosts the simulation and views reach it
+// through, and every per-game object; its options, display and campaign flow are its parts.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
 #include "core/GameApp.h"
 #include "core/GameDisplay.h"
 #include "core/GameOptions.h"
+#include "core/GameState.h"
 #include "core/GameUi.h"
 #include "core/HudToolTip.h"
 #include "core/RouterFactory.h"
@@ -51,94 +51,6 @@ class DeviceContext;
 class Font;
 class Window;
 }
-
-enum GameState : int32_t {
-  kStateFrontEnd = 1,
-  kStateSeaView = 2,
-  kStatePanelView = 3,
-  kStateChart = 4,
-  kStateTradeWithShip = 5,
-  kStateTradeWithPort = 6,
-  kStateShipYard = 7,
-  kStateLoading = 8,
-  kStateMissionOver = 9,
-};
-
-// The local player's index when its slot is not in use.
-constexpr uint8_t kNoLocalIndex = 255;
-
-struct PlayerSlot {
-  uint8_t inUse = 0;
-  uint8_t playerInfo = 0xFF;  // low 4 bits nation, high 4 bits chosen ship
-  uint16_t mobileId = 0xFFFF;
-  std::string name;
-  int32_t status = -1;
-  // Statistics, zeroed when a game is created.
-  uint16_t hostileShipsSunk = 0;
-  uint16_t garrisonsEmptied = 0;
-  uint16_t portsOccupied = 0;
-  uint32_t hostileCrewKilled = 0;
-  uint16_t shotsFired = 0;
-  uint16_t shotsHit = 0;
-  uint16_t ownCrewKilled = 0;
-  uint16_t moneyEarned = 0;
-  uint16_t missionBonus = 0;
-};
-
-// What the player chose in the options and the roster; kept for the life of the program.
-struct GameSettings {
-  uint16_t options = 0;  // GameOptions bits, changed by the game's options
-  std::string captainName = "Captain ";
-  uint8_t nightRequested = 0;
-  uint8_t showAllShips = 0;
-  float fontScale = 1.0f;
-  // Tool-tip colours, each stored blue, green, red.
-  uint8_t tipColours[3][3] = {{16, 32, 176}, {17, 247, 255}, {0, 0, 0}};
-  // The CD's first and last track by game state and side: front end, loading, dialogs, at sea,
-  // mission lost, mission won; the even side's pair first.
-  std::array<std::array<int32_t, 2>, 12> cdTrackPairs{
-      {{9, 9}, {10, 10}, {5, 5}, {3, 3}, {3, 3}, {5, 5}, {2, 6}, {2, 7}, {8, 8}, {9, 9}, {7, 7}, {8, 8}}};
-  uint8_t movieSourceAvailable[2] = {0, 0};
-  std::string movieFolders[2];
-};
-
-// Which game is played: chosen in the front end, or sent by a network game's host. Whether it
-// is a network game, its removal rules and the cheats are the simulation's rules (Rules()).
-struct GameSession {
-  uint8_t missionStart = 1;
-  uint8_t timeLimit = 0;
-  int32_t side = 0;
-  uint32_t missionNumber = 1;
-  uint16_t mapNumber = 1;
-  uint8_t playerCount = 2;
-  // Set from the end of a game until a network game's host starts ticking.
-  uint8_t waitingForStart = 0;
-};
-
-// The player slots of a game; the local player's slot is the one this program plays.
-struct PlayerSlots {
-  std::array<PlayerSlot, kPlayerSlots> slots;
-  uint32_t local = 0;
-};
-
-// Where the game stands: its state, the mission's life and the loading screen.
-struct GameFlow {
-  int32_t state = kStateFrontEnd;
-  int32_t previousState = kStateFrontEnd;
-  uint8_t loading = 1;
-  // Set from the start until a mission starts, and again when a mission is destroyed; while it
-  // is set no simulation step runs and the frame is not repainted from the back buffer.
-  uint8_t missionHalted = 1;
-  // The outcome of the mission that ended last, for the debriefing.
-  uint8_t missionWon = 0;
-  uint8_t night = 0;
-  // Set by every tick, cleared by every frame.
-  uint8_t tickDone = 0;
-  uint32_t cdRangeCounter = 0;
-  // The loading screen's progress texts, newest first, at most four; they move to the world
-  // window when it exists.
-  std::vector<std::string> loadingProgress;
-};
 
 class CGame {
  public:
@@ -205,10 +117,7 @@ class CGame {
   CMobileObject* PlayerMobile() const { return sim_.player.mobile; }
   uint16_t PlayerMobileId() const;
 
-  // --- Start-up and states ----------------------------------------------------------------
-  void PlayCursorMoveSound(bool silent);
-  bool SetDataFolder(const std::string& folder);
-  const std::string& DataFolder() const { return dataFolder_; }
+  // --- What the application hands the game ------------------------------------------------
   // What the game asks of its application, handed by the application for its life; the null
   // ones until then and after.
   void SetApp(const GameApp& app);
@@ -219,6 +128,11 @@ class CGame {
   // null without one.
   void SetMainFrame(CMainFrame* frame) { frame_ = frame; }
   CMainFrame* MainFrame() const { return frame_; }
+
+  // --- Start-up and states ----------------------------------------------------------------
+  void PlayCursorMoveSound(bool silent);
+  bool SetDataFolder(const std::string& folder);
+  const std::string& DataFolder() const { return dataFolder_; }
   // The start step the application's loop runs once: the settings as option bits, full screen
   // and the splash.
   void StartUp();
@@ -329,7 +243,9 @@ class CGame {
   // The voice groups, in their order: men to the guns (Anglish, Darn), then fire (Anglish, Darn).
   const CSoundGroup& VoiceGroup(int index) const;
 
-  // --- Campaign flow ----------------------------------------------------------------------
+  // --- Campaign flow (core/GameCampaignFlow.cpp) --------------------------------------------
+  // The chain of a campaign's missions, kept in session.side and session.missionNumber; the
+  // captains' records hear of the pirate campaigns it opens.
   // The front end's start of a campaign mission; an empty name keeps the captain's name. True
   // for sides 0..3 (the side is stored whatever it is).
   bool StartCampaign(const std::string& captainName, int32_t side, uint32_t missionNumber);
