@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Roster.h"
+
 // What the game's campaign asks of the captains' records: the pirate campaigns a finished
 // campaign opens, the carry-over files' names and a captain's best mission.
 class CaptainRecords {
@@ -37,7 +39,7 @@ class CaptainRoster {
   // The captain's index, or -1.
   virtual int32_t FindPlayer(const std::string& name) const = 0;
   virtual bool SetCurrentPlayer(uint32_t index) = 0;
-  // 0 added, 1 the roster is full, 2 the name is taken, 3 the name is empty or unfit.
+  // A CCaptainRoster::AddResult: added, the roster full, the name taken, or the name unfit.
   virtual int32_t AddPlayer(const std::string& name) = 0;
   // False for a name not in the roster, or a deletion refused (the player is told why).
   virtual bool DeletePlayer(const std::string& name) = 0;
@@ -82,7 +84,7 @@ class NullCaptainRoster final : public CaptainRoster {
   std::string GetPlayerName(uint32_t) const override { return {}; }
   int32_t FindPlayer(const std::string&) const override { return -1; }
   bool SetCurrentPlayer(uint32_t) override { return false; }
-  int32_t AddPlayer(const std::string&) override { return 3; }
+  int32_t AddPlayer(const std::string&) override { return CCaptainRoster::kBadName; }
   bool DeletePlayer(const std::string&) override { return false; }
   bool IsNorthPirateOpen(uint32_t) const override { return false; }
   bool IsSouthPirateOpen(uint32_t) const override { return false; }
