@@ -3,7 +3,6 @@
 
 #include "core/Game.h"
 #include "core/ProcessState.h"
-#include "core/VeyraApp.h"
 #include "base/VeyraMessage.h"
 #include "graphics/Dib.h"
 #include "platform/Display.h"

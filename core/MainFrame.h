@@ -11,6 +11,10 @@
 class CGame;
 struct ProcessState;
 
+// Posted to the main frame when the start-up splash has closed; its handler has the frame's owner
+// continue the start-up. Above the game messages' numbers, so no router ever carries it.
+constexpr uint32_t kMsgContinueStartUp = 0x8080;
+
 // What the frame asks of the application that makes it: the application's own commands, and the
 // start-up's continuation once the splash has closed.
 class FrameOwner {

@@ -18,10 +18,6 @@ class System;
 class Window;
 }
 
-// Posted to the main frame when the start-up splash has closed; its handler continues the
-// start-up. Above the game messages' numbers, so no router ever carries it.
-constexpr uint32_t kMsgContinueStartUp = 0x8080;
-
 // Thrown by nothing of ours; the loop's guard names it apart from every other exception.
 struct SEH_Exception {};
 
