@@ -299,7 +299,7 @@ class CGame {
   GameFlow flow;
   // The display mode the game plays in, and the windowed frame's size.
   CGameDisplay display{*this};
-  // The options' commands, toggles and check marks.
+  // The option word, with its commands, toggles and check marks.
   CGameOptions options{*this};
   CMixer mixer;
   CRedbook cdAudio;

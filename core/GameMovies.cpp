@@ -82,7 +82,7 @@ bool CGame::PlayMovie(int32_t number, plat::Window* parent) {
   // manager has no worker thread to hold still.)
   const bool ticking = process.ticking.exchange(0) != 0;
   const bool rendering = process.rendering.exchange(0) != 0;
-  const bool cd = (settings.options & GameOptions::kCdAudio) != 0;
+  const bool cd = (options.word & GameOptions::kCdAudio) != 0;
   if (cd) cdAudio.Pause();
   // A movie that cannot be played is passed over as if the player had skipped it; either way
   // the frame's activation works again once it is over.

@@ -129,9 +129,9 @@ std::optional<bool> CGameOptions::CommandChecked(uint32_t id) const {
   if (command == nullptr) return std::nullopt;
   switch (command->kind) {
     case Kind::kFullScreen:
-      return (game_.settings.options & GameOptions::kFullScreen) != 0;
+      return (word & GameOptions::kFullScreen) != 0;
     case Kind::kOption:
-      return (game_.settings.options & command->value) != 0;
+      return (word & command->value) != 0;
     case Kind::kDebugFlag:
       return (game_.Rules().cheatFlags & command->value) != 0;
     case Kind::kNightMission:
@@ -155,17 +155,17 @@ std::optional<bool> CGameOptions::CommandChecked(uint32_t id) const {
 void CGameOptions::OnToggleFullScreen() {
   // The bit follows the display: entering sets it only once the display switched, and
   // leaving clears it.
-  if ((game_.settings.options & GameOptions::kFullScreen) != 0) game_.LeaveFullScreen();
+  if ((word & GameOptions::kFullScreen) != 0) game_.LeaveFullScreen();
   else game_.EnterFullScreen();
 }
 
 bool CGameOptions::Toggle(uint16_t bit) {
   if (bit == GameOptions::kFullScreen) {
     OnToggleFullScreen();
-    return (game_.settings.options & bit) != 0;
+    return (word & bit) != 0;
   }
-  game_.settings.options ^= bit;
-  const bool on = (game_.settings.options & bit) != 0;
+  word ^= bit;
+  const bool on = (word & bit) != 0;
   game_.SettingsStore().SetOptionSetting(bit, on);
   CWorld* world = game_.World();
   if (bit == GameOptions::kOceanSound && world != nullptr) {

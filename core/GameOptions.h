@@ -7,7 +7,7 @@
 
 class CGame;
 
-// Bits of the option word (GameSettings::options), set from the settings.
+// Bits of the option word, set from the settings.
 namespace GameOptions {
 constexpr uint16_t kFullScreen = 0x0001;
 constexpr uint16_t kAlphaBlending = 0x0002;
@@ -25,8 +25,8 @@ constexpr uint16_t kRemBars = 0x1000;
 constexpr uint16_t kToolTips = 0x4000;
 }  // namespace GameOptions
 
-// The options part of the game's command map. The word itself is the game's settings', which the
-// windows read; this changes it and writes each change to the game's settings store.
+// The option word and the options part of the game's command map, which changes the word and
+// writes each change to the game's settings store.
 class CGameOptions {
  public:
   explicit CGameOptions(CGame& game) : game_(game) {}
@@ -55,6 +55,9 @@ class CGameOptions {
   void OnToggleSoundFX() { Toggle(GameOptions::kSoundEffects); }
   void OnToggleREMBars() { Toggle(GameOptions::kRemBars); }
   void OnToggleToolTips() { Toggle(GameOptions::kToolTips); }
+
+  // The GameOptions bits: read by the windows and the sea, set from the settings at the start.
+  uint16_t word = 0;
 
  private:
   CGame& game_;

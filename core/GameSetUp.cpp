@@ -119,7 +119,7 @@ void CGame::CreateWorld() {
   hullHandler_->Init();
   partsHandler_->Init();
   mobileGraphics_->Context().Attach(mobiles_.get(), world_.get(), hullHandler_.get(), partsHandler_.get(),
-                                    &settings.options, DataFolder());
+                                    &options.word, DataFolder());
   toolTip_ = std::make_unique<HudToolTip>();
   if (IsNetworkGame()) sim_.rules.cheatFlags = static_cast<uint8_t>(sim_.rules.cheatFlags & ~kInstantReload);
   if (voicesLoaded_ == 0) {

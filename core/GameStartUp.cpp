@@ -24,7 +24,7 @@ void CGame::StartUp() {
     if (display.SetFullScreenMode()) {
       if (frame != nullptr) frame->SetFullScreenStyle();
       playerSettings_->SetOptionSetting(GameOptions::kFullScreen, true);
-      settings.options |= GameOptions::kFullScreen;
+      options.word |= GameOptions::kFullScreen;
     } else if (frame != nullptr) {
       // The message said why; the program ends, but start-up goes on until the close is handled.
       frame->post(plat::msg::Close);
@@ -33,7 +33,7 @@ void CGame::StartUp() {
   // The rest bit by bit, which is the settings' order; full screen, which needed the display
   // switched, came first. A bit without a setting reads as clear.
   for (uint16_t bit = GameOptions::kFullScreen << 1; bit != 0; bit = static_cast<uint16_t>(bit << 1))
-    if (playerSettings_->GetOptionSetting(bit)) settings.options |= bit;
+    if (playerSettings_->GetOptionSetting(bit)) options.word |= bit;
 
   plat::Window* splash = ui_.frontEnd.OpenStartUpSplash(frame, dataFolder_ + "GameMenus\\splash_legal.bmp");
   if (splash != nullptr) {
@@ -50,7 +50,7 @@ void CGame::StartUp() {
 void CGame::StartFrontEnd() {
   CMainFrame* frame = MainFrame();
   PlayMovie(kIntroMovie, frame);
-  if ((settings.options & GameOptions::kCdAudio) != 0 && cdAudio.Open(false)) {
+  if ((options.word & GameOptions::kCdAudio) != 0 && cdAudio.Open(false)) {
     const size_t pair = settings.movieSourceAvailable[1] != 0 ? kFrontEndPairWithSecondSource : kFrontEndPair;
     cdAudio.Play(settings.cdTrackPairs[pair][0]);
   }
@@ -85,7 +85,7 @@ bool CGame::EnterFullScreen() {
   if (CMainFrame* frame = MainFrame()) frame->SetFullScreenStyle();
   playerSettings_->SetOptionSetting(GameOptions::kFullScreen, true);
   // Mended: the bit is set, not toggled, so entering twice leaves the game in full screen.
-  settings.options |= GameOptions::kFullScreen;
+  options.word |= GameOptions::kFullScreen;
   return true;
 }
 
@@ -94,6 +94,6 @@ void CGame::LeaveFullScreen() {
   if (CMainFrame* frame = MainFrame()) frame->SetWindowedStyle();
   playerSettings_->SetOptionSetting(GameOptions::kFullScreen, false);
   // Cleared, not toggled, as entering sets it.
-  settings.options &= static_cast<uint16_t>(~GameOptions::kFullScreen);
+  options.word &= static_cast<uint16_t>(~GameOptions::kFullScreen);
 }
 

@@ -42,9 +42,9 @@ struct PlayerSlot {
   uint16_t missionBonus = 0;
 };
 
-// What the player chose in the options and the roster; kept for the life of the program.
+// What the player chose in the options (the option word is the game's options') and the roster;
+// kept for the life of the program.
 struct GameSettings {
-  uint16_t options = 0;  // GameOptions bits, changed by the game's options
   std::string captainName = "Captain ";
   uint8_t nightRequested = 0;
   uint8_t showAllShips = 0;

@@ -126,7 +126,7 @@ void CGame::ShowWindowsForState() {
 
 void CGame::ShowSeaView() {
   if (flow.state == kStateSeaView) return;
-  if (world_ != nullptr) world_->StartAmbientSound((settings.options & GameOptions::kOceanSound) != 0);
+  if (world_ != nullptr) world_->StartAmbientSound((options.word & GameOptions::kOceanSound) != 0);
   flow.previousState = flow.state;
   flow.state = kStateSeaView;
   ShowWindowsForState();
@@ -148,7 +148,7 @@ void CGame::ShowPanelPage(int32_t page) {
 void CGame::ToggleChartView() {
   if (IsNetworkGame() || !IsGameRunning(true)) return;
   if (flow.state == kStateChart) {
-    if (world_ != nullptr) world_->StartAmbientSound((settings.options & GameOptions::kOceanSound) != 0);
+    if (world_ != nullptr) world_->StartAmbientSound((options.word & GameOptions::kOceanSound) != 0);
     flow.previousState = kStateChart;
     flow.state = kStateSeaView;
     ShowWindowsForState();

@@ -166,7 +166,7 @@ void CMainFrame::RenderNow() {
 void CMainFrame::RenderFrame() {
   CGame* game = game_;
   bool tipDue = false;
-  if (game != nullptr && (game->settings.options & GameOptions::kToolTips) != 0) {
+  if (game != nullptr && (game->options.word & GameOptions::kToolTips) != 0) {
     plat::Point p = screenToClient(system().cursorPos());
     if (p.x != lastCursor_.x || p.y != lastCursor_.y) {
       hoverCount_ = 0;
@@ -363,7 +363,7 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
   // that move sent the frame a nested deactivation that minimised it and then switched the
   // display mode back on the same activation.
   if (IsOwnDialog(other) || IsOwnChild(other)) return 0;
-  if (game != nullptr && (game->settings.options & GameOptions::kFullScreen) != 0) {
+  if (game != nullptr && (game->options.word & GameOptions::kFullScreen) != 0) {
     plat::Display& display = system().display();
     if (!activating) {
       if (!display.minimized()) display.minimize();

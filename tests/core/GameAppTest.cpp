@@ -119,13 +119,13 @@ TEST_F(GameAlone, EachToggledOptionIsWrittenThroughTheHandedSettings) {
   game.options.OnToggleFullScreen();
   EXPECT_EQ(stored.written, (std::vector<std::pair<uint16_t, bool>>{{GameOptions::kFullScreen, true},
                                                                      {GameOptions::kFullScreen, false}}));
-  EXPECT_EQ(game.settings.options & GameOptions::kFullScreen, 0);
+  EXPECT_EQ(game.options.word & GameOptions::kFullScreen, 0);
 }
 
 TEST_F(GameAlone, TheStartStepSetsTheBitsTheHandedSettingsHold) {
   stored.stored = GameOptions::kFullScreen | GameOptions::kClouds | GameOptions::kCdAudio | GameOptions::kToolTips;
   game.StartUp();
-  EXPECT_EQ(game.settings.options, stored.stored);
+  EXPECT_EQ(game.options.word, stored.stored);
   EXPECT_EQ(backend.headlessDisplay().currentMode().width, 640) << "the display switched";
   EXPECT_EQ(stored.written, (std::vector<std::pair<uint16_t, bool>>{{GameOptions::kFullScreen, true}}));
 
@@ -134,7 +134,7 @@ TEST_F(GameAlone, TheStartStepSetsTheBitsTheHandedSettingsHold) {
   plat::System otherSystem{otherBackend};
   CGame alone;
   alone.StartUp();
-  EXPECT_EQ(alone.settings.options, 0);
+  EXPECT_EQ(alone.options.word, 0);
   EXPECT_TRUE(otherBackend.headlessDisplay().modeChanges().empty());
 }
 

@@ -44,7 +44,7 @@ struct OptionsFixture : ::testing::Test {
   std::optional<std::string> OnDisk(const char* name) {
     return plat::SettingsStore(h.app().Settings().filePath()).get("Defaults", name);
   }
-  bool Bit(uint16_t bit) const { return (game.settings.options & bit) != 0; }
+  bool Bit(uint16_t bit) const { return (game.options.word & bit) != 0; }
 };
 
 TEST_F(OptionsFixture, EachOptionCommandFlipsItsBitWritesItsSettingAndShowsItsCheckMark) {
@@ -65,7 +65,7 @@ TEST_F(OptionsFixture, EachOptionCommandFlipsItsBitWritesItsSettingAndShowsItsCh
     game.Rules().networkGame = network;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.setting) + (network ? " in a network game" : ""));
-      const uint16_t before = game.settings.options;
+      const uint16_t before = game.options.word;
       for (int flip = 1; flip <= 2; ++flip) {
         if (c.id != 0) {
           EXPECT_TRUE(game.OnCommand(c.id)) << "the game takes it";
@@ -73,7 +73,7 @@ TEST_F(OptionsFixture, EachOptionCommandFlipsItsBitWritesItsSettingAndShowsItsCh
           game.options.OnToggleSoundFX();
         }
         const bool on = Bit(c.bit);
-        EXPECT_EQ(game.settings.options, flip == 1 ? before ^ c.bit : before) << "only its own bit, flip " << flip;
+        EXPECT_EQ(game.options.word, flip == 1 ? before ^ c.bit : before) << "only its own bit, flip " << flip;
         EXPECT_EQ(OnDisk(c.setting), on ? "TRUE" : "FALSE") << "written back, flip " << flip;
         if (c.id != 0) {
           EXPECT_EQ(game.options.CommandChecked(c.id), on);
@@ -124,10 +124,10 @@ TEST_F(OptionsFixture, TheDebugItemsShowTheCheatFlagsAndChangeNothing) {
       SCOPED_TRACE(std::to_string(shown.id) + (network ? " in a network game" : ""));
       game.Rules().cheatFlags = static_cast<uint8_t>(shown.flag | 0x01);  // with Instant Reload, which no item shows
       for (const Item& item : items) EXPECT_EQ(game.options.CommandChecked(item.id), item.id == shown.id) << item.id;
-      const uint16_t options = game.settings.options;
+      const uint16_t options = game.options.word;
       EXPECT_TRUE(game.OnCommand(shown.id));
       EXPECT_EQ(game.Rules().cheatFlags, shown.flag | 0x01) << "the cheat keys set the flags, not the menu";
-      EXPECT_EQ(game.settings.options, options);
+      EXPECT_EQ(game.options.word, options);
     }
   }
   EXPECT_TRUE(game.OnCommand(33063)) << "no ship has an image to blend yet";
