@@ -70,7 +70,7 @@ void BM_PlayScreenFrame(benchmark::State& state) {
   h.Advance(5000);
   CGame& game = h.game();
   // The textured sea with its wake, as the settings start, the clouds and the effects.
-  game.settings.options |= GameOptions::kWaterRipple | GameOptions::kShipWake | GameOptions::kClouds |
+  game.options.word |= GameOptions::kWaterRipple | GameOptions::kShipWake | GameOptions::kClouds |
                            GameOptions::kShipSmokeAndFire | GameOptions::kCannonFire;
   harness::StartCampaign(h, 0, 4);
   if (game.Mission() == nullptr || game.PlayerMobile() == nullptr) {
@@ -126,7 +126,7 @@ void BM_PlayScreenFrame(benchmark::State& state) {
   }
   for (int i = 0; i < CHighSeaWnd::kClouds; ++i)
     seaView->clouds[static_cast<size_t>(i)].particle.Init({origin.x + 100.0 + 90 * i, origin.y + 60.0 + 70 * i}, {}, 1000);
-  if (seaView->effects.size() != kEffects || (game.settings.options & GameOptions::kClouds) == 0) {
+  if (seaView->effects.size() != kEffects || (game.options.word & GameOptions::kClouds) == 0) {
     state.SkipWithError("the effects or the clouds are not there");
     return;
   }

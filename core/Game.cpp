@@ -8,7 +8,6 @@
 #include "core/MessageRouter.h"
 #include "core/Mission.h"
 #include "core/RouterFactory.h"
-#include "core/VeyraApp.h"
 #include "graphics/D3DHandler.h"
 #include "graphics/Dib.h"
 #include "graphics/SeaRenderer.h"
@@ -40,23 +39,22 @@ CGame::CGame(const GameUi& ui, RouterFactory& routers)
   sim_.rules.networkGame = true;
   simScope_ = std::make_unique<ScopedSimContext>(sim_);
   ResetPlayerSlots();
-  if (ProcessState* p = ProcOrNull()) p->game = this;
-  CSound::WatchOptionWord(&settings.options);
+  CSound::WatchOptionWord(&options.word);
 }
 
 CGame::~CGame() {
-  CSound::ForgetOptionWord(&settings.options);
+  CSound::ForgetOptionWord(&options.word);
   // A game still running at exit goes the way every game ends.
   DestroyWorld();
   DestroyFrontEnd();
   router_.reset();
   simScope_.reset();
-  if (ProcessState* p = ProcOrNull(); p != nullptr && p->game == this) p->game = nullptr;
 }
 
-CMainFrame* CGame::MainFrame() const {
-  ProcessState* p = ProcOrNull();
-  return p != nullptr && p->app != nullptr ? p->app->MainFrame() : nullptr;
+void CGame::SetApp(const GameApp& app) {
+  captains_ = &app.captains;
+  roster_ = &app.roster;
+  playerSettings_ = &app.settings;
 }
 
 const ViewportHost& CGame::ViewHost() const { return *viewHost_; }
@@ -119,7 +117,7 @@ void CGame::CreateRouter(bool network) {
 }
 
 bool CGame::OnCommand(uint32_t id) {
-  if (OnOptionsCommand(id)) return true;
+  if (options.OnCommand(id)) return true;
   if (ui_.playWindows.OnPlayWindowCommand(id)) return true;
   switch (id) {
     case res::kCommandCutGrapplingLine:
@@ -289,6 +287,31 @@ uint16_t CGame::GetNextPlayerShip(uint32_t slot) {
   if (found == nullptr) return kNoMobile;
   ShowStatusMessage("Now tracking player " + found->GetName(), 32);
   return found->GetId();
+}
+
+namespace {
+constexpr uint32_t kEliminationRules = 1;
+}  // namespace
+
+void CGame::SpectateNextShip() {
+  if (!IsNetworkGame() || sim_.rules.removalRules != kEliminationRules || PlayerMobile() != nullptr) return;
+  CViewport* chart = ui_.chart.ChartView();
+  // The chart's view decides whose ship comes next; while there is no chart window, the main
+  // view, which follows the same ship, does.
+  const CViewport* followed = chart != nullptr ? chart : mainViewport_.get();
+  const uint16_t id = followed != nullptr ? followed->TrackedId() : kNoMobile;
+  uint32_t slot = kPlayerSlots;
+  for (uint32_t i = 0; i < kPlayerSlots; ++i) {
+    if (players.slots[i].inUse != 0 && players.slots[i].mobileId == id) {
+      slot = i;
+      break;
+    }
+  }
+  const uint16_t next = GetNextPlayerShip(slot);
+  if (next == kNoMobile) return;
+  if (chart != nullptr) chart->SetTrackedId(next);
+  for (CViewport* view : FollowingViews())
+    if (view != nullptr) view->SetTrackedId(next);
 }
 
 // --- Start-up and states -------------------------------------------------------------------

@@ -1,20 +1,21 @@
-// The one game controller: settings, player slots, the router and every per-game object.
+// The one game controller: its state, the router, the hosts the simulation and views reach it
+// through, and every per-game object; its options, display and campaign flow are its parts.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "audio/Mixer.h"
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
+#include "core/GameApp.h"
 #include "core/GameDisplay.h"
+#include "core/GameOptions.h"
+#include "core/GameState.h"
 #include "core/GameUi.h"
 #include "core/HudToolTip.h"
-#include "core/ProcessState.h"
 #include "core/RouterFactory.h"
 #include "base/RandomTable.h"
 #include "base/VeyraMessage.h"
@@ -39,7 +40,6 @@ class CMobileWithSails;
 class CPort;
 class CProjectileList;
 class CSea;
-class CVeyraApp;
 class CViewport;
 class CWorld;
 class ViewportHost;
@@ -52,112 +52,6 @@ class DeviceContext;
 class Font;
 class Window;
 }
-
-enum GameState : int32_t {
-  kStateFrontEnd = 1,
-  kStateSeaView = 2,
-  kStatePanelView = 3,
-  kStateChart = 4,
-  kStateTradeWithShip = 5,
-  kStateTradeWithPort = 6,
-  kStateShipYard = 7,
-  kStateLoading = 8,
-  kStateMissionOver = 9,
-};
-
-// Bits of the option word, set from the settings.
-namespace GameOptions {
-constexpr uint16_t kFullScreen = 0x0001;
-constexpr uint16_t kAlphaBlending = 0x0002;
-constexpr uint16_t kAlphaBlendingTextures = 0x0004;
-constexpr uint16_t kClouds = 0x0008;
-constexpr uint16_t kShipSmokeAndFire = 0x0010;
-constexpr uint16_t kCannonFire = 0x0020;
-constexpr uint16_t kWaterRipple = 0x0040;
-constexpr uint16_t kShipWake = 0x0080;
-constexpr uint16_t kFrontEndToggle = 0x0100;
-constexpr uint16_t kOceanSound = 0x0200;
-constexpr uint16_t kCdAudio = 0x0400;
-constexpr uint16_t kSoundEffects = 0x0800;
-constexpr uint16_t kRemBars = 0x1000;
-constexpr uint16_t kToolTips = 0x4000;
-}  // namespace GameOptions
-
-// The local player's index when its slot is not in use.
-constexpr uint8_t kNoLocalIndex = 255;
-
-struct PlayerSlot {
-  uint8_t inUse = 0;
-  uint8_t playerInfo = 0xFF;  // low 4 bits nation, high 4 bits chosen ship
-  uint16_t mobileId = 0xFFFF;
-  std::string name;
-  int32_t status = -1;
-  // Statistics, zeroed when a game is created.
-  uint16_t hostileShipsSunk = 0;
-  uint16_t garrisonsEmptied = 0;
-  uint16_t portsOccupied = 0;
-  uint32_t hostileCrewKilled = 0;
-  uint16_t shotsFired = 0;
-  uint16_t shotsHit = 0;
-  uint16_t ownCrewKilled = 0;
-  uint16_t moneyEarned = 0;
-  uint16_t missionBonus = 0;
-};
-
-// What the player chose in the options and the roster; kept for the life of the program.
-struct GameSettings {
-  uint16_t options = 0;  // GameOptions bits
-  std::string captainName = "Captain ";
-  uint8_t nightRequested = 0;
-  uint8_t showAllShips = 0;
-  float fontScale = 1.0f;
-  // Tool-tip colours, each stored blue, green, red.
-  uint8_t tipColours[3][3] = {{16, 32, 176}, {17, 247, 255}, {0, 0, 0}};
-  // The CD's first and last track by game state and side: front end, loading, dialogs, at sea,
-  // mission lost, mission won; the even side's pair first.
-  std::array<std::array<int32_t, 2>, 12> cdTrackPairs{
-      {{9, 9}, {10, 10}, {5, 5}, {3, 3}, {3, 3}, {5, 5}, {2, 6}, {2, 7}, {8, 8}, {9, 9}, {7, 7}, {8, 8}}};
-  uint8_t movieSourceAvailable[2] = {0, 0};
-  std::string movieFolders[2];
-};
-
-// Which game is played: chosen in the front end, or sent by a network game's host. Whether it
-// is a network game, its removal rules and the cheats are the simulation's rules (Rules()).
-struct GameSession {
-  uint8_t missionStart = 1;
-  uint8_t timeLimit = 0;
-  int32_t side = 0;
-  uint32_t missionNumber = 1;
-  uint16_t mapNumber = 1;
-  uint8_t playerCount = 2;
-  // Set from the end of a game until a network game's host starts ticking.
-  uint8_t waitingForStart = 0;
-};
-
-// The player slots of a game; the local player's slot is the one this program plays.
-struct PlayerSlots {
-  std::array<PlayerSlot, kPlayerSlots> slots;
-  uint32_t local = 0;
-};
-
-// Where the game stands: its state, the mission's life and the loading screen.
-struct GameFlow {
-  int32_t state = kStateFrontEnd;
-  int32_t previousState = kStateFrontEnd;
-  uint8_t loading = 1;
-  // Set from the start until a mission starts, and again when a mission is destroyed; while it
-  // is set no simulation step runs and the frame is not repainted from the back buffer.
-  uint8_t missionHalted = 1;
-  // The outcome of the mission that ended last, for the debriefing.
-  uint8_t missionWon = 0;
-  uint8_t night = 0;
-  // Set by every tick, cleared by every frame.
-  uint8_t tickDone = 0;
-  uint32_t cdRangeCounter = 0;
-  // The loading screen's progress texts, newest first, at most four; they move to the world
-  // window when it exists.
-  std::vector<std::string> loadingProgress;
-};
 
 class CGame {
  public:
@@ -220,10 +114,25 @@ class CGame {
   void SetPlayerShipPointers(CMobileShip* gunShip, CMobileWithSails* sailShip, CMobileObject* mobile);
   void OnMobileRemoved(CMobileObject* mobile);
   uint16_t GetNextPlayerShip(uint32_t slot);
+  // A spectator of a network game under the elimination rules, without a ship of its own,
+  // follows the next player's ship.
+  void SpectateNextShip();
   CMobileShip* PlayerGunShip() const { return sim_.player.gunShip; }
   CMobileWithSails* PlayerSailShip() const { return sim_.player.sailShip; }
   CMobileObject* PlayerMobile() const { return sim_.player.mobile; }
   uint16_t PlayerMobileId() const;
+
+  // --- What the application hands the game ------------------------------------------------
+  // What the game asks of its application, handed by the application for its life; the null
+  // ones until then and after.
+  void SetApp(const GameApp& app);
+  CaptainRecords& Captains() const { return *captains_; }
+  // Where the player's settings are kept: an option's setting is written back there.
+  PlayerSettings& SettingsStore() const { return *playerSettings_; }
+  // The frame the game's windows and router go under, handed by the application that made it;
+  // null without one.
+  void SetMainFrame(CMainFrame* frame) { frame_ = frame; }
+  CMainFrame* MainFrame() const { return frame_; }
 
   // --- Start-up and states ----------------------------------------------------------------
   void PlayCursorMoveSound(bool silent);
@@ -236,10 +145,11 @@ class CGame {
   void KeepVolume(int line);
   bool SetDataFolder(const std::string& folder);
   const std::string& DataFolder() const { return dataFolder_; }
-  // The start step the application's loop runs once.
-  void StartUp(CVeyraApp* app);
+  // The start step the application's loop runs once: the settings as option bits, full screen
+  // and the splash.
+  void StartUp();
   // Called when the start-up splash closes.
-  void StartFrontEnd(CVeyraApp* app);
+  void StartFrontEnd();
   bool OpenFrontEnd();
   plat::Window* FrontEnd() const;
   void DestroyFrontEnd();
@@ -344,12 +254,16 @@ class CGame {
   const plat::Font* TipFont() const { return tipFont_.get(); }
   // 225 / the width of the 26 capitals of 10-point Arial; 1 for a font that measures nothing.
   static float FontScaleOf(int32_t lettersWidth);
+  // The font scale from the width of the capitals in 10-point Arial on the context.
+  void MeasureFontScale(plat::DeviceContext& dc);
   // The tip font's size in tenths of a point: 7.2 points times the scale, truncated.
   static int32_t TipFontTenths(float fontScale);
   // The voice groups, in their order: men to the guns (Anglish, Darn), then fire (Anglish, Darn).
   const CSoundGroup& VoiceGroup(int index) const;
 
-  // --- Campaign flow ----------------------------------------------------------------------
+  // --- Campaign flow (core/GameCampaignFlow.cpp) --------------------------------------------
+  // The chain of a campaign's missions, kept in session.side and session.missionNumber; the
+  // captains' records hear of the pirate campaigns it opens.
   // The front end's start of a campaign mission; an empty name keeps the captain's name. True
   // for sides 0..3 (the side is stored whatever it is).
   bool StartCampaign(const std::string& captainName, int32_t side, uint32_t missionNumber);
@@ -387,37 +301,6 @@ class CGame {
   void PaintWindow();
   uint32_t TicksProcessed() const { return ticksProcessed_; }
 
-  CMainFrame* MainFrame() const;
-
-  // --- Options and debug commands ---------------------------------------------------------
-  // The options, debug and multiplayer set-up commands of the game's command map; true when
-  // the command is one of them. Debug commands that would set one peer apart are refused while
-  // the game is (or is being set up as) a network game.
-  bool OnOptionsCommand(uint32_t id);
-  // The check mark of a command's menu item; nothing for a command whose item shows none.
-  std::optional<bool> CommandChecked(uint32_t id) const;
-  // Flips an option bit and writes its setting back; true when the bit is now set. The ocean
-  // loop and the CD music start or stop with theirs; the full-screen bit switches the display.
-  bool ToggleOption(uint16_t bit);
-  void OnToggleFullScreen();
-  void OnToggleAlphaBlending() { ToggleOption(GameOptions::kAlphaBlending); }
-  void OnToggleAlphaTextures() { ToggleOption(GameOptions::kAlphaBlendingTextures); }
-  void OnToggleClouds() { ToggleOption(GameOptions::kClouds); }
-  void OnToggleSmokeAndFire() { ToggleOption(GameOptions::kShipSmokeAndFire); }
-  void OnToggleCannonFire() { ToggleOption(GameOptions::kCannonFire); }
-  void OnToggleWaterRipple() { ToggleOption(GameOptions::kWaterRipple); }
-  void OnToggleShipWake() { ToggleOption(GameOptions::kShipWake); }
-  void OnToggleOceanSound() { ToggleOption(GameOptions::kOceanSound); }
-  void OnToggleCDAudio() { ToggleOption(GameOptions::kCdAudio); }
-  void OnToggleSoundFX() { ToggleOption(GameOptions::kSoundEffects); }
-  void OnToggleREMBars() { ToggleOption(GameOptions::kRemBars); }
-  void OnToggleToolTips() { ToggleOption(GameOptions::kToolTips); }
-  // A spectator of a network game under the elimination rules, without a ship of its own,
-  // follows the next player's ship.
-  void SpectateNextShip();
-  // The font scale from the width of the capitals in 10-point Arial on the context.
-  void MeasureFontScale(plat::DeviceContext& dc);
-
   // --- The lock-step state ----------------------------------------------------------------
   CRandomTable& Random() { return random_; }
   const CRandomTable& Random() const { return random_; }
@@ -434,6 +317,8 @@ class CGame {
   GameFlow flow;
   // The display mode the game plays in, and the windowed frame's size.
   CGameDisplay display{*this};
+  // The option word, with its commands, toggles and check marks.
+  CGameOptions options{*this};
   CMixer mixer;
   CRedbook cdAudio;
 
@@ -452,6 +337,10 @@ class CGame {
 
   GameUi ui_;
   RouterFactory& routers_;
+  CaptainRecords* captains_ = &nullapp::captains;
+  CaptainRoster* roster_ = &nullapp::roster;
+  PlayerSettings* playerSettings_ = &nullapp::settings;
+  CMainFrame* frame_ = nullptr;
   std::string dataFolder_;
   std::unique_ptr<CMessageRouter> router_;
   // The hosts the simulation and the views reach the game through.

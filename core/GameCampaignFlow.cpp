@@ -4,8 +4,6 @@
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/MovieTable.h"
-#include "core/ProcessState.h"
-#include "core/VeyraApp.h"
 #include "core/WorldFile.h"
 #include "base/VeyraMessage.h"
 #include "sim/MobileObject.h"
@@ -13,11 +11,6 @@
 
 namespace {
 
-
-CVeyraApp* App() {
-  ProcessState* process = ProcOrNull();
-  return process != nullptr ? process->app : nullptr;
-}
 
 void PostStartSinglePlayerGame(const CGame& game) {
   if (CMainFrame* frame = game.MainFrame()) frame->post(START_SINGLE_PLAYER_GAME, 0, 0);
@@ -68,9 +61,8 @@ void CGame::AdvanceToNextMission() {
     return;
   }
   // A finished Anglish or Darn campaign opens its pirate campaign for the captain.
-  CVeyraApp* app = App();
-  if (app != nullptr && session.side == 0) app->OpenNorthPirate(settings.captainName);
-  if (app != nullptr && session.side == 1) app->OpenSouthPirate(settings.captainName);
+  if (session.side == 0) captains_->OpenNorthPirate(settings.captainName);
+  if (session.side == 1) captains_->OpenSouthPirate(settings.captainName);
   PlayMovie(kCreditsMovie, MainFrame());
   OpenFrontEnd();
 }
@@ -94,12 +86,11 @@ void CGame::GoPirate() {
   if (CMainFrame* frame = MainFrame()) frame->CloseYesNoDialog();
   CMobileObject* player = PlayerMobile();
   if (player == nullptr) return;
-  CVeyraApp* app = App();
   if ((session.side & 1) == 0) {
-    if (app != nullptr) app->OpenNorthPirate(player->GetName());
+    captains_->OpenNorthPirate(player->GetName());
     session.side = 2;
   } else {
-    if (app != nullptr) app->OpenSouthPirate(player->GetName());
+    captains_->OpenSouthPirate(player->GetName());
     session.side = 3;
   }
   flow.previousState = flow.state;

@@ -114,7 +114,7 @@ void CGameSimHost::AddEffect(SeaEffect effect, const IntPoint& at) {
 }
 
 void CGameSimHost::AddMuzzleSmoke(const DoublePoint& at, double bearing) {
-  if ((game_.settings.options & GameOptions::kCannonFire) == 0) return;
+  if ((game_.options.word & GameOptions::kCannonFire) == 0) return;
   const double radians = bearing * kDegreesToRadians;
   const CWorld* world = game_.World();
   game_.Ui().seaView.AddCannonSmoke(at, world != nullptr ? world->GetWindVector() : C2dVector{},
@@ -151,7 +151,7 @@ void CGameSimHost::AddCrewLosses(uint32_t ownLost, uint32_t hostileKilled) {
 bool CGameSimHost::MissionInPlay() const { return !game_.IsMissionHalted() && game_.flow.loading == 0; }
 
 bool CGameSimHost::ShowsShipSmokeAndFire() const {
-  return (game_.settings.options & GameOptions::kShipSmokeAndFire) != 0;
+  return (game_.options.word & GameOptions::kShipSmokeAndFire) != 0;
 }
 
 void CGameSimHost::AddMovingEffect(SeaEffect effect, const IntPoint& at, const C2dVector& velocity) {

@@ -10,8 +10,6 @@
 #include "core/GameUi.h"
 #include "core/Mission.h"
 #include "core/MissionPorts.h"
-#include "core/ProcessState.h"
-#include "core/VeyraApp.h"
 #include "core/WorldFile.h"
 #include "base/Baggage.h"
 #include "graphics/D3DHandler.h"
@@ -137,9 +135,9 @@ bool MissionLoader::Run(bool missionStartFlag, bool network, uint32_t side, uint
       return Fail("campaign " + Num(side) + " has no mission " + Num(missionNumber));
     // A later mission reads the previous one's carry-over file once, here: the land takes its
     // discovered ports, the player's ship its record.
-    const ProcessState* process = ProcOrNull();
-    if (mission.missionIndex != 0 && process != nullptr && process->app != nullptr)
-      mission.carryOver = CarryOverFile::Read(mission.CarryOverPath(mission.missionIndex));
+    if (mission.missionIndex != 0)
+      if (std::optional<std::string> path = mission.CarryOverPath(mission.missionIndex))
+        mission.carryOver = CarryOverFile::Read(std::move(*path));
     sectionIndex = worldfile::kCampaignFirstSection[side] + missionNumber - 1;
   } else {
     mission.StartMultiplayerMission();
@@ -277,8 +275,7 @@ bool CGame::LoadLandSection(plat::ByteReader& in, std::string& error) {
     return false;
   }
   // The land's pictures: all with the land when the setting says so, dimmed on a night mission.
-  const ProcessState* process = ProcOrNull();
-  const bool preload = process != nullptr && process->app != nullptr && process->app->GetPreloadLandBitmaps();
+  const bool preload = playerSettings_->GetPreloadLandBitmaps();
   if (landView_ != nullptr) landView_->SetPictureSettings({preload, flow.night != 0});
   // The land is read first, then its view loads the pictures it draws.
   const auto loaded = [&](bool read) {

@@ -8,7 +8,6 @@
 #include "core/MainFrame.h"
 #include "core/MovieTable.h"
 #include "core/ProcessState.h"
-#include "core/VeyraApp.h"
 #include "platform/Files.h"
 
 namespace {
@@ -41,8 +40,9 @@ int32_t CdPairOf(int32_t state, int32_t side, bool won) {
 }  // namespace
 
 bool CGame::PlayMovie(int32_t number, plat::Window* parent) {
+  if (!playerSettings_->GetShowMovies()) return true;
+  // The flags are process-wide: the timers' callbacks read them with no owner to reach.
   ProcessState& process = Proc();
-  if (process.app != nullptr && !process.app->GetShowMovies()) return true;
   if (number < 0 || static_cast<size_t>(number) >= kMovies.size()) return false;
   const Movie& movie = kMovies[static_cast<size_t>(number)];
   size_t source = movie.source == MovieSource::Second ? 1 : 0;
@@ -54,14 +54,14 @@ bool CGame::PlayMovie(int32_t number, plat::Window* parent) {
   // manager has no worker thread to hold still.)
   const bool ticking = process.ticking.exchange(0) != 0;
   const bool rendering = process.rendering.exchange(0) != 0;
-  const bool cd = (settings.options & GameOptions::kCdAudio) != 0;
+  const bool cd = (options.word & GameOptions::kCdAudio) != 0;
   if (cd) cdAudio.Pause();
   // A movie that cannot be played is passed over as if the player had skipped it; either way
   // the frame's activation works again once it is over.
   process.moviePlaying = 1;
   // The sound manager holds still too: the movie's sound track is the only thing heard.
   SuspendSoundThread();
-  ui_.frontEnd.PlayMovie(path, parent, number == kCoveredMovie);
+  ui_.frontEnd.PlayMovie(path, parent, number == kCoveredMovie ? dataFolder_ + kCoverUpPicture : std::string());
   ResumeSoundThread();
   process.moviePlaying = 0;
   CMainFrame* frame = MainFrame();
@@ -78,7 +78,7 @@ bool CGame::PlayMovie(int32_t number, plat::Window* parent) {
 
 void CGame::KeepCdMusicInRange() {
   const int32_t pair = CdPairOf(flow.state, session.side, flow.missionWon != 0);
-  if (pair < 0 || (settings.options & GameOptions::kCdAudio) == 0) return;
+  if (pair < 0 || (options.word & GameOptions::kCdAudio) == 0) return;
   if ((++flow.cdRangeCounter & 7) != 0) return;
   const auto& tracks = settings.cdTrackPairs[static_cast<size_t>(pair)];
   cdAudio.LoopTrackRange(tracks[0], tracks[1]);

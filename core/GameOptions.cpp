@@ -1,13 +1,7 @@
 // The game's options, debug and multiplayer set-up commands, and their menu check marks.
-#include <initializer_list>
+#include "core/GameOptions.h"
 
-#include "core/AppSettings.h"
 #include "core/Game.h"
-#include "core/GameUi.h"
-#include "core/VeyraApp.h"
-#include "graphics/Viewport.h"
-#include "platform/DeviceContext.h"
-#include "platform/Font.h"
 #include "resources/Resources.h"
 #include "sim/World.h"
 
@@ -84,19 +78,11 @@ const Command* FindCommand(uint32_t id) {
   return nullptr;
 }
 
-CVeyraApp* App() {
-  ProcessState* p = ProcOrNull();
-  return p != nullptr ? p->app : nullptr;
-}
-
 uint8_t Flipped(uint8_t flag) { return flag != 0 ? 0 : 1; }
-
-constexpr uint32_t kEliminationRules = 1;
-constexpr int32_t kFontScaleWidth = 225;  // the capitals' width at the nominal font size
 
 }  // namespace
 
-bool CGame::OnOptionsCommand(uint32_t id) {
+bool CGameOptions::OnCommand(uint32_t id) {
   const Command* command = FindCommand(id);
   if (command == nullptr) return false;
   switch (command->kind) {
@@ -104,32 +90,32 @@ bool CGame::OnOptionsCommand(uint32_t id) {
       OnToggleFullScreen();
       break;
     case Kind::kOption:
-      ToggleOption(command->value);
+      Toggle(command->value);
       break;
     case Kind::kNightMission:
       // A network game's peers start the same mission: one of them alone at night would see
       // another sea than the rest.
-      if (!IsNetworkGame()) settings.nightRequested = Flipped(settings.nightRequested);
+      if (!game_.IsNetworkGame()) game_.settings.nightRequested = Flipped(game_.settings.nightRequested);
       break;
     case Kind::kShowAllShips:
       // It would show one captain of a network game the ships the others cannot see.
-      if (!IsNetworkGame()) settings.showAllShips = Flipped(settings.showAllShips);
+      if (!game_.IsNetworkGame()) game_.settings.showAllShips = Flipped(game_.settings.showAllShips);
       break;
     case Kind::kBlendBlit:
       // The blend flag is the player's ship's image's; no mobile has an image until the 3-D
       // images are made, so there is nothing to flip yet.
       break;
     case Kind::kChartView:
-      ToggleChartView();
+      game_.ToggleChartView();
       break;
     case Kind::kSpectate:
-      SpectateNextShip();
+      game_.SpectateNextShip();
       break;
     case Kind::kMap:
-      session.mapNumber = command->value;
+      game_.session.mapNumber = command->value;
       break;
     case Kind::kShips:
-      session.playerCount = static_cast<uint8_t>(command->value);
+      game_.session.playerCount = static_cast<uint8_t>(command->value);
       break;
     case Kind::kDebugFlag:
     case Kind::kNothing:
@@ -138,27 +124,27 @@ bool CGame::OnOptionsCommand(uint32_t id) {
   return true;
 }
 
-std::optional<bool> CGame::CommandChecked(uint32_t id) const {
+std::optional<bool> CGameOptions::CommandChecked(uint32_t id) const {
   const Command* command = FindCommand(id);
   if (command == nullptr) return std::nullopt;
   switch (command->kind) {
     case Kind::kFullScreen:
-      return (settings.options & GameOptions::kFullScreen) != 0;
+      return (word & GameOptions::kFullScreen) != 0;
     case Kind::kOption:
-      return (settings.options & command->value) != 0;
+      return (word & command->value) != 0;
     case Kind::kDebugFlag:
-      return (sim_.rules.cheatFlags & command->value) != 0;
+      return (game_.Rules().cheatFlags & command->value) != 0;
     case Kind::kNightMission:
-      return flow.night != 0;
+      return game_.flow.night != 0;
     case Kind::kShowAllShips:
-      return settings.showAllShips != 0;
+      return game_.settings.showAllShips != 0;
     case Kind::kBlendBlit:
     case Kind::kNothing:
       return false;
     case Kind::kMap:
-      return session.mapNumber == command->checkedAt;
+      return game_.session.mapNumber == command->checkedAt;
     case Kind::kShips:
-      return session.playerCount == command->checkedAt;
+      return game_.session.playerCount == command->checkedAt;
     case Kind::kChartView:
     case Kind::kSpectate:
       break;
@@ -166,60 +152,31 @@ std::optional<bool> CGame::CommandChecked(uint32_t id) const {
   return std::nullopt;
 }
 
-void CGame::OnToggleFullScreen() {
+void CGameOptions::OnToggleFullScreen() {
   // The bit follows the display: entering sets it only once the display switched, and
   // leaving clears it.
-  if ((settings.options & GameOptions::kFullScreen) != 0) LeaveFullScreen();
-  else EnterFullScreen();
+  if ((word & GameOptions::kFullScreen) != 0) game_.LeaveFullScreen();
+  else game_.EnterFullScreen();
 }
 
-bool CGame::ToggleOption(uint16_t bit) {
+bool CGameOptions::Toggle(uint16_t bit) {
   if (bit == GameOptions::kFullScreen) {
     OnToggleFullScreen();
-    return (settings.options & bit) != 0;
+    return (word & bit) != 0;
   }
-  settings.options ^= bit;
-  const bool on = (settings.options & bit) != 0;
-  const appsettings::OptionSetting* setting = appsettings::OptionSettingOf(bit);
-  if (CVeyraApp* app = App(); app != nullptr && setting != nullptr) (app->*setting->set)(on);
-  if (bit == GameOptions::kOceanSound && world_ != nullptr) {
-    if (on) world_->StartAmbientSound(true);
-    else world_->StopAmbientSound();
+  word ^= bit;
+  const bool on = (word & bit) != 0;
+  game_.SettingsStore().SetOptionSetting(bit, on);
+  CWorld* world = game_.World();
+  if (bit == GameOptions::kOceanSound && world != nullptr) {
+    if (on) world->StartAmbientSound(true);
+    else world->StopAmbientSound();
   }
   if (bit == GameOptions::kCdAudio) {
     // From where the disc stands: the frame's CD music step keeps it within the state's tracks.
-    if (!on) cdAudio.Stop();
-    else if (cdAudio.Open(false)) cdAudio.Play(0);
+    if (!on) game_.cdAudio.Stop();
+    else if (game_.cdAudio.Open(false)) game_.cdAudio.Play(0);
   }
   return on;
 }
 
-void CGame::SpectateNextShip() {
-  if (!IsNetworkGame() || sim_.rules.removalRules != kEliminationRules || PlayerMobile() != nullptr) return;
-  CViewport* chart = ui_.chart.ChartView();
-  // The chart's view decides whose ship comes next; while there is no chart window, the main
-  // view, which follows the same ship, does.
-  const CViewport* followed = chart != nullptr ? chart : mainViewport_.get();
-  const uint16_t id = followed != nullptr ? followed->TrackedId() : kNoMobile;
-  uint32_t slot = kPlayerSlots;
-  for (uint32_t i = 0; i < kPlayerSlots; ++i) {
-    if (players.slots[i].inUse != 0 && players.slots[i].mobileId == id) {
-      slot = i;
-      break;
-    }
-  }
-  const uint16_t next = GetNextPlayerShip(slot);
-  if (next == kNoMobile) return;
-  if (chart != nullptr) chart->SetTrackedId(next);
-  for (CViewport* view : FollowingViews())
-    if (view != nullptr) view->SetTrackedId(next);
-}
-
-void CGame::MeasureFontScale(plat::DeviceContext& dc) {
-  const plat::Font old = dc.selectFont(plat::Font::createPointFont(100, "Arial"));
-  const int32_t width = dc.textExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZ").width;
-  dc.selectFont(old);
-  // Mended: a font that measures nothing (its face missing) leaves the scale as it was, where
-  // the division made it infinite.
-  if (width > 0) settings.fontScale = static_cast<float>(static_cast<double>(kFontScaleWidth) / width);
-}

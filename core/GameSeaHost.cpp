@@ -4,7 +4,7 @@
 #include "core/Game.h"
 #include "sim/SimContext.h"
 
-uint16_t CGameSeaHost::SeaOptions() const { return game_.settings.options; }
+uint16_t CGameSeaHost::SeaOptions() const { return game_.options.word; }
 
 int CGameSeaHost::PlaySplashSound(const IntPoint& at) {
   const DoublePoint where{static_cast<double>(at.x), static_cast<double>(at.y)};

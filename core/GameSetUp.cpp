@@ -58,6 +58,15 @@ float CGame::FontScaleOf(int32_t lettersWidth) {
 
 int32_t CGame::TipFontTenths(float fontScale) { return static_cast<int32_t>(fontScale * kTipFontTenths); }
 
+void CGame::MeasureFontScale(plat::DeviceContext& dc) {
+  const plat::Font old = dc.selectFont(plat::Font::createPointFont(kScaleFontTenths, kFontFace));
+  const int32_t width = dc.textExtent(kScaleLetters).width;
+  dc.selectFont(old);
+  // Mended: a font that measures nothing (its face missing) leaves the scale as it was, where
+  // the division made it infinite.
+  if (width > 0) settings.fontScale = FontScaleOf(width);
+}
+
 const CSoundGroup& CGame::VoiceGroup(int index) const {
   switch (index) {
     case 0: return menToGunsVoices_[0];
@@ -110,7 +119,7 @@ void CGame::CreateWorld() {
   hullHandler_->Init();
   partsHandler_->Init();
   mobileGraphics_->Context().Attach(mobiles_.get(), world_.get(), hullHandler_.get(), partsHandler_.get(),
-                                    &settings.options, DataFolder());
+                                    &options.word, DataFolder());
   toolTip_ = std::make_unique<HudToolTip>();
   if (IsNetworkGame()) sim_.rules.cheatFlags = static_cast<uint8_t>(sim_.rules.cheatFlags & ~kInstantReload);
   if (voicesLoaded_ == 0) {

@@ -1,12 +1,10 @@
 // Start-up into the front end: the settings as option bits, full screen and its display check,
 // the splash, the intro movie and the CD music, and the front-end window.
-#include "core/AppSettings.h"
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "core/MovieTable.h"
 #include "core/ProcessState.h"
-#include "core/VeyraApp.h"
 #include "platform/Display.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -20,40 +18,40 @@ constexpr size_t kFrontEndPairWithSecondSource = 1;
 
 }  // namespace
 
-void CGame::StartUp(CVeyraApp* app) {
-  if (app == nullptr) return;
-  CMainFrame* frame = app->MainFrame();
-  if (app->GetFullScreenMode()) {
+void CGame::StartUp() {
+  CMainFrame* frame = MainFrame();
+  if (playerSettings_->GetOptionSetting(GameOptions::kFullScreen)) {
     if (display.SetFullScreenMode()) {
       if (frame != nullptr) frame->SetFullScreenStyle();
-      app->SetFullScreenMode(true);
-      settings.options |= GameOptions::kFullScreen;
+      playerSettings_->SetOptionSetting(GameOptions::kFullScreen, true);
+      options.word |= GameOptions::kFullScreen;
     } else if (frame != nullptr) {
       // The message said why; the program ends, but start-up goes on until the close is handled.
       frame->post(plat::msg::Close);
     }
   }
-  // The rest in the table's order; full screen, which needed the display switched, came first.
-  for (const appsettings::OptionSetting& s : appsettings::kOptionSettings)
-    if (s.bit != GameOptions::kFullScreen && (app->*s.get)()) settings.options |= s.bit;
-  mixer.Load(app->Settings());
+  // The rest bit by bit, which is the settings' order; full screen, which needed the display
+  // switched, came first. A bit without a setting reads as clear.
+  for (uint16_t bit = GameOptions::kFullScreen << 1; bit != 0; bit = static_cast<uint16_t>(bit << 1))
+    if (playerSettings_->GetOptionSetting(bit)) options.word |= bit;
+  playerSettings_->LoadVolumes(mixer);
 
-  ProcessState& process = Proc();
   plat::Window* splash = ui_.frontEnd.OpenStartUpSplash(frame, dataFolder_ + "GameMenus\\splash_legal.bmp");
   if (splash != nullptr) {
-    process.currentSplash = splash;
+    // The splash's close comes back through the platform with no owner to reach: the frame
+    // finds it in the process state.
+    Proc().currentSplash = splash;
     splash->update();
     return;
   }
   // Without its splash the start-up goes on to the front end at once.
-  StartFrontEnd(app);
+  StartFrontEnd();
 }
 
-void CGame::StartFrontEnd(CVeyraApp* app) {
-  if (app == nullptr) return;
-  CMainFrame* frame = app->MainFrame();
+void CGame::StartFrontEnd() {
+  CMainFrame* frame = MainFrame();
   PlayMovie(kIntroMovie, frame);
-  if ((settings.options & GameOptions::kCdAudio) != 0 && cdAudio.Open(false)) {
+  if ((options.word & GameOptions::kCdAudio) != 0 && cdAudio.Open(false)) {
     const size_t pair = settings.movieSourceAvailable[1] != 0 ? kFrontEndPairWithSecondSource : kFrontEndPair;
     cdAudio.Play(settings.cdTrackPairs[pair][0]);
   }
@@ -65,9 +63,7 @@ void CGame::StartFrontEnd(CVeyraApp* app) {
 
 bool CGame::OpenFrontEnd() {
   if (ui_.frontEnd.FrontEnd() != nullptr) return false;
-  ProcessState* p = ProcOrNull();
-  bool multiplayerStart = p != nullptr && p->app != nullptr && p->app->MultiplayerStart();
-  plat::Window* front = ui_.frontEnd.OpenFrontEnd(*this, MainFrame(), multiplayerStart);
+  plat::Window* front = ui_.frontEnd.OpenFrontEnd(*this, *roster_, MainFrame(), playerSettings_->MultiplayerStart());
   if (front == nullptr) return false;
   front->bringToTop();
   front->setActive();
@@ -88,17 +84,17 @@ void CGame::DestroyFrontEnd() {
 bool CGame::EnterFullScreen() {
   if (!display.SetFullScreenMode()) return false;
   if (CMainFrame* frame = MainFrame()) frame->SetFullScreenStyle();
-  if (ProcessState* p = ProcOrNull(); p != nullptr && p->app != nullptr) p->app->SetFullScreenMode(true);
+  playerSettings_->SetOptionSetting(GameOptions::kFullScreen, true);
   // Mended: the bit is set, not toggled, so entering twice leaves the game in full screen.
-  settings.options |= GameOptions::kFullScreen;
+  options.word |= GameOptions::kFullScreen;
   return true;
 }
 
 void CGame::LeaveFullScreen() {
   display.RestoreMode();
   if (CMainFrame* frame = MainFrame()) frame->SetWindowedStyle();
-  if (ProcessState* p = ProcOrNull(); p != nullptr && p->app != nullptr) p->app->SetFullScreenMode(false);
+  playerSettings_->SetOptionSetting(GameOptions::kFullScreen, false);
   // Cleared, not toggled, as entering sets it.
-  settings.options &= static_cast<uint16_t>(~GameOptions::kFullScreen);
+  options.word &= static_cast<uint16_t>(~GameOptions::kFullScreen);
 }
 

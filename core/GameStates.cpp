@@ -98,8 +98,9 @@ void EnterDialogState(CGame& game, int32_t state, plat::Window* CMainFrame::*slo
 }  // namespace
 
 void CGame::ShowWindowsForState() {
+  // No frame is drawn into half-switched windows. The drawing flag is the process's: the draw
+  // timer's callback reads it with no owner to reach.
   ProcessState* p = ProcOrNull();
-  // No frame is drawn into half-switched windows.
   const bool wasRendering = p != nullptr && p->rendering.exchange(0) != 0;
   CMainFrame* frame = MainFrame();
   // A dialog state's windows come back from its dialog before the dialog goes.
@@ -125,7 +126,7 @@ void CGame::ShowWindowsForState() {
 
 void CGame::ShowSeaView() {
   if (flow.state == kStateSeaView) return;
-  if (world_ != nullptr) world_->StartAmbientSound((settings.options & GameOptions::kOceanSound) != 0);
+  if (world_ != nullptr) world_->StartAmbientSound((options.word & GameOptions::kOceanSound) != 0);
   flow.previousState = flow.state;
   flow.state = kStateSeaView;
   ShowWindowsForState();
@@ -147,7 +148,7 @@ void CGame::ShowPanelPage(int32_t page) {
 void CGame::ToggleChartView() {
   if (IsNetworkGame() || !IsGameRunning(true)) return;
   if (flow.state == kStateChart) {
-    if (world_ != nullptr) world_->StartAmbientSound((settings.options & GameOptions::kOceanSound) != 0);
+    if (world_ != nullptr) world_->StartAmbientSound((options.word & GameOptions::kOceanSound) != 0);
     flow.previousState = kStateChart;
     flow.state = kStateSeaView;
     ShowWindowsForState();
@@ -194,6 +195,7 @@ void CGame::OpenLoot(CMobileWithSails* looter, CMobileObject* looted) {
 // --- Whether a game runs -------------------------------------------------------------------
 
 bool CGame::IsGameRunning(bool tickingRequired) const {
+  // The ticking flag is the process's, as the tick timer's callback reads it.
   ProcessState* p = ProcOrNull();
   if (IsNetworkGame()) {
     if (session.waitingForStart != 0) return false;

@@ -10,6 +10,7 @@
 #include "base/Geometry.h"
 #include "platform/Geometry.h"
 
+class CaptainRoster;
 class CDib;
 class CGame;
 class CLaunch;
@@ -44,14 +45,15 @@ class FrontEndUi {
   // process state keeps until it closes, or null when the picture cannot be loaded.
   virtual plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) = 0;
   virtual void ShowAbout(plat::Window* frame) = 0;
-  // Opens the front end of the game over the frame; null when it cannot be made.
-  virtual plat::Window* OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) = 0;
+  // Opens the front end of the game over the frame, showing the roster's captains; null when it
+  // cannot be made.
+  virtual plat::Window* OpenFrontEnd(CGame& game, CaptainRoster& roster, plat::Window* frame, bool multiplayerStart) = 0;
   virtual plat::Window* FrontEnd() const = 0;
   virtual void DrawFrontEndFrame() = 0;
   virtual void DestroyFrontEnd() = 0;
-  // Plays a movie in the movie window over the parent, the cursor hidden; with the cover-up a
-  // picture covers its start. False when it could not be played.
-  virtual bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) = 0;
+  // Plays a movie in the movie window over the parent, the cursor hidden; a cover-up picture (a
+  // full path; empty for none) covers part of it. False when it could not be played.
+  virtual bool PlayMovie(const std::string& path, plat::Window* parent, const std::string& coverUpPicture) = 0;
   // The network game chosen in the front end's list; none while there is no front end.
   virtual std::optional<int32_t> ChosenSession() const = 0;
   // When the host goes away: switches the open front end to its list of network games, and
@@ -223,11 +225,11 @@ class NullFrontEndUi final : public FrontEndUi {
  public:
   plat::Window* OpenStartUpSplash(plat::Window*, const std::string&) override { return nullptr; }
   void ShowAbout(plat::Window*) override {}
-  plat::Window* OpenFrontEnd(CGame&, plat::Window*, bool) override { return nullptr; }
+  plat::Window* OpenFrontEnd(CGame&, CaptainRoster&, plat::Window*, bool) override { return nullptr; }
   plat::Window* FrontEnd() const override { return nullptr; }
   void DrawFrontEndFrame() override {}
   void DestroyFrontEnd() override {}
-  bool PlayMovie(const std::string&, plat::Window*, bool) override { return false; }
+  bool PlayMovie(const std::string&, plat::Window*, const std::string&) override { return false; }
   std::optional<int32_t> ChosenSession() const override { return std::nullopt; }
   void ShowNetworkGameList() override {}
   void RefreshSessionList(CMessageRouter*) override {}

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "core/Game.h"
-#include "core/VeyraApp.h"
 
 namespace {
 // Level n of the option screens is the volume n x 25 + 5 (level 0 is 0); a volume below 10
@@ -31,7 +30,4 @@ void CGame::AdjustMixerVolume(int line, int32_t steps) {
   PlayCursorMoveSound(false);
 }
 
-void CGame::KeepVolume(int line) {
-  ProcessState* p = ProcOrNull();
-  if (p != nullptr && p->app != nullptr) mixer.Save(p->app->Settings(), line);
-}
+void CGame::KeepVolume(int line) { playerSettings_->SaveVolume(mixer, line); }

@@ -3,7 +3,6 @@
 
 #include "core/Game.h"
 #include "core/ProcessState.h"
-#include "core/VeyraApp.h"
 #include "base/VeyraMessage.h"
 #include "graphics/Dib.h"
 #include "platform/Display.h"
@@ -12,8 +11,8 @@
 #include "platform/Timers.h"
 #include "resources/Resources.h"
 
-CMainFrame::CMainFrame(CGame* game, uint32_t timerResolution)
-    : game_(game), process_(ProcOrNull()), timerResolution_(timerResolution) {}
+CMainFrame::CMainFrame(CGame* game, FrameOwner& owner, uint32_t timerResolution)
+    : game_(game), owner_(owner), process_(ProcOrNull()), timerResolution_(timerResolution) {}
 
 CMainFrame::~CMainFrame() { destroyWindow(); }
 
@@ -175,7 +174,7 @@ void CMainFrame::RenderNow() {
 void CMainFrame::RenderFrame() {
   CGame* game = game_;
   bool tipDue = false;
-  if (game != nullptr && (game->settings.options & GameOptions::kToolTips) != 0) {
+  if (game != nullptr && (game->options.word & GameOptions::kToolTips) != 0) {
     plat::Point p = screenToClient(system().cursorPos());
     if (p.x != lastCursor_.x || p.y != lastCursor_.y) {
       hoverCount_ = 0;
@@ -280,7 +279,7 @@ intptr_t CMainFrame::OnCommand(uint32_t command, uint32_t) {
   if (OnPlayKeyCommand(id)) return 0;
   // What the frame does not handle goes on to the application's own command map, then to the
   // game object's.
-  if (CVeyraApp* app = Proc().app; app != nullptr && app->OnCommand(id)) return 0;
+  if (owner_.OnCommand(id)) return 0;
   if (CGame* game = game_) game->OnCommand(id);
   return 0;
 }
@@ -375,7 +374,7 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
   // that move sent the frame a nested deactivation that minimised it and then switched the
   // display mode back on the same activation.
   if (IsOwnDialog(other) || IsOwnChild(other)) return 0;
-  if (game != nullptr && (game->settings.options & GameOptions::kFullScreen) != 0) {
+  if (game != nullptr && (game->options.word & GameOptions::kFullScreen) != 0) {
     plat::Display& display = system().display();
     if (!activating) {
       if (!display.minimized()) display.minimize();
@@ -392,7 +391,7 @@ intptr_t CMainFrame::OnActivate(uint32_t w, uint32_t other) {
 }
 
 intptr_t CMainFrame::OnContinueStartUp(uint32_t, uint32_t) {
-  if (CVeyraApp* app = Proc().app) app->ContinueStartUp();
+  owner_.ContinueStartUp();
   return 0;
 }
 

@@ -15,6 +15,20 @@ class CMobileWithSails;
 class CPort;
 struct ProcessState;
 
+// Posted to the main frame when the start-up splash has closed; its handler has the frame's owner
+// continue the start-up. Above the game messages' numbers, so no router ever carries it.
+constexpr uint32_t kMsgContinueStartUp = 0x8080;
+
+// What the frame asks of the application that makes it: the application's own commands, and the
+// start-up's continuation once the splash has closed.
+class FrameOwner {
+ public:
+  virtual ~FrameOwner() = default;
+  // True when the application took the command.
+  virtual bool OnCommand(uint32_t id) = 0;
+  virtual void ContinueStartUp() = 0;
+};
+
 // The frame's own message: the captain deserts to the pirates (posted by the yes/no dialog's
 // answer, so the game ends after the press that asked for it has returned).
 constexpr uint32_t kMsgGoPirate = 0x8081;
@@ -24,9 +38,9 @@ class CMainFrame : public plat::Window {
   static constexpr uint32_t kTickDelayMs = 62;
   static constexpr uint32_t kRenderDelayMs = 62;
 
-  // The game the frame's handlers drive (borrowed; it outlives the frame, and may be null in a
-  // program without one).
-  CMainFrame(CGame* game, uint32_t timerResolution);
+  // The game the frame's handlers drive and the application that makes the frame (both borrowed;
+  // they outlive the frame, and the game may be null in a program without one).
+  CMainFrame(CGame* game, FrameOwner& owner, uint32_t timerResolution);
   ~CMainFrame() override;
 
   // Creates the frame window (no menu bar, title "Saltreach") with the given style.
@@ -181,6 +195,8 @@ class CMainFrame : public plat::Window {
   intptr_t OnNetServerWentDown(uint32_t first, uint32_t second);
 
   CGame* game_;
+  FrameOwner& owner_;
+  // The ticking and drawing flags, the splash and the movie flag, which are process-wide.
   ProcessState* process_;
   int32_t hoverCount_ = 0;
   plat::Point lastCursor_{-1, -1};

@@ -7,8 +7,6 @@
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MissionPorts.h"
-#include "core/ProcessState.h"
-#include "core/VeyraApp.h"
 #include "graphics/SeaRenderer.h"
 #include "graphics/Viewport.h"
 #include "scene/MobileGraphicMgr.h"
@@ -50,11 +48,6 @@ constexpr std::array<int32_t, 4> kFirstMissionMovie = {2, 15, 28, 35};
 constexpr std::array<int32_t, 4> kCampaignEndMovie = {14, 27, 34, 41};
 
 uint32_t LastMissionIndex(int32_t campaign) { return campaign == 0 || campaign == 1 ? 23 : 11; }
-
-CVeyraApp* App() {
-  ProcessState* process = ProcOrNull();
-  return process != nullptr ? process->app : nullptr;
-}
 
 // The carry-over file at path, which the next mission reads; false, and the player told, when
 // it cannot be written.
@@ -253,23 +246,22 @@ void CMission::RecordCampaignWin(CMobileObject& player) {
   slot.moneyEarned = missionIndex < kMissionRewards[row].size() ? kMissionRewards[row][missionIndex] : 0;
   const bool reported = missionIndex + 1 < 32 && (kCampaignMasks[side] >> (missionIndex + 1) & 1u) != 0;
   slot.missionBonus = reported ? static_cast<uint16_t>(player.GetValue()) : 0;
-  CVeyraApp* app = App();
-  if (app == nullptr) return;
+  // A game that keeps no campaign writes no carry-over file.
+  const uint32_t next = missionIndex + 1;
+  const std::optional<std::string> path = CarryOverPath(next);
+  if (!path) return;
   // Mended: the name was built by the call that also raises the captain's best mission, so a
   // file that was then not written left the captain a mission on that could only start afresh,
   // and the player was not told. The best mission is raised once the file is written, and a
   // campaign that cannot be kept is told.
-  const uint32_t next = missionIndex + 1;
-  if (WriteCarryOverFile(CarryOverPath(next), game_.Land(), player, slot.hostileShipsSunk))
-    app->GetCampaignSaveNameAndRecord(game_.settings.captainName, campaign, next);
+  if (WriteCarryOverFile(*path, game_.Land(), player, slot.hostileShipsSunk))
+    game_.Captains().RecordBestMission(game_.settings.captainName, campaign, next);
 }
 
-std::string CMission::CarryOverPath(uint32_t missionNumber) const {
-  const CVeyraApp* app = App();
-  if (app == nullptr) return {};
+std::optional<std::string> CMission::CarryOverPath(uint32_t missionNumber) const {
   // The captain is the game's, the campaign this mission's: the player's ship carries both in a
   // campaign, but the file belongs to the captain's campaign, not to a ship.
-  return app->GetCampaignSaveName(game_.settings.captainName, campaign, missionNumber);
+  return game_.Captains().CarryOverFileOf(game_.settings.captainName, campaign, missionNumber);
 }
 
 // --- Movies ----------------------------------------------------------------------------------

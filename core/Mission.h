@@ -130,9 +130,10 @@ class CMission {
   // objectives; false without a player's ship.
   bool SetupMissionObjectives();
   // The name of this captain's carry-over file for a mission of this campaign (counted from 1,
-  // as the file is named after the mission that reads it); empty without a save folder. The
-  // one naming rule: the writing and the reading mission both use it.
-  std::string CarryOverPath(uint32_t missionNumber) const;
+  // as the file is named after the mission that reads it); empty without a save folder, none in a
+  // game that keeps no campaign. The one naming rule: the writing and the reading mission both
+  // use it.
+  std::optional<std::string> CarryOverPath(uint32_t missionNumber) const;
   void AddHelp(int32_t x, int32_t y, const std::string& text) { helpList.emplace_back(x, y, text); }
 
   // --- Running -----------------------------------------------------------------------------

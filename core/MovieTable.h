@@ -57,6 +57,9 @@ constexpr std::array<Movie, 42> kMovies = {{
     {"South_Pirate\\sp_Ending.avi", MovieSource::Second},
 }};
 
+// The picture that covers part of the intro, in the data folder.
+constexpr const char* kCoverUpPicture = "GameMenus\\CoverUp.bmp";
+
 // The movies of which the sample data makes longer versions: the intro (long enough for its
 // cover-up) and the credits.
 constexpr int32_t kIntroMovie = 0;

@@ -1,5 +1,8 @@
 // What the program keeps process-wide, gathered in one object per running program so that
-// several peers can run in one process (one thread each, as network tests do).
+// several peers can run in one process (one thread each, as network tests do). Only what is
+// truly the process's lives here, and what a platform callback must reach without an owner to
+// ask (the timers' flags, the splash the frame's keys close, the movie flag the frame's
+// activation reads): the game and the application are handed to whoever needs them.
 #pragma once
 
 #include <atomic>
@@ -7,8 +10,6 @@
 
 #include "base/Baggage.h"
 
-class CVeyraApp;
-class CGame;
 namespace plat {
 class Window;
 }
@@ -19,8 +20,6 @@ struct ProcessState {
   // read by the timer callbacks without a lock.
   std::atomic<uint8_t> ticking{0};
   std::atomic<uint8_t> rendering{0};
-  CVeyraApp* app = nullptr;
-  CGame* game = nullptr;
   // The one open splash window, or null; it deletes itself when it closes.
   plat::Window* currentSplash = nullptr;
   // Set only while a movie is being played; the frame's activation then does nothing. Mended:

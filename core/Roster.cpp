@@ -458,7 +458,16 @@ std::string CVeyraApp::GetCampaignSaveName(const std::string& captain, int32_t c
 }
 
 std::string CVeyraApp::GetCampaignSaveNameAndRecord(const std::string& captain, int32_t campaign, uint32_t mission) {
+  RecordBestMission(captain, campaign, mission);
+  return GetCampaignSaveName(captain, campaign, mission);
+}
+
+std::optional<std::string> CVeyraApp::CarryOverFileOf(const std::string& captain, int32_t campaign,
+                                                      uint32_t mission) const {
+  return GetCampaignSaveName(captain, campaign, mission);
+}
+
+void CVeyraApp::RecordBestMission(const std::string& captain, int32_t campaign, uint32_t mission) {
   const int32_t index = roster_.Find(captain);
   if (index >= 0 && roster_.RaiseBestMission(static_cast<uint32_t>(index), campaign, mission)) SavePlayers();
-  return GetCampaignSaveName(captain, campaign, mission);
 }

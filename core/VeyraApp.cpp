@@ -3,7 +3,9 @@
 
 #include <exception>
 
+#include "audio/Mixer.h"
 #include "audio/Sound.h"
+#include "core/AppSettings.h"
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
@@ -26,7 +28,7 @@ constexpr uint32_t kFrameStyle = 0xCF8000;
 }  // namespace
 
 CVeyraApp::CVeyraApp(CGame* game) : game_(game) {
-  if (ProcessState* p = ProcOrNull()) p->app = this;
+  if (game_ != nullptr) game_->SetApp({*this, *this, *this});
 }
 
 CVeyraApp::~CVeyraApp() {
@@ -35,8 +37,10 @@ CVeyraApp::~CVeyraApp() {
     delete p->currentSplash;
     p->currentSplash = nullptr;
   }
+  // The game outlives the application: it goes on with the null ones.
+  if (game_ != nullptr) game_->SetMainFrame(nullptr);
   mainFrame_.reset();
-  if (ProcessState* p = ProcOrNull(); p != nullptr && p->app == this) p->app = nullptr;
+  if (game_ != nullptr) game_->SetApp({});
 }
 
 std::string FindOwnExecutableFolder() {
@@ -105,18 +109,32 @@ bool CVeyraApp::InitInstance() {
   // Object linking and embedding, control containment, dialog colours and 3-D controls have
   // nothing to start on this platform.
 
-  mainFrame_ = std::make_unique<CMainFrame>(game_, timerResolution_);
+  mainFrame_ = std::make_unique<CMainFrame>(game_, *this, timerResolution_);
   if (!mainFrame_->LoadFrame(res::kMainFrame, kFrameStyle)) {
     mainFrame_.reset();
     sys.debugOutput("The main window of " + title_ + " cannot be made.\n");
     return StartFailed();
   }
 
+  // The game's frame from here on: its router and every window it makes go under it.
+  if (game_ != nullptr) game_->SetMainFrame(mainFrame_.get());
   COutlineMgr::BuildOutlines();
   CSound::InitSound(mainFrame_.get(), 0, 20);
   game_->CreateRouter(true);
   LoadPlayers();
   return true;
+}
+
+void CVeyraApp::LoadVolumes(CMixer& mixer) const { mixer.Load(settings_); }
+void CVeyraApp::SaveVolume(const CMixer& mixer, int line) { mixer.Save(settings_, line); }
+
+bool CVeyraApp::GetOptionSetting(uint16_t bit) const {
+  const appsettings::OptionSetting* setting = appsettings::OptionSettingOf(bit);
+  return setting != nullptr && (this->*setting->get)();
+}
+
+void CVeyraApp::SetOptionSetting(uint16_t bit, bool on) {
+  if (const appsettings::OptionSetting* setting = appsettings::OptionSettingOf(bit)) (this->*setting->set)(on);
 }
 
 bool CVeyraApp::StartFailed() {
@@ -152,7 +170,7 @@ void CVeyraApp::OnAppAbout() {
 void CVeyraApp::ContinueStartUp() {
   if (startUpContinued_) return;
   startUpContinued_ = true;
-  if (game_ != nullptr) game_->StartFrontEnd(this);
+  if (game_ != nullptr) game_->StartFrontEnd();
 }
 
 bool CVeyraApp::StepLoop() {
@@ -220,7 +238,7 @@ void CVeyraApp::RunStart() {
   idleCount_ = 0;
   finished_ = false;
   Guarded([this] {
-    if (game_ != nullptr) game_->StartUp(this);
+    if (game_ != nullptr) game_->StartUp();
   });
 }
 

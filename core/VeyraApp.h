@@ -3,32 +3,32 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/GameApp.h"
+#include "core/MainFrame.h"
 #include "core/Roster.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
 
 class CGame;
-class CMainFrame;
 namespace plat {
 class System;
 class Window;
 }
 
-// Posted to the main frame when the start-up splash has closed; its handler continues the
-// start-up. Above the game messages' numbers, so no router ever carries it.
-constexpr uint32_t kMsgContinueStartUp = 0x8080;
-
 // Thrown by nothing of ours; the loop's guard names it apart from every other exception.
 struct SEH_Exception {};
 
-class CVeyraApp {
+// The application keeps the captain roster and the settings, and hands the game what it asks of
+// them (GameApp) for the application's life; it makes the main frame and is its owner.
+class CVeyraApp final : public CaptainRecords, public CaptainRoster, public PlayerSettings, public FrameOwner {
  public:
   // The application of the game, which outlives it; null for an application without a game
   // (it then finds no data and starts nothing).
   explicit CVeyraApp(CGame* game);
-  ~CVeyraApp();
+  ~CVeyraApp() override;
   CVeyraApp(const CVeyraApp&) = delete;
   CVeyraApp& operator=(const CVeyraApp&) = delete;
 
@@ -51,20 +51,22 @@ class CVeyraApp {
 
   // The application's command map: the About box; file new, file open and print set-up take
   // the framework's default handling, which does nothing in the game. False for other commands.
-  bool OnCommand(uint32_t id);
+  bool OnCommand(uint32_t id) override;
   void OnAppAbout();
 
   bool LocateDataFolder();
   // The start-up after its splash: the intro movie, the CD music and the front end. Runs once,
   // however many ways the splash was closed.
-  void ContinueStartUp();
+  void ContinueStartUp() override;
   // The framework's idle processing: command states first, then clean-up; false when done.
   bool OnIdle(int32_t count);
 
   const std::string& Title() const { return title_; }
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
   plat::SettingsStore& Settings() { return settings_; }
-  bool MultiplayerStart() const { return multiplayerStart_ != 0; }
+  bool MultiplayerStart() const override { return multiplayerStart_ != 0; }
+  void LoadVolumes(CMixer& mixer) const override;
+  void SaveVolume(const CMixer& mixer, int line) override;
   uint32_t TimerResolution() const { return timerResolution_; }
 
   // --- The player's settings, one getter and one setter per value --------------------------
@@ -98,17 +100,20 @@ class CVeyraApp {
   void SetShowREMBars(bool on);
   bool GetShowToolTipping() const;
   void SetShowToolTipping(bool on);
-  bool GetShowMovies() const;
+  bool GetShowMovies() const override;
   void SetShowMovies(bool on);
   // Set only by "TRUE"; without a value, set exactly when the machine has more than
   // 23,500,000 bytes of memory.
-  bool GetPreloadLandBitmaps() const;
+  bool GetPreloadLandBitmaps() const override;
   void SetPreloadLandBitmaps(bool on);
   bool GetLastGameSinglePlayer() const;
   void SetLastGameSinglePlayer(bool on);
   // False, leaving the folder as it is, when the value is absent or empty.
   bool GetSaveDirectory(std::string& folder) const;
   void SetSaveDirectory(const std::string& folder);
+  // The setting of an option bit, through the table of core/AppSettings.h.
+  bool GetOptionSetting(uint16_t bit) const override;
+  void SetOptionSetting(uint16_t bit, bool on) override;
 
  private:
   // Sets a failed start's exit code; false.
@@ -144,25 +149,29 @@ class CVeyraApp {
   // Writes the whole roster anew, atomically; false (and the player told once) when it fails.
   bool SavePlayers();
   // 0 added, 1 the roster is full, 2 the name is taken, 3 the name is empty or unfit.
-  int32_t AddPlayer(const std::string& name);
+  int32_t AddPlayer(const std::string& name) override;
   // Removes the captain, later ones moving down a place, and mends the carry-over files through
   // the save folder's journal; false for a name not in the roster, or a deletion refused (the
   // roster or the journal cannot be written), which the player is told of every time.
-  bool DeletePlayer(const std::string& name);
-  uint32_t GetPlayerCount() const;
-  std::string GetPlayerName(uint32_t index) const;
-  int32_t FindPlayer(const std::string& name) const;
+  bool DeletePlayer(const std::string& name) override;
+  uint32_t GetPlayerCount() const override;
+  std::string GetPlayerName(uint32_t index) const override;
+  int32_t FindPlayer(const std::string& name) const override;
   uint32_t GetCurrentPlayer() const;
-  bool SetCurrentPlayer(uint32_t index);
-  bool IsNorthPirateOpen(uint32_t index) const;
-  bool IsSouthPirateOpen(uint32_t index) const;
-  void OpenNorthPirate(const std::string& name);
-  void OpenSouthPirate(const std::string& name);
-  uint32_t GetBestMission(uint32_t index, int32_t campaign) const;
+  bool SetCurrentPlayer(uint32_t index) override;
+  bool IsNorthPirateOpen(uint32_t index) const override;
+  bool IsSouthPirateOpen(uint32_t index) const override;
+  void OpenNorthPirate(const std::string& name) override;
+  void OpenSouthPirate(const std::string& name) override;
+  uint32_t GetBestMission(uint32_t index, int32_t campaign) const override;
   // The carry-over file of a captain's campaign mission; empty without a save folder.
   std::string GetCampaignSaveName(const std::string& captain, int32_t campaign, uint32_t mission) const;
   // The same, first raising the captain's best mission of the campaign to the mission.
   std::string GetCampaignSaveNameAndRecord(const std::string& captain, int32_t campaign, uint32_t mission);
+  // The game's view of the same: a name always, empty when none can be kept.
+  std::optional<std::string> CarryOverFileOf(const std::string& captain, int32_t campaign,
+                                             uint32_t mission) const override;
+  void RecordBestMission(const std::string& captain, int32_t campaign, uint32_t mission) override;
   const CCaptainRoster& Roster() const { return roster_; }
 
  private:

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "core/Game.h"
-#include "core/VeyraApp.h"
+#include "core/GameApp.h"
+#include "core/Roster.h"
 #include "base/VeyraMessage.h"
 #include "frontend/GameMenuLayout.h"
 #include "frontend/GameMenuWnd.h"
@@ -44,8 +45,7 @@ bool IsMissionCell(int32_t hot) { return hot >= menu::kFirstMissionHot && hot < 
 // --- The roster ----------------------------------------------------------------------------------
 
 void CGameMenuWnd::ReloadRosterView() {
-  const CVeyraApp* app = App();
-  rosterCount_ = app != nullptr ? static_cast<int32_t>(app->GetPlayerCount()) : 0;
+  rosterCount_ = static_cast<int32_t>(roster_.GetPlayerCount());
   firstRow_ = 0;
   endRow_ = std::min(firstRow_ + menu::kRosterRowsShown, rosterCount_);
   rosterLoaded_ = true;
@@ -68,16 +68,14 @@ CGameMenuWnd::Outcome CGameMenuWnd::RosterScreenClick() {
   }
   const bool rowSelected = IsCaptainRow(selection_);
   const int32_t index = (selection_ & 0xFF) + firstRow_;
-  CVeyraApp* app = App();
   switch (hot_) {
     case menu::hot::kDeleteCaptain: {
-      if (app == nullptr) break;
       if (!rowSelected) {
         status_ = kChooseCaptainToDeleteText;
         break;
       }
       EndTyping();
-      const std::string name = app->GetPlayerName(static_cast<uint32_t>(index));
+      const std::string name = roster_.GetPlayerName(static_cast<uint32_t>(index));
       // Mended: a captain and every campaign saved for him went at one click; the first click
       // asks, and only the very next click on the button deletes.
       if (asked != index) {
@@ -85,7 +83,7 @@ CGameMenuWnd::Outcome CGameMenuWnd::RosterScreenClick() {
         status_ = "Delete " + name + " and the campaigns saved for that captain? Click Delete again to confirm.";
         break;
       }
-      app->DeletePlayer(name);
+      roster_.DeletePlayer(name);
       rosterLoaded_ = false;
       selection_ = 0;
       selectedCaptain_ = -1;
@@ -121,14 +119,12 @@ CGameMenuWnd::Outcome CGameMenuWnd::RosterScreenClick() {
 }
 
 void CGameMenuWnd::AddCaptain() {
-  CVeyraApp* app = App();
-  if (app == nullptr) return;
   if (newCaptain_.empty()) {
     status_ = kNoNameText;
     EndTyping();
     return;
   }
-  switch (app->AddPlayer(newCaptain_)) {
+  switch (roster_.AddPlayer(newCaptain_)) {
     case CCaptainRoster::kAdded:
       if (EqualsIgnoringCase(newCaptain_, kDeckHand)) status_ = kDeckHandText;
       rosterLoaded_ = false;
@@ -152,21 +148,20 @@ void CGameMenuWnd::AddCaptain() {
 }
 
 void CGameMenuWnd::PickCaptain(int32_t index) {
-  CVeyraApp* app = App();
-  if (app == nullptr || index < 0 || index >= static_cast<int32_t>(app->GetPlayerCount())) return;
+  if (index < 0 || index >= static_cast<int32_t>(roster_.GetPlayerCount())) return;
   const auto captain = static_cast<uint32_t>(index);
   selectedCaptain_ = index;
-  captainName_ = app->GetPlayerName(captain);
+  captainName_ = roster_.GetPlayerName(captain);
   newCaptain_ = captainName_;
   const bool deckHand = EqualsIgnoringCase(captainName_, kDeckHand);
   for (int32_t c = 0; c < menu::kCampaigns; ++c) {
     const int32_t length = menu::kCampaignPanels[c].length;
-    const bool open = c == 2 ? app->IsNorthPirateOpen(captain) : c == 3 ? app->IsSouthPirateOpen(captain) : true;
+    const bool open = c == 2 ? roster_.IsNorthPirateOpen(captain) : c == 3 ? roster_.IsSouthPirateOpen(captain) : true;
     // The roster keeps a best mission within its campaign.
-    const int32_t next = static_cast<int32_t>(app->GetBestMission(captain, c)) + 1;
+    const int32_t next = static_cast<int32_t>(roster_.GetBestMission(captain, c)) + 1;
     progress_[static_cast<size_t>(c)] = deckHand ? length : open ? std::min(next, length) : -1;
   }
-  app->SetCurrentPlayer(captain);
+  roster_.SetCurrentPlayer(captain);
   selection_ = 0;
   screen = kCampaignScreen;
 }
@@ -216,10 +211,8 @@ CGameMenuWnd::Outcome CGameMenuWnd::CampaignScreenClick() {
 
 void CGameMenuWnd::StartMission(int32_t campaign, uint32_t mission) {
   EndTyping();
-  if (CVeyraApp* app = App()) {
-    const int32_t captain = app->FindPlayer(captainName_);
-    if (captain >= 0) app->SetCurrentPlayer(static_cast<uint32_t>(captain));
-  }
+  const int32_t captain = roster_.FindPlayer(captainName_);
+  if (captain >= 0) roster_.SetCurrentPlayer(static_cast<uint32_t>(captain));
   game_.StartCampaign(captainName_, campaign, mission);
   // The mission starts from the frame's handler of the message, after this click.
   plat::Window* main = system().mainWindow();
@@ -248,12 +241,10 @@ void CGameMenuWnd::DrawRosterScreen(plat::DeviceContext& dc) {
   else DrawPicture(dc, createHot ? menu::kCreateLitPicture : menu::kCreatePicture, menu::kCreateAt);
   DrawFramedText(dc, newCaptain_, menu::kNameBox, plat::dt::Left | plat::dt::VCenter | plat::dt::SingleLine,
                  typing_ && caretOn_ ? menu::kHighlight : menu::kPlainBox);
-  const CVeyraApp* app = App();
-  if (app == nullptr) return;
   for (int32_t i = firstRow_; i < endRow_; ++i) {
     const int32_t row = i - firstRow_;
     const int32_t hot = menu::hot::kCaptainRow + row;
-    DrawFramedText(dc, app->GetPlayerName(static_cast<uint32_t>(i)), menu::RosterRow(row),
+    DrawFramedText(dc, roster_.GetPlayerName(static_cast<uint32_t>(i)), menu::RosterRow(row),
                    plat::dt::Center | plat::dt::VCenter | plat::dt::SingleLine,
                    selection_ == hot || hot_ == hot ? menu::kHighlight : menu::kPlainBox);
   }

@@ -7,8 +7,6 @@
 #include <algorithm>
 
 #include "core/Game.h"
-#include "core/ProcessState.h"
-#include "core/VeyraApp.h"
 #include "frontend/GameMenuLayout.h"
 #include "platform/Keys.h"
 #include "platform/System.h"
@@ -66,16 +64,12 @@ uint32_t CharacterOfKey(uint32_t key, bool shift) {
 
 }  // namespace
 
-CGameMenuWnd::CGameMenuWnd(CGame& game, bool multiplayerStart) : game_(game), multiplayerStart_(multiplayerStart) {
+CGameMenuWnd::CGameMenuWnd(CGame& game, CaptainRoster& roster, bool multiplayerStart)
+    : game_(game), roster_(roster), multiplayerStart_(multiplayerStart) {
   LoadPictures();
 }
 
 CGameMenuWnd::~CGameMenuWnd() { DestroyBeforeDelete(); }
-
-CVeyraApp* CGameMenuWnd::App() {
-  ProcessState* p = ProcOrNull();
-  return p != nullptr ? p->app : nullptr;
-}
 
 void CGameMenuWnd::LoadPictures() {
   const std::string folder = game_.DataFolder() + std::string(menu::kFolder);

@@ -13,9 +13,9 @@
 #include "platform/DeviceContext.h"
 #include "platform/Font.h"
 
+class CaptainRoster;
 class CMessageRouter;
 class CGame;
-class CVeyraApp;
 
 // One 640 x 480 window over the frame showing one screen at a time: a full-screen picture, the
 // lit picture of the button under the pointer, and the screen's own text. The pointer picks a
@@ -42,8 +42,8 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   // A typed name holds at most this many characters.
   static constexpr size_t kMaxTypedName = 24;
 
-  // The front end of the game, which outlives it.
-  CGameMenuWnd(CGame& game, bool multiplayerStart);
+  // The front end of the game, showing the roster's captains; both outlive it.
+  CGameMenuWnd(CGame& game, CaptainRoster& roster, bool multiplayerStart);
   ~CGameMenuWnd() override;
 
   // One frame step of the front end: the caret's blink and the lobby's player panel; force
@@ -135,9 +135,8 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   void LoadPictures();
   void ReloadRosterView();
 
-  static CVeyraApp* App();
-
   CGame& game_;
+  CaptainRoster& roster_;
   bool multiplayerStart_;
   bool fontsCreated_ = false;
   bool caretOn_ = false;

@@ -86,9 +86,9 @@ void CGameWindows::ShowAbout(plat::Window* frame) {
   about.DoModal(frame);
 }
 
-plat::Window* CGameWindows::OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) {
+plat::Window* CGameWindows::OpenFrontEnd(CGame& game, CaptainRoster& roster, plat::Window* frame, bool multiplayerStart) {
   if (frontEnd_ != nullptr) return nullptr;
-  frontEnd_ = std::make_unique<CGameMenuWnd>(game, multiplayerStart);
+  frontEnd_ = std::make_unique<CGameMenuWnd>(game, roster, multiplayerStart);
   // The window deletes itself once it is gone and its handlers have returned; the front end is
   // closed from its own click handlers.
   frontEnd_->SetOnGone([this](plat::Window& gone) {
@@ -340,9 +340,9 @@ uint16_t CGameWindows::PanelSelectionCorners() const {
   return static_cast<uint16_t>(s.corner1 << 8 | s.corner2);
 }
 
-bool CGameWindows::PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) {
+bool CGameWindows::PlayMovie(const std::string& path, plat::Window* parent, const std::string& coverUpPicture) {
   CMovieWnd movie;
-  const bool played = movie.Play(path, parent, coverUp);
+  const bool played = movie.Play(path, parent, coverUpPicture);
   if (played) movie.destroyWindow();
   return played;
 }

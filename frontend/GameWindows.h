@@ -34,7 +34,7 @@ class CGameWindows final : public FrontEndUi,
 
   plat::Window* OpenStartUpSplash(plat::Window* frame, const std::string& picture) override;
   void ShowAbout(plat::Window* frame) override;
-  plat::Window* OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) override;
+  plat::Window* OpenFrontEnd(CGame& game, CaptainRoster& roster, plat::Window* frame, bool multiplayerStart) override;
   plat::Window* FrontEnd() const override;
   void DrawFrontEndFrame() override;
   void DestroyFrontEnd() override;
@@ -83,7 +83,7 @@ class CGameWindows final : public FrontEndUi,
   void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) override;
   void FitDialogs(CMainFrame& frame) override;
   bool RunAddMobileDialog(AddMobileRequest& request) override;
-  bool PlayMovie(const std::string& path, plat::Window* parent, bool coverUp) override;
+  bool PlayMovie(const std::string& path, plat::Window* parent, const std::string& coverUpPicture) override;
   void DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override;
   PlayWindow PlayWindowAt(plat::Point screen) const override;
   std::optional<int32_t> ChosenSession() const override;

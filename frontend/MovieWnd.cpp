@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "audio/MixerStreams.h"
-#include "core/Game.h"
 #include "core/ProcessState.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "platform/DeviceContext.h"
@@ -23,7 +22,6 @@ constexpr int32_t kScreenHeight = 480;
 constexpr int32_t kBandHeight = 256;
 // The movies shown at their own size, by a part of their file name.
 constexpr std::array<std::string_view, 3> kOwnSizeMovies = {"np_Night", "a_Falling", "np_PirateCove"};
-constexpr const char* kCoverUpPicture = "GameMenus\\CoverUp.bmp";
 // The cover-up timer's message, posted to the movie window from the timer's thread.
 constexpr uint32_t kMsgCoverUpTimer = 0x8090;
 constexpr uint16_t kBlack = 0;
@@ -65,14 +63,14 @@ plat::Rect CMovieWnd::Placement(const std::string& path, int32_t sourceWidth, in
   return {x, y, x + w, y + h};
 }
 
-bool CMovieWnd::Play(const std::string& path, plat::Window* parent, bool coverUp) {
+bool CMovieWnd::Play(const std::string& path, plat::Window* parent, const std::string& coverUpPicture) {
   if (!create(parent, {0, 0, kScreenWidth, kScreenHeight},
               plat::style::Child | plat::style::ClipChildren | plat::style::Visible, "MovieWnd"))
     return false;
   system_ = &system();
   invalidate();
   update();
-  const bool played = PlayFile(path, coverUp);
+  const bool played = PlayFile(path, coverUpPicture);
   showPicture_ = false;
   invalidate();
   update();
@@ -97,7 +95,7 @@ intptr_t CMovieWnd::OnPaint(uint32_t, uint32_t) {
   return 0;
 }
 
-bool CMovieWnd::PlayFile(const std::string& path, bool coverUp) {
+bool CMovieWnd::PlayFile(const std::string& path, const std::string& coverUpPicture) {
   plat::System& sys = *system_;
   // A press of Space before the movie does not skip it.
   sys.keyboard().asyncState(plat::vk::Space);
@@ -115,11 +113,9 @@ bool CMovieWnd::PlayFile(const std::string& path, bool coverUp) {
   picture_ = plat::Surface(placement_.width(), placement_.height());
   AttachToMixer(&movie->sound(), plat::StreamLine::kEffects);
 
-  if (coverUp) {
+  if (!coverUpPicture.empty()) {
     CloseCoverUp();
-    const ProcessState* process = ProcOrNull();
-    const CGame* game = process != nullptr ? process->game : nullptr;
-    coverUpPath_ = (game != nullptr ? game->DataFolder() : std::string()) + kCoverUpPicture;
+    coverUpPath_ = coverUpPicture;
     coverUp_ = std::make_unique<CVeyraSplashWnd>(false);
     ArmCoverUpTimer(kCoverUpAfterMs);
   }

@@ -28,7 +28,7 @@ class CMovieWnd : public plat::Window {
   // Creates the window as a child of the parent (top level without one) and plays the file;
   // false when the file cannot be opened or decoded (told on the debugger output). The caller
   // destroys the window.
-  bool Play(const std::string& path, plat::Window* parent, bool coverUp);
+  bool Play(const std::string& path, plat::Window* parent, const std::string& coverUpPicture);
   // Also tells a cover-up still to come that the movie is over.
   bool destroyWindow() override;
 
@@ -40,7 +40,7 @@ class CMovieWnd : public plat::Window {
   const plat::MessageMap* messageMap() const override;
 
  private:
-  bool PlayFile(const std::string& path, bool coverUp);
+  bool PlayFile(const std::string& path, const std::string& coverUpPicture);
   intptr_t OnCreate(uint32_t w, uint32_t l);
   intptr_t OnPaint(uint32_t w, uint32_t l);
   intptr_t OnIgnored(uint32_t w, uint32_t l);

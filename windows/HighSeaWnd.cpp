@@ -246,7 +246,7 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
                               ? plat::Rect{}
                               : plat::Rect{origin.x, origin.y, origin.x + whole.width(), origin.y + whole.height()};
   const int32_t wrap = viewport.WrapWidth();
-  const uint16_t options = game_.settings.options;
+  const uint16_t options = game_.options.word;
   const bool debugInfo = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;
   if (CLandView* land = game_.LandView()) land->DrawTiles(frame, view, {SeaViewRect.left, SeaViewRect.top});
   CMobileGraphicMgr* images = game_.MobileGraphics();
@@ -320,7 +320,7 @@ bool CHighSeaWnd::FillHoverTip(plat::Point screen, const IntPoint& origin, HudTo
     return true;
   };
   if (const uint32_t code = TaskBarCodeUnder(screen)) return claim(TaskBarTip(code));
-  if ((game_.settings.options & GameOptions::kRemBars) != 0 && screen.x > kRemAnchor.x && screen.y > kMeterTipTop &&
+  if ((game_.options.word & GameOptions::kRemBars) != 0 && screen.x > kRemAnchor.x && screen.y > kMeterTipTop &&
       screen.y < kMeterTipBottom) {
     for (int i = 0; i < 3; ++i)
       if (screen.x <= kMeterTipRights[i]) return claim(kMeterTips[i]);

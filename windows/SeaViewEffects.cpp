@@ -272,7 +272,7 @@ void CHighSeaWnd::RespawnCloud(Cloud& cloud, const IntPoint& origin) {
 }
 
 void CHighSeaWnd::DrawClouds(CDib& frame, const IntPoint& origin) {
-  const bool blend = (game_.settings.options & GameOptions::kAlphaBlending) != 0;
+  const bool blend = (game_.options.word & GameOptions::kAlphaBlending) != 0;
   const plat::Rect clip = SeaViewClipOf(frame);
   for (const Cloud& cloud : clouds) {
     const CDib& picture = (blend ? blendedCloudPictures_ : cloudPictures_)[cloud.picture % kCloudPictures];

@@ -118,7 +118,7 @@ TEST_F(CdMusicTest, AtSeaTheMusicLoopsWithinItsTracksAndStaysOffWhenSwitchedOff)
   EXPECT_LE(*std::max_element(heard.begin(), heard.end()), 7) << "only the track just past the range, for a moment";
   EXPECT_GE(std::count(heard.begin(), heard.end(), 2), 2) << "round again: " << heard.size();
   // Switched off, the frames leave the disc alone.
-  game.settings.options &= static_cast<uint16_t>(~GameOptions::kCdAudio);
+  game.options.word &= static_cast<uint16_t>(~GameOptions::kCdAudio);
   ASSERT_TRUE(Cd().Seek(9));
   for (int frame = 0; frame < 16; ++frame) game.KeepCdMusicInRange();
   EXPECT_EQ(Cd().GetCurrentTrack(), 9);

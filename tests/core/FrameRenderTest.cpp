@@ -85,7 +85,7 @@ struct FrameRender : ::testing::Test {
 
   // A campaign mission past its briefing, on the open checkerboard sea.
   void StartMission() {
-    game.settings.options = static_cast<uint16_t>(game.settings.options & ~GameOptions::kWaterRipple);
+    game.options.word = static_cast<uint16_t>(game.options.word & ~GameOptions::kWaterRipple);
     harness::StartCampaign(h, 0, 4);
     ASSERT_NE(game.Mission(), nullptr) << h.system().capturedDebugOutput();
     game.flow.loading = 0;
@@ -130,7 +130,7 @@ TEST_F(FrameRender, TheSeaAndTheMovingPictureAreDrawnOnlyInTheFrameAfterATick) {
   StartMission();
   RunTicks(2);
   game.Sea()->Texture()->phase = 0;
-  game.settings.options |= GameOptions::kWaterRipple;
+  game.options.word |= GameOptions::kWaterRipple;
   Frame(true);
   EXPECT_EQ(Drawn(), (std::vector<std::string>{"sea view", "radar", "ship control"}));
   const uint32_t phase = game.Sea()->Texture()->phase;
@@ -275,7 +275,7 @@ struct MissionFrames : ::testing::Test {
     ASSERT_TRUE(h.Start());
     h.Advance(5000);
     // The checkerboard sea, against which anything drawn over it shows.
-    game.settings.options = static_cast<uint16_t>((game.settings.options & ~GameOptions::kWaterRipple) |
+    game.options.word = static_cast<uint16_t>((game.options.word & ~GameOptions::kWaterRipple) |
                                                   GameOptions::kClouds | GameOptions::kShipSmokeAndFire |
                                                   GameOptions::kCannonFire);
     harness::StartCampaign(h, 0, 4);

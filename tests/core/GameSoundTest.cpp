@@ -45,7 +45,7 @@ struct GameSoundFixture : ::testing::Test {
     ASSERT_NE(player, nullptr);
     h.game().Mobiles()->Initialize();  // the effect sounds, as a mission's load readies them
     ASSERT_TRUE(CSound::SoundAvailable()) << "the program started the sound manager";
-    ASSERT_NE(h.game().settings.options & GameOptions::kSoundEffects, 0) << "sound effects are on by default";
+    ASSERT_NE(h.game().options.word & GameOptions::kSoundEffects, 0) << "sound effects are on by default";
     h.game().MainViewport()->Follow(player->GetId());
     h.process().ticking = 1;
     Ticks(2);
@@ -126,14 +126,14 @@ TEST_F(GameSoundFixture, ASinkingShipIsHeardGoingDown) {
 }
 
 TEST_F(GameSoundFixture, WithSoundEffectsOffNothingPlays) {
-  h.game().ToggleOption(GameOptions::kSoundEffects);
+  h.game().options.Toggle(GameOptions::kSoundEffects);
   ManGuns(player);
   Ticks(60);
   Broadside(player);
   for (int i = 0; i < 160 && h.game().Projectiles()->GetCount() == 0; ++i) Ticks(1);
   ASSERT_GT(h.game().Projectiles()->GetCount(), 0u) << "the guns fired";
   EXPECT_TRUE(Played(".wav").empty());
-  h.game().ToggleOption(GameOptions::kSoundEffects);
+  h.game().options.Toggle(GameOptions::kSoundEffects);
 }
 
 TEST_F(GameSoundFixture, TheVolumeControlsMoveByLevelsAndClick) {

@@ -196,7 +196,7 @@ TEST_F(FrameFixture, ANetworkPauseFromAnotherPlayerIsIgnored) {
 }
 
 TEST_F(FrameFixture, HoverCountRisesWhileTheCursorStandsStill) {
-  h.game().settings.options |= GameOptions::kToolTips;
+  h.game().options.word |= GameOptions::kToolTips;
   h.system().inputMouseMove({300, 200});
   h.Pump();
   frame().RenderFrame();  // the first frame at the new point resets the count
@@ -260,7 +260,7 @@ TEST_F(FrameFixture, ClosingARunningNetworkGameAbandonsTheShipInstead) {
 }
 
 TEST_F(FrameFixture, InFullScreenTheFrameComingBackWithTheFrontEndNeitherMinimisesNorSwitchesModes) {
-  h.game().settings.options = GameOptions::kFullScreen;
+  h.game().options.word = GameOptions::kFullScreen;
   ASSERT_NE(h.game().FrontEnd(), nullptr);
   const size_t modes = h.display().modeChanges().size();
   // The program becomes active: the frame hands the activation on to its front end.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "sim/Port.h"
 #include "sim/WaypointRoute.h"
 #include "sim/World.h"
+#include "tests/core/RecordingApp.h"
+#include "tests/harness/GameHarness.h"
 #include "tools/sample/SampleLand.h"
 #include "windows/HighSeaWnd.h"
 
@@ -310,6 +313,44 @@ TEST_F(MissionFixture, AWonCampaignMissionRecordsTheRewardAndTheShipsValueByTheC
     EXPECT_GT(ship->GetValue(), 0u);
     game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
     game.Mobiles()->DeleteMobile(ship->GetId());
+  }
+}
+
+TEST_F(MissionFixture, AWonCampaignMissionIsWrittenWhereTheRecordsSayAndRecordedOnlyOnceWritten) {
+  const std::string file = harness::MakeTempFolder("carry-over") + "/m0eng1.slt";
+  const struct Case {
+    const char* name;
+    std::optional<std::string> path;
+    bool written;
+    bool told;  // the player is told that the campaign cannot be kept
+  } cases[] = {
+      {"a file", file, true, false},
+      {"no file can be kept", std::string{}, false, true},
+      {"no campaign is kept", std::nullopt, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingCaptainRecords records;
+    records.carryOverFile = c.path;
+    game.SetApp({.captains = records});
+    game.settings.captainName = "Anne";
+    backend.clearMessageBoxes();
+    game.flow.state = kStateSeaView;
+    Campaign(0, 1);
+    CMobileShip* ship = Warship(0, {3000, 600}, false);
+    ship->AddCargoItem(24, 500.0f, 1, 4, false);
+    game.SetPlayerShipPointers(ship, nullptr, nullptr);
+    Tick();
+    ASSERT_EQ(game.flow.state, kStateMissionOver);
+    using Asked = std::vector<std::tuple<std::string, int32_t, uint32_t>>;
+    EXPECT_EQ(records.named, (Asked{{"Anne", 0, 1}})) << "named after the mission that reads it, by its index";
+    EXPECT_EQ(records.recorded, (c.written ? Asked{{"Anne", 0, 1}} : Asked{}));
+    EXPECT_EQ(plat::resolvePath(file).has_value(), c.written);
+    EXPECT_EQ(backend.messageBoxes().size(), c.told ? 1u : 0u);
+    plat::removeFile(file);
+    game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
+    game.Mobiles()->DeleteMobile(ship->GetId());
+    game.SetApp({});
   }
 }
 

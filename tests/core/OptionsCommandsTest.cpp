@@ -44,7 +44,7 @@ struct OptionsFixture : ::testing::Test {
   std::optional<std::string> OnDisk(const char* name) {
     return plat::SettingsStore(h.app().Settings().filePath()).get("Defaults", name);
   }
-  bool Bit(uint16_t bit) const { return (game.settings.options & bit) != 0; }
+  bool Bit(uint16_t bit) const { return (game.options.word & bit) != 0; }
 };
 
 TEST_F(OptionsFixture, EachOptionCommandFlipsItsBitWritesItsSettingAndShowsItsCheckMark) {
@@ -65,18 +65,18 @@ TEST_F(OptionsFixture, EachOptionCommandFlipsItsBitWritesItsSettingAndShowsItsCh
     game.Rules().networkGame = network;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.setting) + (network ? " in a network game" : ""));
-      const uint16_t before = game.settings.options;
+      const uint16_t before = game.options.word;
       for (int flip = 1; flip <= 2; ++flip) {
         if (c.id != 0) {
           EXPECT_TRUE(game.OnCommand(c.id)) << "the game takes it";
         } else {
-          game.OnToggleSoundFX();
+          game.options.OnToggleSoundFX();
         }
         const bool on = Bit(c.bit);
-        EXPECT_EQ(game.settings.options, flip == 1 ? before ^ c.bit : before) << "only its own bit, flip " << flip;
+        EXPECT_EQ(game.options.word, flip == 1 ? before ^ c.bit : before) << "only its own bit, flip " << flip;
         EXPECT_EQ(OnDisk(c.setting), on ? "TRUE" : "FALSE") << "written back, flip " << flip;
         if (c.id != 0) {
-          EXPECT_EQ(game.CommandChecked(c.id), on);
+          EXPECT_EQ(game.options.CommandChecked(c.id), on);
         }
       }
     }
@@ -86,10 +86,10 @@ TEST_F(OptionsFixture, EachOptionCommandFlipsItsBitWritesItsSettingAndShowsItsCh
 TEST_F(OptionsFixture, FullScreenIsSetOnlyOnceTheDisplaySwitchedAndClearedOnLeaving) {
   plat::HeadlessDisplay& display = h.display();
   EXPECT_FALSE(Bit(GameOptions::kFullScreen));
-  EXPECT_EQ(game.CommandChecked(33021), false);
+  EXPECT_EQ(game.options.CommandChecked(33021), false);
   EXPECT_TRUE(game.OnCommand(33021));
   EXPECT_TRUE(Bit(GameOptions::kFullScreen));
-  EXPECT_EQ(game.CommandChecked(33021), true);
+  EXPECT_EQ(game.options.CommandChecked(33021), true);
   EXPECT_EQ(OnDisk("Full Screen Mode"), "TRUE");
   EXPECT_TRUE(display.fullScreen());
   EXPECT_EQ(display.currentMode().width, 640);
@@ -98,7 +98,7 @@ TEST_F(OptionsFixture, FullScreenIsSetOnlyOnceTheDisplaySwitchedAndClearedOnLeav
 
   EXPECT_TRUE(game.OnCommand(33021));
   EXPECT_FALSE(Bit(GameOptions::kFullScreen));
-  EXPECT_EQ(game.CommandChecked(33021), false);
+  EXPECT_EQ(game.options.CommandChecked(33021), false);
   EXPECT_EQ(OnDisk("Full Screen Mode"), "FALSE");
   EXPECT_FALSE(display.fullScreen());
   ASSERT_FALSE(display.modeChanges().empty());
@@ -123,35 +123,35 @@ TEST_F(OptionsFixture, TheDebugItemsShowTheCheatFlagsAndChangeNothing) {
     for (const Item& shown : items) {
       SCOPED_TRACE(std::to_string(shown.id) + (network ? " in a network game" : ""));
       game.Rules().cheatFlags = static_cast<uint8_t>(shown.flag | 0x01);  // with Instant Reload, which no item shows
-      for (const Item& item : items) EXPECT_EQ(game.CommandChecked(item.id), item.id == shown.id) << item.id;
-      const uint16_t options = game.settings.options;
+      for (const Item& item : items) EXPECT_EQ(game.options.CommandChecked(item.id), item.id == shown.id) << item.id;
+      const uint16_t options = game.options.word;
       EXPECT_TRUE(game.OnCommand(shown.id));
       EXPECT_EQ(game.Rules().cheatFlags, shown.flag | 0x01) << "the cheat keys set the flags, not the menu";
-      EXPECT_EQ(game.settings.options, options);
+      EXPECT_EQ(game.options.word, options);
     }
   }
   EXPECT_TRUE(game.OnCommand(33063)) << "no ship has an image to blend yet";
-  EXPECT_EQ(game.CommandChecked(33063), false);
+  EXPECT_EQ(game.options.CommandChecked(33063), false);
 }
 
 TEST_F(OptionsFixture, ANightMissionIsCheckedOnlyOnceTheNextMissionStartsAtNight) {
   EXPECT_TRUE(game.OnCommand(33048));
   EXPECT_EQ(game.settings.nightRequested, 1);
-  EXPECT_EQ(game.CommandChecked(33048), false) << "the mission there is stays by day";
+  EXPECT_EQ(game.options.CommandChecked(33048), false) << "the mission there is stays by day";
   game.NewMission().StartCampaignMission(0, 1);  // a day mission of its own
-  EXPECT_EQ(game.CommandChecked(33048), true);
+  EXPECT_EQ(game.options.CommandChecked(33048), true);
   EXPECT_TRUE(game.OnCommand(33048));
   EXPECT_EQ(game.settings.nightRequested, 0);
-  EXPECT_EQ(game.CommandChecked(33048), true) << "still the night mission there is";
+  EXPECT_EQ(game.options.CommandChecked(33048), true) << "still the night mission there is";
   game.NewMission().StartCampaignMission(0, 1);
-  EXPECT_EQ(game.CommandChecked(33048), false);
+  EXPECT_EQ(game.options.CommandChecked(33048), false);
 }
 
 TEST_F(OptionsFixture, ShowAllShipsFlipsItsFlag) {
   for (uint8_t expected : {1, 0}) {
     EXPECT_TRUE(game.OnCommand(33064));
     EXPECT_EQ(game.settings.showAllShips, expected);
-    EXPECT_EQ(game.CommandChecked(33064), expected != 0);
+    EXPECT_EQ(game.options.CommandChecked(33064), expected != 0);
   }
 }
 
@@ -159,7 +159,7 @@ TEST_F(OptionsFixture, InANetworkGameTheDebugTogglesAreTakenButRefused) {
   game.Rules().networkGame = true;
   for (uint32_t id : {33048u, 33064u}) {
     EXPECT_TRUE(game.OnCommand(id)) << id << " goes no further";
-    EXPECT_EQ(game.CommandChecked(id), false) << id;
+    EXPECT_EQ(game.options.CommandChecked(id), false) << id;
   }
   EXPECT_EQ(game.settings.nightRequested, 0);
   EXPECT_EQ(game.settings.showAllShips, 0);
@@ -176,10 +176,10 @@ TEST_F(OptionsFixture, TheMultiplayerSetUpCommandsSetTheMapAndTheShipsAndCheckTh
   for (uint16_t map = 1; map <= 9; ++map) {
     EXPECT_TRUE(game.OnCommand(33034u + map));
     EXPECT_EQ(game.session.mapNumber, map);
-    for (uint32_t other = 1; other <= 9; ++other) EXPECT_EQ(game.CommandChecked(33034u + other), other == map);
+    for (uint32_t other = 1; other <= 9; ++other) EXPECT_EQ(game.options.CommandChecked(33034u + other), other == map);
   }
   game.session.mapNumber = 10;  // a map of the host's list that no command sets
-  for (uint32_t id = 33035; id <= 33043; ++id) EXPECT_EQ(game.CommandChecked(id), false) << id;
+  for (uint32_t id = 33035; id <= 33043; ++id) EXPECT_EQ(game.options.CommandChecked(id), false) << id;
 
   const struct Ships {
     uint32_t id;
@@ -193,7 +193,7 @@ TEST_F(OptionsFixture, TheMultiplayerSetUpCommandsSetTheMapAndTheShipsAndCheckTh
     EXPECT_EQ(game.session.playerCount, s.sets);
     for (uint8_t count = 1; count <= 6; ++count) {
       game.session.playerCount = count;
-      EXPECT_EQ(game.CommandChecked(s.id), count == s.checkedAt) << int{count} << " ships";
+      EXPECT_EQ(game.options.CommandChecked(s.id), count == s.checkedAt) << int{count} << " ships";
     }
   }
   for (uint32_t id : {33032u, 33033u}) {
@@ -204,10 +204,10 @@ TEST_F(OptionsFixture, TheMultiplayerSetUpCommandsSetTheMapAndTheShipsAndCheckTh
     EXPECT_EQ(game.session.mapNumber, 4);
     for (uint8_t count = 0; count <= 6; ++count) {
       game.session.playerCount = count;
-      EXPECT_EQ(game.CommandChecked(id), false) << id << " is never checked";
+      EXPECT_EQ(game.options.CommandChecked(id), false) << id << " is never checked";
     }
   }
-  for (uint32_t id : {33000u, 33046u, 32964u}) EXPECT_EQ(game.CommandChecked(id), std::nullopt) << id << " has no item";
+  for (uint32_t id : {33000u, 33046u, 32964u}) EXPECT_EQ(game.options.CommandChecked(id), std::nullopt) << id << " has no item";
 }
 
 struct SpectatorFixture : OptionsFixture {

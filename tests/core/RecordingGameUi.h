@@ -101,8 +101,8 @@ class RecordingGameUi final : public FrontEndUi,
   void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) override { real_.UpdateCargoDialog(frame, mobileId); }
   void FitDialogs(CMainFrame& frame) override { real_.FitDialogs(frame); }
   bool RunAddMobileDialog(AddMobileRequest& request) override { return real_.RunAddMobileDialog(request); }
-  bool PlayMovie(const std::string& path, plat::Window*, bool coverUp) override {
-    movies.emplace_back(path, coverUp);
+  bool PlayMovie(const std::string& path, plat::Window*, const std::string& coverUpPicture) override {
+    movies.emplace_back(path, !coverUpPicture.empty());
     return true;
   }
 
@@ -166,8 +166,8 @@ class RecordingGameUi final : public FrontEndUi,
     return real_.OpenStartUpSplash(frame, picture);
   }
   void ShowAbout(plat::Window* frame) override { real_.ShowAbout(frame); }
-  plat::Window* OpenFrontEnd(CGame& game, plat::Window* frame, bool multiplayerStart) override {
-    return real_.OpenFrontEnd(game, frame, multiplayerStart);
+  plat::Window* OpenFrontEnd(CGame& game, CaptainRoster& roster, plat::Window* frame, bool multiplayerStart) override {
+    return real_.OpenFrontEnd(game, roster, frame, multiplayerStart);
   }
   plat::Window* FrontEnd() const override { return real_.FrontEnd(); }
   void DrawFrontEndFrame() override { real_.DrawFrontEndFrame(); }

@@ -65,15 +65,15 @@ TEST(StartUpSettings, EachSettingSetsItsOwnOptionBit) {
     SCOPED_TRACE(on.name);
     Bare b;
     for (const Setting& s : kSettings) b.app.Settings().set("Defaults", s.name, &s == &on ? "TRUE" : "FALSE");
-    b.game.StartUp(&b.app);
-    EXPECT_EQ(b.game.settings.options, on.bit);
+    b.game.StartUp();
+    EXPECT_EQ(b.game.options.word, on.bit);
   }
 }
 
 TEST(StartUpSettings, WithoutSettingsTheDefaultsHoldAndTheDisplayGoesFullScreen) {
   Bare b;
-  b.game.StartUp(&b.app);
-  EXPECT_EQ(b.game.settings.options, 0x5E79);
+  b.game.StartUp();
+  EXPECT_EQ(b.game.options.word, 0x5E79);
   ASSERT_EQ(b.backend.headlessDisplay().modeChanges().size(), 1u);
   EXPECT_EQ(b.backend.headlessDisplay().currentMode().width, 640);
   EXPECT_EQ(b.app.Settings().get("Defaults", "Full Screen Mode"), "TRUE");
@@ -149,7 +149,7 @@ TEST(StartUpToTheFrontEnd, FullScreenSwitchesTheDisplayAndTheFrameBeforeTheSplas
   EXPECT_TRUE(h.display().fullScreen());
   EXPECT_EQ(h.frame()->style() & plat::style::Caption, 0u);
   EXPECT_TRUE(h.frame()->topMost());
-  EXPECT_NE(h.game().settings.options & GameOptions::kFullScreen, 0);
+  EXPECT_NE(h.game().options.word & GameOptions::kFullScreen, 0);
   EXPECT_EQ(SettingsOf(h).get("Defaults", "Full Screen Mode"), "TRUE") << "written to the settings file";
   EXPECT_NE(h.process().currentSplash, nullptr);
   h.Advance(5000);
@@ -167,7 +167,7 @@ TEST(StartUpToTheFrontEnd, WindowedTheDisplayAndTheFrameStayAsTheyAre) {
   h.Advance(5000);
   EXPECT_TRUE(h.display().modeChanges().empty());
   EXPECT_FALSE(h.display().fullScreen());
-  EXPECT_EQ(h.game().settings.options & GameOptions::kFullScreen, 0);
+  EXPECT_EQ(h.game().options.word & GameOptions::kFullScreen, 0);
   EXPECT_EQ(h.frame()->rect(), (plat::Rect{0, 0, 640, 480}));
   EXPECT_NE(h.game().FrontEnd(), nullptr);
   EXPECT_EQ(h.game().flow.state, kStateFrontEnd);
@@ -180,7 +180,7 @@ TEST(StartUpToTheFrontEnd, AFailedDisplayCheckShowsWhyAndEndsTheProgram) {
   ASSERT_TRUE(h.Start());
   ASSERT_EQ(h.backend().messageBoxes().size(), 1u);
   EXPECT_EQ(h.backend().messageBoxes()[0].text, kNoSvga);
-  EXPECT_EQ(h.game().settings.options, 0x5E78) << "the other settings are read all the same";
+  EXPECT_EQ(h.game().options.word, 0x5E78) << "the other settings are read all the same";
   EXPECT_FALSE(h.display().fullScreen());
   h.Pump();
   EXPECT_TRUE(h.Finished());
@@ -265,7 +265,7 @@ TEST(StartUpToTheFrontEnd, TheFramesActivationWorksAfterTheIntroWhetherOrNotItPl
     ASSERT_TRUE(h.Start());
     h.Advance(5000);
     ASSERT_NE(h.game().FrontEnd(), nullptr);
-    ASSERT_NE(h.game().settings.options & GameOptions::kFullScreen, 0);
+    ASSERT_NE(h.game().options.word & GameOptions::kFullScreen, 0);
     EXPECT_EQ(h.process().moviePlaying, 0);
     // Away to another program and back: full screen minimises, then restores.
     h.system().inputActivation(false);
@@ -321,7 +321,7 @@ TEST(FullScreenDuringPlay, EnteringSetsTheBitAndLeavingClearsItHoweverOftenTheyC
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(game.EnterFullScreen());
-    EXPECT_NE(game.settings.options & GameOptions::kFullScreen, 0);
+    EXPECT_NE(game.options.word & GameOptions::kFullScreen, 0);
     EXPECT_TRUE(h.display().fullScreen());
     EXPECT_EQ(h.frame()->style() & plat::style::Caption, 0u);
     EXPECT_EQ(SettingsOf(h).get("Defaults", "Full Screen Mode"), "TRUE");
@@ -330,7 +330,7 @@ TEST(FullScreenDuringPlay, EnteringSetsTheBitAndLeavingClearsItHoweverOftenTheyC
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     game.LeaveFullScreen();
-    EXPECT_EQ(game.settings.options & GameOptions::kFullScreen, 0);
+    EXPECT_EQ(game.options.word & GameOptions::kFullScreen, 0);
     EXPECT_FALSE(h.display().fullScreen());
     EXPECT_NE(h.frame()->style() & plat::style::Caption, 0u);
     EXPECT_FALSE(h.frame()->topMost());
@@ -341,7 +341,7 @@ TEST(FullScreenDuringPlay, EnteringSetsTheBitAndLeavingClearsItHoweverOftenTheyC
   h.display().setModeTestResult(16, plat::ModeTest::RestartNeeded);
   h.display().setModeTestResult(8, plat::ModeTest::Failed);
   EXPECT_FALSE(game.EnterFullScreen());
-  EXPECT_EQ(game.settings.options & GameOptions::kFullScreen, 0);
+  EXPECT_EQ(game.options.word & GameOptions::kFullScreen, 0);
   EXPECT_FALSE(h.display().fullScreen());
   EXPECT_EQ(SettingsOf(h).get("Defaults", "Full Screen Mode"), "FALSE");
   ASSERT_FALSE(h.backend().messageBoxes().empty());

@@ -219,8 +219,8 @@ TEST_F(FrontEnd, WithTheMultiplayerEntryTheMainScreenHasItsButtonAndTheGameList)
 }
 
 // The picture of the baggage under the front end's folder.
-bool LoadPicture(const std::string& name, CDib& dib) {
-  return dib.LoadFromBaggage(Proc().game->DataFolder() + "GameMenus\\Front\\" + name, false);
+bool LoadPicture(const CGame& game, const std::string& name, CDib& dib) {
+  return dib.LoadFromBaggage(game.DataFolder() + "GameMenus\\Front\\" + name, false);
 }
 
 // True when the screen shows the picture at the point, pixel for pixel (only its first rows,
@@ -260,7 +260,7 @@ TEST_F(FrontEnd, TheButtonUnderThePointerShowsItsLitPictureInItsPlace) {
   for (const Lit& c : cases) {
     SCOPED_TRACE(c.picture);
     CDib picture;
-    ASSERT_TRUE(LoadPicture(c.picture, picture));
+    ASSERT_TRUE(LoadPicture(h.game(), c.picture, picture));
     Point(kNowhere);
     GoTo(*this, c.screen);
     Point(kNowhere);
@@ -278,7 +278,7 @@ TEST_F(FrontEnd, AMissingBackgroundLeavesItsScreenEmptyAndTheOthersTheirOwn) {
   DropPicture("GameMenus\\Front\\exitbackground.BMP");
   Start();
   CDib roster;
-  ASSERT_TRUE(LoadPicture("single1background.BMP", roster));
+  ASSERT_TRUE(LoadPicture(h.game(), "single1background.BMP", roster));
   Click(kExit);
   ASSERT_EQ(menu()->screen, Menu::kExitScreen);
   EXPECT_EQ(h.Screen().pixel(320, 40), 0) << "nothing of a picture";
@@ -299,7 +299,7 @@ TEST_F(FrontEnd, AClickThatChangesTheScreenLeavesNoButtonLitUntilThePointerMoves
   ASSERT_EQ(menu()->screen, Menu::kExitScreen);
   EXPECT_EQ(menu()->HotId(), 0);
   CDib yes;
-  ASSERT_TRUE(LoadPicture("exit_yes_lit.bmp", yes));
+  ASSERT_TRUE(LoadPicture(h.game(), "exit_yes_lit.bmp", yes));
   EXPECT_FALSE(ShowsPicture(h, yes, {269, 411}));
   Point({kExitYes.x + 1, kExitYes.y});
   EXPECT_EQ(menu()->HotId(), 1);
@@ -605,8 +605,8 @@ TEST_F(FrontEnd, ThePanelsShowAButtonPerPlayableMissionAndThePirateCampaignsOnly
   Start({{"Reed", {24, 3, 0, 0}}, {"Rover", {0, 0, 11, 0}, true}});
   CDib button;
   CDib pirates;
-  ASSERT_TRUE(LoadPicture("single2_button.BMP", button));
-  ASSERT_TRUE(LoadPicture("single2_np.BMP", pirates));
+  ASSERT_TRUE(LoadPicture(h.game(), "single2_button.BMP", button));
+  ASSERT_TRUE(LoadPicture(h.game(), "single2_np.BMP", pirates));
   // The button of mission i of a panel lies one pixel right of its label box.
   auto at = [](int32_t campaign, int32_t i) {
     const int32_t left = campaign % 2 == 0 ? 22 : 327;
@@ -627,7 +627,7 @@ TEST_F(FrontEnd, ThePanelsShowAButtonPerPlayableMissionAndThePirateCampaignsOnly
   EXPECT_FALSE(ShowsPicture(h, pirates, {25, 322}, 20)) << "closed";
   EXPECT_FALSE(ShowsButton(button, at(2, 0)));
   CDib lit;
-  ASSERT_TRUE(LoadPicture("single2_button_lit.BMP", lit));
+  ASSERT_TRUE(LoadPicture(h.game(), "single2_button_lit.BMP", lit));
   Click(Cell(0, 23));  // mission 24, labelled A12- 2
   Point(kNowhere);
   EXPECT_TRUE(ShowsButton(lit, at(0, 23))) << "the chosen mission stays lit";

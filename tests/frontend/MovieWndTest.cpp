@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Game.h"
+#include "core/MovieTable.h"
 #include "core/MainFrame.h"
 #include "core/ProcessState.h"
 #include "core/VeyraApp.h"
@@ -54,7 +55,8 @@ class MovieWndTest : public ::testing::Test {
     h_.system().clearCapturedDebugOutput();
   }
   bool Play(const std::string& name, bool coverUp) {
-    return h_.windows().PlayMovie(folder_ + name, h_.frame(), coverUp);
+    const std::string coverUpPicture = coverUp ? h_.game().DataFolder() + kCoverUpPicture : std::string();
+    return h_.windows().PlayMovie(folder_ + name, h_.frame(), coverUpPicture);
   }
 
   harness::GameHarness h_;
@@ -141,7 +143,7 @@ TEST_F(MovieWndTest, TheGameHoldsStillWhileAMoviePlaysAndGoesOnAfter) {
   harness::WriteFlatMovie(folder_ + "Darn/d_Tools.avi", 1.0, kRed);
   GameSettings& s = h_.game().settings;
   // Without CD music the result does not wait on the CD.
-  s.options &= static_cast<uint16_t>(~GameOptions::kCdAudio);
+  h_.game().options.word &= static_cast<uint16_t>(~GameOptions::kCdAudio);
   s.movieFolders[1] = folder_;
   s.movieSourceAvailable[1] = 1;
   harness::MovieWatch watch(h_);

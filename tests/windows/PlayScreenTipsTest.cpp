@@ -26,7 +26,7 @@ struct PlayScreenTips : playtest::PlayWindows {
     view = h.windows().SeaView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->SetTaskBarShipType(kClass38Gunner));
-    game.settings.options |= GameOptions::kToolTips;
+    game.options.word |= GameOptions::kToolTips;
     game.Mission()->tickCounter = 1;
     using W = PlayWindowsUi::PlayWindow;
     for (W w : {W::SeaView, W::Radar, W::ShipControl}) Show(w);

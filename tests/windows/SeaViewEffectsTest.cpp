@@ -152,10 +152,10 @@ TEST_F(Effects, ADamagedShipSmokesOnItsTicksAndBurnsInTheFrameWithTheSmokeAndFir
   // differ, and of those the ones that are not the fire's frame of the tick in its 16 x 16 box
   // over the ship's middle.
   auto drawBoth = [&](uint16_t options, int& changed, int& notFire) {
-    game.settings.options = 0;
+    game.options.word = 0;
     seaviewtest::MakeFrame(plain, kWater);
     ui.Real().DrawSeaView(plain, Main(), nullptr, tip);
-    game.settings.options = options;
+    game.options.word = options;
     seaviewtest::MakeFrame(frame, kWater);
     DrawFrame();
     const plat::Point middle = ScreenOf(ship->GetPosition());
@@ -266,7 +266,7 @@ TEST_F(Effects, EverySpriteAndCloudIsCutToTheSeaViewAtEveryEdgeWhereverItIs) {
       view->effects.back()->particle.Init({at.x, at.y}, {}, 8);
       view->DrawEffects(frame, origin);
       for (bool blend : {false, true}) {
-        game.settings.options = static_cast<uint16_t>(blend ? GameOptions::kAlphaBlending : 0);
+        game.options.word = static_cast<uint16_t>(blend ? GameOptions::kAlphaBlending : 0);
         for (CHighSeaWnd::Cloud& cloud : view->clouds) cloud.particle.Init({p[0] + origin.x - 60, p[1] + origin.y - 30}, {}, 10);
         view->DrawClouds(frame, origin);
       }
@@ -297,7 +297,7 @@ TEST_F(Effects, BubblesBrightenTheWaterButHoldItsGreenAndRedLow) {
 }
 
 TEST_F(Effects, TheMetersShowTheCrewsReadinessEfficiencyAndMorale) {
-  game.settings.options = GameOptions::kRemBars;
+  game.options.word = GameOptions::kRemBars;
   CCrewConditions* conditions = ship->GetCrewConditions();
   ASSERT_NE(conditions, nullptr);
   conditions->SetRating(0, 0.5f, false);

@@ -22,7 +22,7 @@ using seaviewtest::kWater;
 struct SeaViewFrame : seaviewtest::SeaViewFrames {};
 
 TEST_F(SeaViewFrame, AFrameOfTheSeaViewDrawsEveryLayerInItsPlace) {
-  game.settings.options = GameOptions::kClouds | GameOptions::kRemBars;
+  game.options.word = GameOptions::kClouds | GameOptions::kRemBars;
   CCrewMobileObject& crew = *ship->GetCrew();
   ASSERT_TRUE(crew.SetJobTarget(kJobSailors, 0.4));
   ASSERT_TRUE(crew.SetJobTarget(kJobPortGuns, 0.2));

@@ -280,7 +280,7 @@ struct SeaViewTips : seaviewtest::SeaViewFrames {
   }
   void SetUp() override {
     SeaViewFrames::SetUp();
-    game.settings.options |= GameOptions::kRemBars;
+    game.options.word |= GameOptions::kRemBars;
   }
 };
 

@@ -15,7 +15,7 @@ constexpr uint16_t kPaleYellow = plat::rgb565(230, 220, 50);
 struct StatusLine : seaviewtest::SeaViewFrames {
   void SetUp() override {
     SeaViewFrames::SetUp();
-    game.settings.options = 0;  // no meters or clouds over the band
+    game.options.word = 0;  // no meters or clouds over the band
   }
   // Draws sea-view frames until the line is hidden; the frames it stood for.
   int FramesShown() {
