@@ -5,31 +5,19 @@
 #include <vector>
 
 #include "net/NetPacket.h"
+#include "tests/net/NetRecords.h"
 
 namespace {
 
 using netrecord::Record;
 
-struct Rec {
-  uint32_t type;
-  uint32_t first;
-  uint32_t second;
-  bool operator==(const Rec&) const = default;
-};
+using nettest::Rec;
+using nettest::RecordsOf;
 
 CNetPacket Of(std::initializer_list<Rec> records) {
   CNetPacket p;
   for (const Rec& r : records) p.AppendRecord(r.type, r.first, r.second);
   return p;
-}
-
-std::vector<Rec> RecordsOf(const CNetPacket& p) {
-  std::vector<Rec> all;
-  for (size_t i = 0; i < p.RecordCount(); ++i) {
-    Record r = p.RecordAt(i);
-    all.push_back({r.type(), r.first, r.second});
-  }
-  return all;
 }
 
 TEST(NetPacketTest, ARecordIsTheIdAndBothWordsLittleEndian) {

@@ -7,21 +7,12 @@
 
 #include "net/NetConnection.h"
 #include "platform/headless/LoopbackNetwork.h"
+#include "tests/net/NetRecords.h"
 
 namespace {
 
-struct Rec {
-  uint32_t type;
-  uint32_t first;
-  uint32_t second;
-  bool operator==(const Rec&) const = default;
-};
-
-std::vector<Rec> RecordsOf(const CNetPacket& p) {
-  std::vector<Rec> all;
-  for (size_t i = 0; i < p.RecordCount(); ++i) all.push_back({p.RecordAt(i).type(), p.RecordAt(i).first, p.RecordAt(i).second});
-  return all;
-}
+using nettest::Rec;
+using nettest::RecordsOf;
 
 // A host session with its server player, and a joined peer's client player.
 struct ClientFixture : ::testing::Test {

@@ -7,15 +7,11 @@
 
 #include "net/NetTrafficController.h"
 #include "platform/headless/LoopbackNetwork.h"
+#include "tests/net/NetRecords.h"
 
 namespace {
 
-struct Rec {
-  uint32_t type;
-  uint32_t first;
-  uint32_t second;
-  bool operator==(const Rec&) const = default;
-};
+using nettest::Rec;
 
 // The host's game as the controller reads it: slot i's player sails ship 10 + i.
 struct FakeGame final : NetHostGame {
