@@ -2,7 +2,11 @@
 // with the host's checks of what it relays, and the tick step.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "net/NetTrafficController.h"
@@ -240,6 +244,64 @@ TEST_F(ControllerFixture, ATickIsIssuedOnlyWhenEveryClientHasReportedAndAMismatc
   Pump(2);
   EXPECT_EQ(a.posted.back().type, static_cast<uint32_t>(NET_DUMP_STATE));
   EXPECT_EQ(b.posted.back().type, static_cast<uint32_t>(NET_TICK));
+}
+
+}  // namespace
+
+namespace {
+
+// The same seating and relay over UDP on this machine.
+TEST(ControllerOverUdpTest, TwoClientsAreSeatedAndHearEachOther) {
+  std::unique_ptr<plat::NetSession> host;
+  uint16_t port = 0;
+  for (uint16_t attempt = 0; attempt < 20 && host == nullptr; ++attempt) {
+    port = static_cast<uint16_t>(31000 + (std::random_device{}() % 18000));
+    host = plat::hostUdpSession(port);
+  }
+  ASSERT_NE(host, nullptr);
+  FakeGame game;
+  CNetTrafficController controller(host.get(), game, 3);
+  ASSERT_TRUE(controller.Create());
+  std::vector<std::unique_ptr<Client>> clients;
+  {
+    // The host answers the handshakes while each joiner waits for them.
+    std::atomic<bool> joining{true};
+    std::thread serve([&] {
+      while (joining) {
+        host->service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    for (int i = 0; i < 2; ++i) {
+      auto c = std::make_unique<Client>();
+      c->session = plat::joinUdpSession("127.0.0.1", port, 3000);
+      ASSERT_NE(c->session, nullptr);
+      c->player = std::make_unique<CNetPlayer>(c->session.get());
+      Client* self = c.get();
+      ASSERT_TRUE(c->player->Create([self](uint32_t t, uint32_t a, uint32_t b) { self->posted.push_back({t, a, b}); },
+                                    {}, "Captain", {}));
+      clients.push_back(std::move(c));
+    }
+    joining = false;
+    serve.join();
+  }
+  auto pump = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      ASSERT_TRUE(controller.Pump());
+      for (auto& c : clients) ASSERT_TRUE(c->player->Pump());
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  pump(10);
+  EXPECT_EQ(controller.players(), 2u);
+  clients[1]->player->QueueMessage(CVM_NetConnectStatusUpdate(MessageWords{0, words::EncodeConnectStatus({.status = 1, .slot = 5})}));
+  pump(10);
+  for (auto& c : clients) {
+    ASSERT_EQ(c->posted.size(), 5u);
+    EXPECT_EQ(c->posted[0].second & 0x10000, 0x10000u) << "its own seat first";
+    EXPECT_EQ(c->posted.back().type, static_cast<uint32_t>(NET_CONNECT_STATUS_UPDATE));
+    EXPECT_EQ(words::DecodeConnectStatus(c->posted.back().second).slot, 1);
+  }
 }
 
 }  // namespace
