@@ -52,6 +52,8 @@ bool CNetTrafficController::ProcessSystemMessages() {
   return true;
 }
 
+// Mended: the leave of a player no slot holds (one refused, or one sent away) is ignored; it
+// stopped the host's pumping for good.
 void CNetTrafficController::RemovePlayer(plat::NetPlayerId id, bool flag) {
   for (size_t i = 0; i < kSlots; ++i) {
     if (!slots_[i].active || slots_[i].playerId != id) continue;
@@ -124,8 +126,11 @@ bool CNetTrafficController::ProcessSlots() {
 }
 
 void CNetTrafficController::SendAway(size_t i, plat::NetLeaveReason reason) {
-  // The session tells the controller that the player left, which frees the slot.
-  play_->disconnect(slots_[i].playerId, reason);
+  // The slot is freed at once, so that nothing more is sent to it; the session's word that the
+  // player left then finds no slot.
+  const plat::NetPlayerId id = slots_[i].playerId;
+  RemovePlayer(id, false);
+  play_->disconnect(id, reason);
 }
 
 bool CNetTrafficController::Validate(size_t i, CNetPacket& received) {

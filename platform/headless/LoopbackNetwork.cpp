@@ -143,7 +143,8 @@ bool LoopbackNetwork::carry(NetPlayerId from, NetPlayerId to, bool guaranteed, s
   auto it = players_.find(to);
   if (it == players_.end()) return false;
   // Only the host's players speak to every player; a client's speak to the host's.
-  if (it->second != host_ && players_[from] != host_) return false;
+  auto sender = players_.find(from);
+  if (it->second != host_ && (sender == players_.end() || sender->second != host_)) return false;
   if (guaranteed) {
     hand(from, to, bytes);
     return true;

@@ -1,10 +1,12 @@
 // The session over UDP through ENet: the host listens, each joining peer holds one link to it.
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
+#include <set>
 
 #include "platform/NetSession.h"
 
@@ -110,6 +112,7 @@ class EnetSession final : public NetSession {
     if (it == byPlayer_.end()) return;
     ENetPeer* peer = it->second;
     enet_peer_disconnect_later(peer, static_cast<uint32_t>(reason));
+    leaving_.insert(peer);
     forgetPeer(peer);
   }
 
@@ -134,6 +137,7 @@ class EnetSession final : public NetSession {
         case ENET_EVENT_TYPE_CONNECT: break;  // a player is made on request, not on connection
         case ENET_EVENT_TYPE_DISCONNECT:
           if (isHost()) {
+            leaving_.erase(event.peer);
             forgetPeer(event.peer);
           } else if (event.peer == link_) {
             link_ = nullptr;
@@ -158,6 +162,8 @@ class EnetSession final : public NetSession {
   // Whatever a peer sends is checked before it is believed: its kind, its length, and on the
   // host that the sender is the peer's own player.
   void take(ENetPeer* peer, enet_uint8 channel, std::span<const uint8_t> bytes) {
+    // A peer sent away is heard no more, though its link lingers until it has gone.
+    if (leaving_.count(peer) != 0) return;
     if (channel == kDataChannel) {
       if (bytes.size() <= kDataHeader) return;
       const NetPlayerId from = getWord(bytes.data());
@@ -176,6 +182,7 @@ class EnetSession final : public NetSession {
       if (byPeer_.count(peer) != 0) return;
       if (byPeer_.size() >= kMaxNetClientPlayers) {
         enet_peer_disconnect_later(peer, static_cast<uint32_t>(NetLeaveReason::Refused));
+        leaving_.insert(peer);
         return;
       }
       const NetPlayerId id = nextPlayer_++;
@@ -209,6 +216,7 @@ class EnetSession final : public NetSession {
   NetPlayerId nextPlayer_ = kFirstClientPlayer;
   std::map<ENetPeer*, NetPlayerId> byPeer_;
   std::map<NetPlayerId, ENetPeer*> byPlayer_;
+  std::set<ENetPeer*> leaving_;
 };
 
 void limit(ENetHost* host) {

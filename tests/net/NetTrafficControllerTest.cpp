@@ -106,6 +106,10 @@ TEST_F(ControllerFixture, ASeventhPlayerIsRefused) {
   Pump();
   EXPECT_EQ(controller.players(), 6u);
   EXPECT_EQ(clients[6]->posted, (std::vector<Rec>{{NET_CONN_OPEN_FAILED, 0, 1}}));
+  // The refused player's leave finds no slot and stops nothing.
+  clients.pop_back();
+  Pump(2);
+  EXPECT_EQ(controller.players(), 6u);
 }
 
 TEST_F(ControllerFixture, RecordsCarryTheSenderTheHostKnows) {
@@ -202,6 +206,9 @@ TEST_F(ControllerFixture, AHostileClientIsSentAwayWithItsReasonAndTheOthersGoOn)
     Client& b = Join();
     Pump(2);
     const uint32_t seated = controller.players();
+    // a's record reaches the host in the same pump, and would be relayed to b.
+    a.player->QueueMessage(CVM_NetConnectStatusUpdate(MessageWords{0, 0}));
+    a.player->Pump();
     RawSend(b, c.bytes);
     Pump(2);
     EXPECT_EQ(b.session->leaveReason(), c.reason);
