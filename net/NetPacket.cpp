@@ -77,7 +77,9 @@ bool CNetPacket::ExtractByType(uint32_t type, uint32_t& first, uint32_t& second)
 void CNetPacket::CopyRecordBySeq(CNetPacket& destination, uint16_t number) const {
   for (size_t n = RecordCount(); n-- > 0;) {
     const size_t at = n * netrecord::kBytes;
-    if (SequenceAt(at) != number) continue;
+    // Mended: only sequenced records are matched; an unsequenced one whose word happened to
+    // carry the number was sent in the missing record's place, and the missing one never came.
+    if (bytes_[at] >= netrecord::kFirstUnsequencedId || SequenceAt(at) != number) continue;
     destination.bytes_.insert(destination.bytes_.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at),
                               bytes_.begin() + static_cast<std::ptrdiff_t>(at + netrecord::kBytes));
     return;
@@ -118,6 +120,12 @@ uint16_t CNetPacket::Dispatch(const PostFunction& post) {
     if (number != 0 && id < netrecord::kFirstUnsequencedId) {
       if (sequence == 0) sequence = 1;
       if (number != sequence) {
+        // Mended: a number already posted (the half circle behind the expected one) is a copy,
+        // removed unposted; it waited for ever and had the next number asked for again.
+        if (static_cast<uint16_t>(sequence - number) < 0x8000) {
+          RemoveRecordAt(at);
+          continue;
+        }
         at += netrecord::kBytes;
         continue;
       }

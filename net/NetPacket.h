@@ -61,7 +61,7 @@ class CNetPacket {
   // Removes every record of the type, keeping the others in order; the words of the last one
   // removed.
   bool ExtractByType(uint32_t type, uint32_t& first, uint32_t& second);
-  // Appends to the destination the latest record whose word 1's low half is the number.
+  // Appends to the destination the latest sequenced record of the number.
   void CopyRecordBySeq(CNetPacket& destination, uint16_t sequence) const;
   // Stamps the records from the sent offset on with this stream's next numbers (the sequenced
   // ones only; 0 is skipped when the counter wraps), appends them to the destination, and moves

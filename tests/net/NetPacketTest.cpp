@@ -113,11 +113,12 @@ TEST(NetPacketTest, TrimToLastTickKeepsTheRecordBeforeIt) {
   EXPECT_EQ(noTick.TrimToLastTick(), 3 * netrecord::kBytes);
 }
 
-TEST(NetPacketTest, CopyRecordBySeqCopiesTheLaterOfTwo) {
-  CNetPacket queue = Of({{SET_RUDDER, 0x00010004u, 1}, {NET_PLAYER_INFO, 0x00000004u, 2}, {SET_RUDDER, 0x00020005u, 3}});
+TEST(NetPacketTest, CopyRecordBySeqCopiesTheLaterOfTwoSequencedRecords) {
+  CNetPacket queue = Of({{SET_RUDDER, 0x00010004u, 1}, {NET_TICK, 0x00000004u, 2}, {NET_PLAYER_INFO, 0x00000004u, 3},
+                         {SET_RUDDER, 0x00020005u, 3}});
   CNetPacket out;
   queue.CopyRecordBySeq(out, 4);
-  EXPECT_EQ(RecordsOf(out), (std::vector<Rec>{{NET_PLAYER_INFO, 4, 2}}));
+  EXPECT_EQ(RecordsOf(out), (std::vector<Rec>{{NET_TICK, 4, 2}})) << "the player info's word is no number";
   queue.CopyRecordBySeq(out, 99);
   EXPECT_EQ(out.RecordCount(), 1u) << "a number the queue no longer holds copies nothing";
 }
@@ -165,6 +166,20 @@ TEST(NetPacketDispatchTest, FiveWaitingDispatchesAskForTheMissingNumber) {
   for (int i = 0; i < 9; ++i) asked.push_back(in.Dispatch(posted.post()));
   EXPECT_EQ(asked, (std::vector<uint16_t>{0, 0, 0, 0, 7, 0, 0, 0, 0}));
   EXPECT_TRUE(posted.records.empty());
+}
+
+TEST(NetPacketDispatchTest, ACopyOfAPostedRecordIsRemovedUnposted) {
+  CNetPacket in = Of({{SET_RUDDER, 0x00010001u, 0}, {SET_RUDDER, 0x00010001u, 0}});
+  Posted posted;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(in.Dispatch(posted.post()), 0u);
+  EXPECT_EQ(posted.records.size(), 1u);
+  EXPECT_TRUE(in.IsEmpty());
+  // Across the wrap: 65535 is behind 1.
+  in.sequence = 1;
+  in.AppendRecord(NET_TICK, 0xFFFF, 0);
+  in.Dispatch(posted.post());
+  EXPECT_TRUE(in.IsEmpty());
+  EXPECT_EQ(posted.records.size(), 1u);
 }
 
 TEST(NetPacketDispatchTest, AnUnknownRecordStopsTheDispatch) {

@@ -253,6 +253,30 @@ TEST_F(ControllerFixture, ATickIsIssuedOnlyWhenEveryClientHasReportedAndAMismatc
   EXPECT_EQ(b.posted.back().type, static_cast<uint32_t>(NET_TICK));
 }
 
+// Lost, doubled and late packets: every client still posts the same commands in the same
+// order, asking the host again for what it missed.
+TEST_F(ControllerFixture, FaultsOnTheWayLeaveEveryClientPostingTheSameStream) {
+  StartTwo();
+  network.setFaults({.dropPerMille = 50, .duplicatePerMille = 50, .reorderPerMille = 100, .reorderSteps = 3, .seed = 11});
+  auto commands = [](const Client& c, uint32_t below) {
+    std::vector<Rec> ship;
+    for (const Rec& r : c.posted)
+      if (r.type == SET_RUDDER && r.second < below) ship.push_back({r.type, r.first >> 16, r.second});
+    return ship;
+  };
+  for (uint32_t k = 0; k < 400; ++k) {
+    clients[k % 2]->player->QueueMessage(CVM_SetRudder(static_cast<uint16_t>(10 + k % 2), k));
+    Pump();
+    network.advance();
+  }
+  const std::vector<Rec> a = commands(*clients[0], 200);
+  EXPECT_EQ(a, commands(*clients[1], 200));
+  EXPECT_GT(a.size(), 180u);
+  EXPECT_GT(network.faultDropped(), 0u);
+  EXPECT_GT(network.faultDuplicated(), 0u);
+  EXPECT_GT(network.faultReordered(), 0u);
+}
+
 }  // namespace
 
 namespace {
