@@ -12,13 +12,6 @@ CNetHandler::~CNetHandler() {
 
 bool CNetHandler::Init() { return true; }
 
-void CNetHandler::Append(uint32_t type, uint32_t first, uint32_t second) {
-  // A record: the type less 0x8000, then both words little-endian.
-  outgoing_.push_back(static_cast<uint8_t>(type - 0x8000));
-  for (uint32_t word : {first, second})
-    for (int i = 0; i < 4; ++i) outgoing_.push_back(static_cast<uint8_t>(word >> (8 * i)));
-}
-
 bool CNetHandler::Route(const CVeyraMessage& message) {
   uint32_t type = message.GetMessageType();
   RecordCode(type);
@@ -28,7 +21,7 @@ bool CNetHandler::Route(const CVeyraMessage& message) {
     host_ = message.secondWord != 0;
     return true;
   }
-  Append(type, message.firstWord, message.secondWord);
+  outgoing_.AppendMessage(message);
   return true;
 }
 
@@ -36,7 +29,7 @@ void CNetHandler::StartTicking() {}
 
 void CNetHandler::Shutdown() {
   CloseSession();
-  outgoing_.clear();
+  outgoing_.Clear();
 }
 
 bool CNetHandler::CloseSession() {
@@ -47,8 +40,8 @@ bool CNetHandler::CloseSession() {
 
 bool CNetHandler::BroadcastMissionStart(uint32_t seed, uint32_t missionWord) {
   if (!host_) return false;
-  Append(RANDOM_SEED, 0, seed);
-  Append(INIT_MISSION, 0, missionWord);
+  outgoing_.AppendRecord(RANDOM_SEED, 0, seed);
+  outgoing_.AppendRecord(INIT_MISSION, 0, missionWord);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/MessageRouter.h"
+#include "net/NetPacket.h"
 
 class CNetRouterFactory;
 
@@ -40,16 +41,15 @@ class CNetHandler : public CMessageRouter {
   bool IsSessionOpen() const { return sessionOpen_; }
   bool IsHost() const { return host_; }
   // The 9-byte records waiting to go out.
-  const std::vector<uint8_t>& outgoing() const { return outgoing_; }
+  const std::vector<uint8_t>& outgoing() const { return outgoing_.Bytes(); }
 
  private:
   friend class CNetRouterFactory;
-  void Append(uint32_t type, uint32_t first, uint32_t second);
 
   // The factory that made it, told when it goes; null when made without one.
   CNetRouterFactory* maker_ = nullptr;
 
-  std::vector<uint8_t> outgoing_;
+  CNetPacket outgoing_;
   bool sessionOpen_ = false;
   bool host_ = false;
 };

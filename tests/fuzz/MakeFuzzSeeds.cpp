@@ -13,6 +13,7 @@
 #include "core/SaveFolder.h"
 #include "core/SaveJournal.h"
 #include "core/WorldFile.h"
+#include "net/NetPacket.h"
 #include "audio/Wav.h"
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
@@ -194,6 +195,25 @@ void AddPictureSeeds(Corpus& corpus, const sample::BaggageContents& contents) {
     huge[at + 1] = 0x80;
   }
   corpus.Add("FuzzBmpFile", "32768-by-32768-at-1-bit-headers.bmp", huge);
+}
+
+// Runs of records as the host relays them: a tick behind two commands, numbered out of order,
+// with a report and a request the host takes out; split into messages by the first byte.
+void AddNetPacketSeeds(Corpus& corpus) {
+  CNetPacket p;
+  p.AppendRecord(SET_RUDDER, 0x00030002u, 40);
+  p.AppendRecord(NET_CONN_OPENED, 0x100, 0x100FF);
+  p.AppendRecord(SET_RUDDER, 0x00030001u, 30);
+  p.AppendRecord(NET_TICK, 3, 7);
+  p.AppendRecord(NET_TICK_PROCESSED, 0xFFFF1234u, 6);
+  p.AppendRecord(NET_RESEND_MESSAGE_REQUEST, 2u << 16, 1);
+  p.AppendRecord(PAUSE_GAME, 0, 0);
+  Bytes whole{0};
+  whole.insert(whole.end(), p.Bytes().begin(), p.Bytes().end());
+  corpus.Add("FuzzNetPacket", "relayed-run", whole);
+  Bytes split = whole;
+  split[0] = netrecord::kBytes;
+  corpus.Add("FuzzNetPacket", "one-record-a-message", split);
 }
 
 void AddWorldFileSeeds(Corpus& corpus) {
@@ -461,6 +481,7 @@ int main(int argc, char** argv) {
   AddArchiveSeeds(corpus, contents);
   AddPictureSeeds(corpus, contents);
   AddWorldFileSeeds(corpus);
+  AddNetPacketSeeds(corpus);
   AddTextSeeds(corpus, contents);
   AddCargoSeeds(corpus);
   AddCarryOverSeeds(corpus);

@@ -1,0 +1,64 @@
+// The message queues every session backend fills.
+#include "platform/NetSession.h"
+
+namespace plat {
+
+const char* NetLeaveReasonText(NetLeaveReason reason) {
+  switch (reason) {
+    case NetLeaveReason::None: return "";
+    case NetLeaveReason::Left: return "The connection was lost.";
+    case NetLeaveReason::HostGone: return "The host has left the game.";
+    case NetLeaveReason::BadPacket: return "The host could not read what this game sent.";
+    case NetLeaveReason::Flood: return "This game sent more orders than the host accepts.";
+    case NetLeaveReason::SequenceAhead: return "This game asked the host for orders it never sent.";
+    case NetLeaveReason::Refused: return "The game is full.";
+  }
+  return "The connection was lost.";
+}
+
+NetReceive NetSession::receive(NetPlayerId from, NetPlayerId to, std::vector<uint8_t>& bytes) {
+  if (!isLocal(to)) return NetReceive::Failed;
+  auto it = inbox_.find({from, to});
+  if (it == inbox_.end() || it->second.empty()) return NetReceive::NoMessages;
+  bytes = std::move(it->second.front());
+  it->second.pop_front();
+  return NetReceive::Message;
+}
+
+bool NetSession::receiveSystem(NetSystemMessage& message) {
+  if (system_.empty()) return false;
+  message = std::move(system_.front());
+  system_.pop_front();
+  return true;
+}
+
+void NetSession::removeLocal(NetPlayerId player) {
+  local_.erase(player);
+  for (auto it = inbox_.begin(); it != inbox_.end();) {
+    if (it->first.second == player) {
+      it = inbox_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void NetSession::deliver(NetPlayerId from, NetPlayerId to, std::span<const uint8_t> bytes) {
+  if (!isLocal(to)) return;
+  std::deque<std::vector<uint8_t>>& queue = inbox_[{from, to}];
+  if (!sizeAllowed(bytes) || queue.size() >= kMaxWaitingNetMessages) {
+    ++dropped_;
+    return;
+  }
+  queue.emplace_back(bytes.begin(), bytes.end());
+}
+
+void NetSession::postSystem(NetSystemMessage message) {
+  if (system_.size() >= kMaxWaitingNetMessages) {
+    ++dropped_;
+    return;
+  }
+  system_.push_back(std::move(message));
+}
+
+}  // namespace plat

@@ -1,0 +1,338 @@
+// The host's traffic controller on the in-process network: seating and introductions, the relay
+// with the host's checks of what it relays, and the tick step.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "net/NetTrafficController.h"
+#include "platform/headless/LoopbackNetwork.h"
+#include "tests/net/NetRecords.h"
+
+namespace {
+
+using nettest::Rec;
+
+// The host's game as the controller reads it: slot i's player sails ship 10 + i.
+struct FakeGame final : NetHostGame {
+  uint32_t players = 2;
+  std::array<int32_t, 6> status{};
+  uint32_t tick = 0;
+  uint32_t NumberOfPlayers() const override { return players; }
+  bool SlotInUse(uint32_t slot) const override { return slot < players; }
+  uint8_t SlotInfo(uint32_t slot) const override { return static_cast<uint8_t>(0x30 + slot); }
+  int32_t SlotStatus(uint32_t slot) const override { return slot < 6 ? status[slot] : -1; }
+  uint16_t SlotMobile(uint32_t slot) const override { return slot < players ? static_cast<uint16_t>(10 + slot) : 0xFFFF; }
+  uint32_t HostPlayerIndex() const override { return 0; }
+  uint32_t TimeLimit() const override { return 1; }
+  uint32_t RemovalRules() const override { return 2; }
+  uint32_t Map() const override { return 3; }
+  uint32_t MissionStartByte() const override { return 1; }
+  uint32_t MissionTick() const override { return tick; }
+};
+
+struct Client {
+  std::unique_ptr<plat::NetSession> session;
+  std::unique_ptr<CNetPlayer> player;
+  std::vector<Rec> posted;
+  std::vector<uint32_t> types() const {
+    std::vector<uint32_t> t;
+    for (const Rec& r : posted) t.push_back(r.type);
+    return t;
+  }
+};
+
+struct ControllerFixture : ::testing::Test {
+  void SetUp() override { ASSERT_TRUE(controller.Create()); }
+  Client& Join() {
+    auto c = std::make_unique<Client>();
+    c->session = network.join();
+    c->player = std::make_unique<CNetPlayer>(c->session.get());
+    Client* self = c.get();
+    EXPECT_TRUE(c->player->Create([self](uint32_t t, uint32_t a, uint32_t b) { self->posted.push_back({t, a, b}); },
+                                  {}, "Captain", {}));
+    clients.push_back(std::move(c));
+    return *clients.back();
+  }
+  // One network pump of the host, then of every client still in.
+  void Pump(int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      ASSERT_TRUE(controller.Pump());
+      for (auto& c : clients)
+        if (c->session->leaveReason() == plat::NetLeaveReason::None) c->player->Pump();
+    }
+  }
+  void RawSend(Client& c, std::vector<uint8_t> bytes) {
+    ASSERT_TRUE(c.session->send(c.player->playerId(), plat::kServerPlayer, true, bytes));
+  }
+  // Both seated and introduced, ready, ticking started.
+  void StartTwo() {
+    Join();
+    Join();
+    Pump(2);
+    game.status = {2, 2, 0, 0, 0, 0};
+    Pump(2);
+    ASSERT_TRUE(controller.started());
+  }
+
+  plat::LoopbackNetwork network;
+  std::unique_ptr<plat::NetSession> host = network.host();
+  FakeGame game;
+  CNetTrafficController controller{host.get(), game, 3};
+  std::vector<std::unique_ptr<Client>> clients;
+};
+
+TEST_F(ControllerFixture, NewcomersAreSeatedAndIntroducedInTheOrderTheyCame) {
+  Client& a = Join();
+  Client& b = Join();
+  Pump(2);
+  EXPECT_EQ(controller.players(), 2u);
+  const uint32_t setup = ((((2u << 2) | 1u) << 2 | 2u) << 8) | 3u;
+  EXPECT_EQ(a.posted, (std::vector<Rec>{{NET_CONN_OPENED, a.player->playerId(), 0x100FF},
+                                        {NET_CONN_OPENED, b.player->playerId(), (1u << 8) | 0x31},
+                                        {NET_MULTI_SETUP, 0, setup},
+                                        {NET_CONN_OPENED, b.player->playerId(), (1u << 8) | 0xFF}}));
+  EXPECT_EQ(b.posted.front(), (Rec{NET_CONN_OPENED, b.player->playerId(), 0x101FF}));
+  EXPECT_EQ(b.posted.size(), 4u);
+}
+
+TEST_F(ControllerFixture, ASeventhPlayerIsRefused) {
+  game.players = 6;
+  for (int i = 0; i < 7; ++i) Join();
+  Pump();
+  EXPECT_EQ(controller.players(), 6u);
+  EXPECT_EQ(clients[6]->posted, (std::vector<Rec>{{NET_CONN_OPEN_FAILED, 0, 1}}));
+  // The refused player's leave finds no slot and stops nothing.
+  clients.pop_back();
+  Pump(2);
+  EXPECT_EQ(controller.players(), 6u);
+}
+
+TEST_F(ControllerFixture, RecordsCarryTheSenderTheHostKnows) {
+  Client& a = Join();
+  Client& b = Join();
+  Pump(2);
+  // b claims to speak for slot 0.
+  b.player->QueueMessage(CVM_NetPlayerInfo(MessageWords{0, words::EncodePlayerInfo({.nation = 4, .ship = 2, .slot = 0})}));
+  b.player->QueueMessage(CVM_NetConnectStatusUpdate(MessageWords{0, words::EncodeConnectStatus({.status = 2, .slot = 0})}));
+  Pump(3);
+  for (Client* c : {&a, &b}) {
+    ASSERT_GE(c->posted.size(), 2u);
+    const Rec& info = c->posted[c->posted.size() - 2];
+    EXPECT_EQ(info.type, static_cast<uint32_t>(NET_PLAYER_INFO));
+    EXPECT_EQ(words::DecodePlayerInfo(info.second).slot, 1);
+    EXPECT_EQ(words::DecodePlayerInfo(info.second).nation, 4);
+    EXPECT_EQ(words::DecodeConnectStatus(c->posted.back().second).slot, 1);
+  }
+}
+
+TEST_F(ControllerFixture, RecordsAClientMayNotSendAreDroppedAndCounted) {
+  StartTwo();
+  Client& a = *clients[0];
+  Client& b = *clients[1];
+  const size_t before = a.posted.size();
+  struct Case {
+    const char* name;
+    Rec record;
+    NetDrop why;
+  };
+  const Case cases[] = {
+      {"a tick", {NET_TICK, 0, 99}, NetDrop::Type},
+      {"a seed", {RANDOM_SEED, 0, 5}, NetDrop::Type},
+      {"a dump", {NET_DUMP_STATE, 0, 0xFFFFFFFFu}, NetDrop::Type},
+      {"another's ship", {SET_RUDDER, 10u << 16, 40}, NetDrop::NotOwnShip},
+      {"no ship", {SET_RUDDER, 0xFFFFu << 16, 40}, NetDrop::NotOwnShip},
+      {"a report of a tick not issued", {NET_TICK_PROCESSED, 0, 1000}, NetDrop::Words},
+      {"player info once started", {NET_PLAYER_INFO, 0, 0x130}, NetDrop::State},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t count = controller.dropped(c.why);
+    b.player->QueueMessage(CVM_SetRudder(11, 7));  // b's own ship goes through
+    CNetPacket p;
+    p.AppendRecord(c.record.type, c.record.first, c.record.second);
+    b.player->Pump();
+    RawSend(b, p.Bytes());
+    Pump();
+    EXPECT_EQ(controller.dropped(c.why), count + 1);
+  }
+  std::vector<Rec> relayed(a.posted.begin() + static_cast<std::ptrdiff_t>(before), a.posted.end());
+  EXPECT_EQ(relayed.size(), std::size(cases));
+  for (const Rec& r : relayed) EXPECT_EQ(r.type, static_cast<uint32_t>(SET_RUDDER)) << std::hex << r.type;
+  EXPECT_EQ(b.session->leaveReason(), plat::NetLeaveReason::None);
+}
+
+TEST_F(ControllerFixture, ShipCommandsBeforeTheStartAreDropped) {
+  Client& a = Join();
+  Pump(2);
+  a.player->QueueMessage(CVM_SetRudder(10, 7));
+  Pump(2);
+  EXPECT_EQ(controller.dropped(NetDrop::State), 1u);
+}
+
+TEST_F(ControllerFixture, TheHostsOwnPeerCommandsTheComputersShipsButNoPlayers) {
+  StartTwo();
+  controller.SetHostPlayer(clients[0]->player->playerId());
+  clients[0]->player->QueueMessage(CVM_SetRudder(40, 7));  // a computer's captain
+  clients[0]->player->QueueMessage(CVM_SetRudder(11, 7));  // the other player's
+  Pump(2);
+  EXPECT_EQ(controller.dropped(NetDrop::NotOwnShip), 1u);
+  EXPECT_EQ(clients[1]->posted.back().first >> 16, 40u);
+}
+
+TEST_F(ControllerFixture, AHostileClientIsSentAwayWithItsReasonAndTheOthersGoOn) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    plat::NetLeaveReason reason;
+  };
+  CNetPacket flood;
+  for (size_t i = 0; i <= CNetTrafficController::kMaxRecordsPerTick; ++i) flood.AppendRecord(NET_CONNECT_STATUS_UPDATE, 0, 0);
+  CNetPacket ahead;
+  ahead.AppendRecord(NET_RESEND_MESSAGE_REQUEST, 1u << 16, 5000);
+  const Case cases[] = {
+      {"a torn record", {0x16, 1, 2, 3}, plat::NetLeaveReason::BadPacket},
+      {"a flood", flood.Bytes(), plat::NetLeaveReason::Flood},
+      {"a sequence far ahead", ahead.Bytes(), plat::NetLeaveReason::SequenceAhead},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clients.clear();
+    Client& a = Join();
+    Client& b = Join();
+    Pump(2);
+    const uint32_t seated = controller.players();
+    // a's record reaches the host in the same pump, and would be relayed to b.
+    a.player->QueueMessage(CVM_NetConnectStatusUpdate(MessageWords{0, 0}));
+    a.player->Pump();
+    RawSend(b, c.bytes);
+    Pump(2);
+    EXPECT_EQ(b.session->leaveReason(), c.reason);
+    EXPECT_EQ(controller.players(), seated - 1);
+    EXPECT_EQ(a.session->leaveReason(), plat::NetLeaveReason::None);
+    EXPECT_EQ(a.posted.back().type, static_cast<uint32_t>(NET_CONN_CLOSED));
+    a.player->QueueMessage(CVM_NetConnectStatusUpdate(MessageWords{0, 0}));
+    Pump(2);
+    EXPECT_EQ(a.posted.back().type, static_cast<uint32_t>(NET_CONNECT_STATUS_UPDATE)) << "the relay goes on";
+    clients.clear();
+    Pump();
+  }
+}
+
+TEST_F(ControllerFixture, ATickIsIssuedOnlyWhenEveryClientHasReportedAndAMismatchDumpsOnce) {
+  StartTwo();
+  Client& a = *clients[0];
+  Client& b = *clients[1];
+  controller.BroadcastStart(77);
+  Pump();
+  auto report = [&](Client& c, uint32_t crc, uint32_t tick) {
+    c.player->QueueMessage(CVM_NetTickProcessed(MessageWords{crc, tick}));
+  };
+  report(a, 5, 0);
+  Pump(3);
+  for (int i = 0; i < 4; ++i) controller.GenerateTick();
+  EXPECT_EQ(controller.nextTick(), 0u) << "b has not reported";
+  report(b, 5, 0);
+  Pump(2);
+  game.tick = 1;
+  controller.GenerateTick();
+  EXPECT_EQ(controller.nextTick(), 2u);
+  Pump(2);
+  EXPECT_EQ(a.posted.back(), (Rec{NET_TICK, a.posted.back().first, 2}));
+  report(a, 5, 1);
+  report(b, 6, 1);
+  Pump(2);
+  controller.GenerateTick();
+  EXPECT_NE(controller.outOfSyncText().find("Out-of-Sync - Player #i = 0"), std::string::npos);
+  Pump(2);
+  EXPECT_EQ(a.posted.back().type, static_cast<uint32_t>(NET_DUMP_STATE));
+  EXPECT_EQ(b.posted.back().type, static_cast<uint32_t>(NET_TICK));
+}
+
+// Lost, doubled and late packets: every client still posts the same commands in the same
+// order, asking the host again for what it missed.
+TEST_F(ControllerFixture, FaultsOnTheWayLeaveEveryClientPostingTheSameStream) {
+  StartTwo();
+  network.setFaults({.dropPerMille = 50, .duplicatePerMille = 50, .reorderPerMille = 100, .reorderSteps = 3, .seed = 11});
+  auto commands = [](const Client& c, uint32_t below) {
+    std::vector<Rec> ship;
+    for (const Rec& r : c.posted)
+      if (r.type == SET_RUDDER && r.second < below) ship.push_back({r.type, r.first >> 16, r.second});
+    return ship;
+  };
+  for (uint32_t k = 0; k < 400; ++k) {
+    clients[k % 2]->player->QueueMessage(CVM_SetRudder(static_cast<uint16_t>(10 + k % 2), k));
+    Pump();
+    network.advance();
+  }
+  const std::vector<Rec> a = commands(*clients[0], 200);
+  EXPECT_EQ(a, commands(*clients[1], 200));
+  EXPECT_GT(a.size(), 180u);
+  EXPECT_GT(network.faultDropped(), 0u);
+  EXPECT_GT(network.faultDuplicated(), 0u);
+  EXPECT_GT(network.faultReordered(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The same seating and relay over UDP on this machine.
+TEST(ControllerOverUdpTest, TwoClientsAreSeatedAndHearEachOther) {
+  std::unique_ptr<plat::NetSession> host;
+  uint16_t port = 0;
+  for (uint16_t attempt = 0; attempt < 20 && host == nullptr; ++attempt) {
+    port = static_cast<uint16_t>(31000 + (std::random_device{}() % 18000));
+    host = plat::hostUdpSession(port);
+  }
+  ASSERT_NE(host, nullptr);
+  FakeGame game;
+  CNetTrafficController controller(host.get(), game, 3);
+  ASSERT_TRUE(controller.Create());
+  std::vector<std::unique_ptr<Client>> clients;
+  {
+    // The host answers the handshakes while each joiner waits for them.
+    std::atomic<bool> joining{true};
+    std::thread serve([&] {
+      while (joining) {
+        host->service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    for (int i = 0; i < 2; ++i) {
+      auto c = std::make_unique<Client>();
+      c->session = plat::joinUdpSession("127.0.0.1", port, 3000);
+      ASSERT_NE(c->session, nullptr);
+      c->player = std::make_unique<CNetPlayer>(c->session.get());
+      Client* self = c.get();
+      ASSERT_TRUE(c->player->Create([self](uint32_t t, uint32_t a, uint32_t b) { self->posted.push_back({t, a, b}); },
+                                    {}, "Captain", {}));
+      clients.push_back(std::move(c));
+    }
+    joining = false;
+    serve.join();
+  }
+  auto pump = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      ASSERT_TRUE(controller.Pump());
+      for (auto& c : clients) ASSERT_TRUE(c->player->Pump());
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  pump(10);
+  EXPECT_EQ(controller.players(), 2u);
+  clients[1]->player->QueueMessage(CVM_NetConnectStatusUpdate(MessageWords{0, words::EncodeConnectStatus({.status = 1, .slot = 5})}));
+  pump(10);
+  for (auto& c : clients) {
+    ASSERT_EQ(c->posted.size(), 5u);
+    EXPECT_EQ(c->posted[0].second & 0x10000, 0x10000u) << "its own seat first";
+    EXPECT_EQ(c->posted.back().type, static_cast<uint32_t>(NET_CONNECT_STATUS_UPDATE));
+    EXPECT_EQ(words::DecodeConnectStatus(c->posted.back().second).slot, 1);
+  }
+}
+
+}  // namespace
