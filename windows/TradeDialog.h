@@ -116,6 +116,8 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   void FillPartnerSide(uint32_t crewAboard, uint32_t crewLimit);
   // A nation's flag from the flag strip into the picture at a point.
   void DrawFlag(int32_t nation, int32_t x, int32_t y);
+  // The picture that flags and pictures are drawn into.
+  CDib& DrawingPicture() { return picture_; }
   // The backdrop of the screen ("Port\Trade\..." or another path under the data folder).
   bool LoadPicture(const std::string& path);
   // Text on the picture-backed paint: centred and wrapped in a box.
@@ -144,7 +146,6 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   void PlaceBalanceLabels();
   void EnableDeal(bool enabled);
 
-  CWndTSupplys& Hold(bool player) { return *grids_[player ? kPlayerHold : kPartnerHold]; }
 
   std::array<std::unique_ptr<CWndTSupplys>, 4> grids_;
   CSupplyImages icons_;
