@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/VeyraMessage.h"
 #include "core/Game.h"
 #include "platform/DeviceContext.h"
 #include "sim/CrewMobileObject.h"
@@ -68,6 +69,8 @@ int64_t RoundedValue(float value) {
   constexpr double kMost = static_cast<double>(std::numeric_limits<uint32_t>::max());
   return static_cast<int64_t>(std::round(std::clamp(v, -kMost, kMost)));
 }
+
+constexpr uint16_t kDisplayBase = 32;
 
 uint32_t Less(uint32_t a, uint32_t b) { return a > b ? a - b : 0; }
 
@@ -386,7 +389,30 @@ void CDlgTrade::Leave() {
   game_.ShowSeaView();
 }
 
-void CDlgTrade::RefuseDeal(const std::string& message) { game_.ShowStatusMessage(message, 32); }
+void CDlgTrade::RefuseDeal(const std::string& message) {
+  refusal_ = message;
+  game_.ShowStatusMessage(message, kDisplayBase);
+}
+
+bool CDlgTrade::LaunchCanCarry(const CSupplyBoxList& goods) {
+  std::array<uint64_t, CCargo::kLists> units{};
+  for (const CSupplyBox& box : goods.GetBoxes()) units[box.ListIndex() % CCargo::kLists] += box.count;
+  const uint64_t room = GetCargoCapacity(kClassLaunch);
+  return std::all_of(units.begin(), units.end(), [&](uint64_t n) { return n <= room; });
+}
+
+void CDlgTrade::PostCargoPlan(uint16_t shipId, const CSupplyBoxList& goods, bool toReceive) {
+  // A plan's crates of one kind travel in one byte.
+  constexpr uint32_t kMostCratesPerOrder = 255;
+  for (const CSupplyBox& box : goods.GetBoxes()) {
+    for (uint32_t left = box.count; left != 0;) {
+      const uint32_t crates = std::min(left, kMostCratesPerOrder);
+      left -= crates;
+      const words::LaunchCargo order{static_cast<uint8_t>(box.kind), static_cast<uint8_t>(crates), toReceive};
+      game_.PostGameMessage(CVM_LaunchCargo(shipId, words::EncodeLaunchCargo(order)));
+    }
+  }
+}
 
 void CDlgTrade::OnButtonEvent(CPictureButton& button, CPictureButton::Event event, int32_t x, int32_t y) {
   using Event = CPictureButton::Event;

@@ -105,6 +105,8 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   uint16_t PlayerShipId() const { return playerShipId_; }
   const CDib& Picture() const { return picture_; }
   uint32_t ShownCategory() const { return category_; }
+  // Why the last deal was refused; empty when none was.
+  const std::string& Refusal() const { return refusal_; }
 
  protected:
   bool OnInitDialog() override;
@@ -127,12 +129,18 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   CMobileObject* PlayerShip() const;
   // The subclass's own message, and the way out, for a deal the world can no longer make.
   void RefuseDeal(const std::string& message);
+  // Whether a launch carries every list of the goods in one trip.
+  static bool LaunchCanCarry(const CSupplyBoxList& goods);
+  // A ship's launch planned with the goods, crate orders of at most 255 each, to carry from
+  // the hold or to bring back.
+  void PostCargoPlan(uint16_t shipId, const CSupplyBoxList& goods, bool toReceive);
 
   CGame& game_;
   uint16_t playerShipId_ = kNoShip;
   const CPort* pricingPort_ = nullptr;
   std::string portName_;
   uint32_t playerCapacity_ = 0;
+  std::string refusal_;
 
  private:
   // The value a unit adds to a side: the port's buying price of its kind for the player's side,

@@ -27,7 +27,6 @@ constexpr plat::Rect kShipNameBox{137, 11, 307, 117};
 constexpr plat::ColorRef kNameColour = plat::rgb(192, 191, 31);
 constexpr plat::ColorRef kRumourColour = plat::rgb(255, 255, 31);
 constexpr uint32_t kFriendly = 1;
-constexpr uint16_t kDisplayBase = 32;
 
 constexpr const char* kNoRumourText =
     "Testing port rumours to see if they work. hopefully if this formats right and everybody is happy with it, we "
@@ -35,16 +34,6 @@ constexpr const char* kNoRumourText =
 constexpr const char* kLaunchAwayText = "Sorry Captain, we have to wait for the launch to return.";
 constexpr const char* kTooMuchText = "Sorry sir, the launch cannot carry all of that in one trip.";
 constexpr const char* kTooDearText = "Sorry sir, we have not the gold to pay the port's price for all of that.";
-// A plan's crates of one kind travel in one byte.
-constexpr uint32_t kMostCratesPerOrder = 255;
-
-// Units of a list, by the cargo list each box is filed in.
-std::array<uint64_t, CCargo::kLists> UnitsPerList(const CSupplyBoxList& boxes) {
-  std::array<uint64_t, CCargo::kLists> units{};
-  for (const CSupplyBox& box : boxes.GetBoxes()) units[box.ListIndex() % CCargo::kLists] += box.count;
-  return units;
-}
-
 }  // namespace
 
 CDlgTradeWithPort::CDlgTradeWithPort(CGame& game) : CDlgTrade(game, 2, 3) {}
@@ -190,13 +179,7 @@ void CDlgTradeWithPort::CompleteDeal() {
   // loads, and bring the gold the port's own settlement asks (it buys at its buying prices and
   // sells at its selling prices, and hands back the change).
   if (launch->IsAway()) refusal_ = kLaunchAwayText;
-  const uint64_t room = GetCargoCapacity(kClassLaunch);
-  const auto givenUnits = UnitsPerList(given);
-  const auto takenUnits = UnitsPerList(taken);
-  for (int list = 0; list < CCargo::kLists && refusal_.empty(); ++list) {
-    const auto at = static_cast<size_t>(list);
-    if (givenUnits[at] > room || takenUnits[at] > room) refusal_ = kTooMuchText;
-  }
+  if (refusal_.empty() && (!LaunchCanCarry(given) || !LaunchCanCarry(taken))) refusal_ = kTooMuchText;
   uint64_t credit = 0;
   uint64_t price = 0;
   for (const CSupplyBox& box : given.GetBoxes())
@@ -206,22 +189,12 @@ void CDlgTradeWithPort::CompleteDeal() {
   const uint64_t gold = std::max<uint64_t>(PlayerPays(), price > credit ? price - credit : 0);
   if (refusal_.empty() && gold > hold->GetGold()) refusal_ = kTooDearText;
   if (!refusal_.empty()) {
-    RefuseDeal(refusal_);
+    RefuseDeal(std::string(refusal_));
     return;
   }
   const uint16_t id = sails->GetId();
-  const auto plan = [&](const CSupplyBoxList& boxes, bool toReceive) {
-    for (const CSupplyBox& box : boxes.GetBoxes()) {
-      for (uint32_t left = box.count; left != 0;) {
-        const uint32_t crates = std::min(left, kMostCratesPerOrder);
-        left -= crates;
-        const words::LaunchCargo order{static_cast<uint8_t>(box.kind), static_cast<uint8_t>(crates), toReceive};
-        game_.PostGameMessage(CVM_LaunchCargo(id, words::EncodeLaunchCargo(order)));
-      }
-    }
-  };
-  plan(given, false);
-  plan(taken, true);
+  PostCargoPlan(id, given, false);
+  PostCargoPlan(id, taken, true);
   game_.PostGameMessage(CVM_LaunchGold(id, static_cast<uint32_t>(gold)));
   game_.PostGameMessage(CVM_LaunchToPort(id, portIndex));
 }

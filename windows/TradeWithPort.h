@@ -32,8 +32,6 @@ class CDlgTradeWithPort final : public CDlgTrade {
   CPictureButton& ShipYardButton() { return shipYard_; }
   CPictureButton& RumourButton() { return rumour_; }
   const CStaticNoFlicker& RumourText() const { return rumourText_; }
-  // Why the last deal was refused; empty when none was.
-  const std::string& Refusal() const { return refusal_; }
 
  protected:
   bool OnInitDialog() override;
@@ -50,5 +48,4 @@ class CDlgTradeWithPort final : public CDlgTrade {
   CPort* port_ = nullptr;
   CDib rumourBackdrop_;
   bool rumourShown_ = false;
-  std::string refusal_;
 };

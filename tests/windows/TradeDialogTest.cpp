@@ -28,6 +28,7 @@
 #include "tests/sim/Scenario.h"
 #include "tools/sample/SampleLand.h"
 #include "windows/TradeWithPort.h"
+#include "windows/TradeWithShip.h"
 
 namespace {
 
@@ -95,6 +96,9 @@ struct PortTrade : ::testing::Test {
       const plat::Rect r = CWndTSupplys::GetCellRect(cell);
       return grid.clientToScreen({r.left + 16, r.top + 16});
     };
+    // From open water of the screen first: a button the pointer was over keeps the capture
+    // until the next move.
+    Point({320, 100});
     Point(middle(from));
     Button(true, middle(from));
     Point(middle(to));
@@ -240,6 +244,50 @@ TEST_F(PortTrade, TheBalanceSettlesTheDifferenceWithThePlayersCash) {
   EXPECT_TRUE(fresh.MoveGoods(0, CSupplyBox(28, 25.0f, 5, 1)));
   // A grid of the loot is not the port's.
   EXPECT_FALSE(fresh.MoveGoods(6, CSupplyBox(0, 1.0f, 100, 1)));
+}
+
+TEST_F(PortTrade, ATradeWithAShipSendsBothLaunchesToTheirMeetingAndEachBringsTheOthersGoods) {
+  player->SetPosition({2000, 2000});
+  auto* other = new CMobileShip("Captain Moss", "Heron", game.Mobiles()->NewId(), kClass38Gunner, 1, 2, true, 3);
+  other->SetPosition({2400, 2000});
+  ASSERT_TRUE(game.Mobiles()->AddMobile(other));
+  other->SetFlags(mobileflag::kAlwaysAwake);
+  other->SetActiveByDistance(0);
+  game.Mobiles()->RebuildActiveSet();
+  game.Mission()->tradingShipName = "Heron";
+  h.Post(REQ_NEW_FURLING, static_cast<uint32_t>(other->GetId()) << 16, 0);
+  h.Pump();
+  player->GetCargo()->SetGold(3000);
+  other->GetCargo()->SetGold(700);
+  other->AddCargoItem(20, 5000.0f, 10, 5, false);  // the dearest, shown first
+  const uint64_t oursBefore = Crates(player->GetCargo(), 20);
+  const uint64_t theirsBefore = Crates(other->GetCargo(), 20);
+
+  game.OpenTradeWithShip(player->GetLaunch(), other->GetLaunch());
+  h.Pump();
+  auto* dialog = dynamic_cast<CDlgTradeWithShip*>(h.frame()->tradeWithShipDlg);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->PricingPort(), port) << "the only port values the goods";
+  // Three of the other ship's luxuries, from its luxuries tab, at the port's selling price.
+  h.Click(dialog->Tab(3, true).clientToScreen({16, 16}));
+  const CSupplyBox head = *dialog->GetGrid(CDlgTrade::kPartnerHold).Shown().GetHeadPosition();
+  ASSERT_EQ(head.kind, 20u);
+  for (int i = 0; i < 3; ++i) ClickCell(dialog->GetGrid(CDlgTrade::kPartnerHold), 0);
+  EXPECT_EQ(dialog->PartnerTotal(), 3u * static_cast<uint32_t>(port->GetSellingPrice(20)));
+  EXPECT_EQ(dialog->PlayerPays(), dialog->PartnerTotal());
+  EXPECT_TRUE(h.SaveScreen(folder + "/trade-with-ship.bmp"));
+  const uint32_t pays = dialog->PlayerPays();
+  h.Click(dialog->DealButton().clientToScreen({48, 32}));
+  EXPECT_EQ(h.frame()->tradeWithShipDlg, nullptr);
+  CLaunch& ours = *player->GetLaunch();
+  CLaunch& theirs = *other->GetLaunch();
+  ASSERT_EQ(ours.GetLaunchState(), kLaunchToMeeting);
+  ASSERT_EQ(theirs.GetLaunchState(), kLaunchToMeeting);
+  EXPECT_TRUE(TickUntil([&] { return !ours.IsAway() && !theirs.IsAway(); }));
+  EXPECT_EQ(Crates(player->GetCargo(), 20), oursBefore + 3);
+  EXPECT_EQ(Crates(other->GetCargo(), 20), theirsBefore - 3);
+  EXPECT_EQ(player->GetCargo()->GetGold(), 3000u - pays);
+  EXPECT_EQ(other->GetCargo()->GetGold(), 700u + pays);
 }
 
 }  // namespace
