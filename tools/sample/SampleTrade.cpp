@@ -8,18 +8,13 @@
 #include "base/Nations.h"
 #include "platform/Surface.h"
 #include "tools/sample/Canvas.h"
+#include "tools/sample/DialogPalette.h"
 #include "tools/sample/SampleBaggage.h"
 
 namespace sample {
 namespace {
 
-constexpr uint16_t kParchment = plat::rgb565(232, 216, 168);
-constexpr uint16_t kInk = plat::rgb565(40, 24, 8);
-constexpr uint16_t kWood = plat::rgb565(96, 56, 24);
-constexpr uint16_t kDarkWood = plat::rgb565(56, 32, 16);
-constexpr uint16_t kGold = plat::rgb565(224, 184, 64);
-constexpr uint16_t kLit = plat::rgb565(248, 240, 160);
-constexpr uint16_t kGrey = plat::rgb565(112, 112, 112);
+using namespace palette;
 
 const std::string kTrade = "Port\\Trade\\";
 
