@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,54 @@ TEST_F(PortTrade, ATradeWithAShipSendsBothLaunchesToTheirMeetingAndEachBringsThe
   EXPECT_EQ(Crates(other->GetCargo(), 20), theirsBefore - 3);
   EXPECT_EQ(player->GetCargo()->GetGold(), 3000u - pays);
   EXPECT_EQ(other->GetCargo()->GetGold(), 700u + pays);
+}
+
+// Thousands of moves from fixed seeds, each through a grid as a drop hands it: no unit is made
+// or lost among the four grids, no offer outgrows its cells, the cash committed and the cash left
+// always make the player's gold, and an open Deal means the two sides balance.
+TEST_F(PortTrade, RandomMovesKeepEveryUnitAndTheBalanceHolds) {
+  for (const uint32_t seed : {1u, 7u, 2026u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const uint32_t gold = seed == 7 ? 0 : 300 * seed;  // an empty purse among them
+    player->GetCargo()->SetGold(gold);
+    player->AddCargoItem(28, 25.0f, 10, 2, false);  // men as goods
+    CDlgTradeWithPort& dialog = Open();
+    const auto count = [&] {
+      std::map<uint32_t, uint64_t> units;
+      for (const CDlgTrade::Grid g : {CDlgTrade::kPlayerHold, CDlgTrade::kPlayerOffer, CDlgTrade::kPartnerHold,
+                                      CDlgTrade::kPartnerOffer}) {
+        for (uint32_t category = 0; category < CDlgTrade::kCategories; ++category) {
+          dialog.SelectCategory(category, false);
+          for (const CSupplyBox& box : dialog.GetGrid(g).Shown().GetBoxes())
+            if (g == CDlgTrade::kPlayerHold || g == CDlgTrade::kPartnerHold || category == 0) units[box.kind] += box.count;
+        }
+      }
+      return units;
+    };
+    const std::map<uint32_t, uint64_t> before = count();
+    for (int step = 0; step < 1500; ++step) {
+      dialog.SelectCategory(random() % CDlgTrade::kCategories, false);
+      const auto grid = static_cast<CDlgTrade::Grid>(random() % 4);
+      CSupplyBox unit;
+      if (!dialog.GetGrid(grid).TakeOne(unit)) continue;
+      if (!dialog.MoveGoods(dialog.GetGrid(grid).Mode(), unit)) dialog.GetGrid(grid).AddBox(unit);
+      ASSERT_EQ(uint64_t{dialog.PlayerCash()} + dialog.PlayerPays(), gold) << "step " << step;
+      if (dialog.DealEnabled()) {
+        ASSERT_EQ(dialog.PlayerTotal(), dialog.PartnerTotal()) << "step " << step;
+      } else if (dialog.PlayerTotal() < dialog.PartnerTotal()) {
+        ASSERT_EQ(dialog.PlayerCash(), 0u) << "step " << step;
+      }
+      for (uint32_t category = 0; category <= kOtherCategory; ++category) {
+        ASSERT_LE(dialog.GetGrid(CDlgTrade::kPlayerOffer).GetListCategoryUnits(category), 32u);
+        ASSERT_LE(dialog.GetGrid(CDlgTrade::kPartnerOffer).GetListCategoryUnits(category), 32u);
+      }
+    }
+    EXPECT_EQ(count(), before) << "every unit is in one of the four grids";
+    h.Click(dialog.LeaveButton().clientToScreen({64, 32}));
+    ASSERT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(player->GetCargo()->GetGold(), gold) << "leaving changes nothing";
+  }
 }
 
 }  // namespace
