@@ -8,7 +8,7 @@
 
 namespace {
 
-// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, Loot dialog, Cargo
+// Stand-in until Loot dialog, Cargo
 // dialog and category tabs, and Ship-yard dialog land: the way out sits in the top right
 // corner of each picture.
 constexpr const char* kExitButton = "Port\\Trade\\ButExit";
@@ -48,8 +48,6 @@ void CStandInDialog::OnButtonEvent(CPictureButton& button, CPictureButton::Event
 
 void CStandInDialog::Leave() { game_.ShowSeaView(); }
 
-CDlgTradeWithPort::CDlgTradeWithPort(CGame& game) : CStandInDialog(game, "Port\\Trade\\BkgrndTrade.bmp") {}
-CDlgTradeWithShip::CDlgTradeWithShip(CGame& game) : CStandInDialog(game, "Port\\Trade\\BkgrndTradeShipToShip.bmp") {}
 CDlgLoot::CDlgLoot(CGame& game) : CStandInDialog(game, "Ship\\LootingShip.bmp") {}
 CDlgShipYard::CDlgShipYard(CGame& game) : CStandInDialog(game, "Port\\Upgrade\\BkgrndShipYard.bmp") {}
 CDlgCargo::CDlgCargo(CGame& game) : CStandInDialog(game, "Port\\Trade\\BkgrndTradeAtSea.bmp") {}

@@ -7,6 +7,8 @@
 #include "graphics/Dib.h"
 #include "windows/DialogBase.h"
 #include "windows/PictureButton.h"
+#include "windows/TradeWithPort.h"
+#include "windows/TradeWithShip.h"
 
 class CGame;
 class CLaunch;
@@ -14,7 +16,7 @@ class CMobileObject;
 class CMobileWithSails;
 class CPort;
 
-// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, Loot dialog, Cargo
+// Stand-in until Loot dialog, Cargo
 // dialog and category tabs, and Ship-yard dialog land: each dialog shows its picture and one
 // way out, and its set-up only notes what it was opened for.
 class CStandInDialog : public CDialogBase {
@@ -35,18 +37,6 @@ class CStandInDialog : public CDialogBase {
   std::string picturePath_;
   CDib picture_;
   CPictureButton exit_;
-};
-
-class CDlgTradeWithPort final : public CStandInDialog {
- public:
-  explicit CDlgTradeWithPort(CGame& game);
-  void SetUp(CPort* /*port*/, CLaunch* /*ship*/) {}
-};
-
-class CDlgTradeWithShip final : public CStandInDialog {
- public:
-  explicit CDlgTradeWithShip(CGame& game);
-  void SetUp(CLaunch* /*own*/, CLaunch* /*other*/) {}
 };
 
 class CDlgLoot final : public CStandInDialog {

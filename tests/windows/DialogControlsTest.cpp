@@ -28,6 +28,7 @@
 #include "windows/PictureButton.h"
 #include "windows/SupplyGrid.h"
 #include "windows/SupplyImages.h"
+#include "windows/TradeDialog.h"
 
 namespace {
 
@@ -516,19 +517,26 @@ TEST(GameDialogs, EachDialogStateOpensItsDialogOverTheFrameAndItsWayOutReturnsTo
     SCOPED_TRACE(c.name);
     c.open(game);
     h.Pump();
-    auto* open = dynamic_cast<CStandInDialog*>(frame.*(c.slot));
+    // The trade screens, and the stand-ins of the dialogs still to come: each its picture and
+    // its way out.
+    plat::Window* open = frame.*(c.slot);
     ASSERT_NE(open, nullptr) << "the state keeps its dialog";
+    auto* trade = dynamic_cast<CDlgTrade*>(open);
+    auto* standIn = dynamic_cast<CStandInDialog*>(open);
+    ASSERT_TRUE(trade != nullptr || standIn != nullptr);
+    const CDib& picture = trade != nullptr ? trade->Picture() : standIn->Picture();
+    CPictureButton& way = trade != nullptr ? trade->LeaveButton() : standIn->ExitButton();
     EXPECT_EQ(game.flow.state, c.state);
     EXPECT_EQ(open->rect(), frame.clientRect()) << "over the frame's whole client area";
-    ASSERT_NE(open->Picture().bits(), nullptr);
-    EXPECT_EQ(h.Screen().pixel(320, 240), *open->Picture().GetPixelAddress(320, 240));
+    ASSERT_NE(picture.bits(), nullptr);
+    EXPECT_EQ(h.Screen().pixel(320, 240), *picture.GetPixelAddress(320, 240));
     EXPECT_TRUE(h.SaveScreen(folder + "/" + c.name + ".bmp"));
     // A second opening only brings it to the top.
     c.open(game);
     EXPECT_EQ(frame.*(c.slot), open);
-    const plat::Point exit = open->ExitButton().clientToScreen({10, 10});
+    const plat::Point exit = way.clientToScreen({10, 10});
     Point(exit);
-    EXPECT_EQ(open->ExitButton().Shown(), open->ExitButton().Picture(1));
+    EXPECT_EQ(way.Shown(), way.Picture(1));
     h.Click(exit);
     EXPECT_EQ(frame.*(c.slot), nullptr);
     EXPECT_EQ(game.flow.state, kStateSeaView);

@@ -49,6 +49,7 @@ void AddPanelContent(BaggageContents& contents);
 // The in-game dialogs' pictures: the yes/no questions and buttons, the goods icons, and the
 // trade, loot, ship-yard and cargo pictures.
 void AddDialogContent(BaggageContents& contents);
+void AddTradeContent(BaggageContents& contents);
 
 // The radar's and the chart's pictures in the image archive.
 void AddChartContent(BaggageContents& contents);

@@ -5,20 +5,13 @@
 
 #include "platform/Surface.h"
 #include "tools/sample/Canvas.h"
+#include "tools/sample/DialogPalette.h"
 #include "tools/sample/SampleBaggage.h"
 
 namespace sample {
 namespace {
 
-constexpr uint16_t kParchment = plat::rgb565(232, 216, 168);
-constexpr uint16_t kInk = plat::rgb565(40, 24, 8);
-constexpr uint16_t kWood = plat::rgb565(96, 56, 24);
-constexpr uint16_t kDarkWood = plat::rgb565(56, 32, 16);
-constexpr uint16_t kGold = plat::rgb565(224, 184, 64);
-constexpr uint16_t kLit = plat::rgb565(248, 240, 160);
-constexpr uint16_t kSea = plat::rgb565(24, 72, 120);
-constexpr uint16_t kPirate = plat::rgb565(24, 24, 24);
-constexpr uint16_t kBone = plat::rgb565(240, 236, 220);
+using namespace palette;
 
 const std::string kResource = "GameMenus\\Resource\\";
 const std::string kTrade = "Port\\Trade\\";
