@@ -65,8 +65,22 @@ bool CDialogBase::Create(uint32_t templateId, plat::Window* parent, plat::Window
   SetOnGone([slot = ownerSlot](plat::Window& gone) {
     if (slot != nullptr && *slot == &gone) *slot = nullptr;
   });
+  // Made here too, so a subclass that skips the base's part still has its tip.
+  SetUpToolTip();
   OnInitDialog();
   return exists();
+}
+
+bool CDialogBase::OnInitDialog() {
+  SetUpToolTip();
+  return true;
+}
+
+void CDialogBase::SetUpToolTip() {
+  if (toolTip_.exists() || !exists()) return;
+  if (!toolTip_.Create(*this)) return;
+  toolTip_.Activate(true);
+  toolTip_.SetAutomaticDelay(CToolTipControl::kAutomaticDelayMs);
 }
 
 void CDialogBase::FitToParentClient() {
@@ -150,6 +164,25 @@ void CDialogBase::TrackButtonHover(CPictureButton& button, int32_t x, int32_t y)
     if (plat::Window* focus = sys.find(savedFocus_)) focus->setFocus();
     savedFocus_ = plat::kNoWindow;
   }
+}
+
+// --- Tool tips -------------------------------------------------------------------------------
+
+namespace {
+
+bool IsRelayedMouse(uint32_t id) {
+  return id == plat::msg::MouseMove || id == plat::msg::LButtonDown || id == plat::msg::LButtonUp;
+}
+
+}  // namespace
+
+bool CDialogBase::PreTranslate(const plat::Message& message) {
+  if (toolTip_.exists() && message.window == handle() && IsRelayedMouse(message.id)) toolTip_.RelayEvent(message);
+  return false;
+}
+
+void CDialogBase::RelayToolTipEvent(const plat::Message& message) {
+  if (toolTip_.exists()) toolTip_.RelayEvent(message);
 }
 
 // --- Painting --------------------------------------------------------------------------------
