@@ -177,6 +177,12 @@ bool IsRelayedMouse(uint32_t id) {
 }  // namespace
 
 bool CDialogBase::PreTranslate(const plat::Message& message) {
+  // The dialogs' own cursor while the pointer is over one of them or its controls, whatever
+  // the window beneath had set.
+  if (message.id == plat::msg::MouseMove) {
+    plat::System& sys = system();
+    if (sys.cursor() != res::kGameCursor) sys.setCursor(sys.loadCursor(res::kGameCursor));
+  }
   if (toolTip_.exists() && message.window == handle() && IsRelayedMouse(message.id)) toolTip_.RelayEvent(message);
   return false;
 }

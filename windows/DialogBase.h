@@ -100,7 +100,8 @@ class CDialogBase : public CSelfDeletingWnd {
   // A rectangle of the template as the dialog's font scale lays it out.
   plat::Rect TemplateRect(const plat::Rect& place) const;
   const plat::MessageMap* messageMap() const override;
-  // Relays the dialog's own mouse moves and presses (not its controls') to the tool tip.
+  // Relays the dialog's own mouse moves and presses (not its controls') to the tool tip, and
+  // gives the pointer the dialogs' cursor over the dialog.
   bool PreTranslate(const plat::Message& message) override;
   const std::string& DataFolder() const { return dataFolder_; }
 

@@ -18,6 +18,7 @@
 #include "platform/Keys.h"
 #include "platform/Surface.h"
 #include "platform/System.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "resources/Resources.h"
 #include "sim/Cargo.h"
 #include "tests/harness/GameHarness.h"
@@ -666,6 +667,17 @@ TEST_F(Dialogs, AGridCellsTipNamesItsUnitOrTheGridsModeAfterASecond) {
   Point({kGridAt.right + 40, kGridAt.top + 16});
   h.Advance(2 * kTipDelay);
   EXPECT_FALSE(tip.Shown());
+}
+
+TEST_F(Dialogs, ThePointerTakesTheDialogsCursorOverADialogAndItsControls) {
+  Open();
+  for (const plat::Point at : {plat::Point{60, 60}, kMiddleOfA}) {
+    SCOPED_TRACE(at.x);
+    h.system().setCursor(161);  // as a window beneath had set it
+    Point(at);
+    EXPECT_EQ(h.system().cursor(), res::kGameCursor);
+    EXPECT_EQ(h.backend().shownCursor(), res::kGameCursor) << "the backend shows it";
+  }
 }
 
 TEST(ToolTipPlace, TheBoxGoesBelowThePointerOrAboveItAndStaysOnTheScreen) {
