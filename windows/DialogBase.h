@@ -109,6 +109,8 @@ class CDialogBase : public CSelfDeletingWnd {
   intptr_t OnPaint(uint32_t w, uint32_t l);
   intptr_t OnEraseBackground(uint32_t w, uint32_t l);
   void SetUpToolTip();
+  // The picture of the dialogs' cursor, from the image archive.
+  void DefineCursor();
 
   std::string dataFolder_;
   plat::Window** ownerSlot_ = nullptr;

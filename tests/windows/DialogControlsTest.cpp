@@ -678,6 +678,13 @@ TEST_F(Dialogs, ThePointerTakesTheDialogsCursorOverADialogAndItsControls) {
     EXPECT_EQ(h.system().cursor(), res::kGameCursor);
     EXPECT_EQ(h.backend().shownCursor(), res::kGameCursor) << "the backend shows it";
   }
+  const plat::HeadlessBackend::CursorPicture* picture = h.backend().definedCursor(res::kGameCursor);
+  ASSERT_NE(picture, nullptr) << "the cursor has the sample picture";
+  EXPECT_EQ(picture->width, 32);
+  EXPECT_EQ(picture->height, 32);
+  EXPECT_EQ(picture->hotSpot, (plat::Point{0, 0}));
+  EXPECT_EQ(picture->argb[0] >> 24, 0xFFu) << "the arrow's tip is opaque";
+  EXPECT_EQ(picture->argb[31], 0u) << "magenta shows through";
 }
 
 TEST(ToolTipPlace, TheBoxGoesBelowThePointerOrAboveItAndStaysOnTheScreen) {
