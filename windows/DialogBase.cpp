@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kInterfaceSounds = "Sounds\\Interface\\";
-constexpr const char* kCursorPicture = "GameMenus\\Resource\\DialogCursor.bmp";
+constexpr const char* kCursorPicture = "GameMenus\\Resource\\GameCursor.bmp";
 
 std::shared_ptr<const CDib> LoadPicture(const std::string& path) {
   if (path.empty()) return nullptr;

@@ -109,7 +109,8 @@ class CDialogBase : public CSelfDeletingWnd {
   intptr_t OnPaint(uint32_t w, uint32_t l);
   intptr_t OnEraseBackground(uint32_t w, uint32_t l);
   void SetUpToolTip();
-  // The picture of the dialogs' cursor, from the image archive.
+  // The picture of the game's cursor, which the dialogs show, from the image archive (each
+  // dialog gives it again; the archive is certain to be there once a dialog opens).
   void DefineCursor();
 
   std::string dataFolder_;

@@ -75,8 +75,8 @@ Canvas DialogPicture(int w, int h, const char* title, uint16_t field) {
   return c;
 }
 
-// The dialogs' pointer: a gold arrow edged in ink, its tip (the hot spot) at the top left, on
-// magenta, which the cursor leaves transparent.
+// The game's pointer, which the dialogs show too: a gold arrow edged in ink, its tip (the hot
+// spot) at the top left, on magenta, which the cursor leaves transparent.
 Canvas CursorArrow() {
   Canvas c(kIcon, kIcon, plat::rgb565(255, 0, 255));
   constexpr int kLength = 20;
@@ -90,7 +90,7 @@ Canvas CursorArrow() {
 }  // namespace
 
 void AddDialogContent(BaggageContents& contents) {
-  contents.AddImage(kResource + "DialogCursor.bmp", CursorArrow());
+  contents.AddImage(kResource + "GameCursor.bmp", CursorArrow());
   contents.AddImage(kResource + "Abandonoption.BMP", Question("ABANDON", "SHIP?", false));
   const std::array<const char*, 4> pirates = {"", "2", "3", "4"};
   for (const char* suffix : pirates) {
