@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,10 @@ class Backend {
 
   // The cursor picture or its visibility changed.
   virtual void cursorChanged(uint32_t /*cursorId*/, bool /*visible*/) {}
+  // A colour picture for a cursor: 0xAARRGGBB pixels, top row first, alpha 0 where the screen
+  // shows through; the hot spot in the picture's pixels. A cursor without one shows the OS's.
+  virtual void defineCursor(uint32_t /*cursorId*/, std::span<const uint32_t> /*argb*/, int32_t /*width*/,
+                            int32_t /*height*/, Point /*hotSpot*/) {}
   // Moves the OS mouse pointer (used to keep it inside a clipping rectangle).
   virtual void warpMouse(Point /*screen*/) {}
   // Clipping of the OS mouse pointer to a screen rectangle; null releases it.

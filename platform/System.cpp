@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/BmpFile.h"
 #include "platform/Display.h"
 #include "platform/Timers.h"
 #include "platform/Window.h"
@@ -273,6 +274,32 @@ uint32_t System::setCursor(uint32_t cursor) {
   cursor_ = cursor;
   if (old != cursor) backend_.cursorChanged(cursor_, cursorCount_ >= 0 && cursor_ != 0);
   return old;
+}
+
+bool System::defineCursor(uint32_t cursor, const PixelView& picture, Point hotSpot, std::string* error) {
+  if (!picture.valid() || picture.width > kMostCursorSide || picture.height > kMostCursorSide) {
+    if (error != nullptr) *error = "a cursor picture must have from 1 to " + std::to_string(kMostCursorSide) + " pixels a side";
+    return false;
+  }
+  constexpr uint16_t kSeeThrough = rgb565(255, 0, 255);
+  std::vector<uint32_t> argb;
+  argb.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+  for (int32_t y = 0; y < picture.height; ++y)
+    for (int32_t x = 0; x < picture.width; ++x) {
+      const uint16_t p = picture.at(x, y);
+      argb.push_back(p == kSeeThrough ? 0u : widen565(p, RedByte::High));
+    }
+  const Point spot{std::clamp(hotSpot.x, 0, picture.width - 1), std::clamp(hotSpot.y, 0, picture.height - 1)};
+  backend_.defineCursor(cursor, argb, picture.width, picture.height, spot);
+  // The cursor showing now takes its new picture at once.
+  if (cursor == cursor_) backend_.cursorChanged(cursor_, cursorCount_ >= 0 && cursor_ != 0);
+  return true;
+}
+
+bool System::defineCursorFromBmp(uint32_t cursor, std::span<const uint8_t> bmp, Point hotSpot, std::string* error) {
+  BmpImage picture;
+  if (!decodeBmp(bmp, picture, error)) return false;
+  return defineCursor(cursor, picture.view(), hotSpot, error);
 }
 
 int System::showCursor(bool show) {

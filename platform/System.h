@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "platform/Geometry.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "platform/Surface.h"
 #include "platform/Termination.h"
 
 namespace plat {
@@ -99,6 +101,13 @@ class System {
   uint32_t loadCursor(uint32_t resourceId) const { return resourceId; }
   // Returns the previous cursor.
   uint32_t setCursor(uint32_t cursor);
+  // Gives a cursor a colour picture of 565 pixels, magenta (255, 0, 255) transparent, its hot
+  // spot kept inside it. An empty picture, or one larger than kMostCursorSide a side, defines
+  // nothing: false, and error (when given) says why.
+  static constexpr int32_t kMostCursorSide = 256;
+  bool defineCursor(uint32_t cursor, const PixelView& picture, Point hotSpot, std::string* error = nullptr);
+  // The same from a BMP's bytes; a damaged file defines nothing.
+  bool defineCursorFromBmp(uint32_t cursor, std::span<const uint8_t> bmp, Point hotSpot, std::string* error = nullptr);
   uint32_t cursor() const { return cursor_; }
   // The display counter: the cursor shows while it is 0 or more. Returns the new count.
   int showCursor(bool show);

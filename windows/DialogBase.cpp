@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kInterfaceSounds = "Sounds\\Interface\\";
+constexpr const char* kCursorPicture = "GameMenus\\Resource\\GameCursor.bmp";
 
 std::shared_ptr<const CDib> LoadPicture(const std::string& path) {
   if (path.empty()) return nullptr;
@@ -65,8 +66,30 @@ bool CDialogBase::Create(uint32_t templateId, plat::Window* parent, plat::Window
   SetOnGone([slot = ownerSlot](plat::Window& gone) {
     if (slot != nullptr && *slot == &gone) *slot = nullptr;
   });
+  // Made here too, so a subclass that skips the base's part still has its tip.
+  SetUpToolTip();
+  DefineCursor();
   OnInitDialog();
   return exists();
+}
+
+bool CDialogBase::OnInitDialog() {
+  SetUpToolTip();
+  return true;
+}
+
+void CDialogBase::SetUpToolTip() {
+  if (toolTip_.exists() || !exists()) return;
+  if (!toolTip_.Create(*this)) return;
+  toolTip_.Activate(true);
+  toolTip_.SetAutomaticDelay(CToolTipControl::kAutomaticDelayMs);
+}
+
+void CDialogBase::DefineCursor() {
+  CDib picture;
+  // Without its picture the cursor shows the desktop's pointer.
+  if (!picture.LoadFromBaggage(dataFolder_ + kCursorPicture, false)) return;
+  system().defineCursor(res::kGameCursor, picture.view(), {0, 0});
 }
 
 void CDialogBase::FitToParentClient() {
@@ -150,6 +173,31 @@ void CDialogBase::TrackButtonHover(CPictureButton& button, int32_t x, int32_t y)
     if (plat::Window* focus = sys.find(savedFocus_)) focus->setFocus();
     savedFocus_ = plat::kNoWindow;
   }
+}
+
+// --- Tool tips -------------------------------------------------------------------------------
+
+namespace {
+
+bool IsRelayedMouse(uint32_t id) {
+  return id == plat::msg::MouseMove || id == plat::msg::LButtonDown || id == plat::msg::LButtonUp;
+}
+
+}  // namespace
+
+bool CDialogBase::PreTranslate(const plat::Message& message) {
+  // The dialogs' own cursor while the pointer is over one of them or its controls, whatever
+  // the window beneath had set.
+  if (message.id == plat::msg::MouseMove) {
+    plat::System& sys = system();
+    if (sys.cursor() != res::kGameCursor) sys.setCursor(sys.loadCursor(res::kGameCursor));
+  }
+  if (toolTip_.exists() && message.window == handle() && IsRelayedMouse(message.id)) toolTip_.RelayEvent(message);
+  return false;
+}
+
+void CDialogBase::RelayToolTipEvent(const plat::Message& message) {
+  if (toolTip_.exists()) toolTip_.RelayEvent(message);
 }
 
 // --- Painting --------------------------------------------------------------------------------

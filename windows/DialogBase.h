@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "windows/PictureButton.h"
 #include "windows/SelfDeletingWnd.h"
+#include "windows/ToolTipControl.h"
 
 namespace plat {
 class DeviceContext;
@@ -81,20 +82,36 @@ class CDialogBase : public CSelfDeletingWnd {
   // Paints the dialog and then its controls over it.
   void PaintAll();
 
+  // --- Tool tips -----------------------------------------------------------------------------
+  // The dialog's tip, active with the automatic delay once the window exists; subclasses add
+  // their tools (a picture button as a whole-window tool).
+  CToolTipControl& ToolTip() { return toolTip_; }
+  // A mouse message of a control that the dialog's own look never sees as its own: every
+  // picture button relays its moves and presses through this, so tips show over buttons.
+  void RelayToolTipEvent(const plat::Message& message);
+
  protected:
   // Runs once the window exists: subclasses make their controls here (at TemplateRect of their
   // places), then call ScaleControls.
-  virtual bool OnInitDialog() { return true; }
+  // The base's part makes the tool tip; every subclass calls it first.
+  virtual bool OnInitDialog();
   // The dialog's own picture; its controls are painted over it after.
   virtual void PaintDialog(plat::DeviceContext& /*dc*/) {}
   // A rectangle of the template as the dialog's font scale lays it out.
   plat::Rect TemplateRect(const plat::Rect& place) const;
   const plat::MessageMap* messageMap() const override;
+  // Relays the dialog's own mouse moves and presses (not its controls') to the tool tip, and
+  // gives the pointer the dialogs' cursor over the dialog.
+  bool PreTranslate(const plat::Message& message) override;
   const std::string& DataFolder() const { return dataFolder_; }
 
  private:
   intptr_t OnPaint(uint32_t w, uint32_t l);
   intptr_t OnEraseBackground(uint32_t w, uint32_t l);
+  void SetUpToolTip();
+  // The picture of the game's cursor, which the dialogs show, from the image archive (each
+  // dialog gives it again; the archive is certain to be there once a dialog opens).
+  void DefineCursor();
 
   std::string dataFolder_;
   plat::Window** ownerSlot_ = nullptr;
@@ -108,4 +125,5 @@ class CDialogBase : public CSelfDeletingWnd {
   // The window that had the focus when a picture button took the capture; held by its handle,
   // since it may be gone when the focus goes back.
   plat::WindowHandle savedFocus_ = plat::kNoWindow;
+  CToolTipControl toolTip_;
 };

@@ -67,21 +67,28 @@ void CPictureButton::Tell(Event event, uint32_t point) {
   if (auto* dialog = dynamic_cast<CDialogBase*>(parent())) dialog->OnButtonEvent(*this, event, XOf(point), YOf(point));
 }
 
-intptr_t CPictureButton::OnMouseMove(uint32_t, uint32_t point) {
+void CPictureButton::Relay(uint32_t id, uint32_t w, uint32_t point) {
+  if (auto* dialog = dynamic_cast<CDialogBase*>(parent())) dialog->RelayToolTipEvent({handle(), id, w, point});
+}
+
+intptr_t CPictureButton::OnMouseMove(uint32_t w, uint32_t point) {
+  Relay(plat::msg::MouseMove, w, point);
   Tell(Event::MouseMove, point);
   return 0;
 }
 
-intptr_t CPictureButton::OnLButtonDown(uint32_t, uint32_t point) {
+intptr_t CPictureButton::OnLButtonDown(uint32_t w, uint32_t point) {
   pressed_ = true;
+  Relay(plat::msg::LButtonDown, w, point);
   Tell(Event::MouseDown, point);
   return 0;
 }
 
-intptr_t CPictureButton::OnLButtonUp(uint32_t, uint32_t point) {
+intptr_t CPictureButton::OnLButtonUp(uint32_t w, uint32_t point) {
   // A click is a press and a release over the button.
   const bool click = pressed_ && clientRect().contains({XOf(point), YOf(point)});
   pressed_ = false;
+  Relay(plat::msg::LButtonUp, w, point);
   if (click) Tell(Event::Click, point);
   return 0;
 }

@@ -46,6 +46,8 @@ class CPictureButton : public CDialogControl {
   intptr_t OnLButtonDown(uint32_t w, uint32_t l);
   intptr_t OnLButtonUp(uint32_t w, uint32_t l);
   void Tell(Event event, uint32_t point);
+  // The tip hears of the pointer first, whatever the dialog then does with the event.
+  void Relay(uint32_t id, uint32_t w, uint32_t point);
 
   bool disabled_ = false;
   bool pressed_ = false;

@@ -29,7 +29,23 @@ CWndTSupplys::CWndTSupplys(SupplyGridOwner& owner, int32_t mode) : owner_(owner)
 }
 
 bool CWndTSupplys::Create(plat::Window& dialog, const plat::Rect& rect, uint32_t id) {
-  return create(&dialog, rect, plat::style::Child | plat::style::Visible, {}, id);
+  if (!create(&dialog, rect, plat::style::Child | plat::style::Visible, {}, id)) return false;
+  // The tip lives on the dialog, so its box may reach past the grid.
+  if (toolTip_.Create(dialog)) {
+    const std::string text = GetModeTipText();
+    for (int32_t cell = 0; cell < kMostCells; ++cell)
+      toolTip_.AddTool(*this, static_cast<uint32_t>(cell + 1), GetCellRect(cell), text);
+    toolTip_.Activate(true);
+    toolTip_.SetAutomaticDelay(CToolTipControl::kAutomaticDelayMs);
+  }
+  return true;
+}
+
+bool CWndTSupplys::preTranslateMessage(const plat::Message& message) {
+  const bool mouse = message.id == plat::msg::MouseMove || message.id == plat::msg::LButtonDown ||
+                     message.id == plat::msg::LButtonUp;
+  if (mouse && message.window == handle()) toolTip_.RelayEvent(message);
+  return false;
 }
 
 const plat::MessageMap* CWndTSupplys::messageMap() const {
@@ -234,7 +250,12 @@ void CWndTSupplys::Hover(plat::Point p) {
   const int32_t cell = CellFromPoint(p);
   if (cell == anchorCell_) return;
   anchorCell_ = cell;
-  if (cell != kNoCell && !shown_->DescribeUnit(static_cast<uint32_t>(cell), tipText_)) tipText_ = GetModeTipText();
+  if (cell != kNoCell) {
+    if (!shown_->DescribeUnit(static_cast<uint32_t>(cell), tipText_)) tipText_ = GetModeTipText();
+    toolTip_.Activate(false);
+    toolTip_.UpdateTipText(*this, static_cast<uint32_t>(cell + 1), tipText_);
+    toolTip_.Activate(true);
+  }
   SelectRun(anchorCell_, anchorCell_);
   Redraw();
 }
@@ -257,6 +278,7 @@ intptr_t CWndTSupplys::OnMouseMove(uint32_t, uint32_t l) {
 intptr_t CWndTSupplys::OnLButtonDown(uint32_t, uint32_t l) {
   buttonDown_ = true;
   setCapture();
+  toolTip_.Activate(false);
   // The hovered cell stays selected: a click moves it.
   anchorCell_ = endCell_ = CellFromPoint(PointOf(l));
   return 0;
@@ -282,5 +304,6 @@ intptr_t CWndTSupplys::OnLButtonUp(uint32_t, uint32_t) {
   anchorCell_ = endCell_ = kNoCell;
   ClearSelection();
   Redraw();
+  toolTip_.Activate(true);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "sim/Cargo.h"
 #include "sim/SupplyBox.h"
 #include "windows/DialogControl.h"
+#include "windows/ToolTipControl.h"
 
 class CSupplyImages;
 
@@ -67,6 +68,8 @@ class CWndTSupplys : public CDialogControl {
   uint32_t GetCrewInGrid() const;
   std::string GetModeTipText() const;
   const std::string& TipText() const { return tipText_; }
+  // The grid's own tip, one tool a cell (id: the cell + 1), on the grid's dialog.
+  const CToolTipControl& ToolTip() const { return toolTip_; }
   const CSupplyBoxList& Shown() const { return *shown_; }
   int32_t Mode() const { return mode_; }
   bool IsSelected(int32_t cell) const { return cell >= 0 && cell < kMostCells && selected_[static_cast<size_t>(cell)]; }
@@ -89,6 +92,8 @@ class CWndTSupplys : public CDialogControl {
 
  protected:
   const plat::MessageMap* messageMap() const override;
+  // Relays the grid's mouse moves and presses to its tip.
+  bool preTranslateMessage(const plat::Message& message) override;
 
  private:
   intptr_t OnCreate(uint32_t w, uint32_t l);
@@ -110,6 +115,7 @@ class CWndTSupplys : public CDialogControl {
   bool buttonDown_ = false;
   bool hoverCapture_ = false;
   std::string tipText_;
+  CToolTipControl toolTip_;
   plat::Rect gridRect_;
   CDib picture_;
   int32_t mode_;

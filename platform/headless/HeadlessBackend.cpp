@@ -123,6 +123,11 @@ int HeadlessBackend::sleepers() const {
   return sleepers_;
 }
 
+void HeadlessBackend::defineCursor(uint32_t cursorId, std::span<const uint32_t> argb, int32_t width, int32_t height,
+                                   Point hotSpot) {
+  cursorPictures_[cursorId] = {width, height, hotSpot, {argb.begin(), argb.end()}};
+}
+
 void HeadlessBackend::cursorChanged(uint32_t cursorId, bool visible) {
   cursor_ = cursorId;
   cursorVisible_ = visible;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -94,6 +95,8 @@ class HeadlessBackend final : public Backend {
   uint64_t totalPhysicalMemory() const override { return options_.totalPhysicalMemory; }
   uint64_t availablePhysicalMemory() const override { return 32ull << 20; }
   void cursorChanged(uint32_t cursorId, bool visible) override;
+  void defineCursor(uint32_t cursorId, std::span<const uint32_t> argb, int32_t width, int32_t height,
+                    Point hotSpot) override;
   AudioOutput* audioOutput() override { return audio_.get(); }
   HeadlessAudio& headlessAudio() { return *audio_; }
   bool setClipboardText(const std::string& text) override {
@@ -117,6 +120,17 @@ class HeadlessBackend final : public Backend {
   void setPlatformFamily(uint32_t family) { options_.platformFamily = family; }
   void setTotalPhysicalMemory(uint64_t bytes) { options_.totalPhysicalMemory = bytes; }
   uint32_t shownCursor() const { return cursor_; }
+  // The pictures the cursors were given, by cursor.
+  struct CursorPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    Point hotSpot;
+    std::vector<uint32_t> argb;
+  };
+  const CursorPicture* definedCursor(uint32_t cursorId) const {
+    const auto found = cursorPictures_.find(cursorId);
+    return found != cursorPictures_.end() ? &found->second : nullptr;
+  }
   bool cursorVisible() const { return cursorVisible_; }
   const std::string& clipboardText() const { return clipboard_; }
 
@@ -135,6 +149,7 @@ class HeadlessBackend final : public Backend {
   int heldAnswer_ = mb::AnswerOk;
   uint32_t cursor_ = 0;
   bool cursorVisible_ = false;
+  std::map<uint32_t, CursorPicture> cursorPictures_;
   std::string clipboard_;
   // Last: it stops pulling the mixer before the clock it reads goes.
   std::unique_ptr<HeadlessAudio> audio_;

@@ -401,6 +401,9 @@ SdlBackend::SdlBackend() {
 }
 
 SdlBackend::~SdlBackend() {
+  SDL_SetCursor(SDL_GetDefaultCursor());
+  for (auto& [id, cursor] : cursors_) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
+  cursors_.clear();
   audio_.reset();
   display_.reset();
   // A box left showing on its thread still runs inside SDL; the process is ending anyway.
@@ -545,7 +548,29 @@ std::string SdlBackend::executablePath() const { return currentExecutablePath();
 uint64_t SdlBackend::totalPhysicalMemory() const { return physicalMemoryTotal(); }
 uint64_t SdlBackend::availablePhysicalMemory() const { return physicalMemoryAvailable(); }
 
-void SdlBackend::cursorChanged(uint32_t /*cursorId*/, bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlBackend::cursorChanged(uint32_t cursorId, bool visible) {
+  const auto found = cursors_.find(cursorId);
+  SDL_SetCursor(found != cursors_.end() ? static_cast<SDL_Cursor*>(found->second) : SDL_GetDefaultCursor());
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::defineCursor(uint32_t cursorId, std::span<const uint32_t> argb, int32_t width, int32_t height,
+                              Point hotSpot) {
+  if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return;
+  // SDL copies the pixels into the cursor; the surface only lends them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotSpot.x, hotSpot.y);
+  SDL_FreeSurface(surface);
+  if (cursor == nullptr) return;
+  auto& slot = cursors_[cursorId];
+  if (slot != nullptr) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(static_cast<SDL_Cursor*>(slot));
+  }
+  slot = cursor;
+}
 
 bool SdlBackend::setClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 

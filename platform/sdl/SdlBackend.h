@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -94,6 +95,8 @@ class SdlBackend final : public Backend {
   uint64_t totalPhysicalMemory() const override;
   uint64_t availablePhysicalMemory() const override;
   void cursorChanged(uint32_t cursorId, bool visible) override;
+  void defineCursor(uint32_t cursorId, std::span<const uint32_t> argb, int32_t width, int32_t height,
+                    Point hotSpot) override;
   void warpMouse(Point screen) override;
   void clipMouse(const Rect* screen) override;
   bool setClipboardText(const std::string& text) override;
@@ -107,6 +110,8 @@ class SdlBackend final : public Backend {
   RealTimers timers_;
   std::unique_ptr<SdlDisplay> display_;
   std::unique_ptr<SdlAudio> audio_;
+  // The colour cursors made from the pictures given, by cursor (SDL_Cursor, freed at the end).
+  std::map<uint32_t, void*> cursors_;
   uint32_t wakeEvent_ = 0;
   std::mutex boxMutex_;
   std::shared_ptr<PendingBox> box_;  // the box being waited for, which wake() stops waiting for

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/BmpFile.h"
+#include "platform/Surface.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -148,6 +150,41 @@ TEST_F(WindowFixture, CursorShowCounterAndSetReturnThePrevious) {
   EXPECT_FALSE(backend.cursorVisible()) << "hidden while the counter is below 0";
   EXPECT_EQ(system.showCursor(true), 0);
   EXPECT_TRUE(backend.cursorVisible());
+}
+
+TEST_F(WindowFixture, ACursorTakesAColourPictureFromABmpAndRefusesADamagedOrHugeOne) {
+  plat::Surface picture(4, 3);
+  picture.fill(plat::rgb565(255, 0, 255));
+  picture.view().at(1, 2) = plat::rgb565(255, 255, 255);
+  const std::vector<uint8_t> bmp = plat::encodeBmp24(picture.view());
+  system.setCursor(156);
+  EXPECT_TRUE(system.defineCursorFromBmp(156, bmp, {9, -1}));
+  const plat::HeadlessBackend::CursorPicture* got = backend.definedCursor(156);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->width, 4);
+  EXPECT_EQ(got->height, 3);
+  EXPECT_EQ(got->hotSpot, (plat::Point{3, 0})) << "the hot spot is kept inside the picture";
+  ASSERT_EQ(got->argb.size(), 12u);
+  EXPECT_EQ(got->argb[2 * 4 + 1], 0xFFFFFFFFu) << "top row first, opaque white";
+  EXPECT_EQ(got->argb[0], 0u) << "magenta is transparent";
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  plat::Surface huge(plat::System::kMostCursorSide + 1, 2);
+  const Case cases[] = {
+      {"truncated", {bmp.begin(), bmp.begin() + 20}},
+      {"empty", {}},
+      {"too wide", plat::encodeBmp24(huge.view())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(system.defineCursorFromBmp(157, c.bytes, {0, 0}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(backend.definedCursor(157), nullptr);
+  }
 }
 
 TEST_F(WindowFixture, FocusAndActivationNameTheOtherWindow) {

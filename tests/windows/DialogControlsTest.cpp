@@ -3,7 +3,7 @@
 // rescaling of a dialog laid out at 1.5 times; the supply grid's hover, click and drag, each
 // unit handed to the dialog; the flicker-free label; the dialogs' life in their slots; and the
 // trade, loot, ship-yard and cargo dialogs as the frame opens them (a BMP of each written in the
-// test folder).
+// test folder); the tool tips of buttons and grid cells after a second's rest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "platform/Keys.h"
 #include "platform/Surface.h"
 #include "platform/System.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "resources/Resources.h"
 #include "sim/Cargo.h"
 #include "tests/harness/GameHarness.h"
@@ -28,6 +29,7 @@
 #include "windows/PictureButton.h"
 #include "windows/SupplyGrid.h"
 #include "windows/SupplyImages.h"
+#include "windows/ToolTipControl.h"
 #include "windows/TradeDialog.h"
 
 namespace {
@@ -98,6 +100,7 @@ class TestDialog final : public CDialogBase, public SupplyGridOwner {
     grid.Create(*this, TemplateRect(kGridAt), 5);
     ScaleControls();
     for (CPictureButton* button : {&a, &b, &c}) SetButtonPictures(*button, exit + ".bmp", exit + "Foc.bmp", exit + "Dep.bmp");
+    ToolTip().AddTool(a, "Leave the market");
     picture.LoadFromBaggage(DataFolder() + "Port\\Trade\\BkgrndTrade.bmp", false);
     icons.Load(DataFolder());
     return true;
@@ -558,6 +561,157 @@ TEST(GameDialogs, EachDialogStateOpensItsDialogOverTheFrameAndItsWayOutReturnsTo
   EXPECT_EQ(cargo->rect(), (plat::Rect{0, 128, 128, 480})) << "placed again when the frame moves";
   h.Click(cargo->ExitButton().clientToScreen({10, 10}));
   EXPECT_EQ(frame.cargoDlg, nullptr);
+}
+
+// --- Tool tips ---------------------------------------------------------------------------------
+
+constexpr uint32_t kTipDelay = CToolTipControl::kAutomaticDelayMs;
+
+// The tip is up with a text, on the screen below the pointer, a frame round its box.
+void ExpectTipShown(harness::GameHarness& h, const CToolTipControl& tip, const std::string& text, plat::Point pointer) {
+  ASSERT_TRUE(tip.Shown());
+  EXPECT_EQ(tip.ShownText(), text);
+  const plat::Rect box = tip.screenRect();
+  EXPECT_GE(box.top, pointer.y) << "below the pointer, never under it";
+  EXPECT_FALSE(box.contains(pointer));
+  EXPECT_TRUE(CToolTipControl::kScreen.contains({box.left, box.top}));
+  EXPECT_LE(box.right, CToolTipControl::kScreen.right);
+  EXPECT_LE(box.bottom, CToolTipControl::kScreen.bottom);
+  const plat::Surface& screen = h.Screen();
+  EXPECT_NE(screen.pixel(box.left, box.top), screen.pixel(box.left + 1, box.top + 1)) << "a frame round it";
+}
+
+TEST_F(Dialogs, AButtonsTipShowsAfterASecondOfRestAndAPressHidesIt) {
+  Open();
+  const CToolTipControl& tip = dialog->ToolTip();
+  EXPECT_TRUE(tip.Active());
+  EXPECT_EQ(tip.InitialDelay(), kTipDelay);
+  const plat::Point over{132, 112};
+  Point(over);
+  h.Advance(kTipDelay - 1);
+  EXPECT_FALSE(tip.Shown()) << "not before the delay";
+  h.Advance(1);
+  ExpectTipShown(h, tip, "Leave the market", over);
+  EXPECT_TRUE(h.SaveScreen(folder + "/dialog-tip.bmp"));
+
+  Point({over.x + 2, over.y});
+  EXPECT_TRUE(tip.Shown()) << "moving within the tool keeps it";
+  Button(true, {over.x + 2, over.y});
+  EXPECT_FALSE(tip.Shown()) << "a press hides it";
+  Button(false, {over.x + 2, over.y});
+  h.Advance(3 * kTipDelay);
+  EXPECT_FALSE(tip.Shown()) << "and the same tool stays quiet while the pointer rests on it";
+
+  // Off the button and back: it is due again.
+  Point({kButtonA.left - 20, 112});
+  Point(over);
+  h.Advance(kTipDelay);
+  EXPECT_TRUE(tip.Shown());
+  h.Advance(tip.PopDelay());
+  EXPECT_FALSE(tip.Shown()) << "it pops after its delay";
+}
+
+TEST_F(Dialogs, LeavingTheToolHidesTheTipAndCancelsOneThatWasDue) {
+  Open();
+  const CToolTipControl& tip = dialog->ToolTip();
+  const plat::Point over{132, 112};
+  Point(over);
+  h.Advance(kTipDelay);
+  ASSERT_TRUE(tip.Shown());
+  // Onto the neighbour, which has no tip: the first button's capture sees the pointer leave.
+  Point({kButtonB.left + 10, 112});
+  EXPECT_FALSE(tip.Shown());
+  EXPECT_EQ(h.Screen().pixel(tip.screenRect().left, tip.screenRect().top),
+            *dialog->picture.GetPixelAddress(tip.screenRect().left - dialog->screenRect().left,
+                                             tip.screenRect().top - dialog->screenRect().top))
+      << "the dialog painted again where the box was";
+
+  // Due but not yet shown, then off the tool onto the dialog itself: nothing shows.
+  Point({kButtonB.left + 80, 60});
+  Point(over);
+  h.Advance(kTipDelay / 2);
+  Point({60, 60});
+  h.Advance(2 * kTipDelay);
+  EXPECT_FALSE(tip.Shown());
+}
+
+TEST_F(Dialogs, AGridCellsTipNamesItsUnitOrTheGridsModeAfterASecond) {
+  Open();
+  CWndTSupplys& grid = dialog->grid;
+  dialog->partnerCargo.AddItem(CSupplyBox(0, 50.0f, 1, 3));
+  grid.SetContents(&dialog->icons, 0, 0xFFFFFFFF);
+  grid.ShowCategory(0);
+  ASSERT_EQ(grid.Shown().GetTotalUnits(), 3u);
+  const CToolTipControl& tip = grid.ToolTip();
+  EXPECT_EQ(tip.ToolCount(), static_cast<size_t>(CWndTSupplys::kMostCells));
+
+  const plat::Point cell1 = grid.clientToScreen({32 + 16, 16});
+  Point(cell1);
+  const std::string unit = grid.TipText();
+  ASSERT_NE(unit.find("Hard Tack"), std::string::npos) << unit;
+  h.Advance(kTipDelay - 1);
+  EXPECT_FALSE(tip.Shown());
+  h.Advance(1);
+  ExpectTipShown(h, tip, unit, cell1);
+  EXPECT_TRUE(h.SaveScreen(folder + "/supply-grid-tip.bmp"));
+
+  // Another cell: the box goes, and after a second comes back with that cell's text; an empty
+  // cell names the grid's mode.
+  const plat::Point empty = grid.clientToScreen({16, 32 * 2 + 16});
+  Point(empty);
+  EXPECT_FALSE(tip.Shown());
+  h.Advance(kTipDelay);
+  ExpectTipShown(h, tip, grid.GetModeTipText(), empty);
+  EXPECT_FALSE(grid.GetModeTipText().empty());
+
+  Button(true, empty);
+  EXPECT_FALSE(tip.Shown()) << "a press hides it";
+  h.Advance(2 * kTipDelay);
+  EXPECT_FALSE(tip.Shown()) << "nor does it show while the button is down";
+  Button(false, empty);
+
+  // Off the grid: the hover ends and no tip is due.
+  Point(grid.clientToScreen({16, 16}));
+  Point({kGridAt.right + 40, kGridAt.top + 16});
+  h.Advance(2 * kTipDelay);
+  EXPECT_FALSE(tip.Shown());
+}
+
+TEST_F(Dialogs, ThePointerTakesTheDialogsCursorOverADialogAndItsControls) {
+  Open();
+  for (const plat::Point at : {plat::Point{60, 60}, kMiddleOfA}) {
+    SCOPED_TRACE(at.x);
+    h.system().setCursor(161);  // as a window beneath had set it
+    Point(at);
+    EXPECT_EQ(h.system().cursor(), res::kGameCursor);
+    EXPECT_EQ(h.backend().shownCursor(), res::kGameCursor) << "the backend shows it";
+  }
+  const plat::HeadlessBackend::CursorPicture* picture = h.backend().definedCursor(res::kGameCursor);
+  ASSERT_NE(picture, nullptr) << "the cursor has the sample picture";
+  EXPECT_EQ(picture->width, 32);
+  EXPECT_EQ(picture->height, 32);
+  EXPECT_EQ(picture->hotSpot, (plat::Point{0, 0}));
+  EXPECT_EQ(picture->argb[0] >> 24, 0xFFu) << "the arrow's tip is opaque";
+  EXPECT_EQ(picture->argb[31], 0u) << "magenta shows through";
+}
+
+TEST(ToolTipPlace, TheBoxGoesBelowThePointerOrAboveItAndStaysOnTheScreen) {
+  struct Case {
+    const char* name;
+    plat::Point pointer;
+    plat::Point size;
+    plat::Rect expected;
+  };
+  const Case cases[] = {
+      {"below", {100, 100}, {50, 14}, {100, 120, 150, 134}},
+      {"above at the bottom", {100, 470}, {50, 14}, {100, 456, 150, 470}},
+      {"left of the right edge", {630, 100}, {50, 14}, {590, 120, 640, 134}},
+      {"wider than the screen", {10, 10}, {700, 14}, {0, 30, 640, 44}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CToolTipControl::PlaceBox(c.pointer, c.size), c.expected);
+  }
 }
 
 }  // namespace

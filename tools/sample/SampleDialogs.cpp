@@ -68,9 +68,22 @@ Canvas DialogPicture(int w, int h, const char* title, uint16_t field) {
   return c;
 }
 
+// The game's pointer, which the dialogs show too: a gold arrow edged in ink, its tip (the hot
+// spot) at the top left, on magenta, which the cursor leaves transparent.
+Canvas CursorArrow() {
+  Canvas c(kIcon, kIcon, plat::rgb565(255, 0, 255));
+  constexpr int kLength = 20;
+  for (int y = 0; y < kLength; ++y) {
+    const int width = y < 14 ? y / 2 + 1 : 14 - y + 7;
+    for (int x = 0; x <= width && x < kIcon; ++x) c.set(x, y, x == 0 || x == width || y == kLength - 1 ? kInk : kGold);
+  }
+  return c;
+}
+
 }  // namespace
 
 void AddDialogContent(BaggageContents& contents) {
+  contents.AddImage(kResource + "GameCursor.bmp", CursorArrow());
   contents.AddImage(kResource + "Abandonoption.BMP", Question("ABANDON", "SHIP?", false));
   const std::array<const char*, 4> pirates = {"", "2", "3", "4"};
   for (const char* suffix : pirates) {
