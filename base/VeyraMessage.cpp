@@ -115,4 +115,10 @@ uint32_t EncodeInitMission(const InitMission& f) {
          Place(f.missionStart ? 1 : 0, 10, 1);
 }
 
+CargoThrow DecodeCargoThrow(uint32_t word) {
+  return {static_cast<uint8_t>(Bits(word, 0, 3)), Bits(word, 3, kCargoCells)};
+}
+
+uint32_t EncodeCargoThrow(const CargoThrow& f) { return Place(f.category, 0, 3) | Place(f.cells, 3, kCargoCells); }
+
 }  // namespace words

@@ -48,10 +48,15 @@ enum GameMessageType : uint32_t {
   LAUNCH_TO_SHIP = 0x8033,
   LAUNCH_MARINES = 0x8034,
   LAUNCH_RECALL = 0x8035,
+  // The cargo dialog's and the ship-yard's orders.
+  CARGO_THROW_OVERBOARD = 0x8040,
 };
 // The first and last of the launch's orders.
 constexpr uint32_t kFirstLaunchMessage = LAUNCH_CARGO;
 constexpr uint32_t kLastLaunchMessage = LAUNCH_RECALL;
+// The first and last of the cargo dialog's and the ship-yard's orders.
+constexpr uint32_t kFirstHoldMessage = CARGO_THROW_OVERBOARD;
+constexpr uint32_t kLastHoldMessage = CARGO_THROW_OVERBOARD;
 
 constexpr uint16_t kNoMobile = 0xFFFF;
 
@@ -137,6 +142,9 @@ class CVM_LaunchToPort final : public CVeyraMessageOf<LAUNCH_TO_PORT> { using CV
 class CVM_LaunchToShip final : public CVeyraMessageOf<LAUNCH_TO_SHIP> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LaunchMarines final : public CVeyraMessageOf<LAUNCH_MARINES> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LaunchRecall final : public CVeyraMessageOf<LAUNCH_RECALL> { using CVeyraMessageOf::CVeyraMessageOf; };
+// CARGO_THROW_OVERBOARD: first word id << 16 of the ship; second word the words::CargoThrow
+// layout (the crates of one category's list, by their cells, to go over the side).
+class CVM_CargoThrowOverboard final : public CVeyraMessageOf<CARGO_THROW_OVERBOARD> { using CVeyraMessageOf::CVeyraMessageOf; };
 
 // --- Word layouts ----------------------------------------------------------------------------
 // Every field is decoded with the shift and mask of its layout; a field that indexes a table is
@@ -280,6 +288,18 @@ uint32_t EncodeLaunchCargo(const LaunchCargo& fields);
 // LAUNCH_TO_PORT and LAUNCH_MARINES second word: a port index in bits 0-15; this one names none.
 constexpr uint16_t kNoPortTarget = 0xFFFF;
 constexpr uint32_t kLaunchRecallWord = 0x7FFFFFFF;
+
+// CARGO_THROW_OVERBOARD second word: a cargo list (category 0..4) in bits 0-2 and one bit a
+// cell of the cargo dialog's 28 (crate number cell of that list, counted from its head) in
+// bits 3-30.
+struct CargoThrow {
+  uint8_t category = 0;
+  uint32_t cells = 0;  // bit i: cell i
+  friend bool operator==(const CargoThrow&, const CargoThrow&) = default;
+};
+constexpr uint32_t kCargoCells = 28;
+CargoThrow DecodeCargoThrow(uint32_t word);
+uint32_t EncodeCargoThrow(const CargoThrow& fields);
 
 // PAUSE_GAME and RESUME_GAME second word.
 constexpr uint32_t kPauseDrawing = 0x1;

@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "sim/SimHost.h"
+#include "windows/CargoDialog.h"
 #include "windows/GameDialogs.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"

@@ -1,15 +1,14 @@
-// The trade, loot, ship-yard and cargo dialogs as the main frame opens them.
+// The trade, loot and ship-yard dialogs as the main frame opens them.
 #include "windows/GameDialogs.h"
 
 #include "core/Game.h"
 #include "platform/DeviceContext.h"
 #include "resources/Resources.h"
-#include "windows/ShipControlWnd.h"
 
 namespace {
 
-// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, Loot dialog, Cargo
-// dialog and category tabs, and Ship-yard dialog land: the way out sits in the top right
+// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, Loot dialog and
+// Ship-yard dialog land: the way out sits in the top right
 // corner of each picture.
 constexpr const char* kExitButton = "Port\\Trade\\ButExit";
 constexpr int32_t kExitWidth = 64;
@@ -52,9 +51,4 @@ CDlgTradeWithPort::CDlgTradeWithPort(CGame& game) : CStandInDialog(game, "Port\\
 CDlgTradeWithShip::CDlgTradeWithShip(CGame& game) : CStandInDialog(game, "Port\\Trade\\BkgrndTradeShipToShip.bmp") {}
 CDlgLoot::CDlgLoot(CGame& game) : CStandInDialog(game, "Ship\\LootingShip.bmp") {}
 CDlgShipYard::CDlgShipYard(CGame& game) : CStandInDialog(game, "Port\\Upgrade\\BkgrndShipYard.bmp") {}
-CDlgCargo::CDlgCargo(CGame& game) : CStandInDialog(game, "Port\\Trade\\BkgrndTradeAtSea.bmp") {}
-
-void CDlgCargo::PlaceOverShipControl() { move(shippanel::kShipPanelRect); }
-
-void CDlgCargo::Leave() { destroyWindow(); }
 // End of stand-in.

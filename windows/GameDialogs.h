@@ -1,4 +1,4 @@
-// The trade, loot, ship-yard and cargo dialogs as the main frame opens them.
+// The trade, loot and ship-yard dialogs as the main frame opens them.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,8 @@ class CMobileObject;
 class CMobileWithSails;
 class CPort;
 
-// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, Loot dialog, Cargo
-// dialog and category tabs, and Ship-yard dialog land: each dialog shows its picture and one
+// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, Loot dialog and
+// Ship-yard dialog land: each dialog shows its picture and one
 // way out, and its set-up only notes what it was opened for.
 class CStandInDialog : public CDialogBase {
  public:
@@ -27,7 +27,7 @@ class CStandInDialog : public CDialogBase {
  protected:
   bool OnInitDialog() override;
   void PaintDialog(plat::DeviceContext& dc) override;
-  // Leaving: the trade family and the ship-yard go back to the sea view, the cargo dialog closes.
+  // Leaving: back to the sea view.
   virtual void Leave();
   CGame& game_;
 
@@ -61,19 +61,4 @@ class CDlgShipYard final : public CStandInDialog {
   void SetUp(CPort* /*port*/, CLaunch* /*ship*/) {}
 };
 
-class CDlgCargo final : public CStandInDialog {
- public:
-  explicit CDlgCargo(CGame& game);
-  void SetShip(CMobileObject* ship) { ship_ = ship; }
-  CMobileObject* Ship() const { return ship_; }
-  void Refresh(uint32_t /*mobileId*/) { PaintAll(); }
-  // Over the ship control panel.
-  void PlaceOverShipControl();
-
- protected:
-  void Leave() override;
-
- private:
-  CMobileObject* ship_ = nullptr;
-};
 // End of stand-in.

@@ -64,6 +64,7 @@ BaggageContents BuildSampleBaggage() {
   AddModelContent(contents);
   AddPanelContent(contents);
   AddDialogContent(contents);
+  AddCargoAndYardContent(contents);
   AddSoundContent(contents);
   AddMediaPictures(contents);
   return contents;

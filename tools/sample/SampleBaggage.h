@@ -49,6 +49,8 @@ void AddPanelContent(BaggageContents& contents);
 // The in-game dialogs' pictures: the yes/no questions and buttons, the goods icons, and the
 // trade, loot, ship-yard and cargo pictures.
 void AddDialogContent(BaggageContents& contents);
+// The cargo dialog's and the ship-yard's pictures (tools/sample/SampleCargoYard.cpp).
+void AddCargoAndYardContent(BaggageContents& contents);
 
 // The radar's and the chart's pictures in the image archive.
 void AddChartContent(BaggageContents& contents);

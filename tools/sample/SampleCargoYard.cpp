@@ -1,0 +1,61 @@
+// Sample pictures of the cargo dialog and the ship-yard: the cargo dialog's buttons, the
+// category tabs plain, lit and pressed, and the ship-yard's buttons and grid cells.
+#include <array>
+#include <string>
+
+#include "platform/Surface.h"
+#include "tools/sample/Canvas.h"
+#include "tools/sample/SampleBaggage.h"
+
+namespace sample {
+namespace {
+
+constexpr uint16_t kInk = plat::rgb565(40, 24, 8);
+constexpr uint16_t kWood = plat::rgb565(96, 56, 24);
+constexpr uint16_t kDarkWood = plat::rgb565(56, 32, 16);
+constexpr uint16_t kGold = plat::rgb565(224, 184, 64);
+constexpr uint16_t kLit = plat::rgb565(248, 240, 160);
+constexpr uint16_t kBone = plat::rgb565(240, 236, 220);
+
+const std::string kTrade = "Port\\Trade\\";
+constexpr int kTab = 32;
+
+// A plain button picture in one of its three looks: 0 normal, 1 hover, 2 pressed; the dialog
+// writes its caption over it.
+Canvas Plain(int w, int h, int look, const char* label) {
+  Canvas c(w, h, look == 1 ? kGold : kWood);
+  c.frameRect(0, 0, w, h, 3, look == 1 ? kLit : kDarkWood);
+  if (look == 2) c.fillRect(4, 4, w - 8, h - 8, kDarkWood);
+  if (*label != 0) c.textCentred(w / 2, h / 2 - 4, label, 1, look == 1 ? kInk : kBone);
+  return c;
+}
+
+// The five category tabs side by side, each with its initial (R, A, S, L, X).
+Canvas Tabs(int look) {
+  static constexpr std::array<uint16_t, 5> kCategory = {
+      plat::rgb565(160, 104, 48), plat::rgb565(96, 96, 104), plat::rgb565(64, 120, 64), plat::rgb565(136, 48, 112),
+      plat::rgb565(176, 144, 32)};
+  static constexpr std::array<const char*, 5> kInitial = {"R", "A", "S", "L", "X"};
+  Canvas c(5 * kTab, kTab, kDarkWood);
+  for (int i = 0; i < 5; ++i) {
+    const int x = i * kTab;
+    c.fillRect(x + 2, 2, kTab - 4, kTab - 4, kCategory[static_cast<size_t>(i)]);
+    if (look == 1) c.frameRect(x, 0, kTab, kTab, 2, kLit);
+    if (look == 2) c.frameRect(x, 0, kTab, kTab, 4, kInk);
+    c.textCentred(x + kTab / 2, 10, kInitial[static_cast<size_t>(i)], 2, look == 2 ? kLit : kBone);
+  }
+  return c;
+}
+
+}  // namespace
+
+void AddCargoAndYardContent(BaggageContents& contents) {
+  const std::array<const char*, 3> looks = {"", "Foc", "Dep"};
+  for (int look = 0; look < 3; ++look)
+    contents.AddImage(kTrade + "ButExit" + looks[static_cast<size_t>(look)] + ".bmp", Plain(128, 32, look, ""));
+  contents.AddImage(kTrade + "sidetabs.BMP", Tabs(0));
+  contents.AddImage(kTrade + "sidetabslit.BMP", Tabs(1));
+  contents.AddImage(kTrade + "sidetabsin.BMP", Tabs(2));
+}
+
+}  // namespace sample
