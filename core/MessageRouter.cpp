@@ -77,6 +77,7 @@ const char* CMessageRouter::NameOfType(uint32_t type) {
   if (type >= kFirstLaunchMessage && type <= kLastLaunchMessage) return kLaunchNames[type - kFirstLaunchMessage];
   static const char* const kHoldNames[] = {
       "CARGO_THROW_OVERBOARD",  // 0x8040
+      "SHIPYARD_ORDER",         // 0x8041
   };
   static_assert(std::size(kHoldNames) == kLastHoldMessage - kFirstHoldMessage + 1);
   if (type >= kFirstHoldMessage && type <= kLastHoldMessage) return kHoldNames[type - kFirstHoldMessage];
