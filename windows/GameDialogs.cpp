@@ -1,4 +1,4 @@
-// The trade, loot and ship-yard dialogs as the main frame opens them.
+// The trade and loot dialogs as the main frame opens them.
 #include "windows/GameDialogs.h"
 
 #include "core/Game.h"
@@ -7,8 +7,8 @@
 
 namespace {
 
-// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, Loot dialog and
-// Ship-yard dialog land: the way out sits in the top right
+// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, and Loot dialog
+// land: the way out sits in the top right
 // corner of each picture.
 constexpr const char* kExitButton = "Port\\Trade\\ButExit";
 constexpr int32_t kExitWidth = 64;
@@ -50,5 +50,4 @@ void CStandInDialog::Leave() { game_.ShowSeaView(); }
 CDlgTradeWithPort::CDlgTradeWithPort(CGame& game) : CStandInDialog(game, "Port\\Trade\\BkgrndTrade.bmp") {}
 CDlgTradeWithShip::CDlgTradeWithShip(CGame& game) : CStandInDialog(game, "Port\\Trade\\BkgrndTradeShipToShip.bmp") {}
 CDlgLoot::CDlgLoot(CGame& game) : CStandInDialog(game, "Ship\\LootingShip.bmp") {}
-CDlgShipYard::CDlgShipYard(CGame& game) : CStandInDialog(game, "Port\\Upgrade\\BkgrndShipYard.bmp") {}
 // End of stand-in.

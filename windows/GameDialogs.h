@@ -1,4 +1,4 @@
-// The trade, loot and ship-yard dialogs as the main frame opens them.
+// The trade and loot dialogs as the main frame opens them.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,8 @@ class CMobileObject;
 class CMobileWithSails;
 class CPort;
 
-// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, Loot dialog and
-// Ship-yard dialog land: each dialog shows its picture and one
+// Stand-in until Trade dialog base, Trade with a port, Trade with a ship, and Loot dialog
+// land: each dialog shows its picture and one
 // way out, and its set-up only notes what it was opened for.
 class CStandInDialog : public CDialogBase {
  public:
@@ -53,12 +53,6 @@ class CDlgLoot final : public CStandInDialog {
  public:
   explicit CDlgLoot(CGame& game);
   void SetUp(CMobileWithSails* /*looter*/, CMobileObject* /*looted*/) {}
-};
-
-class CDlgShipYard final : public CStandInDialog {
- public:
-  explicit CDlgShipYard(CGame& game);
-  void SetUp(CPort* /*port*/, CLaunch* /*ship*/) {}
 };
 
 // End of stand-in.

@@ -511,9 +511,7 @@ TEST(GameDialogs, EachDialogStateOpensItsDialogOverTheFrameAndItsWayOutReturnsTo
                             &CMainFrame::tradeWithPortDlg, kStateTradeWithPort},
                        Case{"trade-with-ship", [](CGame& g) { g.OpenTradeWithShip(nullptr, nullptr); },
                             &CMainFrame::tradeWithShipDlg, kStateTradeWithShip},
-                       Case{"loot", [](CGame& g) { g.OpenLoot(nullptr, nullptr); }, &CMainFrame::lootDlg, kStateTradeWithShip},
-                       Case{"ship-yard", [](CGame& g) { g.OpenShipYard(nullptr, nullptr); }, &CMainFrame::shipYardDlg,
-                            kStateShipYard}}) {
+                       Case{"loot", [](CGame& g) { g.OpenLoot(nullptr, nullptr); }, &CMainFrame::lootDlg, kStateTradeWithShip}}) {
     SCOPED_TRACE(c.name);
     c.open(game);
     h.Pump();

@@ -56,6 +56,30 @@ void AddCargoAndYardContent(BaggageContents& contents) {
   contents.AddImage(kTrade + "sidetabs.BMP", Tabs(0));
   contents.AddImage(kTrade + "sidetabslit.BMP", Tabs(1));
   contents.AddImage(kTrade + "sidetabsin.BMP", Tabs(2));
+
+  const std::string yard = "Port\\Upgrade\\";
+  struct Button {
+    const char* name;
+    int w, h;
+    const char* label;
+  };
+  for (const Button& b : {Button{"butUpgrade", 130, 24, "UPGRADE"}, Button{"butTrade", 127, 128, "TRADE"},
+                          Button{"butDeal", 96, 64, "DEAL"}}) {
+    for (int look = 0; look < 3; ++look)
+      contents.AddImage(yard + b.name + looks[static_cast<size_t>(look)] + ".bmp", Plain(b.w, b.h, look, b.label));
+  }
+  // The grid's cells: current, can go down, can go up; each plain and hovered.
+  static constexpr std::array<uint16_t, 3> kCellColour = {plat::rgb565(224, 184, 64), plat::rgb565(160, 64, 48),
+                                                          plat::rgb565(64, 144, 72)};
+  const std::array<const char*, 3> cells = {"GridCurrent", "GridDowngradeable", "GridUpgradeable"};
+  for (size_t i = 0; i < cells.size(); ++i) {
+    for (const bool hover : {false, true}) {
+      Canvas c(24, 24, kDarkWood);
+      c.fillRect(2, 2, 20, 20, kCellColour[i]);
+      if (hover) c.frameRect(0, 0, 24, 24, 2, kLit);
+      contents.AddImage(yard + cells[i] + (hover ? "Foc" : "") + ".bmp", c);
+    }
+  }
 }
 
 }  // namespace sample
