@@ -13,7 +13,9 @@
 #include "core/Game.h"
 #include "core/HoldOrders.h"
 #include "core/MainFrame.h"
+#include "core/ProcessState.h"
 #include "frontend/GameWindows.h"
+#include "platform/Keys.h"
 #include "platform/Surface.h"
 #include "platform/System.h"
 #include "resources/Resources.h"
@@ -174,6 +176,16 @@ TEST_F(Cargo, NoThrowInANetworkGameAndNoHandlerTakesOne) {
   h.Pump();
   EXPECT_EQ(ship->GetCargo()->GetList(0).GetTotalUnits(), 9u);
   game.Rules().networkGame = false;
+}
+
+TEST_F(Cargo, KeysPressedWhileItHasTheFocusStillReachTheFrame) {
+  Open();
+  Dialog()->setFocus();
+  ASSERT_EQ(h.system().focus(), Dialog());
+  h.process().ticking = 1;
+  h.PressKey(plat::vk::Escape);
+  EXPECT_NE(h.frame()->yesNoDlg, nullptr) << "Escape asks whether to abandon ship";
+  h.process().ticking = 0;
 }
 
 TEST(CargoThrowWords, FieldsRoundTripBitByBit) {
