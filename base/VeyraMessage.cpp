@@ -115,4 +115,23 @@ uint32_t EncodeInitMission(const InitMission& f) {
          Place(f.missionStart ? 1 : 0, 10, 1);
 }
 
+CargoThrow DecodeCargoThrow(uint32_t word) {
+  return {static_cast<uint8_t>(Bits(word, 0, 3)), Bits(word, 3, kCargoCells)};
+}
+
+uint32_t EncodeCargoThrow(const CargoThrow& f) { return Place(f.category, 0, 3) | Place(f.cells, 3, kCargoCells); }
+
+ShipYardOrder DecodeShipYardOrder(uint32_t word) {
+  ShipYardOrder f;
+  f.page = static_cast<uint8_t>(Bits(word, 0, 2));
+  for (uint32_t i = 0; i < kYardPageRows; ++i) f.levels[i] = static_cast<uint8_t>(Bits(word, 2 + 3 * static_cast<int>(i), 3));
+  return f;
+}
+
+uint32_t EncodeShipYardOrder(const ShipYardOrder& f) {
+  uint32_t word = Place(f.page, 0, 2);
+  for (uint32_t i = 0; i < kYardPageRows; ++i) word |= Place(f.levels[i], 2 + 3 * static_cast<int>(i), 3);
+  return word;
+}
+
 }  // namespace words

@@ -1,6 +1,7 @@
 // Game messages: the type numbers, the message classes and the packing of their two words.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // Type numbers, which are also window message numbers in the application range.
@@ -48,10 +49,16 @@ enum GameMessageType : uint32_t {
   LAUNCH_TO_SHIP = 0x8033,
   LAUNCH_MARINES = 0x8034,
   LAUNCH_RECALL = 0x8035,
+  // The cargo dialog's and the ship-yard's orders.
+  CARGO_THROW_OVERBOARD = 0x8040,
+  SHIPYARD_ORDER = 0x8041,
 };
 // The first and last of the launch's orders.
 constexpr uint32_t kFirstLaunchMessage = LAUNCH_CARGO;
 constexpr uint32_t kLastLaunchMessage = LAUNCH_RECALL;
+// The first and last of the cargo dialog's and the ship-yard's orders.
+constexpr uint32_t kFirstHoldMessage = CARGO_THROW_OVERBOARD;
+constexpr uint32_t kLastHoldMessage = SHIPYARD_ORDER;
 
 constexpr uint16_t kNoMobile = 0xFFFF;
 
@@ -137,6 +144,12 @@ class CVM_LaunchToPort final : public CVeyraMessageOf<LAUNCH_TO_PORT> { using CV
 class CVM_LaunchToShip final : public CVeyraMessageOf<LAUNCH_TO_SHIP> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LaunchMarines final : public CVeyraMessageOf<LAUNCH_MARINES> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LaunchRecall final : public CVeyraMessageOf<LAUNCH_RECALL> { using CVeyraMessageOf::CVeyraMessageOf; };
+// CARGO_THROW_OVERBOARD: first word id << 16 of the ship; second word the words::CargoThrow
+// layout (the crates of one category's list, by their cells, to go over the side).
+class CVM_CargoThrowOverboard final : public CVeyraMessageOf<CARGO_THROW_OVERBOARD> { using CVeyraMessageOf::CVeyraMessageOf; };
+// SHIPYARD_ORDER: first word id << 16 of the ship being fitted; second word the
+// words::ShipYardOrder layout (the new levels of one page of the yard's rows).
+class CVM_ShipYardOrder final : public CVeyraMessageOf<SHIPYARD_ORDER> { using CVeyraMessageOf::CVeyraMessageOf; };
 
 // --- Word layouts ----------------------------------------------------------------------------
 // Every field is decoded with the shift and mask of its layout; a field that indexes a table is
@@ -280,6 +293,32 @@ uint32_t EncodeLaunchCargo(const LaunchCargo& fields);
 // LAUNCH_TO_PORT and LAUNCH_MARINES second word: a port index in bits 0-15; this one names none.
 constexpr uint16_t kNoPortTarget = 0xFFFF;
 constexpr uint32_t kLaunchRecallWord = 0x7FFFFFFF;
+
+// CARGO_THROW_OVERBOARD second word: a cargo list (category 0..4) in bits 0-2 and one bit a
+// cell of the cargo dialog's 28 (crate number cell of that list, counted from its head) in
+// bits 3-30.
+struct CargoThrow {
+  uint8_t category = 0;
+  uint32_t cells = 0;  // bit i: cell i
+  friend bool operator==(const CargoThrow&, const CargoThrow&) = default;
+};
+constexpr uint32_t kCargoCells = 28;
+CargoThrow DecodeCargoThrow(uint32_t word);
+uint32_t EncodeCargoThrow(const CargoThrow& fields);
+
+// SHIPYARD_ORDER second word: a page of ten rows (0..2) in bits 0-1, then from bit 2 three bits
+// a row: the row's new level, or kYardUnchanged.
+constexpr uint8_t kYardUnchanged = 7;
+constexpr uint32_t kYardPageRows = 10;
+struct ShipYardOrder {
+  uint8_t page = 0;
+  std::array<uint8_t, kYardPageRows> levels{kYardUnchanged, kYardUnchanged, kYardUnchanged, kYardUnchanged,
+                                            kYardUnchanged, kYardUnchanged, kYardUnchanged, kYardUnchanged,
+                                            kYardUnchanged, kYardUnchanged};
+  friend bool operator==(const ShipYardOrder&, const ShipYardOrder&) = default;
+};
+ShipYardOrder DecodeShipYardOrder(uint32_t word);
+uint32_t EncodeShipYardOrder(const ShipYardOrder& fields);
 
 // PAUSE_GAME and RESUME_GAME second word.
 constexpr uint32_t kPauseDrawing = 0x1;

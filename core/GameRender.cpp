@@ -132,8 +132,8 @@ void CGame::RenderChartView(bool toolTipDue, plat::Point cursor) {
 }
 
 void CGame::RenderDialogState() {
-  // Stand-in until Trade dialog base and Ship-yard dialog land: the main frame redraws the
-  // radar into its open dialogs here.
+  // Stand-in until Trade dialog base lands and the ship-yard draws the radar into its own
+  // picture: the main frame copies the radar onto the open ship-yard here.
   if (flow.state != kStateShipYard || backBuffer_ == nullptr) return;
   if (toolTip_ != nullptr) ui_.shipPanel.DrawShipPanel(*backBuffer_, nullptr, *toolTip_);
   CMainFrame* frame = MainFrame();

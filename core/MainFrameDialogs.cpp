@@ -65,7 +65,8 @@ void CMainFrame::OpenYesNoDialog(uint32_t mode) {
 }
 
 void CMainFrame::UpdateCargoDialog(uint32_t mobileId) {
-  if (CGame* game = game_; game != nullptr && cargoDlg != nullptr) game->Ui().playWindows.UpdateCargoDialog(*this, mobileId);
+  if (CGame* game = game_; game != nullptr && (cargoDlg != nullptr || shipYardDlg != nullptr))
+    game->Ui().playWindows.UpdateCargoDialog(*this, mobileId);
 }
 
 void CMainFrame::FitDialogs() {

@@ -75,6 +75,12 @@ const char* CMessageRouter::NameOfType(uint32_t type) {
   };
   static_assert(std::size(kLaunchNames) == kLastLaunchMessage - kFirstLaunchMessage + 1);
   if (type >= kFirstLaunchMessage && type <= kLastLaunchMessage) return kLaunchNames[type - kFirstLaunchMessage];
+  static const char* const kHoldNames[] = {
+      "CARGO_THROW_OVERBOARD",  // 0x8040
+      "SHIPYARD_ORDER",         // 0x8041
+  };
+  static_assert(std::size(kHoldNames) == kLastHoldMessage - kFirstHoldMessage + 1);
+  if (type >= kFirstHoldMessage && type <= kLastHoldMessage) return kHoldNames[type - kFirstHoldMessage];
   if (type < CMD_TICK || type > RESUME_GAME) return "Unknown Message";
   const char* name = kNames[type - CMD_TICK];
   return name != nullptr ? name : "Unknown Message";

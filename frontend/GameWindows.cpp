@@ -16,11 +16,13 @@
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "sim/SimHost.h"
+#include "windows/CargoDialog.h"
 #include "windows/GameDialogs.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
 #include "windows/ShipControlWnd.h"
+#include "windows/ShipYardDialog.h"
 #include "windows/WorldWnd.h"
 #include "windows/YesNoDialog.h"
 
@@ -276,6 +278,8 @@ void CGameWindows::OpenYesNoDialog(CMainFrame& frame, CGame& game, uint32_t mode
 
 void CGameWindows::UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) {
   if (auto* cargo = dynamic_cast<CDlgCargo*>(frame.cargoDlg)) cargo->Refresh(mobileId);
+  // The ship-yard shows the gold and, after a Deal, the levels its orders left.
+  if (auto* yard = dynamic_cast<CDlgShipYard*>(frame.shipYardDlg)) yard->Refresh(mobileId);
 }
 
 void CGameWindows::FitDialogs(CMainFrame& frame) {

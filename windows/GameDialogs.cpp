@@ -1,15 +1,13 @@
-// The trade, loot, ship-yard and cargo dialogs as the main frame opens them.
+// The trade and loot dialogs as the main frame opens them.
 #include "windows/GameDialogs.h"
 
 #include "core/Game.h"
 #include "platform/DeviceContext.h"
 #include "resources/Resources.h"
-#include "windows/ShipControlWnd.h"
 
 namespace {
 
-// Stand-in until Loot dialog, Cargo
-// dialog and category tabs, and Ship-yard dialog land: the way out sits in the top right
+// Stand-in until Loot dialog lands: the way out sits in the top right
 // corner of each picture.
 constexpr const char* kExitButton = "Port\\Trade\\ButExit";
 constexpr int32_t kExitWidth = 64;
@@ -49,10 +47,4 @@ void CStandInDialog::OnButtonEvent(CPictureButton& button, CPictureButton::Event
 void CStandInDialog::Leave() { game_.ShowSeaView(); }
 
 CDlgLoot::CDlgLoot(CGame& game) : CStandInDialog(game, "Ship\\LootingShip.bmp") {}
-CDlgShipYard::CDlgShipYard(CGame& game) : CStandInDialog(game, "Port\\Upgrade\\BkgrndShipYard.bmp") {}
-CDlgCargo::CDlgCargo(CGame& game) : CStandInDialog(game, "Port\\Trade\\BkgrndTradeAtSea.bmp") {}
-
-void CDlgCargo::PlaceOverShipControl() { move(shippanel::kShipPanelRect); }
-
-void CDlgCargo::Leave() { destroyWindow(); }
 // End of stand-in.

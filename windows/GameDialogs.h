@@ -1,4 +1,4 @@
-// The trade, loot, ship-yard and cargo dialogs as the main frame opens them.
+// The trade and loot dialogs as the main frame opens them.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,7 @@ class CMobileObject;
 class CMobileWithSails;
 class CPort;
 
-// Stand-in until Loot dialog, Cargo
-// dialog and category tabs, and Ship-yard dialog land: each dialog shows its picture and one
+// Stand-in until Loot dialog lands: each dialog shows its picture and one
 // way out, and its set-up only notes what it was opened for.
 class CStandInDialog : public CDialogBase {
  public:
@@ -29,7 +28,7 @@ class CStandInDialog : public CDialogBase {
  protected:
   bool OnInitDialog() override;
   void PaintDialog(plat::DeviceContext& dc) override;
-  // Leaving: the trade family and the ship-yard go back to the sea view, the cargo dialog closes.
+  // Leaving: back to the sea view.
   virtual void Leave();
   CGame& game_;
 
@@ -45,25 +44,4 @@ class CDlgLoot final : public CStandInDialog {
   void SetUp(CMobileWithSails* /*looter*/, CMobileObject* /*looted*/) {}
 };
 
-class CDlgShipYard final : public CStandInDialog {
- public:
-  explicit CDlgShipYard(CGame& game);
-  void SetUp(CPort* /*port*/, CLaunch* /*ship*/) {}
-};
-
-class CDlgCargo final : public CStandInDialog {
- public:
-  explicit CDlgCargo(CGame& game);
-  void SetShip(CMobileObject* ship) { ship_ = ship; }
-  CMobileObject* Ship() const { return ship_; }
-  void Refresh(uint32_t /*mobileId*/) { PaintAll(); }
-  // Over the ship control panel.
-  void PlaceOverShipControl();
-
- protected:
-  void Leave() override;
-
- private:
-  CMobileObject* ship_ = nullptr;
-};
 // End of stand-in.

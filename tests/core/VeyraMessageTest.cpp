@@ -215,7 +215,8 @@ TEST(MessageNames, TableAndItsGaps) {
       {0x8026, "Unknown Message"},  {0, "Unknown Message"},
       {0x802F, "Unknown Message"},  {0x8030, "LAUNCH_CARGO"},   {0x8031, "LAUNCH_GOLD"},
       {0x8032, "LAUNCH_TO_PORT"},   {0x8033, "LAUNCH_TO_SHIP"}, {0x8034, "LAUNCH_MARINES"},
-      {0x8035, "LAUNCH_RECALL"},    {0x8036, "Unknown Message"},
+      {0x8035, "LAUNCH_RECALL"},    {0x8036, "Unknown Message"}, {0x803F, "Unknown Message"},
+      {0x8040, "CARGO_THROW_OVERBOARD"}, {0x8041, "SHIPYARD_ORDER"}, {0x8042, "Unknown Message"},
   };
   for (const Case& c : cases) EXPECT_STREQ(CMessageRouter::NameOfType(c.type), c.name) << std::hex << c.type;
 }

@@ -25,6 +25,7 @@
 #include "windows/ChildRescaler.h"
 #include "windows/DialogBase.h"
 #include "windows/FlickerFreeLabel.h"
+#include "windows/CargoDialog.h"
 #include "windows/GameDialogs.h"
 #include "windows/PictureButton.h"
 #include "windows/SupplyGrid.h"
@@ -514,9 +515,7 @@ TEST(GameDialogs, EachDialogStateOpensItsDialogOverTheFrameAndItsWayOutReturnsTo
                             &CMainFrame::tradeWithPortDlg, kStateTradeWithPort},
                        Case{"trade-with-ship", [](CGame& g) { g.OpenTradeWithShip(nullptr, nullptr); },
                             &CMainFrame::tradeWithShipDlg, kStateTradeWithShip},
-                       Case{"loot", [](CGame& g) { g.OpenLoot(nullptr, nullptr); }, &CMainFrame::lootDlg, kStateTradeWithShip},
-                       Case{"ship-yard", [](CGame& g) { g.OpenShipYard(nullptr, nullptr); }, &CMainFrame::shipYardDlg,
-                            kStateShipYard}}) {
+                       Case{"loot", [](CGame& g) { g.OpenLoot(nullptr, nullptr); }, &CMainFrame::lootDlg, kStateTradeWithShip}}) {
     SCOPED_TRACE(c.name);
     c.open(game);
     h.Pump();
@@ -555,7 +554,7 @@ TEST(GameDialogs, EachDialogStateOpensItsDialogOverTheFrameAndItsWayOutReturnsTo
   EXPECT_EQ(cargo->rect(), (plat::Rect{0, 128, 128, 480}));
   EXPECT_EQ(game.flow.state, kStateSeaView);
   frame.RenderFrame();
-  EXPECT_EQ(h.Screen().pixel(64, 300), *cargo->Picture().GetPixelAddress(64, 172)) << "over the frame drawn beneath";
+  EXPECT_EQ(h.Screen().pixel(2, 130), *cargo->Picture().GetPixelAddress(2, 2)) << "over the frame drawn beneath";
   EXPECT_TRUE(h.SaveScreen(folder + "/cargo.bmp"));
   frame.move({10, 10, 650, 490});
   EXPECT_EQ(cargo->rect(), (plat::Rect{0, 128, 128, 480})) << "placed again when the frame moves";

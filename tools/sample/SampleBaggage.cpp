@@ -65,6 +65,7 @@ BaggageContents BuildSampleBaggage() {
   AddPanelContent(contents);
   AddDialogContent(contents);
   AddTradeContent(contents);
+  AddCargoAndYardContent(contents);
   AddSoundContent(contents);
   AddMediaPictures(contents);
   return contents;

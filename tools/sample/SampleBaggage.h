@@ -50,6 +50,8 @@ void AddPanelContent(BaggageContents& contents);
 // trade, loot, ship-yard and cargo pictures.
 void AddDialogContent(BaggageContents& contents);
 void AddTradeContent(BaggageContents& contents);
+// The cargo dialog's and the ship-yard's pictures (tools/sample/SampleCargoYard.cpp).
+void AddCargoAndYardContent(BaggageContents& contents);
 
 // The radar's and the chart's pictures in the image archive.
 void AddChartContent(BaggageContents& contents);

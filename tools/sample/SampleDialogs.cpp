@@ -107,11 +107,6 @@ void AddDialogContent(BaggageContents& contents) {
   contents.AddImage("Ship\\LootingShip.bmp", DialogPicture(640, 480, "LOOT", kPirate));
   contents.AddImage("Port\\Upgrade\\BkgrndShipYard.bmp", DialogPicture(640, 480, "SHIP YARD", kDarkWood));
   contents.AddImage(kTrade + "BkgrndTradeAtSea.bmp", DialogPicture(128, 352, "CARGO", kSea));
-  contents.AddImage(kTrade + "ButExit.bmp", Button(64, 24, "", false));
-  contents.AddImage(kTrade + "ButExitFoc.bmp", Button(64, 24, "", true));
-  Canvas pressed = Button(64, 24, "", true);
-  pressed.fillRect(4, 4, 56, 16, kDarkWood);
-  contents.AddImage(kTrade + "ButExitDep.bmp", pressed);
 }
 
 }  // namespace sample
