@@ -10,16 +10,6 @@ namespace plat {
 class Keyboard;
 }
 
-// The cheat flag bits (SimRules::cheatFlags), one per cheat of the table below but the last.
-namespace cheat {
-inline constexpr uint8_t kInstantReload = 0x01;
-inline constexpr uint8_t kRakeShots = 0x02;
-inline constexpr uint8_t kLandAndShipCollision = 0x04;
-inline constexpr uint8_t kShotCollision = 0x08;
-inline constexpr uint8_t kOutboardMotor = 0x10;
-inline constexpr uint8_t kDebugInfo = 0x20;
-}  // namespace cheat
-
 class CCheatKeys {
  public:
   // Each character is its key's virtual-key code.
