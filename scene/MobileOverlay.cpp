@@ -1,0 +1,149 @@
+// The debug overlay of the mobiles on the sea view.
+#include "scene/MobileOverlay.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "scene/RouteDrawing.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileObject.h"
+#include "sim/MobileRecords.h"
+#include "sim/OutlineMgr.h"
+#include "sim/WaypointRoute.h"
+
+namespace scene {
+namespace {
+
+// The full-integrity colours of the sections: the bow, the port and starboard pairs, the stern.
+constexpr std::array<std::array<uint8_t, 3>, HullRecord::kSections> kSectionColours = {{
+    {255, 255, 64}, {255, 64, 64}, {64, 255, 64}, {255, 64, 64},
+    {64, 255, 64},  {255, 64, 64}, {64, 255, 64}, {192, 64, 255},
+}};
+constexpr plat::ColorRef kOutlineColour = plat::rgb(255, 255, 255);
+constexpr plat::ColorRef kRouteColour{0x90F0F0};
+constexpr plat::ColorRef kTextBackground{0x400000};
+constexpr plat::ColorRef kOldestTrailColour{0x80106A};
+constexpr plat::ColorRef kNewestTrailColour{0x1E3AFE};
+constexpr int32_t kTrailMark = 5;
+constexpr int32_t kViewWidth = 640;
+constexpr int32_t kViewHeight = 480;
+constexpr int kOutlinePoints = 10;
+constexpr plat::Point kSpeedAt{416, 360};
+constexpr plat::Point kAccelAt{416, 340};
+constexpr plat::Point kManoeuvreAt{416, 320};
+constexpr plat::Point kLocationAt{8, 400};
+constexpr int32_t kTextShift = 16;
+
+// Half away from zero, and bounded so that a stray value never overflows.
+int32_t Round(double v) {
+  const double r = std::round(v);
+  return static_cast<int32_t>(r < -1e9 ? -1e9 : r > 1e9 ? 1e9 : r);
+}
+
+plat::Point Relative(const DoublePoint& p, const IntPoint& origin) {
+  return {Round(p.x - origin.x), Round(p.y - origin.y)};
+}
+
+std::string Printf(const char* format, auto... args) {
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return buffer;
+}
+
+void Mark(plat::DeviceContext& dc, const plat::Point& p, plat::ColorRef colour) {
+  const int32_t half = kTrailMark / 2;
+  dc.fillSolidRect({p.x - half, p.y - half, p.x - half + kTrailMark, p.y - half + kTrailMark}, colour);
+}
+
+}  // namespace
+
+plat::ColorRef SectionColour(int section, double integrity) {
+  const auto& c = kSectionColours[static_cast<size_t>(section) % kSectionColours.size()];
+  auto channel = [integrity](uint8_t v) {
+    const double scaled = std::floor(v * integrity + 0.5);
+    return static_cast<uint8_t>(scaled < 0 ? 0 : scaled > 255 ? 255 : scaled);
+  };
+  return plat::rgb(channel(c[0]), channel(c[1]), channel(c[2]));
+}
+
+bool OverlayReaches(const IntPoint& position, const IntPoint& origin) {
+  const int64_t x = static_cast<int64_t>(position.x) - origin.x;
+  const int64_t y = static_cast<int64_t>(position.y) - origin.y;
+  return x >= 0 && x <= kViewWidth && y >= 0 && y <= kViewHeight;
+}
+
+void DrawMobileOverlay(const CMobileObject& mobile, bool isPlayer, plat::DeviceContext& dc, const IntPoint& origin,
+                       const plat::Point& offset) {
+  if (!mobile.HasComponents() || (mobile.GetFlags() & mobileflag::kPendingRemoval) != 0) return;
+  if (!OverlayReaches(mobile.GetPosition(), origin)) return;
+  const COutlineMgr* outline = mobile.GetCommittedOutline();
+  if (outline == nullptr) return;
+  const plat::Point oldOrg = dc.setWindowOrg({-offset.x, -offset.y});
+  const plat::Pen oldPen = dc.pen();
+
+  if (const HullRecord* hull = mobile.GetHull()) {
+    for (int s = 0; s < HullRecord::kSections; ++s) {
+      const CPolygon2D& section = outline->GetSectionPolygon(s);
+      std::vector<plat::Point> corners;
+      for (uint32_t i = 0; i < section.GetCount(); ++i) corners.push_back(Relative(section.GetPoint(i), origin));
+      const plat::Brush oldBrush = dc.selectBrush(plat::Brush::solid(SectionColour(s, hull->sections[static_cast<size_t>(s)])));
+      if (!corners.empty()) dc.polygon(corners);
+      dc.selectBrush(oldBrush);
+    }
+  }
+  const CPolygon2D& hullLine = outline->GetHullPolygon();
+  std::vector<plat::Point> line;
+  for (uint32_t i = 0; i < kOutlinePoints && i < hullLine.GetCount(); ++i) line.push_back(Relative(hullLine.GetPoint(i), origin));
+  dc.selectPen(plat::Pen::solid(kOutlineColour));
+  if (!line.empty()) dc.polyline(line);
+  if (const CWaypointRoute* route = mobile.GetRoute()) {
+    dc.selectPen(plat::Pen::solid(kRouteColour));
+    DrawRoute(*route, dc, origin);
+  }
+
+  if (isPlayer) {
+    dc.textOut(kSpeedAt.x, kSpeedAt.y, Printf("S(%d) =%6.2f", mobile.GetClassCode(), mobile.GetSpeedFactor() * 100.0));
+    dc.textOut(kAccelAt.x, kAccelAt.y, Printf("A(%d) =%6.2f", mobile.GetClassCode(), mobile.GetAccelFactor() * 100.0));
+    dc.textOut(kManoeuvreAt.x, kManoeuvreAt.y,
+               Printf("M(%d) =%6.2f", mobile.GetClassCode(), mobile.GetManoeuvreFactor() * 100.0));
+    dc.textOut(kLocationAt.x, kLocationAt.y, Printf("Loc(%d, %d)", mobile.GetPosition().x, mobile.GetPosition().y));
+  }
+  const plat::ColorRef oldBk = dc.setBkColor(kTextBackground);
+  const plat::BkMode oldMode = dc.setBkMode(plat::BkMode::Opaque);
+  if (!line.empty())
+    dc.textOut(line.front().x - kTextShift, line.front().y - kTextShift, Printf("%7.3f%%", mobile.GetDamage() * 100.0));
+  dc.setBkColor(oldBk);
+  dc.setBkMode(oldMode);
+
+  if (!mobile.IsAiControlled()) {
+    if (const TrailRecord* trail = mobile.GetTrail()) {
+      const int count = std::min<int>(trail->count, TrailRecord::kPoints);
+      std::vector<plat::Point> points;
+      for (int i = 0; i < count; ++i)
+        points.push_back(Relative({static_cast<double>(trail->points[static_cast<size_t>(i)].x),
+                                   static_cast<double>(trail->points[static_cast<size_t>(i)].y)},
+                                  origin));
+      const plat::ColorRef background = dc.bkColor();
+      if (points.size() > 1) {
+        dc.polyline(points);
+        Mark(dc, points.back(), kOldestTrailColour);
+      }
+      if (!points.empty()) Mark(dc, points.front(), kNewestTrailColour);
+      dc.setBkColor(background);
+    }
+  }
+  dc.selectPen(oldPen);
+  dc.setWindowOrg(oldOrg);
+}
+
+void DrawMobileOverlays(const CMobileContainer& mobiles, const CMobileObject* player, plat::DeviceContext& dc,
+                        const IntPoint& origin, const plat::Point& offset) {
+  for (int slot = CMobileContainer::kActiveSlots - 1; slot >= 0; --slot)
+    if (const CMobileObject* mobile = mobiles.GetActiveMobile(slot))
+      DrawMobileOverlay(*mobile, mobile == player, dc, origin, offset);
+}
+
+}  // namespace scene
