@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "scene/RouteDrawing.h"
+#include "sim/Behavior.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileRecords.h"
 #include "sim/OutlineMgr.h"
+#include "sim/SimContext.h"
 #include "sim/WaypointRoute.h"
 
 namespace scene {
@@ -27,7 +29,6 @@ constexpr plat::ColorRef kRouteColour{0x90F0F0};
 constexpr plat::ColorRef kTextBackground{0x400000};
 constexpr plat::ColorRef kOldestTrailColour{0x80106A};
 constexpr plat::ColorRef kNewestTrailColour{0x1E3AFE};
-constexpr int32_t kTrailMark = 5;
 constexpr int32_t kViewWidth = 640;
 constexpr int32_t kViewHeight = 480;
 constexpr int kOutlinePoints = 10;
@@ -53,11 +54,6 @@ std::string Printf(const char* format, auto... args) {
   return buffer;
 }
 
-void Mark(plat::DeviceContext& dc, const plat::Point& p, plat::ColorRef colour) {
-  const int32_t half = kTrailMark / 2;
-  dc.fillSolidRect({p.x - half, p.y - half, p.x - half + kTrailMark, p.y - half + kTrailMark}, colour);
-}
-
 }  // namespace
 
 plat::ColorRef SectionColour(int section, double integrity) {
@@ -75,8 +71,47 @@ bool OverlayReaches(const IntPoint& position, const IntPoint& origin) {
   return x >= 0 && x <= kViewWidth && y >= 0 && y <= kViewHeight;
 }
 
-void DrawMobileOverlay(const CMobileObject& mobile, bool isPlayer, plat::DeviceContext& dc, const IntPoint& origin,
-                       const plat::Point& offset) {
+BehaviourLines DescribeBehaviour(const CMobileObject& mobile, const CMobileContainer& mobiles) {
+  BehaviourLines lines;
+  const CBehavior* behaviour = mobile.GetBehavior();
+  if (behaviour == nullptr) return lines;
+  const int hard = static_cast<int>(mobile.GetLevel()) + 1;
+  auto shipName = [&mobiles](uint16_t id, const char* gone) -> std::string {
+    const CMobileObject* ship = mobiles.GetMobile(id);
+    return ship != nullptr && (ship->GetFlags() & mobileflag::kPendingRemoval) == 0 ? ship->GetName() : gone;
+  };
+  constexpr const char* kGone = "ship that just went down";
+  switch (behaviour->GetAction()) {
+    case Status: {
+      static constexpr std::array<const char*, 5> kModes = {"On a route", "following someone", "Hunting", "Evading",
+                                                            "Ambient"};
+      const uint32_t mode = behaviour->GetMode();
+      lines.action = Printf("I'm %d Hard!, and I'm %s", hard, mode < kModes.size() ? kModes[mode] : "Unknown behavior");
+      break;
+    }
+    case Defend: lines.action = Printf("I'm %d Hard!, Defending %s", hard, shipName(behaviour->GetFollowedId(), kGone).c_str()); break;
+    case Flee: lines.action = Printf("I'm %d Hard!, Fleeing from %s", hard, shipName(behaviour->GetTargetId(), kGone).c_str()); break;
+    case Target: {
+      static constexpr std::array<const char*, 4> kTactics = {"Rake Tactic", "Veyra Tactic", "Ramming Tactic",
+                                                              "LineOfBattle Tactic"};
+      const uint32_t tactic = behaviour->GetTactic();
+      lines.action = Printf("I'm %d Hard!, Targeting %s w/ %s", hard, shipName(behaviour->GetTargetId(), "None").c_str(),
+                            tactic < kTactics.size() ? kTactics[tactic] : "CircleJerk Tactic");
+      const int32_t shot = CBehavior::ShotSequenceEntry(CBehavior::TableLevel(mobile), behaviour->GetShotSequenceIndex());
+      const CMobileObject* target = mobiles.GetMobile(behaviour->GetTargetId());
+      const double distance =
+          target != nullptr ? GetWrappedDistance(mobile.GetPrecisePosition(), target->GetPrecisePosition()) : 0.0;
+      lines.shot = Printf("with %s  At %6.1fpix dist (%s)", shot == 0 ? "Ball" : shot == 2 ? "Chain" : "Grape", distance,
+                          distance < behaviour->GetFiringRange(1) ? "WITHIN RANGE" : "Not in range");
+      break;
+    }
+    default: lines.action = Printf("I'm %d Hard!, ERROR! Unknown Action State", hard); break;
+  }
+  return lines;
+}
+
+void DrawMobileOverlay(const CMobileObject& mobile, const CMobileContainer& mobiles, bool isPlayer,
+                       plat::DeviceContext& dc, const IntPoint& origin, const plat::Point& offset) {
   if (!mobile.HasComponents() || (mobile.GetFlags() & mobileflag::kPendingRemoval) != 0) return;
   if (!OverlayReaches(mobile.GetPosition(), origin)) return;
   const COutlineMgr* outline = mobile.GetCommittedOutline();
@@ -115,6 +150,12 @@ void DrawMobileOverlay(const CMobileObject& mobile, bool isPlayer, plat::DeviceC
   const plat::BkMode oldMode = dc.setBkMode(plat::BkMode::Opaque);
   if (!line.empty())
     dc.textOut(line.front().x - kTextShift, line.front().y - kTextShift, Printf("%7.3f%%", mobile.GetDamage() * 100.0));
+  if (mobile.IsAiControlled()) {
+    const BehaviourLines lines = DescribeBehaviour(mobile, mobiles);
+    const plat::Point at = Relative(mobile.GetPrecisePosition(), origin);
+    if (!lines.shot.empty()) dc.textOut(at.x - kTextShift, at.y + kTextShift, lines.shot);
+    if (!lines.action.empty()) dc.textOut(at.x - kTextShift, at.y - kTextShift, lines.action);
+  }
   dc.setBkColor(oldBk);
   dc.setBkMode(oldMode);
 
@@ -129,9 +170,9 @@ void DrawMobileOverlay(const CMobileObject& mobile, bool isPlayer, plat::DeviceC
       const plat::ColorRef background = dc.bkColor();
       if (points.size() > 1) {
         dc.polyline(points);
-        Mark(dc, points.back(), kOldestTrailColour);
+        DrawMark(dc, points.back(), kOldestTrailColour);
       }
-      if (!points.empty()) Mark(dc, points.front(), kNewestTrailColour);
+      if (!points.empty()) DrawMark(dc, points.front(), kNewestTrailColour);
       dc.setBkColor(background);
     }
   }
@@ -143,7 +184,7 @@ void DrawMobileOverlays(const CMobileContainer& mobiles, const CMobileObject* pl
                         const IntPoint& origin, const plat::Point& offset) {
   for (int slot = CMobileContainer::kActiveSlots - 1; slot >= 0; --slot)
     if (const CMobileObject* mobile = mobiles.GetActiveMobile(slot))
-      DrawMobileOverlay(*mobile, mobile == player, dc, origin, offset);
+      DrawMobileOverlay(*mobile, mobiles, mobile == player, dc, origin, offset);
 }
 
 }  // namespace scene

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/Geometry.h"
 #include "platform/DeviceContext.h"
@@ -20,10 +21,19 @@ plat::ColorRef SectionColour(int section, double integrity);
 // 640 x 480 of it, both ends included.
 bool OverlayReaches(const IntPoint& position, const IntPoint& origin);
 
+// What an AI mobile's overlay says of its behaviour: the line above it and, while it targets a
+// ship, the line of its next shot below it (empty otherwise). Names of ships are looked up in
+// the container; one that is gone "just went down".
+struct BehaviourLines {
+  std::string action;
+  std::string shot;
+};
+BehaviourLines DescribeBehaviour(const CMobileObject& mobile, const CMobileContainer& mobiles);
+
 // One mobile's overlay, world points taken relative to the origin and the drawing shifted by
 // the offset (the sea view's corner in the frame); the player's ship adds its factors.
-void DrawMobileOverlay(const CMobileObject& mobile, bool isPlayer, plat::DeviceContext& dc, const IntPoint& origin,
-                       const plat::Point& offset);
+void DrawMobileOverlay(const CMobileObject& mobile, const CMobileContainer& mobiles, bool isPlayer,
+                       plat::DeviceContext& dc, const IntPoint& origin, const plat::Point& offset);
 
 // Every active mobile's overlay, from the last slot down to the first.
 void DrawMobileOverlays(const CMobileContainer& mobiles, const CMobileObject* player, plat::DeviceContext& dc,

@@ -13,6 +13,7 @@
 #include "core/Mission.h"
 #include "graphics/Dib.h"
 #include "scene/MobileOverlay.h"
+#include "sim/Behavior.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/SimContext.h"
@@ -44,6 +45,53 @@ TEST(MobileOverlay, AMobileIsDrawnUpToTheViewsFarCornerIncluded) {
   EXPECT_FALSE(scene::OverlayReaches({1000 + 641, 2000}, origin));
   EXPECT_FALSE(scene::OverlayReaches({999, 2000}, origin));
   EXPECT_FALSE(scene::OverlayReaches({1000, 2000 + 481}, origin));
+}
+
+struct OverlayAtSea : harness::CampaignFixture {
+  void SetUp() override {
+    CampaignFixture::SetUp();
+    Play(0, 1);
+    game.flow.loading = 0;
+    game.ShowSeaView();
+  }
+};
+
+TEST_F(OverlayAtSea, AnAiMobileSaysWhatItsBehaviourIsDoing) {
+  CMobileObject* ai = nullptr;
+  for (int slot = 0; slot < CMobileContainer::kActiveSlots && ai == nullptr; ++slot) {
+    CMobileObject* m = game.Mobiles()->GetActiveMobile(slot);
+    if (m != nullptr && m->IsAiControlled() && m->GetBehavior() != nullptr) ai = m;
+  }
+  ASSERT_NE(ai, nullptr) << "the mission has an AI ship";
+  CBehavior& behaviour = *ai->GetBehavior();
+  const std::string hard = "I'm " + std::to_string(ai->GetLevel() + 1) + " Hard!, ";
+  struct Case {
+    uint32_t mode;
+    uint32_t action;
+    std::string text;
+  };
+  const Case cases[] = {
+      {Route, Status, hard + "and I'm On a route"},
+      {Evade, Status, hard + "and I'm Evading"},
+      {7, Status, hard + "and I'm Unknown behavior"},
+      {Route, 9, hard + "ERROR! Unknown Action State"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    behaviour.SetModeAndAction(c.mode, c.action);
+    const scene::BehaviourLines lines = scene::DescribeBehaviour(*ai, *game.Mobiles());
+    EXPECT_EQ(lines.action, c.text);
+    EXPECT_EQ(lines.shot, "");
+  }
+  // A target that is not there (never made, or sunk and gone).
+  ASSERT_EQ(game.Mobiles()->GetMobile(0xFFF0), nullptr);
+  behaviour.SetModeAndAction(Hunt, Target);
+  ASSERT_TRUE(behaviour.SetTarget(0xFFF0, false, 0));
+  const scene::BehaviourLines target = scene::DescribeBehaviour(*ai, *game.Mobiles());
+  EXPECT_EQ(target.action.rfind(hard + "Targeting None w/ ", 0), 0u) << target.action;
+  EXPECT_NE(target.shot.find("At    0.0pix dist"), std::string::npos) << target.shot;
+  behaviour.SetModeAndAction(Hunt, Flee);
+  EXPECT_EQ(scene::DescribeBehaviour(*ai, *game.Mobiles()).action, hard + "Fleeing from ship that just went down");
 }
 
 // The state of every active mobile and the game random table.
