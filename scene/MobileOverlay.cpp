@@ -9,6 +9,7 @@
 
 #include "scene/RouteDrawing.h"
 #include "sim/Behavior.h"
+#include "sim/Launch.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileRecords.h"
@@ -32,6 +33,12 @@ constexpr plat::ColorRef kNewestTrailColour{0x1E3AFE};
 constexpr int32_t kViewWidth = 640;
 constexpr int32_t kViewHeight = 480;
 constexpr int kOutlinePoints = 10;
+constexpr plat::ColorRef kSailLineColour = plat::rgb(64, 96, 255);
+struct SailLine {
+  uint32_t point;  // of the hull outline
+  double perSail;  // how far out, per unit of sail set
+};
+constexpr std::array<SailLine, 6> kSailLines = {{{0, 1.5}, {1, 0.75}, {9, 0.75}, {4, 0.25}, {6, 0.25}, {5, 0.5}}};
 constexpr plat::Point kSpeedAt{416, 360};
 constexpr plat::Point kAccelAt{416, 340};
 constexpr plat::Point kManoeuvreAt{416, 320};
@@ -113,11 +120,30 @@ BehaviourLines DescribeBehaviour(const CMobileObject& mobile, const CMobileConta
 void DrawMobileOverlay(const CMobileObject& mobile, const CMobileContainer& mobiles, bool isPlayer,
                        plat::DeviceContext& dc, const IntPoint& origin, const plat::Point& offset) {
   if (!mobile.HasComponents() || (mobile.GetFlags() & mobileflag::kPendingRemoval) != 0) return;
+  // A launch aboard its ship is not drawn.
+  if (const CLaunch* launch = mobile.AsLaunch(); launch != nullptr && !launch->IsAway()) return;
   if (!OverlayReaches(mobile.GetPosition(), origin)) return;
   const COutlineMgr* outline = mobile.GetCommittedOutline();
   if (outline == nullptr) return;
   const plat::Point oldOrg = dc.setWindowOrg({-offset.x, -offset.y});
   const plat::Pen oldPen = dc.pen();
+
+  // A sailing ship's sail lines: from six outline points outward, the longer the more sail.
+  if (mobile.AsSailingShip() != nullptr) {
+    const CPolygon2D& hull = outline->GetHullPolygon();
+    const double s = mobile.GetSailSetting();
+    const DoublePoint centre = mobile.GetPrecisePosition();
+    dc.selectPen(plat::Pen::solid(kSailLineColour));
+    for (const SailLine& sail : kSailLines) {
+      if (sail.point >= hull.GetCount()) continue;
+      const DoublePoint& p = hull.GetPoint(sail.point);
+      const double factor = 1.0 + sail.perSail * s;
+      const DoublePoint end{centre.x + (p.x - centre.x) * factor, centre.y + (p.y - centre.y) * factor};
+      const std::array<plat::Point, 2> stroke = {Relative(p, origin), Relative(end, origin)};
+      dc.polyline(stroke);
+    }
+    dc.selectPen(oldPen);
+  }
 
   if (const HullRecord* hull = mobile.GetHull()) {
     for (int s = 0; s < HullRecord::kSections; ++s) {
