@@ -10,6 +10,7 @@
 #include "audio/Mixer.h"
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
+#include "core/CheatKeys.h"
 #include "core/GameApp.h"
 #include "core/GameDisplay.h"
 #include "core/GameOptions.h"
@@ -281,6 +282,9 @@ class CGame {
 
   // --- Ticks and frames -------------------------------------------------------------------
   void ProcessTick(uint32_t tickNumber);
+  // Polls the cheat keys and applies a completed cheat; from every tick's simulation step, and
+  // only in single player.
+  void ApplyCheat();
   // The complemented checksum of the state after the last completed tick, which every peer of a
   // network game reports with that tick's number.
   uint32_t ComputeStateChecksum() const;
@@ -349,6 +353,8 @@ class CGame {
   std::unique_ptr<CGameSeaHost> seaHost_;
   CRandomTable random_;
   SimContext sim_;
+  // The cheat keys' progress, kept from game to game.
+  CCheatKeys cheatKeys_;
   std::unique_ptr<ScopedSimContext> simScope_;
 
   // The per-game objects, made by CreateWorld and deleted by DestroyWorld in a fixed order.

@@ -32,8 +32,6 @@ constexpr const char* kMenToGunsDarn[] = {"Darn Dialog\\Men_to_guns1.wav", "Darn
 constexpr const char* kFireAnglish[] = {"Anglish Dialog\\Fire1.wav", "Anglish Dialog\\Fire2.wav", "Anglish Dialog\\Fire3.wav"};
 constexpr const char* kFireDarn[] = {"Darn Dialog\\Fire1.wav", "Darn Dialog\\Fire2.wav", "Darn Dialog\\Fire3.wav"};
 
-constexpr uint8_t kInstantReload = 0x01;
-
 constexpr uint32_t kBackBufferWidth = 640;
 constexpr int32_t kBackBufferHeight = 480;
 constexpr plat::ColorRef kBackBufferBackground = plat::rgb(0, 0, 129);
@@ -121,7 +119,7 @@ void CGame::CreateWorld() {
   mobileGraphics_->Context().Attach(mobiles_.get(), world_.get(), hullHandler_.get(), partsHandler_.get(),
                                     &options.word, DataFolder());
   toolTip_ = std::make_unique<HudToolTip>();
-  if (IsNetworkGame()) sim_.rules.cheatFlags = static_cast<uint8_t>(sim_.rules.cheatFlags & ~kInstantReload);
+  if (IsNetworkGame()) sim_.rules.cheatFlags = static_cast<uint8_t>(sim_.rules.cheatFlags & ~cheat::kInstantReload);
   if (voicesLoaded_ == 0) {
     voicesLoaded_ = 1;
     const std::string sounds = DataFolder() + "Sounds\\";

@@ -12,7 +12,8 @@ namespace {
 // refused the tick: it then has no effect at all, not even the frame's tick-done flag.
 bool RunSimulationStep(CGame& game, uint32_t tickNumber) {
   if (game.IsMissionHalted() || game.Mission() == nullptr) return true;
-  // The cheat keys are polled here, on every tick message, refused ones included, once they exist.
+  // The cheat keys are polled here, on every tick message, refused ones included.
+  game.ApplyCheat();
   if (game.IsNetworkGame()) {
     // Only the host's next numbered tick runs; a repeated or skipped number is dropped, not
     // queued, and the local timer's tick 0 never passes. Missing ticks are the network's to

@@ -23,13 +23,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string SaveFolderLocation() {
-  std::string base = plat::programFilesFolder();
-  for (char& c : base)
-    if (c == '/') c = '\\';
-  while (!base.empty() && base.back() == '\\') base.pop_back();
-  return base + "\\Marrowgate\\Saltreach\\Save\\";
-}
+std::string SaveFolderLocation() { return plat::saveFolderLocation(); }
 
 std::string GetSaveFolder() {
   // Folders that exist in another case are taken as they are.

@@ -20,11 +20,14 @@ class Timers;
 namespace mb {
 constexpr uint32_t Ok = 0x00;
 constexpr uint32_t OkCancel = 0x01;
+constexpr uint32_t YesNoCancel = 0x03;
 constexpr uint32_t YesNo = 0x04;
 constexpr uint32_t IconStop = 0x10;
 constexpr uint32_t IconQuestion = 0x20;
 constexpr uint32_t IconExclamation = 0x30;
 constexpr uint32_t IconInformation = 0x40;
+// The third button is the default (Return presses it).
+constexpr uint32_t DefaultButton3 = 0x200;
 constexpr int AnswerOk = 1;
 constexpr int AnswerCancel = 2;
 constexpr int AnswerYes = 6;
@@ -33,7 +36,8 @@ constexpr int AnswerNo = 7;
 constexpr int escapeAnswer(uint32_t flags) {
   switch (flags & 0x0F) {
     case YesNo: return AnswerNo;
-    case OkCancel: return AnswerCancel;
+    case OkCancel:
+    case YesNoCancel: return AnswerCancel;
     default: return AnswerOk;
   }
 }

@@ -393,6 +393,43 @@ std::string configHome() { return envOrHome("XDG_CONFIG_HOME", "/.config"); }
 std::string dataHome() { return envOrHome("XDG_DATA_HOME", "/.local/share"); }
 std::string programFilesFolder() { return dataHome(); }
 
+std::string saveFolderLocation() {
+  std::string base = programFilesFolder();
+  for (char& c : base)
+    if (c == '/') c = '\\';
+  while (!base.empty() && base.back() == '\\') base.pop_back();
+  return base + "\\Marrowgate\\Saltreach\\Save\\";
+}
+
+bool removeFolderOfFiles(std::string_view folder) {
+  auto resolved = resolvePath(folder);
+  if (!resolved) return false;
+  std::string native = *resolved;
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  // O_NOFOLLOW: a save folder that is a link is never entered.
+  const int dirFd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dirFd < 0) return false;
+  DIR* dir = ::fdopendir(dirFd);
+  if (dir == nullptr) {
+    ::close(dirFd);
+    return false;
+  }
+  std::vector<std::string> names;
+  while (dirent* entry = ::readdir(dir))
+    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+  bool allDeleted = true;
+  for (const std::string& name : names) {
+    struct stat st {};
+    const bool regular = ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    if (!regular || nextOperation() != Fate::kDo || ::unlinkat(dirFd, name.c_str(), 0) != 0) allDeleted = false;
+  }
+  ::closedir(dir);
+  // rmdir never follows a link in the last component.
+  const bool removed = nextOperation() == Fate::kDo && ::rmdir(native.c_str()) == 0;
+  if (removed) syncFolder(parentFolder(native));
+  return allDeleted && removed;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 File::~File() { close(); }

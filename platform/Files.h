@@ -84,6 +84,16 @@ std::string dataHome();
 // The folder that stands in for "Program Files" on the highest-lettered fixed drive: the
 // user's data folder, so the game's save folder lands in <data home>/<maker>/<title>/Save/.
 std::string programFilesFolder();
+// The game's save folder, in the game's desktop form ending in a backslash:
+// programFilesFolder() + "\\Marrowgate\\Saltreach\\Save\\". Here because two programs share
+// it: the game, which makes and fills it, and its uninstaller, which may delete it.
+std::string saveFolderLocation();
+
+// Deletes the regular files of a folder (not those whose names begin with ".") and then the
+// folder itself, never following a link: a link, a sub-folder or any other entry is left where
+// it is and counts as a failure, as does a folder that is itself a link. Goes on past a failed
+// deletion; false when any deletion or the folder's removal failed.
+bool removeFolderOfFiles(std::string_view folder);
 
 // An open file for binary reading with a position, as the archives keep one for their life.
 class File {

@@ -1,9 +1,15 @@
 // Facts about the running process and machine, from the operating system.
 #include "platform/Process.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+
+extern char** environ;
 
 namespace plat {
 
@@ -24,6 +30,52 @@ uint64_t physicalMemoryAvailable() {
   long pages = ::sysconf(_SC_AVPHYS_PAGES);
   long size = ::sysconf(_SC_PAGESIZE);
   return pages > 0 && size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) : 0;
+}
+
+std::vector<std::string> splitCommandLine(std::string_view commandLine) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (char c : commandLine) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word.push_back(c);
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
+int startProgram(const std::vector<std::string>& words, std::string* error) {
+  if (words.empty() || words.front().empty()) {
+    if (error != nullptr) *error = "no program named";
+    return -1;
+  }
+  std::vector<char*> argv;
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  pid_t id = -1;
+  const int failed = ::posix_spawnp(&id, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (failed != 0) {
+    if (error != nullptr) *error = std::strerror(failed);
+    return -1;
+  }
+  return static_cast<int>(id);
+}
+
+int waitForProgram(int id) {
+  int status = 0;
+  while (::waitpid(static_cast<pid_t>(id), &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace plat

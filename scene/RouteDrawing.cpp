@@ -23,12 +23,12 @@ int32_t Relative(int32_t v, int32_t origin) {
   return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(v) - origin, -kFarOff, kFarOff));
 }
 
-void Mark(plat::DeviceContext& dc, const plat::Point& p, plat::ColorRef colour) {
+}  // namespace
+
+void DrawMark(plat::DeviceContext& dc, const plat::Point& p, plat::ColorRef colour) {
   const int32_t half = kMarkSize / 2;
   dc.fillSolidRect({p.x - half, p.y - half, p.x - half + kMarkSize, p.y - half + kMarkSize}, colour);
 }
-
-}  // namespace
 
 bool DrawRoute(const CWaypointRoute& route, plat::DeviceContext& dc, const IntPoint& origin) {
   if (route.GetCount() < 2) return true;
@@ -40,8 +40,8 @@ bool DrawRoute(const CWaypointRoute& route, plat::DeviceContext& dc, const IntPo
   if (!dc.polyline(line)) return false;
   // Filling a solid rectangle leaves its colour as the background colour.
   const plat::ColorRef background = dc.bkColor();
-  Mark(dc, line.front(), kFirstPointColour);
-  Mark(dc, line.back(), kLastPointColour);
+  DrawMark(dc, line.front(), kFirstPointColour);
+  DrawMark(dc, line.back(), kLastPointColour);
   dc.setBkColor(background);
   return true;
 }

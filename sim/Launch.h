@@ -44,6 +44,7 @@ class CLaunch : public CMobileObject {
   ~CLaunch() override;
 
   CLaunch* AsLaunch() override { return this; }
+  const CLaunch* AsLaunch() const override { return this; }
 
   // --- Virtual operations ---------------------------------------------------------------------
   // Aboard, nothing; otherwise the behaviour's route and the trip's steps, the drive and the

@@ -158,6 +158,7 @@ class CMobileObject {
   virtual CMobileWithSails* AsSailingShip() { return nullptr; }
   virtual const CMobileWithSails* AsSailingShip() const { return nullptr; }
   virtual CLaunch* AsLaunch() { return nullptr; }
+  virtual const CLaunch* AsLaunch() const { return nullptr; }
   int32_t GetLevel() const { return levelByte_ & 0x0F; }
   int32_t GetReach() const { return levelByte_ >> 4; }
   uint16_t GetWakeRange() const { return wakeRange_; }

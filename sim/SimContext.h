@@ -16,6 +16,16 @@ class CMobileWithSails;
 class CProjectileList;
 class CWorld;
 
+// The cheat flag bits (SimRules::cheatFlags), which the cheat keys toggle.
+namespace cheat {
+inline constexpr uint8_t kInstantReload = 0x01;
+inline constexpr uint8_t kRakeShots = 0x02;
+inline constexpr uint8_t kLandAndShipCollision = 0x04;
+inline constexpr uint8_t kShotCollision = 0x08;
+inline constexpr uint8_t kOutboardMotor = 0x10;
+inline constexpr uint8_t kDebugInfo = 0x20;
+}  // namespace cheat
+
 // What the game decides for a whole game and the simulation obeys.
 struct SimRules {
   bool networkGame = false;

@@ -14,6 +14,7 @@
 #include "graphics/Viewport.h"
 #include "scene/LandView.h"
 #include "scene/MobileGraphicMgr.h"
+#include "scene/MobileOverlay.h"
 #include "scene/ShipDamageShows.h"
 #include "scene/ShotDrawing.h"
 #include "platform/System.h"
@@ -272,7 +273,13 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
   } else if ((options & GameOptions::kRemBars) != 0) {
     DrawRemBars(frame);
   }
-  if (debugInfo) DrawDebugOverlay(frame);
+  if (debugInfo) {
+    if (frame.isSelected() && game_.Mobiles() != nullptr) {
+      plat::DeviceContext dc = frame.memoryDC();
+      scene::DrawMobileOverlays(*game_.Mobiles(), game_.PlayerMobile(), dc, origin, {SeaViewRect.left, SeaViewRect.top});
+    }
+    DrawDebugOverlay(frame);
+  }
   DrawDamagePopup(frame);
   if (mouse != nullptr && tip.claimed == 0 && FillHoverTip(*mouse, origin, tip)) {
     tip.rect = SeaViewTipRect(*mouse, tip.text.size());
