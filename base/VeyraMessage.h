@@ -48,6 +48,8 @@ enum GameMessageType : uint32_t {
   LAUNCH_TO_SHIP = 0x8033,
   LAUNCH_MARINES = 0x8034,
   LAUNCH_RECALL = 0x8035,
+  // A standing order of the resource panel's officer pages for a ship's crew.
+  CREW_ORDER = 0x8036,
 };
 // The first and last of the launch's orders.
 constexpr uint32_t kFirstLaunchMessage = LAUNCH_CARGO;
@@ -137,6 +139,8 @@ class CVM_LaunchToPort final : public CVeyraMessageOf<LAUNCH_TO_PORT> { using CV
 class CVM_LaunchToShip final : public CVeyraMessageOf<LAUNCH_TO_SHIP> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LaunchMarines final : public CVeyraMessageOf<LAUNCH_MARINES> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LaunchRecall final : public CVeyraMessageOf<LAUNCH_RECALL> { using CVeyraMessageOf::CVeyraMessageOf; };
+// First word id << 16 of the ship; the second word the words::CrewOrder layout.
+class CVM_CrewOrder final : public CVeyraMessageOf<CREW_ORDER> { using CVeyraMessageOf::CVeyraMessageOf; };
 
 // --- Word layouts ----------------------------------------------------------------------------
 // Every field is decoded with the shift and mask of its layout; a field that indexes a table is
@@ -280,6 +284,15 @@ uint32_t EncodeLaunchCargo(const LaunchCargo& fields);
 // LAUNCH_TO_PORT and LAUNCH_MARINES second word: a port index in bits 0-15; this one names none.
 constexpr uint16_t kNoPortTarget = 0xFFFF;
 constexpr uint32_t kLaunchRecallWord = 0x7FFFFFFF;
+
+// CREW_ORDER second word: which standing order (the crew conditions' order numbers) and its level.
+struct CrewOrder {
+  uint8_t order = 0;  // bits 0-7
+  uint8_t level = 0;  // bits 8-15
+  friend bool operator==(const CrewOrder&, const CrewOrder&) = default;
+};
+CrewOrder DecodeCrewOrder(uint32_t word);
+uint32_t EncodeCrewOrder(const CrewOrder& fields);
 
 // PAUSE_GAME and RESUME_GAME second word.
 constexpr uint32_t kPauseDrawing = 0x1;

@@ -54,6 +54,7 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnLaunchToShip>(LAUNCH_TO_SHIP),
       plat::on<&CMainFrame::OnLaunchMarines>(LAUNCH_MARINES),
       plat::on<&CMainFrame::OnLaunchRecall>(LAUNCH_RECALL),
+      plat::on<&CMainFrame::OnCrewOrder>(CREW_ORDER),
       plat::on<&CMainFrame::OnStartSinglePlayerGame>(START_SINGLE_PLAYER_GAME),
       plat::on<&CMainFrame::OnInitMission>(INIT_MISSION),
       plat::on<&CMainFrame::OnStartGameTicking>(START_GAME_TICKING),

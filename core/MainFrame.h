@@ -160,6 +160,7 @@ class CMainFrame : public plat::Window {
   intptr_t OnLaunchToShip(uint32_t first, uint32_t other);
   intptr_t OnLaunchMarines(uint32_t first, uint32_t port);
   intptr_t OnLaunchRecall(uint32_t first, uint32_t second);
+  intptr_t OnCrewOrder(uint32_t first, uint32_t second);
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;

@@ -75,6 +75,7 @@ const char* CMessageRouter::NameOfType(uint32_t type) {
   };
   static_assert(std::size(kLaunchNames) == kLastLaunchMessage - kFirstLaunchMessage + 1);
   if (type >= kFirstLaunchMessage && type <= kLastLaunchMessage) return kLaunchNames[type - kFirstLaunchMessage];
+  if (type == CREW_ORDER) return "CREW_ORDER";
   if (type < CMD_TICK || type > RESUME_GAME) return "Unknown Message";
   const char* name = kNames[type - CMD_TICK];
   return name != nullptr ? name : "Unknown Message";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/VeyraMessage.h"
 #include "core/Game.h"
 #include "core/HudToolTip.h"
 #include "core/MainFrame.h"
@@ -288,51 +289,54 @@ void CResourceWnd::DrawPayPage(CDib& frame) {
   DrawButtonRow(frame, kLastRow, "View Cargo", kNormal, plat::dt::Center);
 }
 
+void CResourceWnd::SendCrewOrder(uint8_t order, int level) {
+  const CMobileWithSails* ship = game_.PlayerSailShip();
+  if (ship == nullptr || ship->GetCrewConditions() == nullptr) return;
+  game_.PostGameMessage(CVM_CrewOrder(ship->GetId(), words::EncodeCrewOrder({order, static_cast<uint8_t>(level)})));
+}
+
 void CResourceWnd::ClickOfficerPage(int row) {
   if (row >= 4 && row <= 7) {
     SayOfficerText(PageOf(page_).topic);
     return;
   }
-  CMobileWithSails* ship = game_.PlayerSailShip();
-  CCrewConditions* orders = ship != nullptr ? ship->GetCrewConditions() : nullptr;
-  const auto level = static_cast<uint32_t>(row);
+  using Order = CCrewConditions::Order;
   switch (page_) {
     case kProvisions:
       if (row == 10 || row == 11) provisionsView_ = static_cast<uint8_t>(row - 10);
-      else if (row >= 12 && row <= 16 && orders != nullptr) {
-        if (provisionsView_ == 0) orders->SetLuxuries(level - 12);
-        else orders->SetRations(level - 12);
-      } else if (row >= 17 && row <= 20) SayOfficerText(kCookTopic);
+      else if (row >= 12 && row <= 16) SendCrewOrder(provisionsView_ == 0 ? Order::kOrderLuxuries : Order::kOrderRations, row - 12);
+      else if (row >= 17 && row <= 20) SayOfficerText(kCookTopic);
       else if (row == kLastRow) ViewCargo();
       return;
     case kCrewCondition:
       if (row == 11) upgradesView_ = upgradesView_ == 0 ? 1 : 0;
       else if (row == kLastRow && upgradesView_ == 1) ViewCargo();
       return;
-    case kSailing:
     case kRepair:
-      if (row >= 15 && row <= 18 && orders != nullptr) {
-        // The repair priority travels as a game message through the record's setter.
-        if (page_ == kRepair) orders->SetRepairPriority(level - 15);
-        else orders->SetSailType(level - 15);
+      if (row >= 15 && row <= 18) {
+        // The repair priority's setter sends the repair emphasis as its own game message.
+        CMobileWithSails* ship = game_.PlayerSailShip();
+        if (CCrewConditions* orders = ship != nullptr ? ship->GetCrewConditions() : nullptr)
+          orders->SetRepairPriority(static_cast<uint32_t>(row - 15));
       } else if (row == kLastRow) ViewCargo();
       return;
-    case kMarines:
+    case kSailing:
+      // Row 18 asks for sail type 3, which the order refuses.
+      if (row >= 15 && row <= 18) SendCrewOrder(Order::kOrderSailType, row - 15);
+      else if (row == kLastRow) ViewCargo();
+      return;
+    case kMarines: {
+      static constexpr uint8_t kViewOrders[] = {Order::kOrderDiscipline, Order::kOrderPatrol, Order::kOrderDutyHours,
+                                                Order::kOrderStarting};
       if (row >= 9 && row <= 12) disciplineView_ = static_cast<uint8_t>(row - 9);
-      else if (row >= 13 && row <= 17 && orders != nullptr) {
-        const uint32_t value = level - 13;
-        if (disciplineView_ == 0) orders->SetDiscipline(value);
-        else if (disciplineView_ == 1) orders->SetPatrolFrequency(value);
-        else if (disciplineView_ == 2) orders->SetDutyHours(value);
-        else orders->SetStarting(value);
-      } else if (row == kLastRow) ViewCargo();
+      else if (row >= 13 && row <= 17) SendCrewOrder(kViewOrders[disciplineView_ & 3], row - 13);
+      else if (row == kLastRow) ViewCargo();
       return;
+    }
     case kPay:
       if (row == 10 || row == 11) payView_ = static_cast<uint8_t>(row - 10);
-      else if (row >= 12 && row <= 16 && orders != nullptr) {
-        if (payView_ == 0) orders->SetWages(level - 12);
-        else orders->SetPrizeMoney(level - 12);
-      } else if (row == kLastRow) ViewCargo();
+      else if (row >= 12 && row <= 16) SendCrewOrder(payView_ == 0 ? Order::kOrderWages : Order::kOrderPrizeMoney, row - 12);
+      else if (row == kLastRow) ViewCargo();
       return;
     default: return;
   }

@@ -153,6 +153,8 @@ class CResourceWnd : public plat::Window {
   void DrawPayPage(CDib& frame);
   void ClickCaptainsMenu(int row, int x);
   void ClickOfficerPage(int row);
+  // A standing order for the player's ship as a game message; nothing without its orders record.
+  void SendCrewOrder(uint8_t order, int level);
   void ViewCargo();
   void AbandonShip();
 

@@ -42,6 +42,7 @@ struct ResourcePanel : playtest::PlayWindows {
     orders = ship->GetCrewConditions();
     ASSERT_NE(orders, nullptr);
     recorded.push_back(REPAIR_CREW_EMPHASIS);
+    recorded.push_back(CREW_ORDER);
     recorded.push_back(plat::msg::Command);
   }
   // A click on a panel row (at x within the panel) through the platform's input.
@@ -156,7 +157,12 @@ TEST_F(ResourcePanel, TheOfficersOrdersChangeTheCrewsConditionsRecord) {
     ClickRow(c.row);
     EXPECT_EQ(c.read(*orders), c.expected);
   }
-  // Only the repair priority travels as a game message, with the ship's id and the priority.
+  // Every order but the repair priority is a crew order for the ship, one a click (the refused
+  // sail type too); the repair priority sends the repair emphasis with the ship's id.
+  const auto crewOrders = std::count_if(posted.begin(), posted.end(), [&](const plat::Message& m) {
+    return m.id == CREW_ORDER && m.w == First();
+  });
+  EXPECT_EQ(crewOrders, 10);
   const auto emphasis = std::find_if(posted.begin(), posted.end(), [](const plat::Message& m) { return m.id == REPAIR_CREW_EMPHASIS; });
   ASSERT_NE(emphasis, posted.end());
   EXPECT_EQ(emphasis->l, 3u);
