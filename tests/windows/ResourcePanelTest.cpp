@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Baggage.h"
+#include "core/HudToolTip.h"
 #include "core/Mission.h"
 #include "platform/CrtRandom.h"
 #include "resources/Resources.h"
@@ -128,6 +129,34 @@ TEST_F(ResourcePanel, EachCellOfTheCaptainsMenuOpensItsOfficersPage) {
   EXPECT_NE(std::find(commands.begin(), commands.end(), res::kCommandAbandonShip), commands.end());
 }
 
+TEST_F(ResourcePanel, TheHoveredCellOfTheCaptainsMenuIsLitAndItsTitleTipOpensAboveTheMouse) {
+  Open(kCaptainsMenu);
+  struct Case {
+    plat::Point at;  // in the panel
+    const char* tip;  // none when null
+  };
+  const Case cases[] = {{{10, 70}, "1st Lt."}, {{70, 100}, "Master"}, {{100, 319}, "Cook"}, {{10, 320}, nullptr},
+                        {{10, 40}, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at.y);
+    const plat::Point mouse{kPanelRect.left + c.at.x, kPanelRect.top + c.at.y};
+    h.system().setCursorPos(mouse);
+    HudToolTip& tip = *game.ToolTip();
+    tip.claimed = 0;
+    tip.text.clear();
+    frame.FillRect(0, 0, 640, 480, 0, 0, 0);
+    h.windows().DrawResource(frame, &mouse, tip);
+    if (c.tip == nullptr) {
+      EXPECT_EQ(tip.claimed, 0);
+      continue;
+    }
+    EXPECT_EQ(tip.claimed, 1);
+    EXPECT_EQ(tip.text, c.tip);
+    const int n = static_cast<int>(std::string(c.tip).size());
+    EXPECT_EQ(tip.rect, (plat::Rect{mouse.x, mouse.y - 12, mouse.x + 5 * n, mouse.y}));
+  }
+}
+
 TEST_F(ResourcePanel, TheOfficersOrdersChangeTheCrewsConditionsRecord) {
   struct Case {
     const char* what;
@@ -166,6 +195,18 @@ TEST_F(ResourcePanel, TheOfficersOrdersChangeTheCrewsConditionsRecord) {
   const auto emphasis = std::find_if(posted.begin(), posted.end(), [](const plat::Message& m) { return m.id == REPAIR_CREW_EMPHASIS; });
   ASSERT_NE(emphasis, posted.end());
   EXPECT_EQ(emphasis->l, 3u);
+}
+
+TEST_F(ResourcePanel, TheClerksWagesReachTheCrewsMoraleInTheTicks) {
+  Open(kPay);
+  float targets[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    ClickRow(i == 0 ? 12 : 16);  // "Slave", then "Princely"
+    // The ship's ticks: the targets are worked out anew on every eighth.
+    for (int tick = 0; tick < 8; ++tick) orders->UpdateRatings();
+    targets[i] = orders->GetTarget(2);
+  }
+  EXPECT_LT(targets[0], targets[1]);
 }
 
 TEST_F(ResourcePanel, OrderClicksWithoutASailingShipDoNothing) {
