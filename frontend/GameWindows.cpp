@@ -229,8 +229,7 @@ bool CGameWindows::OnPlayWindowCommand(uint32_t id) {
   return false;
 }
 
-// The resource panel is not built yet, nor the radar's move into the dialogs: they take these
-// calls when they come.
+// The radar's move into the dialogs is not built yet: it takes the parent calls when it comes.
 void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
   if (window == PlayWindow::ShipControl) {
     if (shipControl_ == nullptr || !shipControl_->exists()) return;
