@@ -69,6 +69,12 @@ uint32_t EncodeLaunchCargo(const LaunchCargo& fields) {
   return Place(fields.kind, 0, 8) | Place(fields.crates, 8, 8) | Place(fields.toReceive ? 1 : 0, 16, 1);
 }
 
+CrewOrder DecodeCrewOrder(uint32_t word) {
+  return {static_cast<uint8_t>(Bits(word, 0, 8)), static_cast<uint8_t>(Bits(word, 8, 8))};
+}
+
+uint32_t EncodeCrewOrder(const CrewOrder& fields) { return Place(fields.order, 0, 8) | Place(fields.level, 8, 8); }
+
 ConnOpened DecodeConnOpened(uint32_t word) {
   return {static_cast<uint8_t>(Bits(word, 0, 8)), static_cast<uint8_t>(Bits(word, 8, 8)), Bits(word, 16, 1) != 0};
 }

@@ -49,6 +49,8 @@ enum GameMessageType : uint32_t {
   LAUNCH_TO_SHIP = 0x8033,
   LAUNCH_MARINES = 0x8034,
   LAUNCH_RECALL = 0x8035,
+  // A standing order of the resource panel's officer pages for a ship's crew.
+  CREW_ORDER = 0x8036,
   // The cargo dialog's and the ship-yard's orders.
   CARGO_THROW_OVERBOARD = 0x8040,
   SHIPYARD_ORDER = 0x8041,
@@ -144,6 +146,8 @@ class CVM_LaunchToPort final : public CVeyraMessageOf<LAUNCH_TO_PORT> { using CV
 class CVM_LaunchToShip final : public CVeyraMessageOf<LAUNCH_TO_SHIP> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LaunchMarines final : public CVeyraMessageOf<LAUNCH_MARINES> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LaunchRecall final : public CVeyraMessageOf<LAUNCH_RECALL> { using CVeyraMessageOf::CVeyraMessageOf; };
+// First word id << 16 of the ship; the second word the words::CrewOrder layout.
+class CVM_CrewOrder final : public CVeyraMessageOf<CREW_ORDER> { using CVeyraMessageOf::CVeyraMessageOf; };
 // CARGO_THROW_OVERBOARD: first word id << 16 of the ship; second word the words::CargoThrow
 // layout (the crates of one category's list, by their cells, to go over the side).
 class CVM_CargoThrowOverboard final : public CVeyraMessageOf<CARGO_THROW_OVERBOARD> { using CVeyraMessageOf::CVeyraMessageOf; };
@@ -294,6 +298,14 @@ uint32_t EncodeLaunchCargo(const LaunchCargo& fields);
 constexpr uint16_t kNoPortTarget = 0xFFFF;
 constexpr uint32_t kLaunchRecallWord = 0x7FFFFFFF;
 
+// CREW_ORDER second word: which standing order (the crew conditions' order numbers) and its level.
+struct CrewOrder {
+  uint8_t order = 0;  // bits 0-7
+  uint8_t level = 0;  // bits 8-15
+  friend bool operator==(const CrewOrder&, const CrewOrder&) = default;
+};
+CrewOrder DecodeCrewOrder(uint32_t word);
+uint32_t EncodeCrewOrder(const CrewOrder& fields);
 // CARGO_THROW_OVERBOARD second word: a cargo list (category 0..4) in bits 0-2 and one bit a
 // cell of the cargo dialog's 28 (crate number cell of that list, counted from its head) in
 // bits 3-30.

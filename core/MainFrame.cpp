@@ -53,6 +53,7 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnLaunchToShip>(LAUNCH_TO_SHIP),
       plat::on<&CMainFrame::OnLaunchMarines>(LAUNCH_MARINES),
       plat::on<&CMainFrame::OnLaunchRecall>(LAUNCH_RECALL),
+      plat::on<&CMainFrame::OnCrewOrder>(CREW_ORDER),
       plat::on<&CMainFrame::OnCargoThrowOverboard>(CARGO_THROW_OVERBOARD),
       plat::on<&CMainFrame::OnShipYardOrder>(SHIPYARD_ORDER),
       plat::on<&CMainFrame::OnStartSinglePlayerGame>(START_SINGLE_PLAYER_GAME),

@@ -174,6 +174,7 @@ class CMainFrame : public plat::Window {
   intptr_t OnLaunchToShip(uint32_t first, uint32_t other);
   intptr_t OnLaunchMarines(uint32_t first, uint32_t port);
   intptr_t OnLaunchRecall(uint32_t first, uint32_t second);
+  intptr_t OnCrewOrder(uint32_t first, uint32_t second);
   // The cargo dialog's and the ship-yard's orders (core/MainFrameHoldCommands.cpp).
   intptr_t OnCargoThrowOverboard(uint32_t first, uint32_t second);
   intptr_t OnShipYardOrder(uint32_t first, uint32_t second);

@@ -75,6 +75,7 @@ const char* CMessageRouter::NameOfType(uint32_t type) {
   };
   static_assert(std::size(kLaunchNames) == kLastLaunchMessage - kFirstLaunchMessage + 1);
   if (type >= kFirstLaunchMessage && type <= kLastLaunchMessage) return kLaunchNames[type - kFirstLaunchMessage];
+  if (type == CREW_ORDER) return "CREW_ORDER";
   static const char* const kHoldNames[] = {
       "CARGO_THROW_OVERBOARD",  // 0x8040
       "SHIPYARD_ORDER",         // 0x8041

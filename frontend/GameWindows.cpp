@@ -21,6 +21,7 @@
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
+#include "windows/ResourceWnd.h"
 #include "windows/ShipControlWnd.h"
 #include "windows/ShipYardDialog.h"
 #include "windows/WorldWnd.h"
@@ -131,12 +132,17 @@ bool CGameWindows::CreatePlayWindows(CGame& played, const ViewportHost& views, i
     shipControl_ = std::make_unique<CShipControlWnd>(*game);
     if (CMainFrame* mainFrame = game->MainFrame()) shipControl_->CreatePanel(mainFrame);
   }
-  // (the resource window)
+  if (game != nullptr) {
+    resource_ = std::make_unique<CResourceWnd>(*game);
+    if (CMainFrame* mainFrame = game->MainFrame()) resource_->CreatePanel(mainFrame);
+  }
   bool seaView = false;
   if (game != nullptr) {
     seaView_ = std::make_unique<CHighSeaWnd>(*game, GetNationName);
     seaView_->SetRadar(radar_.get());
     seaView_->SetShipControl(shipControl_.get());
+    seaView_->SetResourcePanel(resource_.get());
+    if (resource_ != nullptr) resource_->SetSeaView(seaView_.get());
     seaView = seaView_->Create(frame) && seaView_->LoadImages();
   }
   chart_ = std::make_unique<CWorldWnd>(&views, game, [](int32_t nation) { return GetNationName(nation); });
@@ -149,7 +155,7 @@ bool CGameWindows::CreatePlayWindows(CGame& played, const ViewportHost& views, i
 void CGameWindows::DestroyPlayWindows() {
   seaView_.reset();
   shipControl_.reset();
-  // (the resource window)
+  resource_.reset();
   radar_.reset();
   chart_.reset();
   game_ = nullptr;
@@ -225,8 +231,7 @@ bool CGameWindows::OnPlayWindowCommand(uint32_t id) {
   return false;
 }
 
-// The resource panel is not built yet, nor the radar's move into the dialogs: they take these
-// calls when they come.
+// The radar's move into the dialogs is not built yet: it takes the parent calls when it comes.
 void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
   if (window == PlayWindow::ShipControl) {
     if (shipControl_ == nullptr || !shipControl_->exists()) return;
@@ -236,7 +241,8 @@ void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
     if (shown) shipControl_->bringToTop();
     return;
   }
-  plat::Window* target = window == PlayWindow::Radar   ? static_cast<plat::Window*>(radar_.get())
+  plat::Window* target = window == PlayWindow::Resource ? static_cast<plat::Window*>(resource_.get())
+                         : window == PlayWindow::Radar   ? static_cast<plat::Window*>(radar_.get())
                          : window == PlayWindow::World ? static_cast<plat::Window*>(chart_.get())
                          : window == PlayWindow::SeaView ? static_cast<plat::Window*>(seaView_.get())
                                                          : nullptr;
@@ -245,7 +251,9 @@ void CGameWindows::ShowPlayWindow(PlayWindow window, bool shown) {
   if (shown) target->bringToTop();
 }
 void CGameWindows::SetPlayWindowParent(PlayWindow /*window*/, plat::Window* /*parent*/) {}
-void CGameWindows::SetResourcePage(int32_t /*page*/) {}
+void CGameWindows::SetResourcePage(int32_t page) {
+  if (resource_ != nullptr) resource_->SetPage(page);
+}
 void CGameWindows::OpenTradeWithPortDialog(CMainFrame& frame, CLaunch* launch, CPort* port) {
   LaunchOverFrame<CDlgTradeWithPort>(game_, frame, frame.tradeWithPortDlg, res::kDialogTrade, port, launch);
 }
@@ -445,10 +453,10 @@ void FillLeftColumnPart(CDib& frame, const plat::Rect& r) {
 
 }  // namespace
 
-// Stand-in until Resource panel window lands: the panel's place in its colour, while the play
-// windows exist.
-void CGameWindows::DrawResource(CDib& frame, const plat::Point* /*cursor*/, HudToolTip& /*tip*/) {
+// The panel's place in its colour beneath the panel, whose missing pictures draw nothing.
+void CGameWindows::DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) {
   if (seaView_ != nullptr) FillLeftColumnPart(frame, kSidePanelRect);
+  if (resource_ != nullptr) resource_->Draw(frame, cursor, &tip);
 }
 
 PlayWindowsUi::PlayWindow CGameWindows::PlayWindowAt(plat::Point screen) const {

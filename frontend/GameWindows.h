@@ -11,6 +11,7 @@
 class CGameMenuWnd;
 class CHighSeaWnd;
 class CRadarWnd;
+class CResourceWnd;
 class CShipControlWnd;
 class CWorldWnd;
 
@@ -113,11 +114,13 @@ class CGameWindows final : public FrontEndUi,
   CRadarWnd* Radar() const { return radar_.get(); }
   CShipControlWnd* ShipControl() const { return shipControl_.get(); }
   CWorldWnd* Chart() const { return chart_.get(); }
+  CResourceWnd* Resource() const { return resource_.get(); }
 
  private:
   std::unique_ptr<CGameMenuWnd> frontEnd_;
   std::unique_ptr<CRadarWnd> radar_;
   std::unique_ptr<CShipControlWnd> shipControl_;
+  std::unique_ptr<CResourceWnd> resource_;
   std::unique_ptr<CHighSeaWnd> seaView_;
   std::unique_ptr<CWorldWnd> chart_;
   // The game the play windows were made for; null without them.

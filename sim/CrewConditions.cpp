@@ -116,6 +116,21 @@ void CCrewConditions::SetRepairPriority(uint32_t priority) {
   repairPriority_ = static_cast<uint8_t>(priority);
 }
 
+void CCrewConditions::SetOrder(uint32_t order, uint32_t level) {
+  switch (order) {
+    case kOrderLuxuries: SetLuxuries(level); break;
+    case kOrderRations: SetRations(level); break;
+    case kOrderSailType: SetSailType(level); break;
+    case kOrderDiscipline: SetDiscipline(level); break;
+    case kOrderPatrol: SetPatrolFrequency(level); break;
+    case kOrderDutyHours: SetDutyHours(level); break;
+    case kOrderStarting: SetStarting(level); break;
+    case kOrderWages: SetWages(level); break;
+    case kOrderPrizeMoney: SetPrizeMoney(level); break;
+    default: break;
+  }
+}
+
 void CCrewConditions::SetSailType(uint32_t type) {
   if (type < kSailTypes) sailType_ = static_cast<uint8_t>(type);
 }

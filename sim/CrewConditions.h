@@ -69,6 +69,20 @@ class CCrewConditions {
   void SetSailType(uint32_t type);
 
   // --- The resource panel's orders (see the mapping above) --------------------------------
+  // The orders as the panel's order message names them.
+  enum Order : uint8_t {
+    kOrderLuxuries = 0,
+    kOrderRations = 1,
+    kOrderSailType = 2,
+    kOrderDiscipline = 3,
+    kOrderPatrol = 4,
+    kOrderDutyHours = 5,
+    kOrderStarting = 6,
+    kOrderWages = 7,
+    kOrderPrizeMoney = 8,
+  };
+  // Sets an order by its number; an unknown number or a level out of range changes nothing.
+  void SetOrder(uint32_t order, uint32_t level);
   void SetDiscipline(uint32_t level);
   void SetPatrolFrequency(uint32_t level) { SetPatrolGuard(level); }
   void SetDutyHours(uint32_t level) { SetDutyAssignment(level); }

@@ -21,6 +21,7 @@ class CMobileObject;
 class CPort;
 class CRadarWnd;
 class CShipControlWnd;
+class CResourceWnd;
 class CViewport;
 struct HudToolTip;
 
@@ -114,6 +115,8 @@ class CHighSeaWnd : public plat::Window {
   // panel, whose selection the right button fires; borrowed, null for none.
   void SetRadar(CRadarWnd* radar) { radar_ = radar; }
   void SetShipControl(CShipControlWnd* panel) { shipControl_ = panel; }
+  // The resource panel that opens the ship and port pages; borrowed, may be null.
+  void SetResourcePanel(CResourceWnd* panel) { resource_ = panel; }
 
   // --- The frame ------------------------------------------------------------------------------
   // Paints the land, ships, shots, effects, clouds and heads-up items into the frame for the
@@ -263,6 +266,7 @@ class CHighSeaWnd : public plat::Window {
   NationNameOf nationName_;
   CRadarWnd* radar_ = nullptr;
   CShipControlWnd* shipControl_ = nullptr;
+  CResourceWnd* resource_ = nullptr;
   plat::Font font_;
   uint32_t savedCursor_ = 0;
   uint32_t grabCursor_ = 0;

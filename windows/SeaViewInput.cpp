@@ -14,6 +14,7 @@
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
+#include "windows/ResourceWnd.h"
 #include "windows/ShipControlWnd.h"
 
 namespace {
@@ -28,20 +29,20 @@ constexpr int32_t kGrabMargin = 12;
 bool HasInfoPage(int32_t classCode) { return classCode != kClassLaunch && classCode != kClassCanoe; }
 constexpr uint16_t kShipTextBase = 32;
 
-// Stand-in until Resource panel window lands with CResourceWnd::ShowShipInfo: the panel's ship
-// page for the mobile, in the panel state.
-void ShowShipInfo(CGame& game, uint16_t /*id*/) {
+// The panel's ship page for the mobile, in the panel state; its page as it was is left first,
+// so a click on the ship of the open page opens it again rather than closing it.
+void ShowShipInfo(CGame& game, CResourceWnd* panel, uint16_t id) {
   constexpr int32_t kShipPage = 9;
   if (game.World() == nullptr) return;
   game.Ui().playWindows.SetResourcePage(0);
-  game.ShowPanelPage(kShipPage);
+  if (panel != nullptr) panel->ShowShipInfo(id);
+  else game.ShowPanelPage(kShipPage);
 }
 
-// Stand-in until Resource panel window lands with CResourceWnd::ShowPortInfo: the panel's port
-// page.
-void ShowPortInfo(CGame& game, const CPort* /*port*/) {
+void ShowPortInfo(CGame& game, CResourceWnd* panel, const CPort* port) {
   constexpr int32_t kPortPage = 10;
-  game.ShowPanelPage(kPortPage);
+  if (panel != nullptr) panel->ShowPortInfo(port);
+  else game.ShowPanelPage(kPortPage);
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ intptr_t CHighSeaWnd::OnLButtonDown(uint32_t flags, uint32_t point) {
   const IntPoint world = WorldPointAt(p, origin);
   if (!land->IsSeaAt(world, 1)) {
     const CPort* port = land->GetPortAtPoint(world);
-    if (port != nullptr && players) ShowPortInfo(game_, port);
+    if (port != nullptr && players) ShowPortInfo(game_, resource_, port);
     return 0;
   }
   if (!HandleShipClick(p, (flags & plat::mk::Control) != 0) && players && radar_ != nullptr)
@@ -99,7 +100,7 @@ bool CHighSeaWnd::HandleShipClick(plat::Point p, bool grab) {
   CMobileObject* ship = FindShipAt(p, ViewOrigin());
   if (ship == nullptr) return false;
   if (!grab) {
-    if (HasInfoPage(ship->GetClassCode())) ShowShipInfo(game_, ship->GetId());
+    if (HasInfoPage(ship->GetClassCode())) ShowShipInfo(game_, resource_, ship->GetId());
     const CMobileWithSails* sailing = ship->IsShip() ? ship->AsSailingShip() : nullptr;
     if (sailing != nullptr && !sailing->GetDescription().empty()) SetMessage(sailing->GetDescription(), kShipTextBase);
     return true;

@@ -170,6 +170,21 @@ TEST(WordLayouts, LaunchCargoKeepsKindCratesAndDirectionApart) {
   EXPECT_EQ(words::DecodeLaunchCargo(0xFFFE0000u | 0x0305u), (words::LaunchCargo{5, 3, false}));
 }
 
+TEST(WordLayouts, CrewOrderKeepsTheOrderAndItsLevelApart) {
+  struct Case {
+    words::CrewOrder fields;
+    uint32_t word;
+  };
+  const Case cases[] = {{{0, 0}, 0x0000}, {{8, 0}, 0x0008}, {{0, 4}, 0x0400}, {{3, 2}, 0x0203}, {{255, 255}, 0xFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(words::EncodeCrewOrder(c.fields), c.word);
+    EXPECT_EQ(words::DecodeCrewOrder(c.word), c.fields);
+  }
+  // Bits above 15 carry nothing.
+  EXPECT_EQ(words::DecodeCrewOrder(0xFFFF0000u | 0x0102u), (words::CrewOrder{2, 1}));
+}
+
 struct RouterFixture : ::testing::Test {
   plat::HeadlessBackend backend;
   plat::System system{backend};
@@ -215,8 +230,9 @@ TEST(MessageNames, TableAndItsGaps) {
       {0x8026, "Unknown Message"},  {0, "Unknown Message"},
       {0x802F, "Unknown Message"},  {0x8030, "LAUNCH_CARGO"},   {0x8031, "LAUNCH_GOLD"},
       {0x8032, "LAUNCH_TO_PORT"},   {0x8033, "LAUNCH_TO_SHIP"}, {0x8034, "LAUNCH_MARINES"},
-      {0x8035, "LAUNCH_RECALL"},    {0x8036, "Unknown Message"}, {0x803F, "Unknown Message"},
-      {0x8040, "CARGO_THROW_OVERBOARD"}, {0x8041, "SHIPYARD_ORDER"}, {0x8042, "Unknown Message"},
+      {0x8035, "LAUNCH_RECALL"},    {0x8036, "CREW_ORDER"},     {0x8037, "Unknown Message"},
+      {0x803F, "Unknown Message"}, {0x8040, "CARGO_THROW_OVERBOARD"}, {0x8041, "SHIPYARD_ORDER"},
+      {0x8042, "Unknown Message"},
   };
   for (const Case& c : cases) EXPECT_STREQ(CMessageRouter::NameOfType(c.type), c.name) << std::hex << c.type;
 }

@@ -489,6 +489,9 @@ int main(int argc, char** argv) {
   AddJournalSeeds(corpus);
   corpus.Add("FuzzMissionText", "sample-missions", sample::MakeMissionText());
   corpus.Add("FuzzMissionText", "open-ends", "[Header]\nVersion = 0\n[A01]\nMission_Name = x\nMission_Text{no end\nNumber = 2\n1 =");
+  for (const sample::Member& member : contents.bag1)
+    if (member.name.ends_with("_Officer_Text.dat")) corpus.Add("FuzzOfficerRemarks", member.name, member.bytes);
+  corpus.Add("FuzzOfficerRemarks", "counts-past-end", "8\n\n3\n1\n2\n2\n2\n2\n2\n900000\n\na\nb\n");
   AddModelSeeds(corpus, contents);
   AddSoundSeeds(corpus, contents);
   AddMediaSeeds(corpus, std::string(argv[1]) + "-scratch");

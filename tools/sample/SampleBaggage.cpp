@@ -63,6 +63,7 @@ BaggageContents BuildSampleBaggage() {
   AddChartContent(contents);
   AddModelContent(contents);
   AddPanelContent(contents);
+  AddResourcePanelContent(contents);
   AddDialogContent(contents);
   AddTradeContent(contents);
   AddCargoAndYardContent(contents);

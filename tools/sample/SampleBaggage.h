@@ -45,6 +45,8 @@ void AddWorldFileContent(BaggageContents& contents);
 void AddModelContent(BaggageContents& contents);
 // The ship control panel's pictures under "ShipInterface".
 void AddPanelContent(BaggageContents& contents);
+// The resource panel's pictures and the officers' remarks files.
+void AddResourcePanelContent(BaggageContents& contents);
 
 // The in-game dialogs' pictures: the yes/no questions and buttons, the goods icons, and the
 // trade, loot, ship-yard and cargo pictures.
