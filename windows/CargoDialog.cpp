@@ -33,7 +33,6 @@ constexpr int32_t kLastNamedClass = 8;
 constexpr std::array<const char*, 3> kTabStrips = {"Port\\Trade\\sidetabs.BMP",
                                                                       "Port\\Trade\\sidetabslit.BMP",
                                                                       "Port\\Trade\\sidetabsin.BMP"};
-constexpr std::array<const char*, CDlgCargoTabs::kTabs> kTabTips = {"Rations", "Ammo", "Supplies", "Luxuries", "Special"};
 
 int32_t XOf(uint32_t point) { return static_cast<int16_t>(point & 0xFFFF); }
 int32_t YOf(uint32_t point) { return static_cast<int16_t>(point >> 16); }
