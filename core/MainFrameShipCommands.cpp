@@ -10,6 +10,7 @@
 #include "base/VeyraMessage.h"
 #include "platform/System.h"
 #include "sim/Boarding.h"
+#include "sim/CrewConditions.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/CrewWithSails.h"
 #include "sim/Launch.h"
@@ -139,6 +140,8 @@ intptr_t CMainFrame::OnRepairCrewEmphasis(uint32_t first, uint32_t priority) {
   CMobileObject* mobile = MobileOf(game_, first);
   if (mobile == nullptr || mobile->GetCrew() == nullptr || !shipcommands::IsRepairPriority(priority)) return 0;
   mobile->GetCrew()->SetRepairPriority(priority);
+  if (CMobileWithSails* ship = mobile->AsSailingShip(); ship != nullptr && ship->GetCrewConditions() != nullptr)
+    ship->GetCrewConditions()->StoreRepairPriority(priority);
   return 0;
 }
 

@@ -113,7 +113,11 @@ void CCrewConditions::SetSpareOrder(int i, uint32_t level) {
 void CCrewConditions::SetRepairPriority(uint32_t priority) {
   if (priority >= kRepairPriorities) return;
   if (CMobileContainer* container = SimContainer()) container->SendRepairEmphasis(priority, nullptr);
-  repairPriority_ = static_cast<uint8_t>(priority);
+  StoreRepairPriority(priority);
+}
+
+void CCrewConditions::StoreRepairPriority(uint32_t priority) {
+  if (priority < kRepairPriorities) repairPriority_ = static_cast<uint8_t>(priority);
 }
 
 void CCrewConditions::SetOrder(uint32_t order, uint32_t level) {

@@ -65,6 +65,8 @@ class CCrewConditions {
   // 0 "All", 1 "Guns", 2 "Sails + Rigging", 3 "Hull": first the container sends the repair
   // emphasis of the player's ship, then the order is stored.
   void SetRepairPriority(uint32_t priority);
+  // The order stored alone: the repair emphasis's handler keeps it here on every peer.
+  void StoreRepairPriority(uint32_t priority);
   // 0 "Light", 1 "Normal", 2 "Heavy".
   void SetSailType(uint32_t type);
 

@@ -314,10 +314,9 @@ void CResourceWnd::ClickOfficerPage(int row) {
       return;
     case kRepair:
       if (row >= 15 && row <= 18) {
-        // The repair priority's setter sends the repair emphasis as its own game message.
-        CMobileWithSails* ship = game_.PlayerSailShip();
-        if (CCrewConditions* orders = ship != nullptr ? ship->GetCrewConditions() : nullptr)
-          orders->SetRepairPriority(static_cast<uint32_t>(row - 15));
+        // The repair emphasis's handler sets the crew's priority and keeps the order, on every peer.
+        if (const CMobileWithSails* ship = game_.PlayerSailShip())
+          game_.PostGameMessage(CVM_ChangeRepairCrewEmphasis(ship->GetId(), static_cast<uint32_t>(row - 15)));
       } else if (row == kLastRow) ViewCargo();
       return;
     case kSailing:
