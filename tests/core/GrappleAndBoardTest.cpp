@@ -66,12 +66,7 @@ struct GrappleAndBoard : ::testing::Test {
   // Runs ticks, with the messages they post handled between them, until the condition holds.
   template <class F>
   bool TickUntil(int most, F done) {
-    for (int t = 0; t < most; ++t) {
-      if (done()) return true;
-      game.ProcessTick(0);
-      h.Pump();
-    }
-    return done();
+    return h.TickUntil(done, static_cast<uint32_t>(most));
   }
 };
 

@@ -104,18 +104,10 @@ struct LaunchTrips : ::testing::Test {
   }
 
   // One tick, then the orders it made (the launches' helm and way) delivered, as the frame does.
-  void Tick() {
-    game.ProcessTick(0);
-    h.Pump();
-  }
-  // Ticks until the test holds, at most kMostTicks; false when it never did.
+  void Tick() { h.Tick(); }
   template <class Test>
   bool TickUntil(Test test, uint32_t most = kMostTicks) {
-    for (uint32_t t = 0; t < most; ++t) {
-      if (test()) return true;
-      Tick();
-    }
-    return test();
+    return h.TickUntil(test, most);
   }
 
   static uint32_t Crates(const CCargo* cargo, uint32_t kind) {

@@ -149,6 +149,11 @@ bool GameHarness::Step() {
   return !finished_;
 }
 
+void GameHarness::Tick() {
+  game().ProcessTick(0);
+  Pump();
+}
+
 void GameHarness::Pump() {
   plat::Message m;
   do {

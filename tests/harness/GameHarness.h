@@ -82,6 +82,17 @@ class GameHarness {
   void Pump();
   // Moves the clock forward, handling every timer's message as it falls due.
   void Advance(uint64_t ms);
+  // One tick of the game, then the messages it posted handled, as the frame does.
+  void Tick();
+  // Ticks until the test holds, at most `most` ticks; false when it never did.
+  template <class Test>
+  bool TickUntil(Test test, uint32_t most) {
+    for (uint32_t t = 0; t < most; ++t) {
+      if (test()) return true;
+      Tick();
+    }
+    return test();
+  }
   bool Finished() const { return finished_; }
 
   void Click(plat::Point screen, int button = 0);

@@ -106,17 +106,10 @@ struct PortTrade : ::testing::Test {
     Button(false, middle(to));
   }
   void ClickCell(const CWndTSupplys& grid, int32_t cell) { Drag(grid, cell, cell); }
-  void Tick() {
-    game.ProcessTick(0);
-    h.Pump();
-  }
+  void Tick() { h.Tick(); }
   template <class Test>
   bool TickUntil(Test test, uint32_t most = kMostTicks) {
-    for (uint32_t t = 0; t < most; ++t) {
-      if (test()) return true;
-      Tick();
-    }
-    return test();
+    return h.TickUntil(test, most);
   }
 };
 
