@@ -11,6 +11,7 @@
 #include "platform/System.h"
 #include "platform/Timers.h"
 #include "sim/MobileContainer.h"
+#include "sim/SimHost.h"
 
 // A single-player game and a network game start through the same two messages, RANDOM_SEED and
 // INIT_MISSION: single player posts them to its own frame, a network game's host sends them to
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr uint16_t kStatusBase = 32;
 // Connection statuses below this are kept; any other is stored as -1.
 constexpr uint8_t kStatusesKept = 3;
 
@@ -170,7 +170,7 @@ intptr_t CMainFrame::OnNetDumpState(uint32_t, uint32_t) {
   process_->outOfSyncReported = 1;
   const uint32_t first = game->PlayerMobile() != nullptr ? static_cast<uint32_t>(game->PlayerMobileId()) << 16 : 0;
   OnPauseGame(first, words::kPauseTicking);
-  game->ShowStatusMessage(outofsync::kStatusText, kStatusBase);
+  game->ShowStatusMessage(outofsync::kStatusText, kStatusTextBase);
   const std::string report = outofsync::BuildReport(*game);
   system().setClipboardText(report);
   plat::debugOutput(report);

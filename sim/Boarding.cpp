@@ -13,6 +13,7 @@
 #include "sim/MobileWithSails.h"
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
+#include "sim/SimHost.h"
 
 namespace boarding {
 namespace {
@@ -67,7 +68,6 @@ const Odds& OddsOf(double ratio, bool* stronger, int* row) {
 
 namespace {
 
-constexpr uint16_t kStatusBase = 32;
 constexpr const char* kBoardingSound = "Sounds\\Boarding.wav";
 constexpr const char* kCheeringSound = "Sounds\\Men_Cheering.wav";
 // The side of the defenders' deck the boarders' blows fall on.
@@ -113,7 +113,7 @@ void CMobileWithSails::ResolveBoarding(CMobileObject& defender) {
   Host().PlaySound({kBoardingSound, &at});
   crew->KillMarines(odds.attackerLoss, defender.GetId());
   if (carried) {
-    if (playersShip) Host().ShowStatusMessage(boarding::kCarriedText, kStatusBase);
+    if (playersShip) Host().ShowStatusMessage(boarding::kCarriedText, kStatusTextBase);
     // Crewless, stopped and drifting, its nation and cargo kept for the captor to loot; it goes
     // once it falls outside the wake range.
     defender.SetFlags(mobileflag::kRemoveWhenAsleep);
@@ -126,7 +126,7 @@ void CMobileWithSails::ResolveBoarding(CMobileObject& defender) {
     Host().PlaySound({kCheeringSound, &at});
     return;
   }
-  if (playersShip) Host().ShowStatusMessage(boarding::kRepelledText, kStatusBase);
+  if (playersShip) Host().ShowStatusMessage(boarding::kRepelledText, kStatusTextBase);
   // Mended: the line is cast off here, on every peer alike, where each peer posted the order to
   // cut it (a ship throws one hook at a time, so one cut serves).
   if (CProjectileList* projectiles = SimProjectiles()) projectiles->CutGrapplingLine(*this);

@@ -11,6 +11,7 @@
 #include "sim/MobileContainer.h"
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
+#include "sim/SimHost.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ constexpr int kSpecialItemsList = 4;
 constexpr uint32_t kGhostGold = 39;
 constexpr double kKindZeroKills = 0.75;
 constexpr int32_t kBoardedSide = 1;
-constexpr uint16_t kStatusBase = 32;
 
 }  // namespace
 
@@ -121,7 +121,7 @@ void CGhostShip::Board(CMobileObject& victim) {
     for (uint32_t i = 0; i < n; ++i)
       if (!crew->CasualtyHit(kBoardedSide, kAtMarines, &cause)) break;
   }
-  if (&victim == SimPlayerMobile()) Host().ShowStatusMessage(kBoardedText, kStatusBase);
+  if (&victim == SimPlayerMobile()) Host().ShowStatusMessage(kBoardedText, kStatusTextBase);
 }
 
 void CGhostShip::RemoveIfBoarded() {

@@ -15,6 +15,7 @@
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
 #include "sim/World.h"
+#include "sim/SimHost.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ constexpr float kWoodPerUnit = 8.0f;
 constexpr int kSuppliesList = 2;
 constexpr uint32_t kWoodKind = 14;
 constexpr const char* kOutOfWood = "Ran out of wood for hull repair";
-constexpr uint16_t kStatusBase = 32;
 
 // An entry of a kind's row drawn by one game random byte. Made safe: a kind without a row (a
 // hook's 3) draws nothing and does nothing, where the table would be read past its end.
@@ -242,7 +242,7 @@ bool CMobileObject::RepairHullWithWood(double amount) {
     if (cargo_ == nullptr || !cargo_->UseOne(kSuppliesList, kWoodKind)) continue;
     // The warning comes once, with the last unit.
     if (!cargo_->HasKind(kWoodKind) && SimPlayerMobile() == this)
-      Host().ShowStatusMessageWhenIdle(kOutOfWood, kStatusBase);
+      Host().ShowStatusMessageWhenIdle(kOutOfWood, kStatusTextBase);
   }
   return true;
 }

@@ -17,6 +17,7 @@
 #include "sim/Projectile.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
+#include "sim/SimHost.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr std::array<Ammunition, 3> kAmmunition = {{{7, "cannon balls"}, {6, "gr
 constexpr int kAmmunitionList = 1;
 constexpr int kSuppliesList = 2;
 constexpr uint32_t kIronKind = 12;
-constexpr uint16_t kStatusBase = 32;
 
 // Any shot type beyond grape counts as chain.
 size_t AmmunitionIndex(int32_t shotType) {
@@ -271,7 +271,7 @@ void CMobileShip::UseAmmunition(CProjectileLauncher& g) {
   if (++shots < kShotsPerUnit) return;
   shots = static_cast<uint8_t>(shots - kShotsPerUnit);
   if (cargo->UseOne(kAmmunitionList, ammunition.kind) && !cargo->HasKind(ammunition.kind) && SimPlayerMobile() == this)
-    Host().ShowStatusMessage(std::string("No more ") + ammunition.name + "!", kStatusBase);
+    Host().ShowStatusMessage(std::string("No more ") + ammunition.name + "!", kStatusTextBase);
 }
 
 void CMobileShip::PlayGunSound(uint32_t mode) {
@@ -320,7 +320,7 @@ bool CMobileShip::RepairGunsAtSea(double amount) {
   CCargo* cargo = GetCargo();
   if (cargo != nullptr && cargo->UseOne(kSuppliesList, kIronKind) && !cargo->HasKind(kIronKind) &&
       SimPlayerMobile() == this)
-    Host().ShowStatusMessageWhenIdle("Ran out of iron for gun repair", kStatusBase);
+    Host().ShowStatusMessageWhenIdle("Ran out of iron for gun repair", kStatusTextBase);
   return true;
 }
 

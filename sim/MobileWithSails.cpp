@@ -15,6 +15,7 @@
 #include "sim/MobileContainer.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
+#include "sim/SimHost.h"
 
 namespace {
 
@@ -69,7 +70,6 @@ constexpr int kLuxuriesList = 3;
 constexpr std::array<const char*, kSupplyKinds> kRationNames = {"Hard Tack", "Salted Meat", "Vegetables",
                                                                 "Fresh Fruits"};
 constexpr std::array<const char*, kSupplyKinds> kLuxuryNames = {"Ale", "Coffee", "Tobacco", "Whiskey"};
-constexpr uint16_t kStatusBase = 32;
 constexpr const char* kStarvingWarning =
     "You starve the men, captain.  We must restock our rations and order the cook to feed them their fill.";
 constexpr const char* kStarvedWarning = "Our crew has starved to death!";
@@ -474,7 +474,7 @@ bool CMobileWithSails::StarveOneMan() {
 }
 
 void CMobileWithSails::WarnWhenIdle(const std::string& text) const {
-  if (SimPlayerMobile() == this) Host().ShowStatusMessageWhenIdle(text, kStatusBase);
+  if (SimPlayerMobile() == this) Host().ShowStatusMessageWhenIdle(text, kStatusTextBase);
 }
 
 void CMobileWithSails::StockHold(int32_t classCode) {

@@ -7,6 +7,7 @@
 #include "sim/MobileWithSails.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
+#include "sim/SimHost.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr uint32_t kTurretSizes = 4;
 constexpr double kRepairPerCanvas = 4.0;
 constexpr int kSuppliesList = 2;
 constexpr uint32_t kCanvasKind = 13;
-constexpr uint16_t kStatusBase = 32;
 
 enum YardRepair : int32_t { kYardHull = 0, kYardSails = 1 };
 constexpr int32_t kMostQuarters = 4;
@@ -64,7 +64,7 @@ bool CMobileWithSails::RepairSailsAtSea(double amount) {
   if (canvas <= kRepairPerCanvas) return true;
   canvas = static_cast<float>(canvas - kRepairPerCanvas);
   if (cargo->UseOne(kSuppliesList, kCanvasKind) && !cargo->HasKind(kCanvasKind) && SimPlayerMobile() == this)
-    Host().ShowStatusMessageWhenIdle("Ran out of canvas for sail repair", kStatusBase);
+    Host().ShowStatusMessageWhenIdle("Ran out of canvas for sail repair", kStatusTextBase);
   return true;
 }
 

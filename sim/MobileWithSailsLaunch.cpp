@@ -11,10 +11,10 @@
 #include "sim/MobileWithSails.h"
 #include "sim/Port.h"
 #include "sim/SimContext.h"
+#include "sim/SimHost.h"
 
 namespace {
 
-constexpr uint16_t kDisplayBase = 32;
 constexpr const char* kWaitText = "Sorry Captain, we have to wait for the launch to return.";
 constexpr const char* kWaitForText = "Sorry Captain, we have to wait for ";
 constexpr const char* kTheirLaunchText = "their launch to return.";
@@ -88,7 +88,7 @@ void CMobileWithSails::SendLaunchToPort(CPort* port) {
   if (launch_ == nullptr) return;
   const bool players = this == SimPlayerMobile();
   if (launch_->IsAway()) {
-    if (players) Host().ShowStatusMessage(kWaitText, kDisplayBase);
+    if (players) Host().ShowStatusMessage(kWaitText, kStatusTextBase);
     return;
   }
   CCargo* hold = GetCargo();
@@ -111,7 +111,7 @@ void CMobileWithSails::SendLaunchToShip(CMobileWithSails* other, bool missionLoa
   if (launch_->IsAway() || theirs->IsAway()) {
     if (players)
       Host().ShowStatusMessage(std::string(kWaitForText) + (launch_->IsAway() ? kOurLaunchText : kTheirLaunchText),
-                               kDisplayBase);
+                               kStatusTextBase);
     if (!launch_->IsAway()) ClearLaunchPlan();
     return;
   }
@@ -120,7 +120,7 @@ void CMobileWithSails::SendLaunchToShip(CMobileWithSails* other, bool missionLoa
   CCargo* ownHold = GetCargo();
   CCargo* theirHold = other->GetCargo();
   if (!willing || ownHold == nullptr || theirHold == nullptr) {
-    if (players) Host().ShowStatusMessage(kUnwillingText, kDisplayBase);
+    if (players) Host().ShowStatusMessage(kUnwillingText, kStatusTextBase);
     ClearLaunchPlan();
     other->ClearLaunchPlan();
     return;
@@ -150,7 +150,7 @@ void CMobileWithSails::LaunchMarineAssault(CPort* target) {
   if (launch_ == nullptr) return;
   const bool players = this == SimPlayerMobile();
   if (launch_->IsAway()) {
-    if (players) Host().ShowStatusMessage(kWaitText, kDisplayBase);
+    if (players) Host().ShowStatusMessage(kWaitText, kStatusTextBase);
     return;
   }
   if (target == nullptr) {
@@ -159,7 +159,7 @@ void CMobileWithSails::LaunchMarineAssault(CPort* target) {
   }
   auto* crew = dynamic_cast<CCrewWithSails*>(GetCrew());
   if (crew == nullptr || crew->GetMenOnJob(kJobMarines) == 0) {
-    if (players) Host().ShowStatusMessage(kNoMarinesText, kDisplayBase);
+    if (players) Host().ShowStatusMessage(kNoMarinesText, kStatusTextBase);
     return;
   }
   // Mended: the marines' target goes to 0 at once on every peer, in place of a job message each

@@ -11,6 +11,7 @@
 #include "sim/Port.h"
 #include "sim/SimContext.h"
 #include "sim/World.h"
+#include "sim/SimHost.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ constexpr uint16_t kMostMen = 32767;
 constexpr const char* kFallenText = "Our men have fallen captain. The port remains in enemy hands!";
 constexpr const char* kTakenText = "The city is ours, Captain.  Your marines shall stay to rebuild the garrison.";
 constexpr const char* kCheering = "Sounds\\Men_Cheering.wav";
-constexpr uint16_t kDisplayBase = 32;
 
 int16_t ToAmount(uint32_t men) { return static_cast<int16_t>(std::min<uint32_t>(men, kMostMen)); }
 
@@ -129,7 +129,7 @@ void CPort::ResolveAssault() {
       ++i;
       continue;
     }
-    Host().ShowStatusMessage(kFallenText, kDisplayBase);
+    Host().ShowStatusMessage(kFallenText, kStatusTextBase);
     parties_.erase(parties_.begin() + static_cast<std::ptrdiff_t>(i));
   }
   if (losses == 0) return;
@@ -208,7 +208,7 @@ void CPort::Capture() {
                                            : player != nullptr && IsHostileTo(player->GetNation());
     if (credited) Host().AddToPlayerTally(slot, PlayerTally::kPortsOccupied);
     if (player != nullptr) {
-      Host().ShowStatusMessage(kTakenText, kDisplayBase);
+      Host().ShowStatusMessage(kTakenText, kStatusTextBase);
       Host().PlaySound({kCheering});
     }
   }

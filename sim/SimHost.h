@@ -41,6 +41,9 @@ enum class PlayerTally : uint8_t { kShotsFired, kShotsHit, kShipsSunk, kGarrison
 // The answers are for sounds, messages and views only, except the running mission's own facts
 // (its tick, which campaign mission it is), which every peer shares, and the developer's
 // add-mobile dialog, which only a single-player game asks.
+// The base of a status text's showing time that nearly every text of the game is shown with.
+constexpr uint16_t kStatusTextBase = 32;
+
 class SimHost {
  public:
   virtual ~SimHost() = default;

@@ -7,6 +7,7 @@
 #include "sim/MobileContainer.h"
 #include "sim/SimContext.h"
 #include "sim/World.h"
+#include "sim/SimHost.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr double kDepthScale = 0.00390625;
 constexpr uint32_t kNeverEngage = 1;
 constexpr double kProbeFactor = 1.0;
 constexpr uint8_t kSailSteps = 13;
-constexpr uint16_t kStatusBase = 32;
 // Container effects.
 constexpr uint32_t kHarpoonHitEffect = 9;
 constexpr uint32_t kBreachEffect = 10;
@@ -65,7 +65,7 @@ bool CWhale::Update(int32_t flag) {
       const CMobileObject* player = SimPlayerMobile();
       const HullRecord* hull = GetHull();
       if (dying && player != nullptr && hull != nullptr && hull->lastHitter == player->GetId())
-        Host().ShowStatusMessage(kKilledText, kStatusBase);
+        Host().ShowStatusMessage(kKilledText, kStatusTextBase);
       Host().PlaySound({kBreachSound});
     }
   }

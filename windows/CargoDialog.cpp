@@ -14,6 +14,7 @@
 #include "sim/Cargo.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
+#include "sim/SimHost.h"
 #include "windows/ShipControlWnd.h"
 #include "windows/SupplyGrid.h"
 
@@ -27,7 +28,6 @@ constexpr int16_t kLabelPoints = 14;
 // Ours: the buttons' captions, small enough for "Throw Overboard" across 128 pixels.
 constexpr int16_t kCaptionPoints = 11;
 constexpr plat::ColorRef kYellow = plat::rgb(255, 255, 0);
-constexpr uint16_t kStatusBase = 32;
 // Classes 0..8 sail under a ship's name; the others go by their class's name.
 constexpr int32_t kLastNamedClass = 8;
 constexpr std::array<const char*, 3> kTabStrips = {"Port\\Trade\\sidetabs.BMP",
@@ -322,7 +322,7 @@ intptr_t CDlgCargo::OnDestroy(uint32_t, uint32_t) {
 
 void CDlgCargo::ThrowOverboard() {
   if (game_.IsNetworkGame()) {
-    game_.Ui().seaView.ShowStatusMessage(kNoThrowInNetworkGame, kStatusBase);
+    game_.Ui().seaView.ShowStatusMessage(kNoThrowInNetworkGame, kStatusTextBase);
     throw_.SetState(CPictureButton::kNormal);
     return;
   }

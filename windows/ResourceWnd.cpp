@@ -13,6 +13,7 @@
 #include "platform/System.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/OfficerRemarks.h"
+#include "sim/SimHost.h"
 
 namespace resource {
 
@@ -56,7 +57,6 @@ constexpr int kLastBandRow = 3;
 // The sea view's officer icons 1..5 open pages 4..8.
 constexpr int32_t kFirstIconPage = kGunnery;
 constexpr uint8_t kIconFlashes = 3;
-constexpr uint16_t kRemarkBase = 32;
 
 }  // namespace
 
@@ -260,6 +260,6 @@ bool CResourceWnd::SayOfficerText(uint8_t topic) {
   if (system == nullptr) return true;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const remarks::Pick pick = remarks::PickRemark(text, topic, system->cosmeticRandom());
-  if (!pick.remark.empty()) game_.ShowStatusMessage(pick.remark, kRemarkBase);
+  if (!pick.remark.empty()) game_.ShowStatusMessage(pick.remark, kStatusTextBase);
   return true;
 }

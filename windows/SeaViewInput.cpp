@@ -11,6 +11,7 @@
 #include "sim/Land.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
+#include "sim/SimHost.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
@@ -27,7 +28,6 @@ constexpr uint32_t kFireAll = 3;
 constexpr int32_t kGrabMargin = 12;
 // Launches and canoes have no information page.
 bool HasInfoPage(int32_t classCode) { return classCode != kClassLaunch && classCode != kClassCanoe; }
-constexpr uint16_t kShipTextBase = 32;
 
 // The panel's ship page for the mobile, in the panel state; its page as it was is left first,
 // so a click on the ship of the open page opens it again rather than closing it.
@@ -102,7 +102,7 @@ bool CHighSeaWnd::HandleShipClick(plat::Point p, bool grab) {
   if (!grab) {
     if (HasInfoPage(ship->GetClassCode())) ShowShipInfo(game_, resource_, ship->GetId());
     const CMobileWithSails* sailing = ship->IsShip() ? ship->AsSailingShip() : nullptr;
-    if (sailing != nullptr && !sailing->GetDescription().empty()) SetMessage(sailing->GetDescription(), kShipTextBase);
+    if (sailing != nullptr && !sailing->GetDescription().empty()) SetMessage(sailing->GetDescription(), kStatusTextBase);
     return true;
   }
   if (ship != Followed()) return true;

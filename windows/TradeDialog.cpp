@@ -12,6 +12,7 @@
 #include "sim/CrewMobileObject.h"
 #include "sim/MobileObject.h"
 #include "sim/Port.h"
+#include "sim/SimHost.h"
 #include "windows/RadarWnd.h"
 
 namespace {
@@ -70,7 +71,6 @@ int64_t RoundedValue(float value) {
   return static_cast<int64_t>(std::round(std::clamp(v, -kMost, kMost)));
 }
 
-constexpr uint16_t kDisplayBase = 32;
 
 uint32_t Less(uint32_t a, uint32_t b) { return a > b ? a - b : 0; }
 
@@ -391,7 +391,7 @@ void CDlgTrade::Leave() {
 
 void CDlgTrade::RefuseDeal(const std::string& message) {
   refusal_ = message;
-  game_.ShowStatusMessage(message, kDisplayBase);
+  game_.ShowStatusMessage(message, kStatusTextBase);
 }
 
 bool CDlgTrade::LaunchCanCarry(const CSupplyBoxList& goods) {
