@@ -17,11 +17,6 @@
 
 // --- The simulation's host -----------------------------------------------------------------------
 
-namespace {
-// The resource panel's page of a ship's information.
-constexpr int32_t kShipInfoPage = 9;
-}  // namespace
-
 uint32_t CGameSimHost::MissionTick() const {
   const CMission* mission = game_.Mission();
   return mission != nullptr ? mission->tickCounter : 0;
@@ -182,10 +177,9 @@ void CGameSimHost::ShowPlayersReelState(uint16_t state) {
   if (seaView.SeaViewReelState() != state) seaView.SetSeaViewReelState(state);
 }
 
-void CGameSimHost::PlayersLineTookHold(uint16_t /*targetId*/) {
-  // The resource panel's own page of a given ship joins here with the panel; its ship page
-  // stands in.
-  game_.ShowPanelPage(kShipInfoPage);
+void CGameSimHost::PlayersLineTookHold(uint16_t targetId) {
+  // Mended: the panel's ship page opened without its ship; it shows the grappled one.
+  game_.Ui().playWindows.ShowShipInfo(targetId);
   game_.Ui().shipPanel.ReleaseWheelHold();
 }
 

@@ -96,6 +96,8 @@ class PlayWindowsUi {
   virtual bool DrawRadar(CDib& frame, const plat::Point* mouse, HudToolTip* tip) = 0;
   // The resource panel shows a page; nothing without the panel.
   virtual void SetResourcePage(int32_t page) = 0;
+  // The resource panel's page of a ship, by its mobile id, as a click on the ship opens it.
+  virtual void ShowShipInfo(uint16_t mobileId) = 0;
   // Every play window draws into the frame image at its own rectangle; only the window the
   // mouse is over this frame gets the cursor (null for the others), and one with a tip for it
   // claims the tip record. A window not made draws nothing.
@@ -248,6 +250,7 @@ class NullPlayWindowsUi final : public PlayWindowsUi {
   CViewport* RadarView() override { return nullptr; }
   bool DrawRadar(CDib&, const plat::Point*, HudToolTip*) override { return true; }
   void SetResourcePage(int32_t) override {}
+  void ShowShipInfo(uint16_t) override {}
   void DrawResource(CDib&, const plat::Point*, HudToolTip&) override {}
   void OpenTradeWithPortDialog(CMainFrame&, CLaunch*, CPort*) override {}
   void OpenTradeWithShipDialog(CMainFrame&, CLaunch*, CLaunch*) override {}

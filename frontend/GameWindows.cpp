@@ -254,6 +254,9 @@ void CGameWindows::SetPlayWindowParent(PlayWindow /*window*/, plat::Window* /*pa
 void CGameWindows::SetResourcePage(int32_t page) {
   if (resource_ != nullptr) resource_->SetPage(page);
 }
+void CGameWindows::ShowShipInfo(uint16_t mobileId) {
+  if (resource_ != nullptr) resource_->ShowShipInfo(mobileId);
+}
 void CGameWindows::OpenTradeWithPortDialog(CMainFrame& frame, CLaunch* launch, CPort* port) {
   LaunchOverFrame<CDlgTradeWithPort>(game_, frame, frame.tradeWithPortDlg, res::kDialogTrade, port, launch);
 }

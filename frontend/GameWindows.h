@@ -62,6 +62,7 @@ class CGameWindows final : public FrontEndUi,
   void EnterChartMode() override;
   void RestoreChartCursor() override;
   void SetResourcePage(int32_t page) override;
+  void ShowShipInfo(uint16_t mobileId) override;
   void ReleaseWheelHold() override;
   // --- The ship control panel ---
   void SetUpShipPanel(int32_t nation, int32_t classCode, bool night) override;

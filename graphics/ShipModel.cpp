@@ -502,6 +502,10 @@ std::shared_ptr<const CRTGFileParser::CParsedModel> CRTGFileParser::LoadFile(con
 
 // --- Paths ---------------------------------------------------------------------------------------
 
+const char* CRTGFileParser::TypeCode(int32_t modelType) {
+  return modelType >= 0 && modelType < kModelTypes ? kTypeCodes[modelType] : "";
+}
+
 std::string CRTGFileParser::BuildModelPath(const std::string& dataFolder, int32_t nation, int32_t modelType) {
   if (nation < 0 || nation >= kNations || modelType < 0 || modelType >= kModelTypes) return {};
   const std::string code = kTypeCodes[modelType];

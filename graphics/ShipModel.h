@@ -104,6 +104,9 @@ class CRTGFileParser {
   // missing, not a number, or 100 or more.
   static bool ParseObjectHeader(std::string_view value, CObjectHeader& out, std::string& error);
 
+  // The model type's code in file names ("120" .. "Ice"), which is also the type's short name;
+  // empty for a type out of range.
+  static const char* TypeCode(int32_t modelType);
   // dataFolder ends with its separator. Empty for a nation or model type out of range.
   static std::string BuildModelPath(const std::string& dataFolder, int32_t nation, int32_t modelType);
   static std::string BuildTexturePath(const std::string& dataFolder, bool ghost, int32_t nation, int32_t modelType);

@@ -73,7 +73,9 @@ int HullIntegrity(const CMobileObject* mobile) {
   return LowByte(static_cast<int>(sum / HullRecord::kSections * 100.0));
 }
 
-int SailIntegrity(const CMobileWithSails* ship) {
+}  // namespace
+
+int resource::SailIntegrity(const CMobileWithSails* ship) {
   if (ship == nullptr) return 0;
   const CMastSail& sails = ship->GetSails();
   const auto n = static_cast<int>(sails.GetSailCount());
@@ -86,8 +88,6 @@ int SailIntegrity(const CMobileWithSails* ship) {
   // Kept quirk: the scale just short of 100, so a sail a hair below whole still shows 100.
   return LowByte(100 - static_cast<int>(std::floor((1.0 - mean) * 99.99999988079071)));
 }
-
-}  // namespace
 
 // --- Page 1 --------------------------------------------------------------------------------------
 

@@ -99,6 +99,7 @@ void CResourceWnd::LoadImages() {
       {&sailBandLit_, "BR_SailL"}, {&blankPicture_, "BResN_B4"}, {&officerBand_, "BR_OfficerN"},
       {&officerBandLit_, "BR_OfficerL"}};
   for (const auto& [picture, name] : named) picture->LoadFromBaggage(MenuPath(std::string(name) + ".BMP"), false);
+  LoadInfoPageImages();
   // The information, chart and options pages' pictures load here when those pages are built.
 }
 
@@ -117,18 +118,6 @@ void CResourceWnd::SetPage(int32_t page) {
   page_ = page;
   if (page_ == kOptions) game_.Ui().shipPanel.ReleaseWheelHold();
   if (page_ == kClosed) game_.ShowSeaView();
-}
-
-void CResourceWnd::ShowShipInfo(uint16_t mobileId) {
-  // The ship page's buttons and its distance rules come with the information pages.
-  infoShipId_ = mobileId;
-  game_.ShowPanelPage(kShipInfo);
-}
-
-void CResourceWnd::ShowPortInfo(const CPort* port) {
-  infoPort_ = port;
-  portPageCounter_ = 0;
-  game_.ShowPanelPage(kPortInfo);
 }
 
 // --- Drawing ----------------------------------------------------------------------------------
@@ -151,6 +140,8 @@ void CResourceWnd::Draw(CDib& frame, const plat::Point* mouse, HudToolTip* tip) 
   if (page_ == kClosed) DrawPanelText(frame, "INVALID!", kPanelRect.top, plat::dt::Center, 1);
   else if (page_ == kCaptainsMenu) DrawCaptainsMenu(frame, mouse, tip);
   else if (page_ <= kPay) DrawOfficerPage(frame);
+  else if (page_ == kShipInfo) DrawShipInfoPage(frame);
+  else if (page_ == kPortInfo) DrawPortInfoPage(frame);
   else if (page_ < kPages) DrawLaterPage(frame);
   dc.setBkMode(mode);
 }
@@ -232,7 +223,10 @@ intptr_t CResourceWnd::OnLButtonDown(uint32_t /*flags*/, uint32_t point) {
 }
 
 intptr_t CResourceWnd::OnMouseMove(uint32_t flags, uint32_t point) {
-  // The information pages light their buttons here when they are built.
+  if (page_ == kShipInfo || page_ == kPortInfo) {
+    LightInfoPageButtons(plat::unpackPoint(point).y);
+    return 0;
+  }
   return defaultProc(plat::msg::MouseMove, flags, point);
 }
 
@@ -244,6 +238,8 @@ void CResourceWnd::ClickAt(plat::Point p) {
   }
   if (page_ == kCaptainsMenu) ClickCaptainsMenu(row, p.x);
   else if (page_ > kCaptainsMenu && page_ <= kPay) ClickOfficerPage(row);
+  else if (page_ == kShipInfo) ClickShipInfoPage();
+  else if (page_ == kPortInfo) ClickPortInfoPage();
   // Pages 9 to 12 take their clicks here when they are built.
 }
 

@@ -16,6 +16,8 @@
 
 class CGame;
 class CHighSeaWnd;
+class CMobileObject;
+class CMobileWithSails;
 class CPort;
 class CProjectileLaunchers;
 struct HudToolTip;
@@ -82,6 +84,23 @@ extern const std::array<const char*, 10> kGunUpgradeNames;
 inline constexpr plat::ColorRef kTextColour = plat::rgb(230, 220, 50);
 inline constexpr plat::ColorRef kShadowColours[2] = {plat::rgb(0, 0, 0), plat::rgb(180, 40, 25)};
 
+// The sail figure of the sailing and ship pages: 0 without a sailing ship.
+int SailIntegrity(const CMobileWithSails* ship);
+
+// The frames the ship page shows for its three buttons and the port page for its two; a lit
+// frame is the normal one + 1, frame 0 of the ship buttons is a dead button.
+struct ShipButtonFrames {
+  uint32_t large = 0;
+  uint32_t firstSmall = 0;
+  uint32_t secondSmall = 0;
+  friend bool operator==(const ShipButtonFrames&, const ShipButtonFrames&) = default;
+};
+struct PortButtonFrames {
+  uint32_t assault = 0;
+  uint32_t trade = 0;
+  friend bool operator==(const PortButtonFrames&, const PortButtonFrames&) = default;
+};
+
 }  // namespace resource
 
 class CResourceWnd : public plat::Window {
@@ -116,6 +135,14 @@ class CResourceWnd : public plat::Window {
   uint8_t provisionsView() const { return provisionsView_; }
   uint16_t infoShipId() const { return infoShipId_; }
   const CPort* infoPort() const { return infoPort_; }
+  // The ship and port pages' buttons as they are drawn now, and the lit flags the mouse set.
+  resource::ShipButtonFrames ShipInfoButtons() const;
+  resource::PortButtonFrames PortInfoButtons() const;
+  bool shipButtonLit(int button) const { return shipButtonLit_[static_cast<size_t>(button)] != 0; }
+  bool portButtonLit(int button) const { return portButtonLit_[static_cast<size_t>(button)] != 0; }
+  // The picture files of the ship and port pages.
+  std::string ShipPicturePath(const CMobileObject& ship) const;
+  std::string PortPicturePath(const CPort& port) const;
 
  protected:
   const plat::MessageMap* messageMap() const override;
@@ -158,6 +185,17 @@ class CResourceWnd : public plat::Window {
   void ViewCargo();
   void AbandonShip();
 
+  // --- The ship and port information pages (ResourceInfoPages.cpp) -------------------------------
+  void LoadInfoPageImages();
+  void DrawShipInfoPage(CDib& frame);
+  void DrawPortInfoPage(CDib& frame);
+  void ClickShipInfoPage();
+  void OnShipInfoButton(bool friendly, CMobileWithSails& player, CMobileObject& mobile);
+  void ClickPortInfoPage();
+  void LightInfoPageButtons(int y);
+  // The port of page 10 while the land still holds it; null once it is gone.
+  CPort* LivePort() const;
+
   // --- The information, chart and options pages -------------------------------------------------
   // Pages 9 to 12 draw and take clicks here when they are built; until then they show their
   // titles and their clicks do nothing.
@@ -185,4 +223,14 @@ class CResourceWnd : public plat::Window {
   CDib sailBand_, sailBandLit_;
   CDib officerBand_, officerBandLit_;
   CDib blankPicture_;
+  // The ship and port pages' pictures and buttons.
+  std::unique_ptr<CDib> portPicture_;
+  std::unique_ptr<CDib> shipPicture_;
+  CDib portLabel_;
+  CDib statisticsStrip_;
+  CImagelistDib portButtons_;
+  CImagelistDib largeShipButton_;
+  CImagelistDib smallShipButtons_;
+  std::array<uint8_t, 2> portButtonLit_{};
+  std::array<uint8_t, 3> shipButtonLit_{};
 };

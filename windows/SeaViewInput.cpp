@@ -29,14 +29,10 @@ constexpr int32_t kGrabMargin = 12;
 // Launches and canoes have no information page.
 bool HasInfoPage(int32_t classCode) { return classCode != kClassLaunch && classCode != kClassCanoe; }
 
-// The panel's ship page for the mobile, in the panel state; its page as it was is left first,
-// so a click on the ship of the open page opens it again rather than closing it.
+// The panel's ship page for the mobile, in the panel state.
 void ShowShipInfo(CGame& game, CResourceWnd* panel, uint16_t id) {
-  constexpr int32_t kShipPage = 9;
-  if (game.World() == nullptr) return;
-  game.Ui().playWindows.SetResourcePage(0);
   if (panel != nullptr) panel->ShowShipInfo(id);
-  else game.ShowPanelPage(kShipPage);
+  else game.Ui().playWindows.ShowShipInfo(id);
 }
 
 void ShowPortInfo(CGame& game, CResourceWnd* panel, const CPort* port) {

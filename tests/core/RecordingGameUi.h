@@ -44,6 +44,7 @@ class RecordingGameUi final : public FrontEndUi,
   std::array<bool, 5> parentSet{};
   std::vector<Show> shows;
   std::vector<int32_t> pages;
+  std::vector<uint16_t> shipInfos;  // the ships whose page the game opened
   int chartModeEntered = 0;
   int chartCursorRestored = 0;
   int wheelReleased = 0;
@@ -64,6 +65,7 @@ class RecordingGameUi final : public FrontEndUi,
   void ClearRecords() {
     shows.clear();
     pages.clear();
+    shipInfos.clear();
     parentSet = {};
     chartModeEntered = chartCursorRestored = wheelReleased = 0;
     dialogsOpened.clear();
@@ -82,6 +84,10 @@ class RecordingGameUi final : public FrontEndUi,
   void EnterChartMode() override { ++chartModeEntered; }
   void RestoreChartCursor() override { ++chartCursorRestored; }
   void SetResourcePage(int32_t page) override { pages.push_back(page); }
+  void ShowShipInfo(uint16_t mobileId) override {
+    shipInfos.push_back(mobileId);
+    real_.ShowShipInfo(mobileId);
+  }
   void ReleaseWheelHold() override { ++wheelReleased; }
   void OpenTradeWithPortDialog(CMainFrame& frame, CLaunch*, CPort*) override {
     Open("port", 140, frame, frame.tradeWithPortDlg);

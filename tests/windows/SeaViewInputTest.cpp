@@ -16,6 +16,7 @@
 #include "sim/Port.h"
 #include "sim/World.h"
 #include "tests/windows/SeaViewTestSupport.h"
+#include "windows/ResourceWnd.h"
 #include "tools/sample/SampleLand.h"
 
 namespace {
@@ -141,7 +142,8 @@ TEST_F(SeaViewGame, AClickOnAShipOpensItsPageAndShowsItsText) {
   other->SetDescription("She rides low with Darn silver.");
   ui.ClearRecords();
   Click(ScreenOf(other->GetPosition()));
-  EXPECT_EQ(ui.pages, (std::vector<int32_t>{0, 9})) << "the ship's page of the resource panel";
+  EXPECT_EQ(ui.pages, (std::vector<int32_t>{9})) << "the ship's page of the resource panel";
+  EXPECT_EQ(ui.Real().Resource()->infoShipId(), other->GetId());
   EXPECT_EQ(game.flow.state, kStatePanelView);
   EXPECT_EQ(view->messageText, "She rides low with Darn silver.");
   EXPECT_EQ(view->messageTicksLeft, 32);

@@ -64,6 +64,7 @@ BaggageContents BuildSampleBaggage() {
   AddModelContent(contents);
   AddPanelContent(contents);
   AddResourcePanelContent(contents);
+  AddInfoPagesContent(contents);
   AddDialogContent(contents);
   AddTradeContent(contents);
   AddCargoAndYardContent(contents);
