@@ -183,6 +183,9 @@ void CResourceWnd::ShowShipInfo(uint16_t mobileId) {
 }
 
 void CResourceWnd::ShowPortInfo(const CPort* port) {
+  // Mended: a page kept while a dialog or the chart covered the panel took the click that asked
+  // for it again as its closing one, so the port's page seemed not to open; it is left first.
+  if (game_.flow.state != kStatePanelView) SetPage(kClosed);
   infoPort_ = port;
   portPageCounter_ = 0;
   if (port != nullptr && game_.World() != nullptr) {
