@@ -10,9 +10,30 @@
 #include "core/Game.h"
 #include "core/VeyraApp.h"
 #include "platform/System.h"
+#include "sim/MobileContainer.h"
+#include "sim/MobileObject.h"
+#include "sim/SimContext.h"
+#include "sim/World.h"
 #include "tests/harness/GameHarness.h"
 
 namespace harness {
+
+// The nearest AI warship of a nation hostile to the player's; null when there is none.
+inline CMobileObject* NearestHostileWarship(const CGame& game, const CMobileObject& player) {
+  CMobileObject* nearest = nullptr;
+  double best = 0.0;
+  for (uint32_t id = 0; id < game.Mobiles()->GetIdCount(); ++id) {
+    CMobileObject* m = game.Mobiles()->GetMobile(id);
+    if (m == nullptr || !m->IsAiControlled() || m->GetClassCode() > kClass10Gunner) continue;
+    if (game.World()->GetRelation(m->GetNation(), player.GetNation()) != CWorld::kHostile) continue;
+    const double d = GetWrappedDistance(m->GetPrecisePosition(), player.GetPrecisePosition());
+    if (nearest == nullptr || d < best) {
+      nearest = m;
+      best = d;
+    }
+  }
+  return nearest;
+}
 
 struct CampaignFixture : ::testing::Test {
   static constexpr const char* kCaptain = "Hornblower";

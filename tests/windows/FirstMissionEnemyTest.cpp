@@ -43,23 +43,6 @@ struct FirstMission : harness::CampaignFixture {
     h.system().setDispatchObserver(nullptr);
     CampaignFixture::TearDown();
   }
-
-  // The nearest AI warship of a nation hostile to the player's.
-  CMobileObject* NearestHostileWarship(const CMobileObject& player) const {
-    CMobileObject* nearest = nullptr;
-    double best = 0.0;
-    for (uint32_t id = 0; id < game.Mobiles()->GetIdCount(); ++id) {
-      CMobileObject* m = game.Mobiles()->GetMobile(id);
-      if (m == nullptr || !m->IsAiControlled() || m->GetClassCode() > kClass10Gunner) continue;
-      if (game.World()->GetRelation(m->GetNation(), player.GetNation()) != CWorld::kHostile) continue;
-      const double d = GetWrappedDistance(m->GetPrecisePosition(), player.GetPrecisePosition());
-      if (nearest == nullptr || d < best) {
-        nearest = m;
-        best = d;
-      }
-    }
-    return nearest;
-  }
 };
 
 TEST_F(FirstMission, TheAnglishAndDarnFirstMissionsEnemyComesForThePlayerFiresAndCanSinkIt) {
@@ -70,7 +53,7 @@ TEST_F(FirstMission, TheAnglishAndDarnFirstMissionsEnemyComesForThePlayerFiresAn
     CMobileObject* player = game.PlayerMobile();
     ASSERT_NE(player, nullptr);
     const uint16_t playerId = player->GetId();
-    CMobileObject* hunter = NearestHostileWarship(*player);
+    CMobileObject* hunter = harness::NearestHostileWarship(game, *player);
     ASSERT_NE(hunter, nullptr);
     const uint16_t hunterId = hunter->GetId();
     EXPECT_LT(GetWrappedDistance(hunter->GetPrecisePosition(), player->GetPrecisePosition()), kFewMinutesSail);

@@ -306,20 +306,8 @@ struct PortPage : InfoPages {
     InfoPages::SetUp();
     if (HasFatalFailure()) return;
     // A port whose building stands two tiles north-west of the ship at (4000, 4000).
-    sample::SampleLand land = sample::SampleLand::Sea(64, 64);
-    land.At(61, 61) = sample::landcode::Harbour(2, 1, 2);
-    land.At(60, 60) = sample::landcode::Building(4, 1, 0);
-    sample::SamplePort sample;
-    sample.name = "Kestrel Bay";
-    sample.harbourColumn = 61;
-    sample.harbourRow = 61;
-    sample.nationCode = 2;
-    sample.buildings = {{60, 60}};
-    land.ports.push_back(sample);
-    const std::vector<uint8_t> bytes = sample::EncodeLandSection(land);
-    plat::ByteReader in(bytes);
     std::string error;
-    ASSERT_TRUE(game.LoadLandSection(in, error)) << error;
+    ASSERT_TRUE(seaviewtest::LoadOnePortLand(game, "Kestrel Bay", 60, 60, 2, error)) << error;
     ASSERT_EQ(game.Land()->GetPortCount(), 1u);
     port = game.Land()->GetPort(0);
     building = {60 * 64 + 32, 60 * 64 + 32};

@@ -334,20 +334,8 @@ TEST_F(SeaViewTips, TheTaskBarTheMetersAndTheShipsNameThemselves) {
 
 TEST_F(SeaViewTips, APortOnLandNamesItsNationItsRelationAndItsGarrison) {
   // A port of the Darn whose building stands two tiles north-east of the ship.
-  sample::SampleLand land = sample::SampleLand::Sea(64, 64);
-  land.At(34, 30) = sample::landcode::Harbour(2, 1, 2);
-  land.At(33, 29) = sample::landcode::Building(4, 1, 0);
-  sample::SamplePort port;
-  port.name = "Kestrel Bay";
-  port.harbourColumn = 34;
-  port.harbourRow = 30;
-  port.nationCode = 2;
-  port.buildings = {{33, 29}};
-  land.ports.push_back(port);
-  const std::vector<uint8_t> bytes = sample::EncodeLandSection(land);
-  plat::ByteReader in(bytes);
   std::string error;
-  ASSERT_TRUE(game.LoadLandSection(in, error)) << error;
+  ASSERT_TRUE(seaviewtest::LoadOnePortLand(game, "Kestrel Bay", 33, 29, 2, error)) << error;
   const IntPoint onBuilding{33 * 64 + 32, 29 * 64 + 32};
   ASSERT_FALSE(game.Land()->IsSeaAt(onBuilding, 1));
   const CPort* found = game.Land()->GetPortAtPoint(onBuilding);

@@ -20,6 +20,8 @@
 #include "platform/System.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileShip.h"
+#include "platform/Files.h"
+#include "tools/sample/SampleLand.h"
 #include "tests/core/RecordingGameUi.h"
 #include "tests/harness/GameHarness.h"
 #include "windows/HighSeaWnd.h"
@@ -184,5 +186,24 @@ struct SeaViewFrames : SeaViewGame {
     return seen > 0;
   }
 };
+
+// Open sea with one port of a nation code: its one building at a tile, its harbour the tile
+// south-east of it. False, with the loader's reason, when the game refuses the land.
+inline bool LoadOnePortLand(CGame& game, const std::string& name, uint16_t column, uint16_t row, uint8_t nationCode,
+                            std::string& error) {
+  sample::SampleLand land = sample::SampleLand::Sea(64, 64);
+  land.At(column + 1, row + 1) = sample::landcode::Harbour(2, 1, 2);
+  land.At(column, row) = sample::landcode::Building(4, 1, 0);
+  sample::SamplePort port;
+  port.name = name;
+  port.harbourColumn = static_cast<uint16_t>(column + 1);
+  port.harbourRow = static_cast<uint16_t>(row + 1);
+  port.nationCode = nationCode;
+  port.buildings = {{column, row}};
+  land.ports.push_back(port);
+  const std::vector<uint8_t> bytes = sample::EncodeLandSection(land);
+  plat::ByteReader in(bytes);
+  return game.LoadLandSection(in, error);
+}
 
 }  // namespace seaviewtest
