@@ -120,7 +120,7 @@ void AddInfoPagesContent(BaggageContents& out) {
   }
   // The labels face the figures the pages write at their right: the ship's at 35, 47 and 59
   // below the strip's top, the port's at 5, 29, 53, 77 and 101 below the label's.
-  const std::pair<int, const char*> statistics[] = {{37, "Hull %"}, {49, "Sails %"}, {61, "Crew"}};
+  const std::pair<int, const char*> statistics[] = {{37, "Hull"}, {49, "Sails"}, {61, "Crew"}};
   out.AddImage(kShipFolder + "HullSailCrewBit.bmp", Labels(kStatisticsHeight, statistics));
   const std::pair<int, const char*> port[] = {
       {7, "Port"}, {31, "Nation"}, {55, "Level"}, {79, "Goods"}, {103, "Garrison"}};
