@@ -99,6 +99,7 @@ void CResourceWnd::LoadImages() {
       {&sailBandLit_, "BR_SailL"}, {&blankPicture_, "BResN_B4"}, {&officerBand_, "BR_OfficerN"},
       {&officerBandLit_, "BR_OfficerL"}};
   for (const auto& [picture, name] : named) picture->LoadFromBaggage(MenuPath(std::string(name) + ".BMP"), false);
+  LoadOptionPageImages();
   // The information, chart and options pages' pictures load here when those pages are built.
 }
 
@@ -151,6 +152,8 @@ void CResourceWnd::Draw(CDib& frame, const plat::Point* mouse, HudToolTip* tip) 
   if (page_ == kClosed) DrawPanelText(frame, "INVALID!", kPanelRect.top, plat::dt::Center, 1);
   else if (page_ == kCaptainsMenu) DrawCaptainsMenu(frame, mouse, tip);
   else if (page_ <= kPay) DrawOfficerPage(frame);
+  else if (page_ == kChartMenu) DrawChartMenuPage(frame);
+  else if (page_ == kOptions) DrawOptionsPage(frame);
   else if (page_ < kPages) DrawLaterPage(frame);
   dc.setBkMode(mode);
 }
@@ -244,6 +247,8 @@ void CResourceWnd::ClickAt(plat::Point p) {
   }
   if (page_ == kCaptainsMenu) ClickCaptainsMenu(row, p.x);
   else if (page_ > kCaptainsMenu && page_ <= kPay) ClickOfficerPage(row);
+  else if (page_ == kChartMenu) ClickChartMenuPage(row);
+  else if (page_ == kOptions) ClickOptionsPage(row, p.x);
   // Pages 9 to 12 take their clicks here when they are built.
 }
 

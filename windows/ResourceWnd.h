@@ -18,6 +18,7 @@ class CGame;
 class CHighSeaWnd;
 class CPort;
 class CProjectileLaunchers;
+class CWorldWnd;
 struct HudToolTip;
 
 namespace resource {
@@ -91,6 +92,8 @@ class CResourceWnd : public plat::Window {
 
   // The sea view whose officer icons follow the open page; borrowed, may be null.
   void SetSeaView(CHighSeaWnd* seaView) { seaView_ = seaView; }
+  // The chart window whose switches the chart menu sets; borrowed, may be null.
+  void SetChart(CWorldWnd* chart) { chart_ = chart; }
   // Creates the panel under the parent at its place; hidden until the game shows it.
   bool CreatePanel(plat::Window* parent);
   // The page switch: the open page asked for again closes the panel, and a closed panel
@@ -116,6 +119,9 @@ class CResourceWnd : public plat::Window {
   uint8_t provisionsView() const { return provisionsView_; }
   uint16_t infoShipId() const { return infoShipId_; }
   const CPort* infoPort() const { return infoPort_; }
+  // Page 11: 0 the chart menu, 1 the port filters, 2 the briefing.
+  uint32_t chartSubPage() const { return chartSubPage_; }
+  bool HasBriefingPicture() const { return briefingPicture_ != nullptr && briefingPicture_->bits() != nullptr; }
 
  protected:
   const plat::MessageMap* messageMap() const override;
@@ -163,6 +169,19 @@ class CResourceWnd : public plat::Window {
   // titles and their clicks do nothing.
   void DrawLaterPage(CDib& frame);
 
+  // --- The chart menu and the options pages (ResourceOptionPages.cpp) -------------------------
+  void LoadOptionPageImages();
+  void DrawChartMenuPage(CDib& frame);
+  void DrawPortFilterRows(CDib& frame);
+  void DrawBriefingPage(CDib& frame);
+  void DrawOptionsPage(CDib& frame);
+  // The n bars of a volume row at y, green to red.
+  void DrawVolumeBars(CDib& frame, int y, int n);
+  void ClickChartMenuPage(int row);
+  void ClickPortFilterRow(int row);
+  void ClickOptionsPage(int row, int x);
+  void OpenBriefing();
+
   CGame& game_;
   CHighSeaWnd* seaView_ = nullptr;
   int32_t page_ = resource::kClosed;
@@ -185,4 +204,13 @@ class CResourceWnd : public plat::Window {
   CDib sailBand_, sailBandLit_;
   CDib officerBand_, officerBandLit_;
   CDib blankPicture_;
+
+  // --- The chart menu and the options pages ---------------------------------------------------
+  CWorldWnd* chart_ = nullptr;
+  uint32_t chartSubPage_ = 0;
+  std::unique_ptr<CDib> briefingPicture_;
+  CDib optionsTitle_;
+  CImagelistDib chartMenuButtons_, chartMenuPlainButtons_;
+  CImagelistDib volumeRowBackgrounds_;
+  CImagelistDib optionButtons_, optionButtonsDown_;
 };

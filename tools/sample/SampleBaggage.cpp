@@ -64,6 +64,7 @@ BaggageContents BuildSampleBaggage() {
   AddModelContent(contents);
   AddPanelContent(contents);
   AddResourcePanelContent(contents);
+  AddOptionPagesContent(contents);
   AddDialogContent(contents);
   AddTradeContent(contents);
   AddCargoAndYardContent(contents);

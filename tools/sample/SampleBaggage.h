@@ -47,6 +47,8 @@ void AddModelContent(BaggageContents& contents);
 void AddPanelContent(BaggageContents& contents);
 // The resource panel's pictures and the officers' remarks files.
 void AddResourcePanelContent(BaggageContents& contents);
+// The resource panel's chart menu and options pages (tools/sample/SampleOptionPages.cpp).
+void AddOptionPagesContent(BaggageContents& contents);
 
 // The in-game dialogs' pictures: the yes/no questions and buttons, the goods icons, and the
 // trade, loot, ship-yard and cargo pictures.

@@ -6,18 +6,14 @@
 
 #include "platform/Surface.h"
 #include "tools/sample/Canvas.h"
+#include "tools/sample/PanelPalette.h"
 #include "tools/sample/SampleBaggage.h"
 
 namespace sample {
 namespace {
 
 const std::string kMenus = "GameMenus\\";
-constexpr uint16_t kPanel = plat::rgb565(48, 64, 128);
-constexpr uint16_t kPanelLit = plat::rgb565(88, 112, 184);
-constexpr uint16_t kPanelDown = plat::rgb565(24, 32, 80);
-constexpr uint16_t kEdge = plat::rgb565(16, 16, 48);
-constexpr uint16_t kGold = plat::rgb565(230, 220, 50);
-constexpr uint16_t kText = plat::rgb565(248, 248, 240);
+using namespace panel;
 constexpr uint16_t kSkin = plat::rgb565(224, 176, 136);
 constexpr uint16_t kDarnCoat = plat::rgb565(40, 96, 48);
 constexpr uint16_t kAnglishCoat = plat::rgb565(40, 48, 120);
