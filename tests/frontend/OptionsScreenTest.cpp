@@ -141,14 +141,8 @@ TEST_F(OptionsScreen, WhatTheScreenChangedIsReadBackAfterARestart) {
   Click(Down(kVolumeRows[0]));  // master 205
   Click(Down(kVolumeRows[2]));  // music 230
   ASSERT_EQ(game.options.word & 0x0802, 0x0002);
-  const auto bytes = plat::readWholeFile(h.app().Settings().filePath());
-  ASSERT_TRUE(bytes.has_value());
-  const std::string text(bytes->begin(), bytes->end());
   harness::GameHarness again;
-  const std::string file = plat::SettingsStore::pathFor("Saltreach", "Saltreach");
-  ASSERT_TRUE(plat::createDirectories(plat::parentFolder(file)));
-  ASSERT_TRUE(plat::writeFileAtomic(file, text));
-  ASSERT_TRUE(again.Start());
+  ASSERT_TRUE(harness::StartAgainWithSettingsOf(h, again));
   EXPECT_EQ(again.game().options.word & 0x0802, 0x0002);
   EXPECT_EQ(again.game().mixer.GetVolume(CMixer::kMaster), 205);
   EXPECT_EQ(again.game().mixer.GetVolume(CMixer::kWave), 255);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Baggage.h"
 #include "core/Mission.h"
 #include "core/VeyraApp.h"
 #include "platform/Files.h"
@@ -84,6 +85,7 @@ struct OptionPages : playtest::PlayWindows {
 TEST_F(OptionPages, TheChartMenusSwitchesChangeWhatTheChartDrawsAndTheirButtons) {
   AddShip({ship->GetPosition().x + 600, ship->GetPosition().y});
   OpenChart();
+  h.windows().CycleChartZoom(-1);  // names show only this close
   chart->showMarker = 0;
   chart->showShipNames = 0;
   struct Case {
@@ -172,6 +174,10 @@ TEST_F(OptionPages, TheBriefingShowsTheMissionsTitleAndObjectivesAndLeavingItFre
   mission->campaignMission = 1;
   mission->campaign = 0;
   mission->missionIndex = 0;
+  // The text archive opens with a mission's load, which this game skipped.
+  if (!IsBag1Open()) {
+    ASSERT_TRUE(OpenBaggage(game.DataFolder()));
+  }
   chart->SetUpMission();
   ASSERT_FALSE(chart->BriefingTexts().objectives.empty()) << "the sample mission has objectives";
   OpenChart();
@@ -185,8 +191,9 @@ TEST_F(OptionPages, TheBriefingShowsTheMissionsTitleAndObjectivesAndLeavingItFre
   ClickRow(5);
   EXPECT_EQ(panel->chartSubPage(), 0u);
   EXPECT_FALSE(panel->HasBriefingPicture());
-  // Without its picture the briefing stands on dark blue, the texts the same.
+  // Opened again, it loads its picture again.
   ClickRow(20);
+  EXPECT_TRUE(panel->HasBriefingPicture());
   DrawFrame();
   EXPECT_EQ(Pixels(objectives), with);
 }
@@ -278,14 +285,8 @@ TEST_F(OptionPages, WhatTheOptionsPageChangesIsReadBackAfterARestart) {
   ClickRow(21, 36);   // music silent
   ASSERT_EQ(game.options.word & 0x0808, 0);
   ASSERT_EQ(game.mixer.GetVolume(CMixer::kMaster), 80);
-  const auto bytes = plat::readWholeFile(h.app().Settings().filePath());
-  ASSERT_TRUE(bytes.has_value());
-  const std::string text(bytes->begin(), bytes->end());
   harness::GameHarness again;
-  const std::string file = plat::SettingsStore::pathFor("Saltreach", "Saltreach");
-  ASSERT_TRUE(plat::createDirectories(plat::parentFolder(file)));
-  ASSERT_TRUE(plat::writeFileAtomic(file, text));
-  ASSERT_TRUE(again.Start());
+  ASSERT_TRUE(harness::StartAgainWithSettingsOf(h, again));
   EXPECT_EQ(again.game().options.word & 0x0808, 0);
   EXPECT_NE(again.game().options.word & 0x0020, 0) << "an option left alone stays";
   EXPECT_EQ(again.game().mixer.GetVolume(CMixer::kMaster), 80);
