@@ -60,8 +60,7 @@ CGameMenuWnd::Outcome CGameMenuWnd::OptionsScreenClick() {
 
 void CGameMenuWnd::DrawOptionsScreen(plat::DeviceContext& dc) {
   plat::Point at;
-  const int32_t lit = IsVolumeUp(hot_) ? kHotNone : hot_;
-  if (std::string_view picture = menu::LitPictureOf(menu::kOptionsButtons, lit, at); !picture.empty())
+  if (std::string_view picture = menu::LitPictureOf(menu::kOptionsButtons, hot_, at); !picture.empty())
     DrawPicture(dc, picture, at);
   if (!status_.empty()) dc.drawText(status_, menu::kOptionsStatusRect, plat::dt::VCenter | plat::dt::SingleLine);
   const uint16_t word = game_.options.word;

@@ -171,11 +171,12 @@ void CResourceWnd::DrawBriefingPage(CDib& frame) {
   const plat::ColorRef colour = dc.setTextColor(kTextColour);
   constexpr uint32_t kTitleFormat = plat::dt::Center | plat::dt::VCenter | plat::dt::SingleLine;
   // A title that ends in "Act" and its number stands as two lines, the name above the act.
-  // Without "Act" the whole title is the first line (the cut is not defined there).
+  // Without "Act" (where the cut is not defined) the whole title breaks into the two lines' room.
   const std::string_view title = mission.title;
   const size_t act = title.find("Act");
   if (act == std::string_view::npos) {
-    dc.drawText(title, kTitleName, kTitleFormat);
+    dc.drawText(title, plat::Rect{kTitleName.left, kTitleName.top, kTitleAct.right, kTitleAct.bottom},
+                plat::dt::Center | plat::dt::WordBreak);
   } else {
     // The character before "Act", the space between the two, belongs to neither line.
     dc.drawText(title.substr(0, act > 0 ? act - 1 : 0), kTitleName, kTitleFormat);

@@ -198,6 +198,38 @@ TEST_F(OptionPages, TheBriefingShowsTheMissionsTitleAndObjectivesAndLeavingItFre
   EXPECT_EQ(Pixels(objectives), with);
 }
 
+TEST_F(OptionPages, TheBriefingShowsOnlyItsObjectivesEachLongLinePushingTheNextDown) {
+  CMission* mission = game.Mission();
+  ASSERT_NE(mission, nullptr);
+  mission->campaignMission = 1;
+  mission->campaign = 0;
+  mission->missionIndex = 0;
+  OpenChart();
+  ClickRow(20);
+  ASSERT_EQ(panel->chartSubPage(), 2u);
+  const uint16_t yellow = plat::rgb565(230, 220, 50);
+  // The lowest row of the objectives' column that the text reaches.
+  const auto lowest = [&](const std::string& first) {
+    const std::string text = "[Header]\nVersion = 0\n[A01]\nMission_Name = Our Test Act 2\nMission_Text\n{\nA page.\n}\n"
+                             "Mission_Success\n{\nWon.\n}\nMission_Failure\n{\nLost.\n}\nNumber = 2\n1 = " +
+                             first + "\n2 = Goal 2\n3 = Not an objective of this mission\n";
+    EXPECT_TRUE(chart->MissionText().LoadFromBytes({text.begin(), text.end()}));
+    chart->SetUpMission();
+    EXPECT_EQ(chart->BriefingTexts().objectives.size(), 2u);
+    DrawFrame();
+    int bottom = 0;
+    for (int y = 272; y < 480; ++y)
+      for (int x = 8; x < 120; ++x)
+        if (*frame.GetPixelAddress(x, y) == yellow) bottom = y;
+    return bottom;
+  };
+  const int short_ = lowest("Goal 1");
+  ASSERT_GT(short_, 272);
+  // 52 characters: two times 26, so two 16-pixel steps more.
+  EXPECT_EQ(lowest("Sink or take the Harrier and every ship she escorts."), short_ + 32);
+  Save("panel-chart-briefing-act.bmp");
+}
+
 TEST_F(OptionPages, EnterOpensTheOptionsPageWhoseRowsFlipTheOptionsAndKeepThem) {
   game.flow.state = kStateSeaView;
   h.PressKey(plat::vk::Return);
