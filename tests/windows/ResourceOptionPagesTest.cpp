@@ -45,6 +45,18 @@ struct OptionPages : playtest::PlayWindows {
     for (CViewport* view : {&radar->view, game.MainViewport(), &chart->ChartViewport()})
       view->SetPosition(ship->GetPosition());
   }
+  // The running mission becomes the Anglish campaign's first, whose briefing the chart reads.
+  void MakeFirstAnglishMission() {
+    CMission* mission = game.Mission();
+    ASSERT_NE(mission, nullptr);
+    mission->campaignMission = 1;
+    mission->campaign = 0;
+    mission->missionIndex = 0;
+    // The text archive opens with a mission's load, which this game skipped.
+    if (!IsBag1Open()) {
+      ASSERT_TRUE(OpenBaggage(game.DataFolder()));
+    }
+  }
   void ClickRow(int row, int x = 64) { Click({x, kPanelRect.top + kRowHeight * row + 8}); }
   void OpenChart() {
     if (game.flow.state != kStateChart) game.ToggleChartView();
@@ -169,15 +181,7 @@ TEST_F(OptionPages, ThePortFiltersSetByNationAllAtOnceAndByTheWorldsRelations) {
 }
 
 TEST_F(OptionPages, TheBriefingShowsTheMissionsTitleAndObjectivesAndLeavingItFreesItsPicture) {
-  CMission* mission = game.Mission();
-  ASSERT_NE(mission, nullptr);
-  mission->campaignMission = 1;
-  mission->campaign = 0;
-  mission->missionIndex = 0;
-  // The text archive opens with a mission's load, which this game skipped.
-  if (!IsBag1Open()) {
-    ASSERT_TRUE(OpenBaggage(game.DataFolder()));
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeFirstAnglishMission());
   chart->SetUpMission();
   ASSERT_FALSE(chart->BriefingTexts().objectives.empty()) << "the sample mission has objectives";
   OpenChart();
@@ -199,11 +203,7 @@ TEST_F(OptionPages, TheBriefingShowsTheMissionsTitleAndObjectivesAndLeavingItFre
 }
 
 TEST_F(OptionPages, TheBriefingShowsOnlyItsObjectivesEachLongLinePushingTheNextDown) {
-  CMission* mission = game.Mission();
-  ASSERT_NE(mission, nullptr);
-  mission->campaignMission = 1;
-  mission->campaign = 0;
-  mission->missionIndex = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeFirstAnglishMission());
   OpenChart();
   ClickRow(20);
   ASSERT_EQ(panel->chartSubPage(), 2u);
