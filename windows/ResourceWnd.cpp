@@ -100,7 +100,7 @@ void CResourceWnd::LoadImages() {
       {&officerBandLit_, "BR_OfficerL"}};
   for (const auto& [picture, name] : named) picture->LoadFromBaggage(MenuPath(std::string(name) + ".BMP"), false);
   LoadOptionPageImages();
-  // The information, chart and options pages' pictures load here when those pages are built.
+  // The information pages' pictures load here when those pages are built.
 }
 
 // --- The page switch -------------------------------------------------------------------------
@@ -249,7 +249,7 @@ void CResourceWnd::ClickAt(plat::Point p) {
   else if (page_ > kCaptainsMenu && page_ <= kPay) ClickOfficerPage(row);
   else if (page_ == kChartMenu) ClickChartMenuPage(row);
   else if (page_ == kOptions) ClickOptionsPage(row, p.x);
-  // Pages 9 to 12 take their clicks here when they are built.
+  // Pages 9 and 10 take their clicks here when they are built.
 }
 
 // --- The officers' remarks -----------------------------------------------------------------------

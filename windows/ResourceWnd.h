@@ -164,8 +164,8 @@ class CResourceWnd : public plat::Window {
   void ViewCargo();
   void AbandonShip();
 
-  // --- The information, chart and options pages -------------------------------------------------
-  // Pages 9 to 12 draw and take clicks here when they are built; until then they show their
+  // --- The information pages -------------------------------------------------------------------
+  // Pages 9 and 10 draw and take clicks here when they are built; until then they show their
   // titles and their clicks do nothing.
   void DrawLaterPage(CDib& frame);
 
