@@ -1,8 +1,11 @@
 // The game's options, debug and multiplayer set-up commands, and their menu check marks.
 #include "core/GameOptions.h"
 
+#include "audio/Sound.h"
 #include "core/Game.h"
 #include "resources/Resources.h"
+#include "scene/MobileImage.h"
+#include "sim/MobileObject.h"
 #include "sim/World.h"
 
 namespace {
@@ -80,6 +83,12 @@ const Command* FindCommand(uint32_t id) {
 
 uint8_t Flipped(uint8_t flag) { return flag != 0 ? 0 : 1; }
 
+// The image of the player's mobile, whose blend flag the blend command flips; null without one.
+CMobileImage* PlayerImage(const CGame& game) {
+  const CMobileObject* player = game.PlayerMobile();
+  return player != nullptr ? player->GetImage() : nullptr;
+}
+
 }  // namespace
 
 bool CGameOptions::OnCommand(uint32_t id) {
@@ -102,8 +111,8 @@ bool CGameOptions::OnCommand(uint32_t id) {
       if (!game_.IsNetworkGame()) game_.settings.showAllShips = Flipped(game_.settings.showAllShips);
       break;
     case Kind::kBlendBlit:
-      // The blend flag is the player's ship's image's; no mobile has an image until the 3-D
-      // images are made, so there is nothing to flip yet.
+      // Only this peer's picture of its own ship changes: the image is no simulation state.
+      if (CMobileImage* image = PlayerImage(game_)) image->ToggleBlend();
       break;
     case Kind::kChartView:
       game_.ToggleChartView();
@@ -138,7 +147,10 @@ std::optional<bool> CGameOptions::CommandChecked(uint32_t id) const {
       return game_.flow.night != 0;
     case Kind::kShowAllShips:
       return game_.settings.showAllShips != 0;
-    case Kind::kBlendBlit:
+    case Kind::kBlendBlit: {
+      const CMobileImage* image = PlayerImage(game_);
+      return image != nullptr && image->IsBlended();
+    }
     case Kind::kNothing:
       return false;
     case Kind::kMap:
@@ -171,6 +183,14 @@ bool CGameOptions::Toggle(uint16_t bit) {
   if (bit == GameOptions::kOceanSound && world != nullptr) {
     if (on) world->StartAmbientSound(true);
     else world->StopAmbientSound();
+  }
+  if (bit == GameOptions::kSoundEffects) {
+    // Mended: the loops that play on (the sea, a reeling line) stop with the effects rather than
+    // playing on unheeded until they end; back on, the sea's loop starts again where it plays.
+    if (!on) CSound::StopAll();
+    else if (world != nullptr && (word & GameOptions::kOceanSound) != 0 &&
+             (game_.flow.state == kStateSeaView || game_.flow.state == kStatePanelView))
+      world->StartAmbientSound(true);
   }
   if (bit == GameOptions::kCdAudio) {
     // From where the disc stands: the frame's CD music step keeps it within the state's tracks.

@@ -35,6 +35,16 @@ inline int32_t HitButtons(std::span<const Button> buttons, plat::Point p) {
   return 0;
 }
 
+// The lit picture of the hot button, when the hot id is one of the table's.
+inline std::string_view LitPictureOf(std::span<const Button> buttons, int32_t hot, plat::Point& at) {
+  for (const Button& b : buttons)
+    if (b.hot == hot && !b.lit.empty()) {
+      at = b.litAt;
+      return b.lit;
+    }
+  return {};
+}
+
 // The background frames of the strip, one per screen but for the lobby, which shares the host
 // settings' frame. The main screen's frame is the second picture when the multiplayer entry
 // is shown.
@@ -144,12 +154,40 @@ inline constexpr int32_t kMissionLabelHeight = 20;
 inline constexpr std::string_view kMissionButton = "single2_button.BMP";
 inline constexpr std::string_view kMissionButtonLit = "single2_button_lit.BMP";
 
-// --- The screens of other subsystems: their way back ---------------------------------------
-// The options screen comes with the options' own subsystem; until then it shows its picture and
-// its back button, nothing more.
+// --- Options -------------------------------------------------------------------------------
+namespace hot {
+constexpr int32_t kFullScreen = 0x11;
+constexpr int32_t kAlphaBlending = 0x12;
+constexpr int32_t kAlphaTextures = 0x13;
+constexpr int32_t kSoundEffects = 0x15;
+constexpr int32_t kCdMusic = 0x16;
+constexpr int32_t kVolumeDown = 0x21;  // + the mixer line
+constexpr int32_t kVolumeUp = 0x31;    // + the mixer line
+constexpr int32_t kIntroMovie = 0x41;
+constexpr int32_t kCreditsMovie = 0x42;
+}  // namespace hot
+
+// Each value is drawn centred in its row's rectangle; the labels are the background's. A volume
+// row is its down button left of its middle and its up button from there. Mended: the spare
+// option bit's row (0x14, the rectangle 368, 206, 488, 220) is left out: the bit has no setting
+// and nothing reads it, so its Yes / No was a switch that did nothing.
 inline constexpr Button kOptionsButtons[] = {
+    {hot::kFullScreen, {368, 146, 488, 160}, {}, {}},
+    {hot::kAlphaBlending, {368, 166, 488, 180}, {}, {}},
+    {hot::kAlphaTextures, {368, 186, 488, 200}, {}, {}},
+    {hot::kVolumeDown + 0, {368, 298, 488, 312}, {}, {}},
+    {hot::kVolumeDown + 1, {368, 338, 488, 352}, {}, {}},
+    {hot::kVolumeDown + 2, {368, 378, 488, 392}, {}, {}},
+    {hot::kSoundEffects, {368, 318, 488, 332}, {}, {}},
+    {hot::kCdMusic, {368, 358, 488, 372}, {}, {}},
     {0xF0, {20, 440, 160, 460}, "options_main_lit.BMP", {40, 435}},
+    {hot::kIntroMovie, {214, 442, 362, 462}, "Play_Intro_lit.bmp", {214, 442}},
+    {hot::kCreditsMovie, {428, 442, 594, 462}, "Play_Credits_lit.bmp", {428, 442}},
 };
+inline constexpr int32_t kVolumeLines = 3;
+inline constexpr plat::Rect kOptionsStatusRect{21, 64, 390, 88};
+
+// --- The screens of other subsystems: their way back ---------------------------------------
 // The network screens come with the network game's own subsystem; until then the game list shows
 // its picture and its back button, nothing more, and the screens after it are not reached.
 inline constexpr Button kGameListButtons[] = {

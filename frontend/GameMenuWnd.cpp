@@ -1,7 +1,7 @@
 // The front-end window: the screens the game opens on, before and between games. This file has
 // the window, what every screen shares (hover, click, typing, painting, the frame step) and the
-// main, exit, options and network screens; the roster and campaign screens are in
-// GameMenuRoster.cpp.
+// main, exit and network screens; the roster and campaign screens are in GameMenuRoster.cpp, the
+// options screen in OptionsScreen.cpp.
 #include "frontend/GameMenuWnd.h"
 
 #include <algorithm>
@@ -25,18 +25,8 @@ constexpr std::string_view kPictures[] = {
     "single1_select_lit.BMP", "single1_delete_lit.BMP", "single1_add.BMP",        "single1_add_lit.BMP",
     "single1_create.BMP",     "single1_create_lit.BMP", "single2_np.BMP",         "single2_sp.BMP",
     "single2_back_lit.BMP",   "single2_select_lit.BMP", "single2_button.BMP",     "single2_button_lit.BMP",
-    "options_main_lit.BMP",   "multi1_main_lit.BMP",
+    "options_main_lit.BMP",   "Play_Intro_lit.bmp",     "Play_Credits_lit.bmp",   "multi1_main_lit.BMP",
 };
-
-// The lit picture of the hot button, when the hot id is one of the table's.
-std::string_view LitPictureOf(std::span<const menu::Button> buttons, int32_t hot, plat::Point& at) {
-  for (const menu::Button& b : buttons)
-    if (b.hot == hot && !b.lit.empty()) {
-      at = b.litAt;
-      return b.lit;
-    }
-  return {};
-}
 
 // --- Typing ------------------------------------------------------------------------------------
 
@@ -164,7 +154,7 @@ int32_t CGameMenuWnd::HitTest(plat::Point p) const {
     case kExitScreen: return menu::HitButtons(menu::kExitButtons, p);
     case kRosterScreen: return RosterHitTest(p);
     case kCampaignScreen: return CampaignHitTest(p);
-    case kOptionsScreen: return menu::HitButtons(menu::kOptionsButtons, p);
+    case kOptionsScreen: return OptionsHitTest(p);
     case kNetworkGameListScreen: return menu::HitButtons(menu::kGameListButtons, p);
     default: return kHotNone;
   }
@@ -205,6 +195,7 @@ void CGameMenuWnd::OnFrontEndClick() {
     case kExitScreen: outcome = ExitScreenClick(); break;
     case kRosterScreen: outcome = RosterScreenClick(); break;
     case kCampaignScreen: outcome = CampaignScreenClick(); break;
+    case kOptionsScreen: outcome = OptionsScreenClick(); break;
     default: outcome = BackOnlyScreenClick(); break;
   }
   if (outcome != Outcome::kDone) return;
@@ -243,7 +234,7 @@ CGameMenuWnd::Outcome CGameMenuWnd::ExitScreenClick() {
   return Outcome::kDone;
 }
 
-// The options and network screens: only their way back to the main screen.
+// The network screens: only their way back to the main screen.
 CGameMenuWnd::Outcome CGameMenuWnd::BackOnlyScreenClick() {
   if (hot_ == kHotBack) {
     EndTyping();
@@ -322,7 +313,7 @@ void CGameMenuWnd::Compose() {
     case kExitScreen: DrawMainScreens(dc); break;
     case kRosterScreen:
     case kCampaignScreen: DrawRosterScreens(dc); break;
-    case kOptionsScreen: DrawBackOnlyScreens(dc); break;
+    case kOptionsScreen: DrawOptionsScreen(dc); break;
     default:
       if (sessionListReady_) DrawBackOnlyScreens(dc);
       break;
@@ -351,14 +342,13 @@ void CGameMenuWnd::DrawMainScreens(plat::DeviceContext& dc) {
     buttons = multiplayerStart_ ? std::span<const menu::Button>(menu::kMainButtonsWithMultiplayer)
                                 : std::span<const menu::Button>(menu::kMainButtons);
   plat::Point at;
-  if (std::string_view lit = LitPictureOf(buttons, hot_, at); !lit.empty()) DrawPicture(dc, lit, at);
+  if (std::string_view lit = menu::LitPictureOf(buttons, hot_, at); !lit.empty()) DrawPicture(dc, lit, at);
 }
 
 void CGameMenuWnd::DrawBackOnlyScreens(plat::DeviceContext& dc) {
-  const std::span<const menu::Button> buttons =
-      screen == kOptionsScreen ? std::span<const menu::Button>(menu::kOptionsButtons)
-      : screen == kNetworkGameListScreen ? std::span<const menu::Button>(menu::kGameListButtons)
-                                         : std::span<const menu::Button>();
+  const std::span<const menu::Button> buttons = screen == kNetworkGameListScreen
+                                                    ? std::span<const menu::Button>(menu::kGameListButtons)
+                                                    : std::span<const menu::Button>();
   plat::Point at;
-  if (std::string_view lit = LitPictureOf(buttons, hot_, at); !lit.empty()) DrawPicture(dc, lit, at);
+  if (std::string_view lit = menu::LitPictureOf(buttons, hot_, at); !lit.empty()) DrawPicture(dc, lit, at);
 }

@@ -107,6 +107,10 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   Outcome RosterScreenClick();
   Outcome CampaignScreenClick();
   Outcome BackOnlyScreenClick();
+  // The options screen (OptionsScreen.cpp).
+  int32_t OptionsHitTest(plat::Point p) const;
+  Outcome OptionsScreenClick();
+  void DrawOptionsScreen(plat::DeviceContext& dc);
 
   int32_t RosterHitTest(plat::Point p) const;
   int32_t CampaignHitTest(plat::Point p) const;

@@ -149,6 +149,7 @@ bool CGameWindows::CreatePlayWindows(CGame& played, const ViewportHost& views, i
   const bool chart = chart_->Create(frame) && chart_->LoadImages(game != nullptr ? game->DataFolder() : std::string());
   chart_->SetRadar(radar_.get());
   radar_->SetChart(chart_.get());
+  if (resource_ != nullptr) resource_->SetChart(chart_.get());
   return radar && chart && seaView;
 }
 

@@ -237,7 +237,7 @@ bool CMobileImage::Draw(CD3DHandler* handler, const CD3DPolySetList* list, bool 
   if (handler == nullptr || list == nullptr) return false;
   NarrowToModelRect(modelRect_, sourceOffset, destination);
   if (destination.empty()) return false;
-  const bool additive = ghost_ && (context_.Options() & sceneoptions::kAlphaBlendingTextures) != 0;
+  const bool additive = blended_ || (ghost_ && (context_.Options() & sceneoptions::kAlphaBlendingTextures) != 0);
   return handler->RenderQueue(list->Queue(), frame, sourceOffset, destination, additive, reverse, mastFirst);
 }
 

@@ -66,6 +66,10 @@ class CMobileImage {
   float SailsMaxY() const { return sailsMaxY_; }
   bool IsWhale() const { return whale_; }
   bool IsGhost() const { return ghost_; }
+  // Drawn with the additive blend, as a ghost ship is ("Blend blit your ship"); the flag lives
+  // and goes with the image.
+  bool IsBlended() const { return blended_; }
+  void ToggleBlend() { blended_ = !blended_; }
   bool ReversePartsWalk() const { return reversePartsWalk_; }
   bool MastFirst() const { return mastFirst_; }
   const plat::Rect& ModelRect() const { return modelRect_; }
@@ -103,6 +107,7 @@ class CMobileImage {
   float sailsMaxY_ = 0.0f;
   bool whale_ = false;
   bool ghost_ = false;
+  bool blended_ = false;
   bool reversePartsWalk_ = false;
   bool mastFirst_ = false;
   plat::Rect modelRect_{0, 0, 144, 144};

@@ -100,7 +100,7 @@ void CResourceWnd::LoadImages() {
       {&officerBandLit_, "BR_OfficerL"}};
   for (const auto& [picture, name] : named) picture->LoadFromBaggage(MenuPath(std::string(name) + ".BMP"), false);
   LoadInfoPageImages();
-  // The information, chart and options pages' pictures load here when those pages are built.
+  LoadOptionPageImages();
 }
 
 // --- The page switch -------------------------------------------------------------------------
@@ -142,13 +142,9 @@ void CResourceWnd::Draw(CDib& frame, const plat::Point* mouse, HudToolTip* tip) 
   else if (page_ <= kPay) DrawOfficerPage(frame);
   else if (page_ == kShipInfo) DrawShipInfoPage(frame);
   else if (page_ == kPortInfo) DrawPortInfoPage(frame);
-  else if (page_ < kPages) DrawLaterPage(frame);
+  else if (page_ == kChartMenu) DrawChartMenuPage(frame);
+  else if (page_ == kOptions) DrawOptionsPage(frame);
   dc.setBkMode(mode);
-}
-
-void CResourceWnd::DrawLaterPage(CDib& frame) {
-  static const char* const kTitles[] = {"Ship", "Port", "Chart", "Options"};
-  DrawPanelText(frame, kTitles[page_ - kShipInfo], RowTop(8), plat::dt::Center, 1);
 }
 
 void CResourceWnd::DrawPanelText(CDib& frame, const std::string& text, int y, uint32_t format, int shadow) {
@@ -240,7 +236,8 @@ void CResourceWnd::ClickAt(plat::Point p) {
   else if (page_ > kCaptainsMenu && page_ <= kPay) ClickOfficerPage(row);
   else if (page_ == kShipInfo) ClickShipInfoPage();
   else if (page_ == kPortInfo) ClickPortInfoPage();
-  // Pages 9 to 12 take their clicks here when they are built.
+  else if (page_ == kChartMenu) ClickChartMenuPage(row);
+  else if (page_ == kOptions) ClickOptionsPage(row, p.x);
 }
 
 // --- The officers' remarks -----------------------------------------------------------------------

@@ -20,6 +20,7 @@ class CMobileObject;
 class CMobileWithSails;
 class CPort;
 class CProjectileLaunchers;
+class CWorldWnd;
 struct HudToolTip;
 
 namespace resource {
@@ -110,6 +111,8 @@ class CResourceWnd : public plat::Window {
 
   // The sea view whose officer icons follow the open page; borrowed, may be null.
   void SetSeaView(CHighSeaWnd* seaView) { seaView_ = seaView; }
+  // The chart window whose switches the chart menu sets; borrowed, may be null.
+  void SetChart(CWorldWnd* chart) { chart_ = chart; }
   // Creates the panel under the parent at its place; hidden until the game shows it.
   bool CreatePanel(plat::Window* parent);
   // The page switch: the open page asked for again closes the panel, and a closed panel
@@ -143,6 +146,9 @@ class CResourceWnd : public plat::Window {
   // The picture files of the ship and port pages.
   std::string ShipPicturePath(const CMobileObject& ship) const;
   std::string PortPicturePath(const CPort& port) const;
+  // Page 11: 0 the chart menu, 1 the port filters, 2 the briefing.
+  uint32_t chartSubPage() const { return chartSubPage_; }
+  bool HasBriefingPicture() const { return briefingPicture_ != nullptr && briefingPicture_->bits() != nullptr; }
 
  protected:
   const plat::MessageMap* messageMap() const override;
@@ -196,10 +202,18 @@ class CResourceWnd : public plat::Window {
   // The port of page 10 while the land still holds it; null once it is gone.
   CPort* LivePort() const;
 
-  // --- The information, chart and options pages -------------------------------------------------
-  // Pages 9 to 12 draw and take clicks here when they are built; until then they show their
-  // titles and their clicks do nothing.
-  void DrawLaterPage(CDib& frame);
+  // --- The chart menu and the options pages (ResourceOptionPages.cpp) -------------------------
+  void LoadOptionPageImages();
+  void DrawChartMenuPage(CDib& frame);
+  void DrawPortFilterRows(CDib& frame);
+  void DrawBriefingPage(CDib& frame);
+  void DrawOptionsPage(CDib& frame);
+  // The n bars of a volume row at y, green to red.
+  void DrawVolumeBars(CDib& frame, int y, int n);
+  void ClickChartMenuPage(int row);
+  void ClickPortFilterRow(int row);
+  void ClickOptionsPage(int row, int x);
+  void OpenBriefing();
 
   CGame& game_;
   CHighSeaWnd* seaView_ = nullptr;
@@ -233,4 +247,13 @@ class CResourceWnd : public plat::Window {
   CImagelistDib smallShipButtons_;
   std::array<uint8_t, 2> portButtonLit_{};
   std::array<uint8_t, 3> shipButtonLit_{};
+
+  // --- The chart menu and the options pages ---------------------------------------------------
+  CWorldWnd* chart_ = nullptr;
+  uint32_t chartSubPage_ = 0;
+  std::unique_ptr<CDib> briefingPicture_;
+  CDib optionsTitle_;
+  CImagelistDib chartMenuButtons_, chartMenuPlainButtons_;
+  CImagelistDib volumeRowBackgrounds_;
+  CImagelistDib optionButtons_, optionButtonsDown_;
 };

@@ -21,6 +21,7 @@
 #include "net/NetRouterFactory.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
+#include "platform/Settings.h"
 #include "platform/System.h"
 #include "sim/MobileContainer.h"
 #include "sim/Land.h"
@@ -236,6 +237,14 @@ CMobileShip* StartGameWithPlayerShip(GameHarness& h, IntPoint at, bool mission) 
     if (!game.Mobiles()->RebuildActiveSet()) return nullptr;
   }
   return ship;
+}
+
+bool StartAgainWithSettingsOf(GameHarness& first, GameHarness& again) {
+  const std::optional<std::vector<uint8_t>> bytes = plat::readWholeFile(first.app().Settings().filePath());
+  if (!bytes.has_value()) return false;
+  const std::string text(bytes->begin(), bytes->end());
+  const std::string file = plat::SettingsStore::pathFor("Saltreach", "Saltreach");
+  return plat::createDirectories(plat::parentFolder(file)) && plat::writeFileAtomic(file, text) && again.Start();
 }
 
 void StartCampaign(GameHarness& h, int32_t side, uint32_t mission) {

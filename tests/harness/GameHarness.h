@@ -159,6 +159,10 @@ class MovieWatch {
 // the ship always awake and in player slot 0. Null when the program did not start.
 CMobileShip* StartGameWithPlayerShip(GameHarness& h, IntPoint at, bool mission);
 
+// A restart on what the first run kept: the settings file as the first harness's program wrote
+// it, put where the second one's reads it, and the second started. False when either fails.
+bool StartAgainWithSettingsOf(GameHarness& first, GameHarness& again);
+
 // --- The game flow as the front end drives it ---------------------------------------------
 
 // What the front end posts when the player starts a campaign mission: the side and mission

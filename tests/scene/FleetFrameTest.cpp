@@ -133,6 +133,24 @@ TEST_F(FleetFixture, AFleetIsDrawnOverTheSeaInsideItsRectangles) {
   EXPECT_TRUE(plat::writeBmp24(path, scene.frame.view()));
 }
 
+// The pixels a drawing changed, each of which must only have brightened the sea: the blend adds
+// whole pixel pairs with each channel's lowest bit given up for the carry.
+int32_t AddedOnto(const CDib& frame, const std::vector<uint16_t>& sea) {
+  int32_t brighter = 0;
+  for (size_t i = 0; i < sea.size(); ++i) {
+    const uint16_t p = frame.bits()[i], w = sea[i];
+    if (p == w) continue;
+    ++brighter;
+    const bool added =
+        (p >> 11) >= ((w >> 11) & ~1) && ((p >> 5) & 63) >= (((w >> 5) & 63) & ~1) && (p & 31) >= ((w & 31) & ~1);
+    if (!added) {
+      ADD_FAILURE() << std::hex << p << " over " << w;
+      return 0;
+    }
+  }
+  return brighter;
+}
+
 TEST_F(FleetFixture, TheNightTintsTheShipsAndAGhostIsAddedOntoTheWater) {
   CMobileShip* ship = Ship(kClass74Gunner, 0, {300, 240}, 60.0);
   Tick();
@@ -167,16 +185,23 @@ TEST_F(FleetFixture, TheNightTintsTheShipsAndAGhostIsAddedOntoTheWater) {
   DrawSea();
   sea = scenetest::Snapshot(scene.frame);
   DrawOne(*ghost->GetImage());
-  int32_t brighter = 0;
-  for (size_t i = 0; i < sea.size(); ++i) {
-    const uint16_t p = scene.frame.bits()[i], w = sea[i];
-    if (p == w) continue;
-    ++brighter;
-    // The blend adds whole pixel pairs with each channel's lowest bit given up for the carry.
-    ASSERT_TRUE((p >> 11) >= ((w >> 11) & ~1) && ((p >> 5) & 63) >= (((w >> 5) & 63) & ~1) && (p & 31) >= ((w & 31) & ~1))
-        << std::hex << p << " over " << w;
-  }
-  EXPECT_GT(brighter, 20);
+  EXPECT_GT(AddedOnto(scene.frame, sea), 20);
+}
+
+TEST_F(FleetFixture, ABlendedShipIsAddedOntoTheWaterAsAGhostIs) {
+  CMobileShip* ship = Ship(kClass38Gunner, 0, {300, 240}, 60.0);
+  Tick();
+  DrawSea();
+  const std::vector<uint16_t> sea = scenetest::Snapshot(scene.frame);
+  DrawOne(*ship->GetImage());
+  const std::vector<uint16_t> keyed = scenetest::Snapshot(scene.frame);
+  ship->GetImage()->ToggleBlend();
+  ASSERT_TRUE(ship->GetImage()->IsBlended());
+  DrawSea();
+  DrawOne(*ship->GetImage());
+  EXPECT_NE(scenetest::Snapshot(scene.frame), keyed);
+  EXPECT_GT(AddedOnto(scene.frame, sea), 20);
+  ship->GetImage()->ToggleBlend();
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ BaggageContents BuildSampleBaggage() {
   AddPanelContent(contents);
   AddResourcePanelContent(contents);
   AddInfoPagesContent(contents);
+  AddOptionPagesContent(contents);
   AddDialogContent(contents);
   AddTradeContent(contents);
   AddCargoAndYardContent(contents);

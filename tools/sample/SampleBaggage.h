@@ -49,6 +49,8 @@ void AddPanelContent(BaggageContents& contents);
 void AddResourcePanelContent(BaggageContents& contents);
 // The resource panel's ship and port pages' pictures (tools/sample/SampleInfoPages.cpp).
 void AddInfoPagesContent(BaggageContents& contents);
+// The resource panel's chart menu and options pages (tools/sample/SampleOptionPages.cpp).
+void AddOptionPagesContent(BaggageContents& contents);
 
 // The in-game dialogs' pictures: the yes/no questions and buttons, the goods icons, and the
 // trade, loot, ship-yard and cargo pictures.

@@ -188,7 +188,7 @@ struct SampleOptionRow {
   const char* label;
 };
 constexpr SampleOptionRow kOptionRows[] = {
-    {146, "FULL SCREEN MODE"}, {166, "ALPHA BLENDING"}, {186, "ALPHA TEXTURES"}, {206, "SPARE OPTION"},
+    {146, "FULL SCREEN MODE"}, {166, "ALPHA BLENDING"}, {186, "ALPHA TEXTURES"},
     {298, "MASTER VOLUME"},    {318, "SOUND EFFECTS"},  {338, "WAVE VOLUME"},    {358, "CD MUSIC"},
     {378, "CD VOLUME"},
 };
