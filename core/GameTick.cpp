@@ -21,6 +21,8 @@ bool RunSimulationStep(CGame& game, uint32_t tickNumber) {
     const uint32_t completed = game.Mission()->tickCounter;
     if (tickNumber != completed + 1) return false;
     game.PostGameMessage(CVM_NetTickProcessed(MessageWords{game.ComputeStateChecksum(), completed}));
+    // The ring reads the state the report stands for, and changes nothing.
+    if (const CMobileContainer* mobiles = game.Mobiles()) game.RecordChecksums(completed, *mobiles);
   }
   game.Mission()->MissionTick();
   return true;
