@@ -291,7 +291,8 @@ class CGame {
   uint32_t ComputeStateChecksum() const;
   // Every mobile's checksum of the last ticks a network game reported, for the desync report.
   const desync::CChecksumRing& ChecksumRing() const { return checksumRing_; }
-  void RecordChecksums(uint32_t tick, const CMobileContainer& mobiles) { checksumRing_.Record(tick, mobiles); }
+  // A network game's report of a completed tick, as the next tick starts.
+  void ReportTick(uint32_t completed);
   // One frame of the current state into the back buffer and onto the main window; the cursor
   // is read only when the tool tip is due.
   void Render(bool toolTipDue, plat::Point cursor);

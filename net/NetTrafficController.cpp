@@ -237,9 +237,9 @@ bool CNetTrafficController::SendAll() {
   return ok;
 }
 
-// Mended: a tick lost when nothing followed it left the client no gap to ask about, and every
-// peer waited for its report for ever; a client whose report is overdue is sent its last tick
-// again (a copy it has is dropped unposted).
+// Mended: a lost tick that nothing followed left the client no gap to ask about, and every peer
+// waited for its report for ever; a client whose report is overdue is sent its last tick again,
+// unchanged (a copy it has is dropped unposted). A lost report the client sends again itself.
 void CNetTrafficController::ResendOverdueTicks() {
   if (++overdueSteps_ % kOverdueTickSteps != 0) return;
   for (Slot& s : slots_)
