@@ -10,20 +10,8 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Under the sanitizers the run is shorter, the cut still half-way.
-constexpr uint32_t kTicks = kSanitized ? 900 : 3000;
+constexpr uint32_t kTicks = nettest::kSanitized ? 900 : 3000;
 constexpr uint32_t kCutTick = kTicks / 2;
 constexpr int kCutPeer = 3;
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -33,6 +34,19 @@
 #include "tests/sim/Scenario.h"
 
 namespace nettest {
+
+// Built with AddressSanitizer: long runs are shortened, timed ones skipped.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
 
 // Runs jobs, one at a time, on a thread of its own.
 class PeerThread {
@@ -150,6 +164,8 @@ struct NetPeer {
   // The relayed orders its game applied, and the tick it stood at when each came.
   std::vector<std::pair<uint32_t, Rec>> applied;
   bool cut = false;
+  // The ticks run, for other threads to watch.
+  std::atomic<uint32_t> ran{0};
   // The battle as this game saw it: the most shots in flight at once, and the ticks on which a
   // hull took hits.
   size_t mostShots = 0;
@@ -194,6 +210,7 @@ struct NetPeer {
         game.ProcessTick(r.second);
         if (Tick() == before) continue;
         checksums.push_back(game.ComputeStateChecksum());
+        ran = Tick();
         WatchBattle();
         if (const auto order = CaptainsOrder(Tick(), ship, slot))
           game.PostGameMessage(RoutedMessage(order->type, order->first, order->second));
