@@ -10,8 +10,8 @@
 
 namespace {
 
-// Under the sanitizers the run is shorter, the cut still half-way.
-constexpr uint32_t kTicks = nettest::kSanitized ? 900 : 3000;
+// The whole run under the sanitizers too (some twenty seconds there).
+constexpr uint32_t kTicks = 3000;
 constexpr uint32_t kCutTick = kTicks / 2;
 constexpr int kCutPeer = 3;
 

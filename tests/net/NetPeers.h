@@ -35,7 +35,7 @@
 
 namespace nettest {
 
-// Built with AddressSanitizer: long runs are shortened, timed ones skipped.
+// Built with AddressSanitizer, where a timed run cannot keep its pace: it is skipped.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kSanitized = true;
 #elif defined(__has_feature)
