@@ -136,6 +136,8 @@ std::optional<Report> ParseReport(const std::string& text, std::string* error) {
     if (!(words >> head >> tick >> count) || head != "tick" || !ParseUnsigned(tick, tickValue) ||
         tickValue > UINT32_MAX || !ParseUnsigned(count, countValue) || countValue > kMostMobiles)
       return fail("a bad tick of the ring");
+    // A peer writes its ticks and its mobiles in rising order, each once.
+    if (!report.ring.empty() && tickValue <= report.ring.back().tick) return fail("a tick out of order");
     TickChecksums entry;
     entry.tick = static_cast<uint32_t>(tickValue);
     for (uint64_t i = 0; i < countValue; ++i) {
@@ -145,6 +147,7 @@ std::optional<Report> ParseReport(const std::string& text, std::string* error) {
       if (!(pair >> id >> crc) || !ParseUnsigned(id, idValue) || idValue > UINT16_MAX ||
           !ParseUnsigned(crc, crcValue, 16) || crcValue > UINT32_MAX)
         return fail("a bad mobile checksum");
+      if (!entry.mobiles.empty() && idValue <= entry.mobiles.back().first) return fail("a mobile out of order");
       entry.mobiles.emplace_back(static_cast<uint16_t>(idValue), static_cast<uint32_t>(crcValue));
     }
     report.ring.push_back(std::move(entry));
@@ -156,6 +159,7 @@ std::optional<Report> ParseReport(const std::string& text, std::string* error) {
       if (!ParseUnsigned(line.substr(7, space == std::string::npos ? std::string::npos : space - 7), value) ||
           value > UINT16_MAX || report.mobiles.size() >= kMostMobiles)
         return fail("a bad mobile");
+      if (!report.mobiles.empty() && value <= report.mobiles.back().id) return fail("a mobile out of order");
       report.mobiles.push_back({static_cast<uint16_t>(value), space == std::string::npos ? "" : line.substr(space + 1), {}});
       continue;
     }

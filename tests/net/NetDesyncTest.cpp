@@ -73,6 +73,9 @@ TEST(NetDesync, AReportThatIsNotOneIsToldByLine) {
       {"a torn checksum", head + "ring 1\ntick 5 1\n  3 XYZ\n", "line 6: a bad mobile checksum"},
       {"a field without a mobile", head + "ring 0\n  x 5\nend\n", "line 5: a bad field"},
       {"no end", head + "ring 0\nmobile 1 A\n  x 5\n", "line 7: the report ends early"},
+      {"a tick twice", head + "ring 2\ntick 5 0\ntick 5 0\n", "line 6: a tick out of order"},
+      {"a mobile twice in a tick", head + "ring 1\ntick 5 2\n  3 1\n  3 2\n", "line 7: a mobile out of order"},
+      {"mobiles out of order", head + "ring 0\nmobile 2 A\nmobile 1 B\nend\n", "line 6: a mobile out of order"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
