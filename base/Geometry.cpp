@@ -1,5 +1,6 @@
 // Angle constants, the 2-D vector and the wrapped-distance, range and line helpers of the world.
 #include "base/Geometry.h"
+#include "base/Trig.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +31,7 @@ std::array<C2dVector, kCompassPoints> BuildCompassTable() {
   std::array<C2dVector, kCompassPoints> table;
   for (int k = 0; k < kCompassPoints; ++k) {
     const double angle = static_cast<double>(k) * 22.5 * kDegreesToRadians;
-    table[k] = {std::sin(angle), -std::cos(angle)};
+    table[k] = {trig::Sin(angle), -trig::Cos(angle)};
   }
   table[0] = {0.0, -1.0};
   table[4] = {1.0, 0.0};
@@ -168,5 +169,5 @@ int GetSideOfLine(const DoublePoint& a, const DoublePoint& b, const IntPoint& p)
 }
 
 double AngleBetweenVectors(const C2dVector& u, const C2dVector& v) {
-  return std::acos((u.x * v.x + u.y * v.y) / (Length(u) * Length(v)));
+  return trig::Acos((u.x * v.x + u.y * v.y) / (Length(u) * Length(v)));
 }

@@ -11,6 +11,7 @@
 #include "audio/Redbook.h"
 #include "audio/Sound.h"
 #include "core/CheatKeys.h"
+#include "core/DesyncReport.h"
 #include "core/GameApp.h"
 #include "core/GameDisplay.h"
 #include "core/GameOptions.h"
@@ -288,6 +289,10 @@ class CGame {
   // The complemented checksum of the state after the last completed tick, which every peer of a
   // network game reports with that tick's number.
   uint32_t ComputeStateChecksum() const;
+  // Every mobile's checksum of the last ticks a network game reported, for the desync report.
+  const desync::CChecksumRing& ChecksumRing() const { return checksumRing_; }
+  // A network game's report of a completed tick, as the next tick starts.
+  void ReportTick(uint32_t completed);
   // One frame of the current state into the back buffer and onto the main window; the cursor
   // is read only when the tool tip is due.
   void Render(bool toolTipDue, plat::Point cursor);
@@ -355,6 +360,7 @@ class CGame {
   SimContext sim_;
   // The cheat keys' progress, kept from game to game.
   CCheatKeys cheatKeys_;
+  desync::CChecksumRing checksumRing_;
   std::unique_ptr<ScopedSimContext> simScope_;
 
   // The per-game objects, made by CreateWorld and deleted by DestroyWorld in a fixed order.

@@ -20,7 +20,7 @@ bool RunSimulationStep(CGame& game, uint32_t tickNumber) {
     // recover.
     const uint32_t completed = game.Mission()->tickCounter;
     if (tickNumber != completed + 1) return false;
-    game.PostGameMessage(CVM_NetTickProcessed(MessageWords{game.ComputeStateChecksum(), completed}));
+    game.ReportTick(completed);
   }
   game.Mission()->MissionTick();
   return true;
@@ -51,6 +51,12 @@ void CGame::ProcessTick(uint32_t tickNumber) {
       break;
   }
   flow.tickDone = 1;
+}
+
+void CGame::ReportTick(uint32_t completed) {
+  PostGameMessage(CVM_NetTickProcessed(MessageWords{ComputeStateChecksum(), completed}));
+  // The ring reads the state the report stands for, and changes nothing.
+  if (mobiles_ != nullptr) checksumRing_.Record(completed, *mobiles_);
 }
 
 uint32_t CGame::ComputeStateChecksum() const {

@@ -194,7 +194,7 @@ class CMainFrame : public plat::Window {
   intptr_t OnNetPlayerInfo(uint32_t first, uint32_t second);
   intptr_t OnNetConnectStatusUpdate(uint32_t first, uint32_t second);
   intptr_t OnNetConnClosed(uint32_t first, uint32_t second);
-  intptr_t OnNetDumpState(uint32_t first, uint32_t second);
+  intptr_t OnNetDumpState(uint32_t first, uint32_t namedTick);
   intptr_t OnNetMultiSetup(uint32_t first, uint32_t second);
   intptr_t OnNetServerWentDown(uint32_t first, uint32_t second);
 

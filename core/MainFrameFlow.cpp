@@ -1,5 +1,6 @@
 // The main frame's game-flow handlers: games start, missions load, the network's notifications
 // keep the player slots, the host's leaving ends the game, and the out-of-sync report.
+#include "core/DesyncReport.h"
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
@@ -8,6 +9,7 @@
 #include "core/OutOfSyncReport.h"
 #include "core/ProcessState.h"
 #include "base/VeyraMessage.h"
+#include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/Timers.h"
 #include "sim/MobileContainer.h"
@@ -162,7 +164,7 @@ intptr_t CMainFrame::OnNetServerWentDown(uint32_t, uint32_t) {
 
 // --- The out-of-sync report ----------------------------------------------------------------
 
-intptr_t CMainFrame::OnNetDumpState(uint32_t, uint32_t) {
+intptr_t CMainFrame::OnNetDumpState(uint32_t, uint32_t namedTick) {
   CGame* game = game_;
   // One report per run of the program: the peers stay apart once they are, and every later
   // tick's mismatch would report the same again.
@@ -181,6 +183,14 @@ intptr_t CMainFrame::OnNetDumpState(uint32_t, uint32_t) {
       outofsync::WriteReport(outofsync::ReportFolder(), system().timers().wallClockSeconds(), report, &error);
   plat::debugOutput(path.empty() ? "The out-of-sync report cannot be written: " + error + "\n"
                            : "The out-of-sync report is kept in " + path + "\n");
+  // Beside it, every mobile's checksums of the last ticks and its fields, which another peer's
+  // can be set against (tools/DesyncCompare); the host names the tick it found apart.
+  if (!path.empty()) {
+    const std::string beside = desync::PathBeside(path);
+    const bool written = plat::writeFileAtomic(beside, desync::BuildReport(*game, desync::NamedTickOf(namedTick)), &error);
+    plat::debugOutput(written ? "The desync report is kept in " + beside + "\n"
+                              : "The desync report cannot be written: " + error + "\n");
+  }
   OnResumeGame(first, words::kPauseTicking);
   return 1;
 }

@@ -51,8 +51,22 @@ bool CNetPlayer::Create(Post post, LocalSlot localSlot, const std::string& short
   return true;
 }
 
+void CNetPlayer::QueueMessage(const CVeyraMessage& message) {
+  outgoing_.AppendMessage(message);
+  if (message.GetMessageType() == NET_TICK_PROCESSED) {
+    lastReport_ = MessageWords{message.firstWord, message.secondWord};
+    pumpsWithoutTick_ = 0;
+  }
+}
+
 bool CNetPlayer::Pump() {
   if (!connected_) return false;
+  // Mended: a lost tick report was to be replaced by the next one, which comes only after the
+  // next tick, which the host issues only when it has every report: the game waited for ever.
+  if (lastReport_.has_value() && ++pumpsWithoutTick_ >= kReportRepeatPumps) {
+    outgoing_.AppendMessage(CVM_NetTickProcessed(*lastReport_));
+    pumpsWithoutTick_ = 0;
+  }
   if (!outgoing_.IsEmpty()) {
     if (!Send(plat::kServerPlayer, outgoing_)) return false;
     outgoing_.Clear();
@@ -60,7 +74,10 @@ bool CNetPlayer::Pump() {
   bool got = false;
   if (ReceiveAll(plat::kServerPlayer, got, incoming_) != NetReceiveStatus::Ok) return false;
   if (incoming_.IsEmpty()) return true;
-  const uint16_t missing = incoming_.Dispatch(post_);
+  const uint16_t missing = incoming_.Dispatch([this](uint32_t type, uint32_t first, uint32_t second) {
+    if (type == NET_TICK) pumpsWithoutTick_ = 0;
+    post_(type, first, second);
+  });
   if (missing != 0) {
     const uint32_t slot = localSlot_ ? localSlot_() : 255;
     outgoing_.AppendMessage(CVM_NetResendMessageRequest(MessageWords{slot << 16, missing}));

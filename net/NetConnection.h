@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ class CNetConnection {
 // pump, and posts what the host relays to the game in sequence order.
 class CNetPlayer final : public CNetConnection {
  public:
+  // Pumps without a new tick after which the last tick report goes again: it may have been lost,
+  // and the host issues no tick until it has every report.
+  static constexpr uint32_t kReportRepeatPumps = 24;
+
   // Posts one received record to the game as the window message it stands for.
   using Post = std::function<void(uint32_t type, uint32_t first, uint32_t second)>;
   // The game's local player index, or 255 when that slot of the player table is not in use.
@@ -60,7 +65,7 @@ class CNetPlayer final : public CNetConnection {
   ~CNetPlayer() override;
 
   bool Create(Post post, LocalSlot localSlot, const std::string& shortName, const std::string& longName);
-  void QueueMessage(const CVeyraMessage& message) { outgoing_.AppendMessage(message); }
+  void QueueMessage(const CVeyraMessage& message);
   // Sends what is queued, receives the host's records and posts what is due; false when the
   // send or the receive failed or the host sent what is not records, which ends the pumping.
   bool Pump() override;
@@ -75,4 +80,7 @@ class CNetPlayer final : public CNetConnection {
   LocalSlot localSlot_;
   CNetPacket outgoing_;
   CNetPacket incoming_;
+  // The last tick report queued, and the pumps since it was queued or a tick came.
+  std::optional<MessageWords> lastReport_;
+  uint32_t pumpsWithoutTick_ = 0;
 };

@@ -237,6 +237,15 @@ bool CNetTrafficController::SendAll() {
   return ok;
 }
 
+// Mended: a lost tick that nothing followed left the client no gap to ask about, and every peer
+// waited for its report for ever; a client whose report is overdue is sent its last tick again,
+// unchanged (a copy it has is dropped unposted). A lost report the client sends again itself.
+void CNetTrafficController::ResendOverdueTicks() {
+  if (++overdueSteps_ % kOverdueTickSteps != 0) return;
+  for (Slot& s : slots_)
+    if (s.active && s.introduced && !s.reported && s.resend == 0) s.resend = s.queue.tickMark;
+}
+
 bool CNetTrafficController::BroadcastStart(uint32_t seed) {
   uint32_t count = 0;
   const uint32_t start = (game_.MissionStartByte() << 10) | (game_.NumberOfPlayers() << 5) | game_.Map() | 0x200;
@@ -253,12 +262,18 @@ bool CNetTrafficController::BroadcastStart(uint32_t seed) {
 
 void CNetTrafficController::GenerateTick() {
   const Slot* reference = nullptr;
+  bool waiting = false;
   for (const Slot& s : slots_) {
     if (!s.active || !s.introduced) continue;
-    if (!s.reported) return;
+    waiting = waiting || !s.reported;
     reference = &s;
   }
+  if (waiting) {
+    ResendOverdueTicks();
+    return;
+  }
   if (reference == nullptr) return;
+  overdueSteps_ = 0;
   const uint32_t crc1 = reference->crc1;
   const int32_t crc2 = reference->crc2;
   nextTick_ = game_.MissionTick() + 1;
@@ -277,15 +292,24 @@ void CNetTrafficController::GenerateTick() {
       outOfSync_ = text;
     }
   }
+  bool anyFailed = false;
+  for (bool f : failed) anyFailed = anyFailed || f;
+  const bool dumpNow = anyFailed && !dumpSent_;
+  // Every peer writes its report, its second word naming the tick found apart, so that two
+  // peers' reports can be compared; the first that differs gets the dump in place of the tick.
+  const uint32_t namedTick = static_cast<uint32_t>(crc2);
+  bool withheld = false;
   for (size_t i = 0; i < kSlots; ++i) {
     Slot& s = slots_[i];
     if (!s.active || !s.introduced) continue;
-    if (!failed[i] || dumpSent_) {
-      s.sentOffset = s.queue.TrimToLastTick();
-      s.queue.AppendRecord(NET_TICK, 0, nextTick_);
-    } else {
-      dumpSent_ = true;
-      s.queue.AppendRecord(NET_DUMP_STATE, 0, 0xFFFFFFFFu);
+    if (dumpNow && failed[i] && !withheld) {
+      withheld = true;
+      s.queue.AppendRecord(NET_DUMP_STATE, 0, namedTick);
+      continue;
     }
+    s.sentOffset = s.queue.TrimToLastTick();
+    if (dumpNow) s.queue.AppendRecord(NET_DUMP_STATE, 0, namedTick);
+    s.queue.AppendRecord(NET_TICK, 0, nextTick_);
   }
+  if (dumpNow) dumpSent_ = true;
 }

@@ -41,6 +41,8 @@ class CNetTrafficController final : public CNetConnection {
   // A resend request this far past the last number sent sends the client away; one nearer is
   // dropped.
   static constexpr uint16_t kResendAheadLimit = 256;
+  // Tick steps (two pumps each) a client's report may be overdue before its tick is sent again.
+  static constexpr uint32_t kOverdueTickSteps = 8;
 
   struct Slot {
     uint32_t crc1 = 0;
@@ -79,6 +81,7 @@ class CNetTrafficController final : public CNetConnection {
   bool SendAll();
   void RemovePlayer(plat::NetPlayerId id, bool flag);
   void StartGameTicking();
+  void ResendOverdueTicks();
   void Introduce(size_t i);
   // Checks what a client sent before it is relayed: false when the client is sent away.
   bool Validate(size_t i, CNetPacket& received);
@@ -96,6 +99,7 @@ class CNetTrafficController final : public CNetConnection {
   uint32_t nextTick_ = 0;
   plat::NetPlayerId hostPlayer_ = 0;
   uint32_t pumps_ = 0;
+  uint32_t overdueSteps_ = 0;
   std::array<uint64_t, static_cast<size_t>(NetDrop::Count)> dropped_{};
   std::string outOfSync_;
 };

@@ -51,6 +51,8 @@ void NetSession::deliver(NetPlayerId from, NetPlayerId to, std::span<const uint8
     return;
   }
   queue.emplace_back(bytes.begin(), bytes.end());
+  receivedFrom_[from] += bytes.size();
+  bytesReceived_ += bytes.size();
 }
 
 void NetSession::postSystem(NetSystemMessage message) {

@@ -88,6 +88,13 @@ class NetSession {
   NetLeaveReason leaveReason() const { return leaveReason_; }
   // Messages dropped because their queue was full or they were too long.
   uint64_t droppedMessages() const { return dropped_; }
+  // The bytes of the messages that reached this peer's players, from one player and in all,
+  // for measuring a game's traffic.
+  uint64_t bytesReceivedFrom(NetPlayerId from) const {
+    const auto found = receivedFrom_.find(from);
+    return found != receivedFrom_.end() ? found->second : 0;
+  }
+  uint64_t bytesReceived() const { return bytesReceived_; }
 
  protected:
   explicit NetSession(bool host) : host_(host) {}
@@ -112,6 +119,8 @@ class NetSession {
   std::deque<NetSystemMessage> system_;
   NetLeaveReason leaveReason_ = NetLeaveReason::None;
   uint64_t dropped_ = 0;
+  std::map<NetPlayerId, uint64_t> receivedFrom_;
+  uint64_t bytesReceived_ = 0;
 };
 
 // The session over UDP (ENet). Host: listens on the port of every address; join: the host's

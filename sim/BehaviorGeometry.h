@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/Geometry.h"
+#include "base/Trig.h"
 #include "sim/MobileObject.h"
 #include "sim/SimContext.h"
 #include "sim/SimMath.h"
@@ -23,7 +24,7 @@ inline C2dVector Delta(const DoublePoint& from, const DoublePoint& to) { return 
 
 // The compass bearing of a vector: 0 north, growing clockwise (y grows southward), 0..360.
 inline double BearingOf(const C2dVector& v) {
-  double bearing = std::atan2(v.y, v.x) * kDegreesPerRadian + 90.0;
+  double bearing = trig::Atan2(v.y, v.x) * kDegreesPerRadian + 90.0;
   if (bearing < 0.0) bearing += 360.0;
   return bearing;
 }

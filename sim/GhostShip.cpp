@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Trig.h"
 #include "sim/Behavior.h"
 #include "sim/Cargo.h"
 #include "sim/CrewMobileObject.h"
@@ -93,7 +94,7 @@ void CGhostShip::Integrate(double step) {
       const double e = std::min(kDriveBySetting * GetSails().GetSailSetting() * c, 1.0);
       const double h = a->stepStartHeading * kDegreesToRadians;
       const double f = e * GetAccelFactor();
-      k->drive = C2dVector(std::sin(h) * f, -std::cos(h) * f);
+      k->drive = C2dVector(trig::Sin(h) * f, -trig::Cos(h) * f);
     } else {
       k->drive = C2dVector(0.0, 0.0);
     }

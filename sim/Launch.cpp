@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/Trig.h"
 #include "sim/Behavior.h"
 #include "sim/Cargo.h"
 #include "sim/CrewMobileObject.h"
@@ -45,8 +46,8 @@ bool UnderWay(uint32_t state) {
 // 12 units from a ship toward a point, across the east-west seam the shorter way.
 DoublePoint ShipSidePoint(const DoublePoint& ship, double towardX, double towardY) {
   const C2dVector d = GetWrappedDelta(towardX - ship.x, towardY - ship.y);
-  const double bearing = std::atan2(d.y, d.x) + kPi / 2.0;
-  return {ship.x + CLaunch::kShipSideDistance * std::sin(bearing), ship.y - CLaunch::kShipSideDistance * std::cos(bearing)};
+  const double bearing = trig::Atan2(d.y, d.x) + kPi / 2.0;
+  return {ship.x + CLaunch::kShipSideDistance * trig::Sin(bearing), ship.y - CLaunch::kShipSideDistance * trig::Cos(bearing)};
 }
 
 IntPoint Rounded(const DoublePoint& p) {
@@ -55,7 +56,7 @@ IntPoint Rounded(const DoublePoint& p) {
 
 // The compass bearing from one point to another: 0 north, clockwise, 0..360.
 double CompassBearing(const DoublePoint& from, const DoublePoint& to) {
-  double bearing = std::atan2(to.y - from.y, to.x - from.x) * kRadiansToDegrees + 90.0;
+  double bearing = trig::Atan2(to.y - from.y, to.x - from.x) * kRadiansToDegrees + 90.0;
   if (bearing < 0.0) bearing += 360.0;
   if (bearing >= 360.0) bearing -= 360.0;
   return bearing;
@@ -175,7 +176,7 @@ void CLaunch::Integrate(double step) {
       const double lengths = Length(axis) * Length(toNext);
       if (lengths > 0.0) {
         const double cosine = std::clamp((axis.x * toNext.x + axis.y * toNext.y) / lengths, -1.0, 1.0);
-        const double angle = std::acos(cosine) * kRadiansToDegrees;
+        const double angle = trig::Acos(cosine) * kRadiansToDegrees;
         if (angle > kBearingSlack) f = std::max(f - angle / 180.0, kLeastWay);
       }
     } else {
@@ -186,7 +187,7 @@ void CLaunch::Integrate(double step) {
   }
   const double h = a->stepStartHeading * kDegreesToRadians;
   const double way = GetSpeedFactor() * f * GetAccelFactor();
-  k->drive = C2dVector(std::sin(h) * way, -std::cos(h) * way);
+  k->drive = C2dVector(trig::Sin(h) * way, -trig::Cos(h) * way);
   CMobileObject::Integrate(step);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/Trig.h"
 #include "sim/Cargo.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/Launch.h"
@@ -45,10 +46,10 @@ uint16_t RamDamage(double speed, double ratio) {
 double TurnImpulse(const CMobileObject& ship, const DoublePoint& contact, double ratio) {
   const AttitudeRecord* attitude = ship.GetAttitude();
   if (attitude == nullptr) return 0.0;
-  const double lever = std::atan2(-(contact.y - attitude->newY), contact.x - attitude->newX);
+  const double lever = trig::Atan2(-(contact.y - attitude->newY), contact.x - attitude->newX);
   const double theta = attitude->heading * kDegreesToRadians + lever;
   if (theta > kLeverLow && theta < kLeverHigh) return 0.0;
-  return -ratio * std::tan(theta);
+  return -ratio * trig::Tan(theta);
 }
 
 // The bounds are truncated towards zero, so they are taken as closed: rectangles that share an

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Trig.h"
 #include "sim/CrewConditions.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/MobileContainer.h"
@@ -120,7 +121,7 @@ void CMobileObject::DriveAlongHeading(double scale, double probeFactor) {
     const double h = attitude_->stepStartHeading * kDegreesToRadians;
     const double speed = GetSpeedFactor();
     const double accel = GetAccelFactor();
-    kinematics_->drive = C2dVector(std::sin(h) * speed * scale * accel, -std::cos(h) * speed * scale * accel);
+    kinematics_->drive = C2dVector(trig::Sin(h) * speed * scale * accel, -trig::Cos(h) * speed * scale * accel);
   }
   Integrate(1.0);
   if ((flags_ & mobileflag::kCollides) != 0) IsLandAhead(probeFactor);
@@ -163,7 +164,7 @@ void CMobileObject::UpdateHeel() {
     double angle = direction * 22.5 - a.heading;
     if (angle < 0.0) angle += 360.0;
     const double w = strength / 12.0;
-    a.targetHeel = static_cast<float>(w * kFullRudderHeel * std::sin(angle * kDegreesToRadians));
+    a.targetHeel = static_cast<float>(w * kFullRudderHeel * trig::Sin(angle * kDegreesToRadians));
   }
   const float e = a.targetHeel - a.meanHeel;
   if (std::fabs(static_cast<double>(e)) > kSimTolerance) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Nations.h"
+#include "base/Trig.h"
 #include "platform/System.h"
 #include "sim/AddMobileRequest.h"
 #include "sim/Behavior.h"
@@ -77,8 +78,8 @@ double EntryFraction(uint16_t entry) { return static_cast<double>(static_cast<fl
 // world. Kept quirk: y is not, so a ghost spawned near the northern or southern edge starts
 // beyond it (the land's tests read such a point at the edge).
 IntPoint GhostPoint(const IntPoint& centre, double bearing) {
-  IntPoint p{RoundHalfAway(centre.x + CMobileContainer::kGhostDistance * std::sin(bearing)),
-             RoundHalfAway(centre.y - CMobileContainer::kGhostDistance * std::cos(bearing))};
+  IntPoint p{RoundHalfAway(centre.x + CMobileContainer::kGhostDistance * trig::Sin(bearing)),
+             RoundHalfAway(centre.y - CMobileContainer::kGhostDistance * trig::Cos(bearing))};
   const int32_t width = SimWorldWidth();
   if (p.x < 0) p.x += width;
   else if (p.x >= width) p.x -= width;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 
+#include "base/Trig.h"
 #include "sim/GunShot.h"
 #include "sim/MobileContainer.h"
 #include "sim/MobileObject.h"
@@ -152,7 +153,7 @@ void CPort::CPortLandBattery::Fire(const CPort& port) {
     bearings[i] = ((headings[i] % kFullCircle) + kFullCircle) % kFullCircle;
     const double heading = bearings[i] * kDegreesToRadians;
     const double out = i == 0 ? 0.0 : kFanOffset;
-    origins[i] = {x + std::sin(heading) * out, y - std::cos(heading) * out};
+    origins[i] = {x + trig::Sin(heading) * out, y - trig::Cos(heading) * out};
     auto shot = std::make_unique<CGunShot>(CGunShot::BatteryNation{port.GetNation()});
     const auto damage = static_cast<uint16_t>(gun.RollDamage() * kBatteryDamageFactor);
     shot->Fire(damage, static_cast<uint32_t>(gun.GetCurrentShotType()), origins[i], heading, kElevation, false);

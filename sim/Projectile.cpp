@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/Trig.h"
 #include "sim/Grappling.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
@@ -52,8 +53,8 @@ uint32_t CProjectile::Launch(uint32_t kind, const DoublePoint& origin, double he
   // before the table.
   const ProjectileType& row = TypeRow(type_);
   const double range = row.range + elevation * kElevationRange;
-  const double sinH = std::sin(heading);
-  const double cosH = std::cos(heading);
+  const double sinH = trig::Sin(heading);
+  const double cosH = trig::Cos(heading);
   DoublePoint aim{origin.x + sinH * range, origin.y - cosH * range};
   const WorldSize world = SimWorldSize();
   if (aim.y < 0.0) aim.y = 0.0;

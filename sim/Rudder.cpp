@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/Geometry.h"
+#include "base/Trig.h"
 
 namespace {
 
@@ -44,4 +45,4 @@ int32_t CRudder::GetRoundedAngle() const {
   return static_cast<int32_t>(std::clamp(rounded, -2147483648.0, 2147483647.0));
 }
 
-double CRudder::GetTangent() const { return std::tan(angle_ * kPi / 180.0); }
+double CRudder::GetTangent() const { return trig::Tan(angle_ * kPi / 180.0); }

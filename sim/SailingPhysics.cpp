@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "base/Trig.h"
 #include "base/VeyraMessage.h"
 #include "sim/CrewMobileObject.h"
 #include "sim/MobileContainer.h"
@@ -76,7 +77,7 @@ void CMobileWithSails::Integrate(double step) {
 
 const CMobileWithSails::DriveTrig& CMobileWithSails::TrigOfDriveHeading(double h) {
   const uint64_t bits = std::bit_cast<uint64_t>(h);
-  if (!driveTrig_.valid || driveTrig_.radians != bits) driveTrig_ = {true, bits, std::sin(h), std::cos(h)};
+  if (!driveTrig_.valid || driveTrig_.radians != bits) driveTrig_ = {true, bits, trig::Sin(h), trig::Cos(h)};
   return driveTrig_;
 }
 

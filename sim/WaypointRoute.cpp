@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/Trig.h"
 #include "sim/SimContext.h"
 #include "sim/World.h"
 
@@ -39,7 +40,7 @@ double CWaypointRoute::GetBearingToNext(const DoublePoint& position) const {
   // Mended: the difference is taken across the seam as distances are, so a ship near the
   // east-west edge does not steer the long way round the world.
   const C2dVector d = GetWrappedDelta(next->x - position.x, next->y - position.y);
-  double bearing = std::atan2(d.y, d.x) * kRadiansToDegrees + 90.0;
+  double bearing = trig::Atan2(d.y, d.x) * kRadiansToDegrees + 90.0;
   if (bearing < 0.0) bearing += 360.0;
   return bearing;
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "base/Trig.h"
 #include "sim/Behavior.h"
 #include "sim/MobileContainer.h"
 #include "sim/SimContext.h"
@@ -55,7 +56,7 @@ bool CWhale::Update(int32_t flag) {
 
   const uint32_t k = GetTickCount() % kWobblePeriod;
   if (k % kWobbleRefresh == 0) wobbleAmplitude_ = size_ * kWobbleAmplitude;
-  wobble_ = static_cast<float>(wobbleAmplitude_ * std::sin(k * 0.03125 * kTwoPi));
+  wobble_ = static_cast<float>(wobbleAmplitude_ * trig::Sin(k * 0.03125 * kTwoPi));
 
   if (diveStep_ == 0) {
     ++age_;
@@ -70,7 +71,7 @@ bool CWhale::Update(int32_t flag) {
     }
   }
   if (diveStep_ != 0) {
-    depthValue_ = 2.0 - std::fabs(std::sin(depth_ * kDepthScale * kPi));
+    depthValue_ = 2.0 - std::fabs(trig::Sin(depth_ * kDepthScale * kPi));
     const bool surfacedNow = depthValue_ < kSurfacedDepthValue;
     if (surfacedNow && surfaced_ == 0) diveStep_ = 0;
     surfaced_ = surfacedNow ? 1 : 0;

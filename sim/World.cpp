@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/RandomTable.h"
+#include "base/Trig.h"
 #include "platform/System.h"
 #include "sim/Land.h"
 #include "sim/MobileContainer.h"
@@ -258,7 +259,7 @@ IntPoint CWorld::FindSeaNear(const IntPoint& centre, double radius) const {
   // The bearing takes the next entry itself, outside the byte draw's first-draw rule.
   double bearing = static_cast<double>(static_cast<float>(GameRandomWord()) * kRandomWordScale) * kTwoPi;
   for (int tries = 1;; ++tries) {
-    IntPoint p{RoundHalfAway(centre.x + radius * std::sin(bearing)), RoundHalfAway(centre.y - radius * std::cos(bearing))};
+    IntPoint p{RoundHalfAway(centre.x + radius * trig::Sin(bearing)), RoundHalfAway(centre.y - radius * trig::Cos(bearing))};
     if (p.x < 0) p.x += width;
     else if (p.x >= width) p.x -= width;
     if (p.y < 0) p.y = kEdgeMargin;

@@ -2,6 +2,7 @@
 // that the network's notifications keep, the host's leaving and the out-of-sync report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DesyncReport.h"
 #include "core/Game.h"
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
@@ -468,12 +470,25 @@ TEST_F(Flow, TheOutOfSyncReportGoesToTheStatusLineTheClipboardAndAFileOncePerRun
   EXPECT_EQ(h.windows().SeaView()->messageText, "SLT out-of-sync, attempting to re-sync.");
   EXPECT_EQ(h.backend().clipboardText(), expected);
   EXPECT_NE(DebugOutput().find(expected), std::string::npos) << "and to the debugger output";
-  const std::vector<std::string> files = plat::listFiles(ReportFolderOf(h));
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0], outofsync::ReportFileName(Now()));
-  const auto written = plat::readWholeFile(ReportFolderOf(h) + "/" + files[0]);
+  std::vector<std::string> files = plat::listFiles(ReportFolderOf(h));
+  std::sort(files.begin(), files.end());
+  const std::string name = outofsync::ReportFileName(Now());
+  // Beside it the desync report: the checksums of the ticks reported so far and every mobile.
+  EXPECT_EQ(files, (std::vector<std::string>{desync::PathBeside(name), name}));
+  const auto written = plat::readWholeFile(ReportFolderOf(h) + "/" + name);
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(std::string(written->begin(), written->end()), expected);
+  const auto beside = plat::readWholeFile(ReportFolderOf(h) + "/" + desync::PathBeside(name));
+  ASSERT_TRUE(beside.has_value());
+  std::string error;
+  const auto parsed = desync::ParseReport(std::string(beside->begin(), beside->end()), &error);
+  ASSERT_TRUE(parsed.has_value()) << error;
+  EXPECT_FALSE(parsed->namedTick.has_value()) << "the host named no tick";
+  EXPECT_EQ(parsed->localTick, 3u);
+  ASSERT_EQ(parsed->ring.size(), 3u);
+  EXPECT_EQ(parsed->ring.front().tick, 0u) << "the reports of ticks 0, 1 and 2";
+  EXPECT_EQ(parsed->ring.back().mobiles.size(), parsed->mobiles.size());
+  EXPECT_EQ(desync::Compare(*parsed, *parsed), desync::kAgree);
   EXPECT_EQ(h.process().ticking.load(), 1) << "ticking again after the report";
 
   game.ShowStatusMessage("Land ho!", 32);
@@ -481,7 +496,7 @@ TEST_F(Flow, TheOutOfSyncReportGoesToTheStatusLineTheClipboardAndAFileOncePerRun
   EXPECT_EQ(Send(NET_DUMP_STATE, 0, 0xFFFFFFFF), 1);
   EXPECT_EQ(h.backend().clipboardText(), "elsewhere") << "one report per run";
   EXPECT_EQ(h.windows().SeaView()->messageText, "Land ho!");
-  EXPECT_EQ(plat::listFiles(ReportFolderOf(h)).size(), 1u);
+  EXPECT_EQ(plat::listFiles(ReportFolderOf(h)).size(), 2u);
 }
 
 TEST_F(Flow, WithoutARouterTheReportNamesNoCodes) {

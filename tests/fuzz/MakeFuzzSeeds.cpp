@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DesyncReport.h"
 #include "core/Roster.h"
 #include "core/SaveFolder.h"
 #include "core/SaveJournal.h"
@@ -214,6 +215,14 @@ void AddNetPacketSeeds(Corpus& corpus) {
   Bytes split = whole;
   split[0] = netrecord::kBytes;
   corpus.Add("FuzzNetPacket", "one-record-a-message", split);
+}
+
+// A desync report of two ticks and two mobiles, as a peer writes it.
+void AddDesyncReportSeeds(Corpus& corpus) {
+  corpus.Add("FuzzDesyncReport", "two-ticks-two-mobiles",
+             std::string(desync::kHeader) +
+                 "\nnamed tick 7\nlocal tick 8\nring 2\ntick 6 2\n  0 0000ABCD\n  1 12345678\ntick 7 2\n  0 0000ABCE\n"
+                 "  1 12345678\nmobile 0 Captain Test\n  class 3\n  preciseX 1024.5\n  hits 2\nmobile 1 \n  class 9\nend\n");
 }
 
 void AddWorldFileSeeds(Corpus& corpus) {
@@ -482,6 +491,7 @@ int main(int argc, char** argv) {
   AddPictureSeeds(corpus, contents);
   AddWorldFileSeeds(corpus);
   AddNetPacketSeeds(corpus);
+  AddDesyncReportSeeds(corpus);
   AddTextSeeds(corpus, contents);
   AddCargoSeeds(corpus);
   AddCarryOverSeeds(corpus);

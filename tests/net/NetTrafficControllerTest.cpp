@@ -253,6 +253,45 @@ TEST_F(ControllerFixture, ATickIsIssuedOnlyWhenEveryClientHasReportedAndAMismatc
   EXPECT_EQ(b.posted.back().type, static_cast<uint32_t>(NET_TICK));
 }
 
+// A lost tick that nothing follows, and a lost tick report: neither leaves the game waiting.
+TEST_F(ControllerFixture, ALostTickAndALostReportAreSentAgain) {
+  StartTwo();
+  Client& a = *clients[0];
+  Client& b = *clients[1];
+  controller.BroadcastStart(77);
+  Pump();
+  for (Client* c : {&a, &b}) c->player->QueueMessage(CVM_NetTickProcessed(MessageWords{5, 0}));
+  Pump(2);
+  game.tick = 1;
+  // The tick is lost on its way to both.
+  network.setFaults({.dropPerMille = 1000});
+  controller.GenerateTick();
+  Pump();
+  network.setFaults({});
+  ASSERT_NE(a.posted.back(), (Rec{NET_TICK, a.posted.back().first, 2}));
+  for (uint32_t step = 0; step < CNetTrafficController::kOverdueTickSteps; ++step) {
+    controller.GenerateTick();
+    Pump(2);
+  }
+  for (Client* c : {&a, &b}) EXPECT_EQ(c->posted.back(), (Rec{NET_TICK, c->posted.back().first, 2})) << "sent again";
+  // a's report of tick 1 is lost; b's arrives.
+  network.setFaults({.dropPerMille = 1000});
+  a.player->QueueMessage(CVM_NetTickProcessed(MessageWords{6, 1}));
+  a.player->Pump();
+  network.setFaults({});
+  b.player->QueueMessage(CVM_NetTickProcessed(MessageWords{6, 1}));
+  Pump(2);
+  EXPECT_FALSE(controller.slot(0).reported);
+  EXPECT_TRUE(controller.slot(1).reported);
+  for (uint32_t i = 0; i < CNetPlayer::kReportRepeatPumps && !controller.slot(0).reported; ++i) Pump();
+  EXPECT_TRUE(controller.slot(0).reported) << "a sent its report again";
+  EXPECT_EQ(controller.slot(0).crc2, 1);
+  game.tick = 2;
+  controller.GenerateTick();
+  EXPECT_EQ(controller.nextTick(), 3u);
+  EXPECT_EQ(controller.outOfSyncText(), "");
+}
+
 // Lost, doubled and late packets: every client still posts the same commands in the same
 // order, asking the host again for what it missed.
 TEST_F(ControllerFixture, FaultsOnTheWayLeaveEveryClientPostingTheSameStream) {
@@ -283,12 +322,8 @@ namespace {
 
 // The same seating and relay over UDP on this machine.
 TEST(ControllerOverUdpTest, TwoClientsAreSeatedAndHearEachOther) {
-  std::unique_ptr<plat::NetSession> host;
   uint16_t port = 0;
-  for (uint16_t attempt = 0; attempt < 20 && host == nullptr; ++attempt) {
-    port = static_cast<uint16_t>(31000 + (std::random_device{}() % 18000));
-    host = plat::hostUdpSession(port);
-  }
+  std::unique_ptr<plat::NetSession> host = nettest::HostUdpOnSomePort(port);
   ASSERT_NE(host, nullptr);
   FakeGame game;
   CNetTrafficController controller(host.get(), game, 3);

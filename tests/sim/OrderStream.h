@@ -36,18 +36,22 @@ class StreamRouter final : public CMessageRouter {
 
   bool Route(const CVeyraMessage& message) override {
     RecordCode(message.GetMessageType());
-    if (IsShipOrder(message.GetMessageType()))
-      sent_.push_back({message.GetMessageType(), message.firstWord, message.secondWord});
+    const StreamOrder routed{message.GetMessageType(), message.firstWord, message.secondWord};
+    if (IsShipOrder(message.GetMessageType())) sent_.push_back(routed);
+    routed_.push_back(routed);
     return true;
   }
   bool HostsGame() const override { return host_; }
 
   // The orders sent since the last call.
   std::vector<StreamOrder> TakeSent() { return std::exchange(sent_, {}); }
+  // Every message routed since the last call, orders and the network's own records alike.
+  std::vector<StreamOrder> TakeRouted() { return std::exchange(routed_, {}); }
 
  private:
   bool host_;
   std::vector<StreamOrder> sent_;
+  std::vector<StreamOrder> routed_;
 };
 
 class StreamRouters final : public RouterFactory {

@@ -177,17 +177,17 @@ class ScenarioBuilder {
     return *this;
   }
 
-  ScenarioResult Run(uint32_t ticks, const Observer& observe = {}) const {
-    SimWorld w(seed_);
+  // The scenario's game in a world made for it: its land, its mobiles and their player slots,
+  // and the router, of the host's peer or not. False, with the error, when its land is refused.
+  bool SetUp(SimWorld& w, bool host, std::string& error) const {
     w.game.Rules().networkGame = network_;
     // The game runs and has started: fire orders are taken.
     w.process.ticking = 1;
     w.game.session.waitingForStart = 0;
-    ScenarioResult result;
     if (land_.has_value()) {
       const std::vector<uint8_t> bytes = sample::EncodeLandSection(*land_);
       plat::ByteReader in(bytes);
-      if (!w.game.Land()->Load(in, result.error, network_, nullptr)) return result;
+      if (!w.game.Land()->Load(in, error, network_, nullptr)) return false;
       if (CLandView* view = w.game.LandView()) view->LoadPictures(network_);
     }
     for (const ShipSpec& s : mobiles_) {
@@ -230,30 +230,43 @@ class ScenarioBuilder {
       }
     }
     w.container->RebuildActiveSet();
+    w.routers.host = host;
+    w.game.CreateRouter(network_);
+    return true;
+  }
+
+  // What the scenario does at the start of a tick, before the game's tick runs: the wind, the
+  // crews' helms, its commands and its orders (the shared stream's orders are the caller's).
+  void BeforeTick(SimWorld& w, uint32_t t) const {
+    for (const WindChange& c : winds_) {
+      if (c.tick != t) continue;
+      w.world->windStrength = c.strength;
+      w.world->windDirection = c.direction;
+    }
+    for (size_t i = 0; i < mobiles_.size(); ++i) {
+      const ShipSpec& s = mobiles_[i];
+      if (!s.sails || s.steerPeriod == 0 || t % s.steerPeriod != 1) continue;
+      if (CMobileObject* m = w.container->GetMobile(static_cast<uint32_t>(i))) SimWorld::SteerFor(*m, s.steerFor);
+    }
+    for (const ScheduledCommand& c : commands_) {
+      if (c.tick != t) continue;
+      if (CMobileObject* m = w.container->GetMobile(c.id)) c.command(*m);
+    }
+    for (const Order& o : orders_)
+      if (o.tick == t) Apply(w, o);
+  }
+
+  ScenarioResult Run(uint32_t ticks, const Observer& observe = {}) const {
+    SimWorld w(seed_);
+    ScenarioResult result;
     OrderStream ownStream;
     OrderStream& stream = stream_ != nullptr ? *stream_ : ownStream;
     const bool host = stream_ == nullptr || host_;
-    w.routers.host = host;
-    w.game.CreateRouter(network_);
+    if (!SetUp(w, host, result.error)) return result;
     for (uint32_t t = 1; t <= ticks; ++t) {
       if (t > 1)
         for (const StreamOrder& o : stream.Read(t - 1)) w.game.ApplyShipOrder(o.type, o.first, o.second);
-      for (const WindChange& c : winds_) {
-        if (c.tick != t) continue;
-        w.world->windStrength = c.strength;
-        w.world->windDirection = c.direction;
-      }
-      for (size_t i = 0; i < mobiles_.size(); ++i) {
-        const ShipSpec& s = mobiles_[i];
-        if (!s.sails || s.steerPeriod == 0 || t % s.steerPeriod != 1) continue;
-        if (CMobileObject* m = w.container->GetMobile(static_cast<uint32_t>(i))) SimWorld::SteerFor(*m, s.steerFor);
-      }
-      for (const ScheduledCommand& c : commands_) {
-        if (c.tick != t) continue;
-        if (CMobileObject* m = w.container->GetMobile(c.id)) c.command(*m);
-      }
-      for (const Order& o : orders_)
-        if (o.tick == t) Apply(w, o);
+      BeforeTick(w, t);
       w.game.ProcessTick(network_ ? w.mission->tickCounter + 1 : 0);
       std::vector<StreamOrder> sent = w.routers.last != nullptr ? w.routers.last->TakeSent() : std::vector<StreamOrder>{};
       result.ordersSent += static_cast<uint32_t>(sent.size());
@@ -271,6 +284,8 @@ class ScenarioBuilder {
     w.game.SetPlayerShipPointers(nullptr, nullptr, nullptr);
     return result;
   }
+
+  uint32_t seed() const { return seed_; }
 
  private:
   struct ScheduledCommand {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Trig.h"
 #include "core/Game.h"
 #include "core/Mission.h"
 #include "core/ProcessState.h"
@@ -67,7 +68,7 @@ class CDrivenShip : public CMobileShip {
     const AttitudeRecord* a = GetAttitude();
     if (k != nullptr && a != nullptr) {
       const double h = a->stepStartHeading * kDegreesToRadians;
-      k->drive = C2dVector(std::sin(h) * speed_, -std::cos(h) * speed_);
+      k->drive = C2dVector(trig::Sin(h) * speed_, -trig::Cos(h) * speed_);
       if (heldCourse_ >= 0.0 || circuit_.sense != 0) SetRudder(CourseRudder(*a));
       else if (heldRudder_ != 0) SetRudder(heldRudder_);
       if (landProbe_ > 0.0) IsLandAhead(landProbe_);
@@ -99,12 +100,12 @@ class CDrivenShip : public CMobileShip {
       // Along the circle, turned inward by the distance outside it.
       const double rx = p.x - circuit_.centre.x;
       const double ry = p.y - circuit_.centre.y;
-      const double bearing = std::atan2(rx, -ry) / kDegreesToRadians;
+      const double bearing = trig::Atan2(rx, -ry) / kDegreesToRadians;
       course = bearing + circuit_.sense * (90.0 + TrackCorrection(std::sqrt(rx * rx + ry * ry) - circuit_.radius));
     } else if (keepsLane_) {
       // Turned to starboard by the distance to port of the lane's line.
       const double c = heldCourse_ * kDegreesToRadians;
-      course += TrackCorrection((p.x - lane_.x) * -std::cos(c) - (p.y - lane_.y) * std::sin(c));
+      course += TrackCorrection((p.x - lane_.x) * -trig::Cos(c) - (p.y - lane_.y) * trig::Sin(c));
     }
     // The error is taken in [-180, 180): a reversed course turns to port. (The course lies
     // within 300 degrees of 0, so the sum is positive.)
@@ -180,7 +181,7 @@ struct MobilePlacing {
     CCrewMobileObject* crew = m.GetCrew();
     if (crew == nullptr) return;
     const DoublePoint p = m.GetPrecisePosition();
-    double bearing = std::atan2(target.x - p.x, p.y - target.y) / kDegreesToRadians;
+    double bearing = trig::Atan2(target.x - p.x, p.y - target.y) / kDegreesToRadians;
     if (bearing < 0.0) bearing += 360.0;
     crew->SetHelmOrder(bearing, 0, false);
   }
