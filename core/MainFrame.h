@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -178,6 +179,15 @@ class CMainFrame : public plat::Window {
   // The cargo dialog's and the ship-yard's orders (core/MainFrameHoldCommands.cpp).
   intptr_t OnCargoThrowOverboard(uint32_t first, uint32_t second);
   intptr_t OnShipYardOrder(uint32_t first, uint32_t second);
+  // The developer's commands (core/MainFrameDebugCommands.cpp), each refused in a network game.
+  intptr_t OnDebugReloadAllGuns(uint32_t first, uint32_t second);
+  intptr_t OnDebugSpawn(uint32_t first, uint32_t second);
+  intptr_t OnDebugAddMobileCrew(uint32_t first, uint32_t second);
+  intptr_t OnDebugAddMobile(uint32_t first, uint32_t second);
+  intptr_t OnDebugLandCollisionDamage(uint32_t first, uint32_t second);
+  // The developer's keys: while the Debug Info cheat is on in a single-player game, a key of
+  // their table sends its command; true when it did.
+  bool TranslateDeveloperKey(uint32_t key);
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;
@@ -213,4 +223,7 @@ class CMainFrame : public plat::Window {
   plat::WindowHandle capturedWindow_ = plat::kNoWindow;
   plat::Rect savedClip_;
   uint32_t framesDrawn_ = 0;
+  // The crew's word of the add-mobile record, from the first of its two messages until the
+  // second makes the mobile.
+  std::optional<uint32_t> pendingAddMobileCrew_;
 };
