@@ -62,26 +62,48 @@ CAddShipDialog::CAddShipDialog(const AddMobileRequest& r, const std::string& dat
       furlingValue_(r.furling),
       crewValues_{r.totalMen, r.portGuns, r.starboardGuns, r.sailors, r.repair, r.marines} {}
 
-int CAddShipDialog::RunModal(AddMobileRequest& record, plat::Window& parent, const std::string& dataFolder) {
-  Outcome outcome;
-  plat::Window* slot = nullptr;
+CAddShipDialog* CAddShipDialog::Open(const AddMobileRequest& record, plat::Window& parent, const std::string& dataFolder,
+                                     Outcome& outcome, plat::Window*& slot) {
+  slot = nullptr;
   auto* dialog = new CAddShipDialog(record, dataFolder, outcome);
   if (!dialog->Create(res::kDialogAddMobile, &parent, &slot)) {
     delete dialog;
-    return -1;
+    return nullptr;
   }
   slot = dialog;
-  plat::System& sys = parent.system();
-  plat::Window* previousFocus = sys.focus();
-  const plat::WindowHandle focusHandle = previousFocus != nullptr ? previousFocus->handle() : plat::kNoWindow;
-  parent.enable(false);
+  dialog->bringToTop();
   dialog->setActive();
   dialog->setFocus();
   dialog->PaintAll();
+  return dialog;
+}
+
+int CAddShipDialog::RunModal(AddMobileRequest& record, plat::Window& parent, const std::string& dataFolder) {
+  Outcome outcome;
+  plat::Window* slot = nullptr;
+  plat::System& sys = parent.system();
+  plat::Window* previousFocus = sys.focus();
+  const plat::WindowHandle focusHandle = previousFocus != nullptr ? previousFocus->handle() : plat::kNoWindow;
+  // Modal: the parent and every other window on it take no input until the dialog ends (the
+  // parent's timers and the game's ticks go on). Each is held by its handle, since a tick may
+  // end the game and its windows meanwhile.
+  std::vector<plat::WindowHandle> disabled;
+  for (plat::Window* w : parent.children())
+    if (w->isEnabled()) disabled.push_back(w->handle());
+  if (parent.isEnabled()) disabled.push_back(parent.handle());
+  for (plat::WindowHandle h : disabled) sys.find(h)->enable(false);
+  const auto enableAgain = [&] {
+    for (plat::WindowHandle h : disabled)
+      if (plat::Window* w = sys.find(h)) w->enable(true);
+  };
+  if (Open(record, parent, dataFolder, outcome, slot) == nullptr) {
+    enableAgain();
+    return -1;
+  }
   // The loop ends when the dialog's window is gone, which clears the slot; the object deletes
   // itself after that, so nothing here touches it again. A quit asked for meanwhile ends it too.
   if (!sys.runModalLoop([&slot] { return slot == nullptr; }) && slot != nullptr) slot->destroyWindow();
-  parent.enable(true);
+  enableAgain();
   parent.invalidate();
   if (plat::Window* focus = sys.find(focusHandle)) focus->setFocus();
   if (outcome.result == kIdOk) record = outcome.record;

@@ -37,11 +37,16 @@ class CAddShipDialog final : public CDialogBase {
   // dialog could not be made.
   static int RunModal(AddMobileRequest& record, plat::Window& parent, const std::string& dataFolder);
 
-  // The record the dialog shows; where its result goes when it ends (owned by RunModal).
+  // Where the dialog's result goes when it ends (owned by RunModal).
   struct Outcome {
     int result = kIdCancel;
     AddMobileRequest record;
   };
+  // The modal run's first half: the dialog over the parent, showing the record, active and
+  // painted, in the slot until its window goes; it writes the outcome as it ends. Null (and
+  // the slot empty) when it could not be made.
+  static CAddShipDialog* Open(const AddMobileRequest& record, plat::Window& parent, const std::string& dataFolder,
+                              Outcome& outcome, plat::Window*& slot);
   CAddShipDialog(const AddMobileRequest& record, const std::string& dataFolder, Outcome& outcome);
 
   void OnOK() override;
