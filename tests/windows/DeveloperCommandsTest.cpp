@@ -16,6 +16,8 @@
 #include "platform/Keys.h"
 #include "resources/Resources.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/MastSail.h"
+#include "sim/Rudder.h"
 #include "sim/MobileWithSails.h"
 #include "sim/ProjectileLauncher.h"
 #include "sim/SimContext.h"
@@ -173,6 +175,25 @@ TEST_F(DeveloperCommands, ANetworkGameRefusesEveryDeveloperCommandAndMessage) {
   EXPECT_EQ(game.Mobiles()->GetIdCount(), ids);
   EXPECT_EQ(game.Mobiles()->landCollisionDamage, 1);
   EXPECT_EQ(LoadedGuns(), 0);
+}
+
+TEST_F(DeveloperCommands, TheHelmKeysMessagesTurnTheRudderAndSetTheSailsInTheTick) {
+  h.windows().SetUpShipPanel(0, kClass38Gunner, false);
+  ship->SetRudder(0);
+  ship->GetSails().SetSailSetting(0.0);
+  ASSERT_EQ(ship->GetSailSteps(), 0);
+  h.PressKey('W');  // the wheel held: the helm is the player's
+  h.Tick();
+  for (int i = 0; i < 3; ++i) {
+    h.PressKey('X');
+    h.Tick();  // a rudder order a tick at most
+  }
+  EXPECT_EQ(ship->GetRudder()->GetRoundedAngle(), 3) << "three degrees to starboard";
+  ship->GetCrew()->SetJobTarget(kJobSailors, 1.0);  // men to work the sails
+  h.PressKey(plat::vk::End);
+  EXPECT_TRUE(h.TickUntil([&] { return ship->GetSailSteps() > 0; }, 200)) << "the sailors set more sail";
+  h.PressKey(plat::vk::Home);
+  EXPECT_TRUE(h.TickUntil([&] { return ship->GetSailSteps() == 0; }, 400)) << "and take it all in";
 }
 
 // --- The add-mobile dialog -------------------------------------------------------------------
