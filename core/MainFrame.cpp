@@ -424,7 +424,7 @@ intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
 
 void CMainFrame::DestroyDialogs() {
   // Mended: the trade-with-ship dialog stayed open after its game, over ships that were gone.
-  DestroyDialogsIn({&tradeWithPortDlg, &tradeWithShipDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg});
+  DestroyDialogsIn({&tradeWithPortDlg, &tradeWithShipDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg, &addMobileDlg});
 }
 
 void CMainFrame::DestroyDialogsIn(std::initializer_list<plat::Window**> slots) {

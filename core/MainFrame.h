@@ -80,6 +80,8 @@ class CMainFrame : public plat::Window {
   plat::Window* shipYardDlg = nullptr;
   plat::Window* cargoDlg = nullptr;
   plat::Window* yesNoDlg = nullptr;
+  // The developer's modal add-mobile dialog while it runs.
+  plat::Window* addMobileDlg = nullptr;
   // Closes the yes/no dialog when one is up.
   void CloseYesNoDialog();
   // The launchers: each brings its open dialog to the top, or opens it over the frame in its
@@ -99,8 +101,8 @@ class CMainFrame : public plat::Window {
   void UpdateCargoDialog(uint32_t mobileId);
   // The open dialogs over the frame take their places again.
   void FitDialogs();
-  // The dialogs that lie over the play screen (yes/no, cargo) are painted again over a frame
-  // that was just drawn beneath them.
+  // The dialogs that lie over the play screen (yes/no, cargo, add-mobile) are painted again
+  // over a frame that was just drawn beneath them.
   void PaintDialogsOverFrame();
   // The desertion to the pirates, once the answer's handler has returned.
   void PostGoPirate();

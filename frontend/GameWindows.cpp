@@ -298,7 +298,9 @@ void CGameWindows::FitDialogs(CMainFrame& frame) {
 }
 bool CGameWindows::RunAddMobileDialog(CMainFrame& frame, AddMobileRequest& request) {
   const std::string folder = game_ != nullptr ? game_->DataFolder() : std::string{};
-  return CAddShipDialog::RunModal(request, frame, folder) == CAddShipDialog::kIdOk;
+  // One at a time: the command cannot come again while the dialog holds the input.
+  if (frame.addMobileDlg != nullptr) return false;
+  return CAddShipDialog::RunModal(request, frame, folder, frame.addMobileDlg) == CAddShipDialog::kIdOk;
 }
 
 // --- The ship control panel ------------------------------------------------------------------

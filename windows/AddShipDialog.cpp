@@ -26,8 +26,8 @@ constexpr int32_t kCaptionHeight = 20;
 constexpr plat::Rect kNationBox{8, 26, 176, 272};
 constexpr plat::Rect kTypeBox{184, 26, 352, 392};
 constexpr plat::Rect kHeadingBox{360, 26, 512, 146};
-constexpr plat::Rect kFurlingBox{360, 152, 412, 344};
-constexpr plat::Rect kCrewBox{418, 152, 512, 344};
+constexpr plat::Rect kFurlingBox{360, 152, 412, 350};
+constexpr plat::Rect kCrewBox{418, 152, 512, 350};
 constexpr int32_t kRow = 17;
 constexpr int32_t kGroupTop = 16;   // below a group box's title
 constexpr size_t kSpecialTypes = 11;  // the types from here on stand under "Special Mobile Types"
@@ -78,9 +78,9 @@ CAddShipDialog* CAddShipDialog::Open(const AddMobileRequest& record, plat::Windo
   return dialog;
 }
 
-int CAddShipDialog::RunModal(AddMobileRequest& record, plat::Window& parent, const std::string& dataFolder) {
+int CAddShipDialog::RunModal(AddMobileRequest& record, plat::Window& parent, const std::string& dataFolder,
+                             plat::Window*& slot) {
   Outcome outcome;
-  plat::Window* slot = nullptr;
   plat::System& sys = parent.system();
   plat::Window* previousFocus = sys.focus();
   const plat::WindowHandle focusHandle = previousFocus != nullptr ? previousFocus->handle() : plat::kNoWindow;
@@ -96,6 +96,8 @@ int CAddShipDialog::RunModal(AddMobileRequest& record, plat::Window& parent, con
     for (plat::WindowHandle h : disabled)
       if (plat::Window* w = sys.find(h)) w->enable(true);
   };
+  // A drag or hover that held the mouse ends: the dialog's first click is its own.
+  sys.releaseCapture();
   if (Open(record, parent, dataFolder, outcome, slot) == nullptr) {
     enableAgain();
     return -1;
@@ -142,7 +144,7 @@ bool CAddShipDialog::OnInitDialog() {
   furling_.Create(*this, {kFurlingBox.left + 10, kFurlingBox.top + kGroupTop + 4, kFurlingBox.right - 10, kFurlingBox.bottom - 6},
                   res::kControlFurling);
   for (size_t i = 0; i < crew_.size(); ++i) {
-    const int32_t top = kCrewBox.top + kGroupTop + 14 + static_cast<int32_t>(i) * 29;
+    const int32_t top = kCrewBox.top + kGroupTop + 15 + static_cast<int32_t>(i) * 29;
     crew_[i].Create(*this, {kCrewBox.left + 6, top, kCrewBox.left + 6 + kEditWidth + CSpinEdit::kArrowWidth, top + 18},
                     res::kControlCrewPercent[i]);
     crew_[i].SetSpinRange(0, kMostPercent);
@@ -267,7 +269,7 @@ void CAddShipDialog::PaintDialog(plat::DeviceContext& dc) {
   GroupBox(dc, kCrewBox, "Crew");
   for (size_t i = 0; i < crew_.size(); ++i) {
     const plat::Rect at = crew_[i].rect();
-    dc.drawText(kCrewTexts[i], plat::Rect{at.left, at.top - 13, at.right + 30, at.top},
+    dc.drawText(kCrewTexts[i], plat::Rect{at.left, at.top - 14, at.right + 30, at.top - 1},
                 plat::dt::Left | plat::dt::SingleLine | plat::dt::NoPrefix);
   }
 }

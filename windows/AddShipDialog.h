@@ -32,10 +32,11 @@ class CAddShipDialog final : public CDialogBase {
   static constexpr const char* kNotANumber = "Please enter an integer.";
   static constexpr const char* kOutOfRange = "Please enter an integer between 0 and 100.";
 
-  // The dialog over the parent, modal: the parent takes no input until it ends. On OK (the
-  // result kIdOk) the record holds what the dialog shows; otherwise it is untouched. -1 when the
-  // dialog could not be made.
-  static int RunModal(AddMobileRequest& record, plat::Window& parent, const std::string& dataFolder);
+  // The dialog over the parent, modal: the parent takes no input until it ends, and the slot
+  // holds the dialog meanwhile. On OK (the result kIdOk) the record holds what the dialog
+  // shows; otherwise it is untouched. -1 when the dialog could not be made.
+  static int RunModal(AddMobileRequest& record, plat::Window& parent, const std::string& dataFolder,
+                      plat::Window*& slot);
 
   // Where the dialog's result goes when it ends (owned by RunModal).
   struct Outcome {

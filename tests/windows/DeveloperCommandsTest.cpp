@@ -346,10 +346,13 @@ void RunScriptedCommand(harness::GameHarness& h, ModalScript& script, std::vecto
     for (uint32_t type : kDeveloperTypes)
       if (m.id == type) posted.push_back(m);
     CAddShipDialog* dialog = FindDialog(*h.frame());
-    if (dialog == nullptr || script.acted) return;
-    // A script that never closes the dialog would hold the test in the loop.
-    if (++script.calls > 10000) dialog->OnCancel();
-    if (!dialog->isEnabled()) return;
+    if (dialog == nullptr) return;
+    // A script whose presses never close the dialog would hold the test in the loop.
+    if (++script.calls > 5000) {
+      ADD_FAILURE() << "the dialog did not close";
+      dialog->OnCancel();
+    }
+    if (script.acted) return;
     script.acted = true;
     script.act(*dialog);
   });
@@ -367,7 +370,7 @@ TEST_F(DeveloperCommands, TheAddMobileCommandShowsTheDefaultsModallyAndSendsTheR
   std::vector<int> shown;
   bool frameDisabled = false;
   ModalScript script{[&](CAddShipDialog& d) {
-    frameDisabled = !h.frame()->isEnabled();
+    frameDisabled = !h.frame()->isEnabled() && h.frame()->addMobileDlg == &d;
     for (size_t i = 0; i < CAddShipDialog::kNationTexts.size(); ++i)
       if (d.NationButton(i).IsChecked()) shown.push_back(static_cast<int>(i));
     for (size_t i = 0; i < CAddShipDialog::kTypeTexts.size(); ++i)
@@ -381,8 +384,10 @@ TEST_F(DeveloperCommands, TheAddMobileCommandShowsTheDefaultsModallyAndSendsTheR
   }};
   const uint16_t ids = game.Mobiles()->GetIdCount();
   std::vector<plat::Message> sent;
+  h.frame()->setCapture();  // as a drag on the play screen holds the mouse: the dialog's first click is still its own
   RunScriptedCommand(h, script, sent);
   EXPECT_TRUE(frameDisabled) << "modal: the frame takes no input meanwhile";
+  EXPECT_EQ(h.frame()->addMobileDlg, nullptr) << "the frame's slot, held while it ran, is empty again";
   EXPECT_TRUE(h.frame()->isEnabled()) << "and takes it again after";
   EXPECT_EQ(shown, (std::vector<int>{102, 100, 35, 35, 5, 0, 0, 0})) << "no nation, type 2, the crew's defaults, no sail";
   ASSERT_EQ(sent.size(), 2u);
