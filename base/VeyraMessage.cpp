@@ -1,6 +1,8 @@
 // Game messages: the packing of their two words.
 #include "base/VeyraMessage.h"
 
+#include <algorithm>
+
 namespace words {
 namespace {
 constexpr uint32_t Bits(uint32_t word, int shift, int count) { return (word >> shift) & ((1u << count) - 1); }
@@ -138,6 +140,38 @@ uint32_t EncodeShipYardOrder(const ShipYardOrder& f) {
   uint32_t word = Place(f.page, 0, 2);
   for (uint32_t i = 0; i < kYardPageRows; ++i) word |= Place(f.levels[i], 2 + 3 * static_cast<int>(i), 3);
   return word;
+}
+
+Spawn DecodeSpawn(uint32_t word) { return {Bits(word, 8, 1) != 0, static_cast<uint8_t>(Bits(word, 0, 8))}; }
+
+uint32_t EncodeSpawn(const Spawn& f) { return Place(f.which, 0, 8) | Place(f.ghost ? 1 : 0, 8, 1); }
+
+namespace {
+// A value as the largest its field holds when it does not fit.
+uint32_t Clamped(uint32_t value, int width) { return std::min(value, (1u << width) - 1u); }
+}  // namespace
+
+AddMobileWords EncodeAddMobile(const AddMobile& f) {
+  AddMobileWords w;
+  w.crew.first = static_cast<uint32_t>(kNoMobile) << 16;
+  w.crew.second = 0;
+  for (int i = 0; i < 4; ++i) w.crew.second |= Place(f.crew[static_cast<size_t>(i)], 8 * i, 8);
+  w.mobile.first = Place(Clamped(f.nation, 4), 16, 4) | Place(Clamped(f.type, 5), 20, 5) |
+                   Place(Clamped(f.heading, 3), 25, 3) | Place(Clamped(f.furling, 4), 28, 4);
+  w.mobile.second = Place(f.crew[4], 0, 8) | Place(f.crew[5], 8, 8);
+  return w;
+}
+
+AddMobile DecodeAddMobile(uint32_t crewSecond, const MessageWords& mobile) {
+  AddMobile f;
+  f.nation = static_cast<uint8_t>(Bits(mobile.first, 16, 4));
+  f.type = static_cast<uint8_t>(Bits(mobile.first, 20, 5));
+  f.heading = static_cast<uint8_t>(Bits(mobile.first, 25, 3));
+  f.furling = static_cast<uint8_t>(Bits(mobile.first, 28, 4));
+  for (int i = 0; i < 4; ++i) f.crew[static_cast<size_t>(i)] = static_cast<uint8_t>(Bits(crewSecond, 8 * i, 8));
+  f.crew[4] = static_cast<uint8_t>(Bits(mobile.second, 0, 8));
+  f.crew[5] = static_cast<uint8_t>(Bits(mobile.second, 8, 8));
+  return f;
 }
 
 }  // namespace words

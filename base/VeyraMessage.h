@@ -54,6 +54,13 @@ enum GameMessageType : uint32_t {
   // The cargo dialog's and the ship-yard's orders.
   CARGO_THROW_OVERBOARD = 0x8040,
   SHIPYARD_ORDER = 0x8041,
+  // The developer's commands: a single-player game's only, refused in a network game by the
+  // command that would send one and by its handler alike.
+  DEBUG_RELOAD_ALL_GUNS = 0x8058,
+  DEBUG_SPAWN = 0x8059,
+  DEBUG_ADD_MOBILE_CREW = 0x805A,
+  DEBUG_ADD_MOBILE = 0x805B,
+  DEBUG_LAND_COLLISION_DAMAGE = 0x805C,
 };
 // The first and last of the launch's orders.
 constexpr uint32_t kFirstLaunchMessage = LAUNCH_CARGO;
@@ -61,6 +68,9 @@ constexpr uint32_t kLastLaunchMessage = LAUNCH_RECALL;
 // The first and last of the cargo dialog's and the ship-yard's orders.
 constexpr uint32_t kFirstHoldMessage = CARGO_THROW_OVERBOARD;
 constexpr uint32_t kLastHoldMessage = SHIPYARD_ORDER;
+// The first and last of the developer's commands.
+constexpr uint32_t kFirstDebugMessage = DEBUG_RELOAD_ALL_GUNS;
+constexpr uint32_t kLastDebugMessage = DEBUG_LAND_COLLISION_DAMAGE;
 
 constexpr uint16_t kNoMobile = 0xFFFF;
 
@@ -154,6 +164,18 @@ class CVM_CargoThrowOverboard final : public CVeyraMessageOf<CARGO_THROW_OVERBOA
 // SHIPYARD_ORDER: first word id << 16 of the ship being fitted; second word the
 // words::ShipYardOrder layout (the new levels of one page of the yard's rows).
 class CVM_ShipYardOrder final : public CVeyraMessageOf<SHIPYARD_ORDER> { using CVeyraMessageOf::CVeyraMessageOf; };
+// DEBUG_RELOAD_ALL_GUNS: first word id << 16 of the ship whose guns load at once; second word 0.
+class CVM_DebugReloadAllGuns final : public CVeyraMessageOf<DEBUG_RELOAD_ALL_GUNS> { using CVeyraMessageOf::CVeyraMessageOf; };
+// DEBUG_SPAWN: first word 0xFFFF << 16; second word the words::Spawn layout.
+class CVM_DebugSpawn final : public CVeyraMessageOf<DEBUG_SPAWN> { using CVeyraMessageOf::CVeyraMessageOf; };
+// The add-mobile dialog's record, too long for one message, travels as two in a row: first
+// DEBUG_ADD_MOBILE_CREW, whose handler keeps the crew's spread, then DEBUG_ADD_MOBILE, whose
+// handler makes the mobile; the words::AddMobile layout says where each field goes.
+class CVM_DebugAddMobileCrew final : public CVeyraMessageOf<DEBUG_ADD_MOBILE_CREW> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_DebugAddMobile final : public CVeyraMessageOf<DEBUG_ADD_MOBILE> { using CVeyraMessageOf::CVeyraMessageOf; };
+// DEBUG_LAND_COLLISION_DAMAGE: first word 0xFFFF << 16; second word 1 to take damage from land
+// and ship collisions, 0 not to.
+class CVM_DebugLandCollisionDamage final : public CVeyraMessageOf<DEBUG_LAND_COLLISION_DAMAGE> { using CVeyraMessageOf::CVeyraMessageOf; };
 
 // --- Word layouts ----------------------------------------------------------------------------
 // Every field is decoded with the shift and mask of its layout; a field that indexes a table is
@@ -331,6 +353,39 @@ struct ShipYardOrder {
 };
 ShipYardOrder DecodeShipYardOrder(uint32_t word);
 uint32_t EncodeShipYardOrder(const ShipYardOrder& fields);
+
+// DEBUG_SPAWN second word: a ghost ship of a kind 0..2 (bit 8 set, the kind in bits 0-7), or a
+// mobile of a class spawned near the player's ship (bit 8 clear, the class in bits 0-7).
+struct Spawn {
+  bool ghost = false;
+  uint8_t which = 0;
+  friend bool operator==(const Spawn&, const Spawn&) = default;
+};
+Spawn DecodeSpawn(uint32_t word);
+uint32_t EncodeSpawn(const Spawn& fields);
+
+// The add-mobile dialog's record in the two messages. DEBUG_ADD_MOBILE_CREW: second word total
+// men, port, starboard and sailors, a byte each from bit 0. DEBUG_ADD_MOBILE: first word's high
+// half the nation (bits 16-19, kNoNationField none chosen), the type (bits 20-24), the heading
+// (bits 25-27) and the furling (bits 28-31); second word repair (bits 0-7) and marines (bits
+// 8-15). A value past its field is sent as the field's largest, which names nothing valid.
+constexpr uint8_t kNoNationField = 15;
+struct AddMobile {
+  uint8_t nation = kNoNationField;  // 0..12
+  uint8_t type = 0;                 // 0..17
+  uint8_t heading = 0;              // 0..7
+  uint8_t furling = 0;              // 0..14
+  // Per cent: the men aboard, then the port guns, starboard guns, sailors, repair and marines.
+  std::array<uint8_t, 6> crew{};
+  friend bool operator==(const AddMobile&, const AddMobile&) = default;
+};
+struct AddMobileWords {
+  MessageWords crew;
+  MessageWords mobile;
+};
+AddMobileWords EncodeAddMobile(const AddMobile& fields);
+// The crew message's second word and the mobile message's two words.
+AddMobile DecodeAddMobile(uint32_t crewSecond, const MessageWords& mobile);
 
 // PAUSE_GAME and RESUME_GAME second word.
 constexpr uint32_t kPauseDrawing = 0x1;

@@ -1,5 +1,6 @@
 // The one game controller: settings, player slots, the router and every per-game object.
 #include "core/Game.h"
+#include "core/AddMobileWords.h"
 
 #include "core/GameHosts.h"
 #include "core/GameSeaHost.h"
@@ -123,11 +124,23 @@ bool CGame::OnCommand(uint32_t id) {
     case res::kCommandCutGrapplingLine:
       OnCutGrapplingLine();
       return true;
-    default:
-      // The container turns the ship orders among the rest into game messages once its command
-      // map exists.
-      return mobiles_ != nullptr && mobiles_->OnCommand(id);
+    case res::kCommandAddMobile:
+      // The container's command, taken here: its dialog is a window's, above the simulation.
+      OnAddMobileCommand();
+      return true;
+    default: return mobiles_ != nullptr && mobiles_->OnCommand(id);
   }
+}
+
+void CGame::OnAddMobileCommand() {
+  if (IsNetworkGame() || frame_ == nullptr || mobiles_ == nullptr) return;
+  AddMobileRequest request;
+  if (!ui_.playWindows.RunAddMobileDialog(*frame_, request)) return;
+  // The dialog's loop ran the game on: it may have ended meanwhile.
+  if (IsNetworkGame() || mobiles_ == nullptr) return;
+  const words::AddMobileWords w = words::EncodeAddMobile(addmobile::ToWords(request));
+  PostGameMessage(CVM_DebugAddMobileCrew(w.crew));
+  PostGameMessage(CVM_DebugAddMobile(w.mobile));
 }
 
 void CGame::OnCutGrapplingLine() {

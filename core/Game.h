@@ -88,6 +88,10 @@ class CGame {
   // or the mobile container it hands ship orders to, took it.
   bool OnCommand(uint32_t id);
   void OnCutGrapplingLine();
+  // The developer's add-mobile command: the dialog over the record's defaults, then, on OK, the
+  // record as the two add-mobile messages, whose handlers make the mobile inside the tick.
+  // Nothing in a network game, nor without a frame or a game at sea.
+  void OnAddMobileCommand();
   // The decoded fields of a fire order and of a shot-type change, applied to the ship.
   void ApplyGunFire(uint16_t shipId, uint8_t selectionA, uint32_t selectionB, uint32_t selectionMode, uint32_t pattern,
                     uint32_t chaser, uint8_t extraGun1, uint8_t extraGun2, int32_t grapplingTarget);

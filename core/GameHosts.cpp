@@ -44,10 +44,6 @@ int32_t CGameSimHost::RunningCampaignMission() const {
   return mission != nullptr && mission->campaignMission != 0 ? static_cast<int32_t>(mission->missionIndex) : -1;
 }
 
-bool CGameSimHost::RunAddMobileDialog(AddMobileRequest& request) {
-  return game_.Ui().playWindows.RunAddMobileDialog(request);
-}
-
 CSound& CGameSimHost::SoundOf(std::string_view file) {
   const std::string path = game_.DataFolder() + std::string(file);
   auto found = sounds_.find(path);

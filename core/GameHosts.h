@@ -25,7 +25,6 @@ class CGameSimHost final : public SimHost, public LandViewHost {
   bool SoundAvailable() const override;
   bool IsSoundPlaying(std::string_view file) const override;
   int32_t RunningCampaignMission() const override;
-  bool RunAddMobileDialog(AddMobileRequest& request) override;
   int PlaySound(const SoundCue& cue) override;
   int PlayOneOf(std::span<const char* const> files, const DoublePoint* at) override;
   void StopSound(std::string_view file) override;

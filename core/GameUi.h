@@ -116,8 +116,10 @@ class PlayWindowsUi {
   virtual void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) = 0;
   // The open dialogs take their places over the frame again (after it moved or changed size).
   virtual void FitDialogs(CMainFrame& frame) = 0;
-  // The developer's "Adding A Mobile" over the request, which it fills in; true on OK.
-  virtual bool RunAddMobileDialog(AddMobileRequest& request) = 0;
+  // The developer's modal "Adding A Mobile" over the frame, editing the request; true on OK,
+  // with the request as the dialog left it (untouched otherwise). It only edits the record:
+  // the game sends what it asks for as game messages.
+  virtual bool RunAddMobileDialog(CMainFrame& frame, AddMobileRequest& request) = 0;
 };
 
 // The sea view: its status line, the mobile it follows, its effects, its task bar and its frame.
@@ -260,7 +262,7 @@ class NullPlayWindowsUi final : public PlayWindowsUi {
   void OpenYesNoDialog(CMainFrame&, CGame&, uint32_t) override {}
   void UpdateCargoDialog(CMainFrame&, uint32_t) override {}
   void FitDialogs(CMainFrame&) override {}
-  bool RunAddMobileDialog(AddMobileRequest&) override { return false; }
+  bool RunAddMobileDialog(CMainFrame&, AddMobileRequest&) override { return false; }
 };
 
 class NullSeaViewUi final : public SeaViewUi {

@@ -56,6 +56,11 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnCrewOrder>(CREW_ORDER),
       plat::on<&CMainFrame::OnCargoThrowOverboard>(CARGO_THROW_OVERBOARD),
       plat::on<&CMainFrame::OnShipYardOrder>(SHIPYARD_ORDER),
+      plat::on<&CMainFrame::OnDebugReloadAllGuns>(DEBUG_RELOAD_ALL_GUNS),
+      plat::on<&CMainFrame::OnDebugSpawn>(DEBUG_SPAWN),
+      plat::on<&CMainFrame::OnDebugAddMobileCrew>(DEBUG_ADD_MOBILE_CREW),
+      plat::on<&CMainFrame::OnDebugAddMobile>(DEBUG_ADD_MOBILE),
+      plat::on<&CMainFrame::OnDebugLandCollisionDamage>(DEBUG_LAND_COLLISION_DAMAGE),
       plat::on<&CMainFrame::OnStartSinglePlayerGame>(START_SINGLE_PLAYER_GAME),
       plat::on<&CMainFrame::OnInitMission>(INIT_MISSION),
       plat::on<&CMainFrame::OnStartGameTicking>(START_GAME_TICKING),
@@ -303,7 +308,7 @@ bool CMainFrame::preTranslateMessage(const plat::Message& message) {
     send(plat::msg::Command, a.command, 0);
     return true;
   }
-  return false;
+  return !character && TranslateDeveloperKey(message.w);
 }
 
 void CMainFrame::OnGameTimer() {
@@ -419,7 +424,7 @@ intptr_t CMainFrame::OnClose(uint32_t, uint32_t) {
 
 void CMainFrame::DestroyDialogs() {
   // Mended: the trade-with-ship dialog stayed open after its game, over ships that were gone.
-  DestroyDialogsIn({&tradeWithPortDlg, &tradeWithShipDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg});
+  DestroyDialogsIn({&tradeWithPortDlg, &tradeWithShipDlg, &lootDlg, &shipYardDlg, &cargoDlg, &yesNoDlg, &addMobileDlg});
 }
 
 void CMainFrame::DestroyDialogsIn(std::initializer_list<plat::Window**> slots) {

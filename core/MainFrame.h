@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -79,6 +80,8 @@ class CMainFrame : public plat::Window {
   plat::Window* shipYardDlg = nullptr;
   plat::Window* cargoDlg = nullptr;
   plat::Window* yesNoDlg = nullptr;
+  // The developer's modal add-mobile dialog while it runs.
+  plat::Window* addMobileDlg = nullptr;
   // Closes the yes/no dialog when one is up.
   void CloseYesNoDialog();
   // The launchers: each brings its open dialog to the top, or opens it over the frame in its
@@ -98,8 +101,8 @@ class CMainFrame : public plat::Window {
   void UpdateCargoDialog(uint32_t mobileId);
   // The open dialogs over the frame take their places again.
   void FitDialogs();
-  // The dialogs that lie over the play screen (yes/no, cargo) are painted again over a frame
-  // that was just drawn beneath them.
+  // The dialogs that lie over the play screen (yes/no, cargo, add-mobile) are painted again
+  // over a frame that was just drawn beneath them.
   void PaintDialogsOverFrame();
   // The desertion to the pirates, once the answer's handler has returned.
   void PostGoPirate();
@@ -178,6 +181,15 @@ class CMainFrame : public plat::Window {
   // The cargo dialog's and the ship-yard's orders (core/MainFrameHoldCommands.cpp).
   intptr_t OnCargoThrowOverboard(uint32_t first, uint32_t second);
   intptr_t OnShipYardOrder(uint32_t first, uint32_t second);
+  // The developer's commands (core/MainFrameDebugCommands.cpp), each refused in a network game.
+  intptr_t OnDebugReloadAllGuns(uint32_t first, uint32_t second);
+  intptr_t OnDebugSpawn(uint32_t first, uint32_t second);
+  intptr_t OnDebugAddMobileCrew(uint32_t first, uint32_t second);
+  intptr_t OnDebugAddMobile(uint32_t first, uint32_t second);
+  intptr_t OnDebugLandCollisionDamage(uint32_t first, uint32_t second);
+  // The developer's keys: while the Debug Info cheat is on in a single-player game, a key of
+  // their table sends its command; true when it did.
+  bool TranslateDeveloperKey(uint32_t key);
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;
@@ -213,4 +225,7 @@ class CMainFrame : public plat::Window {
   plat::WindowHandle capturedWindow_ = plat::kNoWindow;
   plat::Rect savedClip_;
   uint32_t framesDrawn_ = 0;
+  // The crew's word of the add-mobile record, from the first of its two messages until the
+  // second makes the mobile.
+  std::optional<uint32_t> pendingAddMobileCrew_;
 };

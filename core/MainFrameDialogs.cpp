@@ -79,7 +79,7 @@ intptr_t CMainFrame::OnSize(uint32_t, uint32_t) {
 }
 
 void CMainFrame::PaintDialogsOverFrame() {
-  for (plat::Window* dialog : {cargoDlg, yesNoDlg}) {
+  for (plat::Window* dialog : {cargoDlg, yesNoDlg, addMobileDlg}) {
     if (dialog == nullptr || !dialog->isVisible()) continue;
     dialog->invalidate();
     dialog->update();

@@ -82,6 +82,15 @@ const char* CMessageRouter::NameOfType(uint32_t type) {
   };
   static_assert(std::size(kHoldNames) == kLastHoldMessage - kFirstHoldMessage + 1);
   if (type >= kFirstHoldMessage && type <= kLastHoldMessage) return kHoldNames[type - kFirstHoldMessage];
+  static const char* const kDebugNames[] = {
+      "DEBUG_RELOAD_ALL_GUNS",        // 0x8058
+      "DEBUG_SPAWN",                  // 0x8059
+      "DEBUG_ADD_MOBILE_CREW",        // 0x805A
+      "DEBUG_ADD_MOBILE",             // 0x805B
+      "DEBUG_LAND_COLLISION_DAMAGE",  // 0x805C
+  };
+  static_assert(std::size(kDebugNames) == kLastDebugMessage - kFirstDebugMessage + 1);
+  if (type >= kFirstDebugMessage && type <= kLastDebugMessage) return kDebugNames[type - kFirstDebugMessage];
   if (type < CMD_TICK || type > RESUME_GAME) return "Unknown Message";
   const char* name = kNames[type - CMD_TICK];
   return name != nullptr ? name : "Unknown Message";

@@ -11,6 +11,7 @@
 #include "core/MainFrame.h"
 #include "core/MessageRouter.h"
 #include "core/ProcessState.h"
+#include "graphics/GameCursor.h"
 #include "base/Baggage.h"
 #include "base/VeyraMessage.h"
 #include "platform/Files.h"
@@ -90,6 +91,9 @@ bool CVeyraApp::InitInstance() {
   if (!LockSaveFolder()) return StartFailed();
 
   bool found = LocateDataFolder() && game_ != nullptr && OpenBag2Archive(game_->DataFolder());
+  // Mended: the cursor's picture came with the first dialog, so until one opened the pointer
+  // showed the desktop's; it is given once here, for every window and dialog alike.
+  if (found && !DefineGameCursor(sys, game_->DataFolder())) sys.debugOutput("The game's cursor has no picture.\n");
   if (!found) {
     const std::string why = "Unable to locate necessary files for " + title_ +
                             ". Please reinstall or try again. Sorry for the inconvenience.";

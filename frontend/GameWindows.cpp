@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "sim/SimHost.h"
+#include "windows/AddShipDialog.h"
 #include "windows/CargoDialog.h"
 #include "windows/GameDialogs.h"
 #include "windows/HighSeaWnd.h"
@@ -299,8 +300,12 @@ void CGameWindows::FitDialogs(CMainFrame& frame) {
     if (auto* dialog = dynamic_cast<CDialogBase*>(slot)) dialog->FitToParentClient();
   if (auto* cargo = dynamic_cast<CDlgCargo*>(frame.cargoDlg)) cargo->PlaceOverShipControl();
 }
-// Until the dialog is built no answer is OK.
-bool CGameWindows::RunAddMobileDialog(AddMobileRequest& /*request*/) { return false; }
+bool CGameWindows::RunAddMobileDialog(CMainFrame& frame, AddMobileRequest& request) {
+  const std::string folder = game_ != nullptr ? game_->DataFolder() : std::string{};
+  // One at a time: the command cannot come again while the dialog holds the input.
+  if (frame.addMobileDlg != nullptr) return false;
+  return CAddShipDialog::RunModal(request, frame, folder, frame.addMobileDlg) == CAddShipDialog::kIdOk;
+}
 
 // --- The ship control panel ------------------------------------------------------------------
 

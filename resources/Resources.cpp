@@ -32,7 +32,7 @@ std::optional<std::array<int32_t, 2>> DialogTemplateSize(uint32_t templateId) {
   };
   static constexpr Size kSizes[] = {
       {kDialogTrade, 640, 481}, {kDialogShipYard, 640, 482}, {kDialogCargo, 128, 352},
-      {kDialogCargoTabs, 32, 160}, {kDialogYesNo, 288, 288},
+      {kDialogCargoTabs, 32, 160}, {kDialogYesNo, 288, 288}, {kDialogAddMobile, 520, 400},
   };
   for (const Size& s : kSizes)
     if (s.id == templateId) return std::array<int32_t, 2>{s.width, s.height};

@@ -39,7 +39,7 @@ constexpr uint32_t kCommandChartView = 33000;  // F9
 constexpr uint32_t kCommandSpectate = 33046;   // Tab
 constexpr uint32_t kCommandDebugInfo = 32956;  // F12
 // Of the mobile container; the frame takes those that read or drive the ship control panel.
-constexpr uint32_t kCommandKeyR = 32969;  // R: nothing takes it yet
+constexpr uint32_t kCommandReloadAllGuns = 32969;  // R, with the Instant Reload cheat on
 constexpr uint32_t kCommandFirePort = 32775;
 constexpr uint32_t kCommandFireStarboard = 32776;
 constexpr uint32_t kCommandFireFore = 32777;
@@ -81,7 +81,7 @@ inline constexpr Accelerator kFrameAccelerators[] = {
     {'-', true, kCommandShotCycleBack},
     {'=', true, kCommandShotCycleOn},
     {'K', false, kCommandCutGrapplingLine},
-    {'R', false, kCommandKeyR},
+    {'R', false, kCommandReloadAllGuns},
     {'S', false, kCommandShowShotType},
     {'W', false, kCommandWheel},
     {'X', false, kCommandRudderRight},
@@ -116,6 +116,37 @@ inline constexpr Accelerator kFrameAccelerators[] = {
     {0x7B, false, kCommandDebugInfo},      // F12
 };
 
+// The mobile container's developer commands of the "&Instrument" menu, which the frame does not
+// show: the spawns (the three ghost ships, first, second and the last, normal one; the whales,
+// icebergs and cashcow merchants by the player's ship), the add-mobile dialog and the toggle of
+// damage from land and ship collisions.
+inline constexpr std::array<uint32_t, 3> kCommandSpawnGhostShip = {0x80E0, 0x80E1, 0x80E2};
+constexpr uint32_t kCommandSpawnLargeWhale = 0x80EF;
+constexpr uint32_t kCommandSpawnSmallWhale = 0x80EB;
+constexpr uint32_t kCommandSpawnLargeIceberg = 0x80EE;
+constexpr uint32_t kCommandSpawnSmallIceberg = 0x80ED;
+constexpr uint32_t kCommandSpawnLargeMerchant = 0x811D;
+constexpr uint32_t kCommandSpawnSmallMerchant = 0x811E;
+constexpr uint32_t kCommandAddMobile = 0x80BD;
+constexpr uint32_t kCommandLandCollisionDamage = 0x8126;
+
+// Ours: with no menu to hold the developer commands, these keys send them, and only while the
+// Debug Info cheat is on in a single-player game (the frame's table above comes first; none of
+// these keys is in it).
+inline constexpr Accelerator kDeveloperKeys[] = {
+    {0x70, false, kCommandAddMobile},            // F1
+    {0x71, false, kCommandSpawnGhostShip[0]},    // F2
+    {0x72, false, kCommandSpawnGhostShip[1]},    // F3
+    {0x73, false, kCommandSpawnGhostShip[2]},    // F4
+    {0x74, false, kCommandSpawnLargeWhale},      // F5
+    {0x75, false, kCommandSpawnSmallWhale},      // F6
+    {0x76, false, kCommandSpawnLargeIceberg},    // F7
+    {0x77, false, kCommandSpawnSmallIceberg},    // F8
+    {0x2D, false, kCommandSpawnLargeMerchant},   // Insert
+    {0x2E, false, kCommandSpawnSmallMerchant},   // Delete
+    {'L', false, kCommandLandCollisionDamage},
+};
+
 // Dialog templates.
 constexpr uint32_t kDialogAbout = 100;
 // The in-game dialogs': the trade family's (port, ship, loot), the ship-yard's, the cargo
@@ -125,6 +156,8 @@ constexpr uint32_t kDialogShipYard = 142;
 constexpr uint32_t kDialogCargo = 147;
 constexpr uint32_t kDialogCargoTabs = 149;
 constexpr uint32_t kDialogYesNo = 158;
+// The developer's modal "Adding A Mobile".
+constexpr uint32_t kDialogAddMobile = 146;
 // An in-game dialog template's size in pixels at the dialogs' font (427 x 296 dialog units of
 // "MS Sans Serif" 8 make 640 x 481); none for another template.
 std::optional<std::array<int32_t, 2>> DialogTemplateSize(uint32_t templateId);
@@ -133,6 +166,16 @@ constexpr uint32_t kControlYes = 1186;
 constexpr uint32_t kControlNo = 1187;
 // Ours: the way out of a dialog that stands in for one not built yet.
 constexpr uint32_t kControlStandInExit = 1190;
+// The add-mobile dialog's: OK and Cancel, the first button of each radio group (the others
+// follow it), the furling slider and the six percentage edits (men aboard, port guns, starboard
+// guns, sailors, repair, marines).
+constexpr uint32_t kControlOk = 1;
+constexpr uint32_t kControlCancel = 2;
+constexpr uint32_t kControlNationFirst = 1094;
+constexpr uint32_t kControlMobileTypeFirst = 1106;
+constexpr uint32_t kControlHeadingFirst = 1125;
+constexpr uint32_t kControlFurling = 1133;
+inline constexpr std::array<uint32_t, 6> kControlCrewPercent = {1138, 1140, 1142, 1145, 1148, 1151};
 
 // The text of a string-table entry; empty when the table has none.
 std::string LoadString(uint32_t id);

@@ -357,19 +357,6 @@ bool CMobileContainer::RebuildActiveSet() {
   return FillActiveSet();
 }
 
-// --- Commands ------------------------------------------------------------------------------------
-
-bool CMobileContainer::OnCommand(uint32_t /*id*/) { return false; }
-
-void CMobileContainer::SendRepairEmphasis(uint32_t value, CMobileObject* ship) {
-  if (ship == nullptr) {
-    CMobileObject* player = SimPlayerMobile();
-    if (player == nullptr || Host().ViewedMobileId() != player->GetId()) return;
-    ship = player;
-  }
-  Host().PostGameMessage(CVM_ChangeRepairCrewEmphasis(ship->GetId(), value == 0x80000000u ? 0 : value));
-}
-
 // --- Queries -------------------------------------------------------------------------------------
 
 uint32_t CMobileContainer::CountSailingShips() const {

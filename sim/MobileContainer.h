@@ -17,6 +17,10 @@ class CMobileObject;
 class CMobileShip;
 class COutlineMgr;
 class CProjectile;
+struct AddMobileRequest;
+namespace words {
+struct Spawn;
+}
 
 // The hittable active mobiles whose outline bounds meet a stretch of a projectile's path, slot 47
 // down: the points of that stretch need ask no other.
@@ -124,9 +128,14 @@ class CMobileContainer {
 
   // --- Commands -------------------------------------------------------------------------------
   // A menu or accelerator command that reached the container; true when it took it. The
-  // container turns ship orders into game messages once its command map exists; until then it
-  // takes none.
+  // developer's commands here (the spawns, the instant reload with its cheat on, the land
+  // collision damage toggle) leave as game messages, none of them in a network game; the ship
+  // orders that read or drive the ship control panel, which stands above the simulation, and the
+  // add-mobile command, whose dialog is a window's, are the game's to send.
   bool OnCommand(uint32_t id);
+  // The spawn message's handler: a ghost ship of its kind or a mobile of its class near the
+  // player's ship; false when nothing was made, always in a network game.
+  bool ApplySpawn(const words::Spawn& spawn);
   // Posts the repair emphasis (the crew's repair priority) for a ship; without one, for the
   // player's ship when the main view follows it. 0x80000000 travels as 0.
   void SendRepairEmphasis(uint32_t value, CMobileObject* ship);
@@ -203,10 +212,10 @@ class CMobileContainer {
   // around the player's ship; null, creating nothing, for another class, without a player's
   // ship or when no sea point is found.
   CMobileObject* SpawnNearPlayer(int32_t classCode);
-  // The developer's add-mobile command: runs the dialog over the defaults and creates the
-  // mobile it asks for at the point, woken; null when it was cancelled or asks for nothing. A
-  // point off the world (the command passes (-1, -1)) takes a sea point near the player's ship.
-  CMobileObject* AddMobileByDialog(int32_t x, int32_t y);
+  // The developer's add-mobile message's handler: creates the mobile that the dialog's record
+  // asks for at the point, woken; null when it asks for nothing, and in a network game. A point
+  // off the world (the command passes (-1, -1)) takes a sea point near the player's ship.
+  CMobileObject* AddRequestedMobile(const AddMobileRequest& request, int32_t x, int32_t y);
   // Respawns a sunk player's ship of a network game at a free sea point near the world centre.
   void RespawnInNetworkGame(CMobileObject* mobile);
 

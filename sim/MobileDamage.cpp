@@ -56,7 +56,6 @@ constexpr double kDamageFactorPerLevel = 0.15;
 
 // A raking shot runs down sections 0 to 3, and section 4 decides.
 constexpr int kRakeLastSection = 4;
-constexpr uint8_t kRakeShotsCheat = 0x02;
 
 constexpr uint32_t kShipHitEffect = 1;
 constexpr uint32_t kHookKind = 3;
@@ -134,7 +133,7 @@ bool CMobileObject::OnProjectileHit(CProjectile* projectile, const IntPoint& poi
   }
   const CMobileObject* player = SimNetworkGame() ? nullptr : SimPlayerMobile();
   const bool rakeCheat = player != nullptr && ownerId != kNoMobile && player->GetId() == ownerId &&
-                         (SimGameRules().cheatFlags & kRakeShotsCheat) != 0;
+                         (SimGameRules().cheatFlags & cheat::kRakeShots) != 0;
   bool struck = false;
   if (rakeCheat || section == 0 || section == HullRecord::kSections - 1) {
     // A raking shot runs along the hull from the bow; only the last section's answer counts.

@@ -27,7 +27,6 @@ constexpr uint16_t kWindHeelPeriodMask = 31;
 constexpr int kScrapeSpacing = 64;
 constexpr int32_t kTrailSpacing = 64;
 constexpr uint32_t kTrailTickMask = 7;
-constexpr uint8_t kOutboardMotorCheat = 0x10;
 
 // The crew-rating weights of the three factors, as single-precision constants.
 constexpr std::array<float, 4> kManoeuvreWeights = {0.1f, 0.35f, 0.2f, 0.35f};
@@ -108,7 +107,7 @@ void CMobileObject::Integrate(double /*step*/) {
   if (Length(k.velocity) > driveLength) k.velocity.NormalizeAndScale(driveLength);
   // Mended: the Outboard Motor cheat is local to one machine; in a network game it would move
   // one peer's ship alone and break the lock-step, so it works in single player only.
-  if (!SimNetworkGame() && SimPlayerMobile() == this && (SimGameRules().cheatFlags & kOutboardMotorCheat) != 0 &&
+  if (!SimNetworkGame() && SimPlayerMobile() == this && (SimGameRules().cheatFlags & cheat::kOutboardMotor) != 0 &&
       Length(k.step) > 0.125) {
     k.step = C2dVector(k.step.x * 10.0, k.step.y * 10.0);
     k.step.NormalizeAndScale(1.0);

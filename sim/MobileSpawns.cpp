@@ -175,11 +175,9 @@ CMobileObject* CMobileContainer::SpawnNearPlayer(int32_t classCode) {
   return CWhale::IsWhaleClass(classCode) ? CreateWhale(*this, classCode, at, heading) : CreateIceberg(*this, classCode, at, heading);
 }
 
-CMobileObject* CMobileContainer::AddMobileByDialog(int32_t x, int32_t y) {
-  // Refused in a network game, where the dialog's answer would make the mobile on one peer only.
+CMobileObject* CMobileContainer::AddRequestedMobile(const AddMobileRequest& request, int32_t x, int32_t y) {
+  // Refused in a network game, where only one peer's developer asked for it.
   if (SimNetworkGame()) return nullptr;
-  AddMobileRequest request;
-  if (!Host().RunAddMobileDialog(request)) return nullptr;
   const int32_t type = request.type;
   IntPoint at{x, y};
   const WorldSize size = SimWorldSize();

@@ -273,6 +273,10 @@ void CProjectileLaunchers::ReloadAll(double port, double starboard) {
   needReload_.ForEach([&](int slot) { slots_[static_cast<size_t>(slot)]->Reload((slot & 1) != 0 ? starboard : port); });
 }
 
+void CProjectileLaunchers::LoadAllAtOnce() {
+  needReload_.ForEach([&](int slot) { slots_[static_cast<size_t>(slot)]->SetReadiness(kLoaded); });
+}
+
 void CProjectileLaunchers::SetUpgradeLevel(int32_t level, int32_t rangeCode, int32_t size) {
   int first = 0;
   int last = 0;

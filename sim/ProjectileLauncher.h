@@ -145,6 +145,8 @@ class CProjectileLaunchers {
   // One tick of loading of every gun that is not loaded, in slot order: even slots at the port
   // factor, odd ones at the starboard factor.
   void ReloadAll(double port, double starboard);
+  // The developer's instant reload: every gun that a reload would change is loaded at once.
+  void LoadAllAtOnce();
   // Calls f(gun) for every gun the crew's repair would change, in slot order.
   template <class F>
   void ForEachNeedingRepair(F f) const {

@@ -11,7 +11,6 @@
 
 class CMobileObject;
 class CVeyraMessage;
-struct AddMobileRequest;
 
 // A sound the simulation asks for: a file below the data folder ("Sounds\Seagull.wav"), at a
 // world position or not placed, at a volume in hundredths of a decibel (0 as recorded), once
@@ -39,8 +38,7 @@ enum class PlayerTally : uint8_t { kShotsFired, kShotsHit, kShipsSunk, kGarrison
 // through it may change simulation state, and no answer it gives may steer the simulation, so
 // that every peer computes the same whatever its view, its windows and its sound device do.
 // The answers are for sounds, messages and views only, except the running mission's own facts
-// (its tick, which campaign mission it is), which every peer shares, and the developer's
-// add-mobile dialog, which only a single-player game asks.
+// (its tick, which campaign mission it is), which every peer shares.
 // The base of a status text's showing time that nearly every text of the game is shown with.
 constexpr uint16_t kStatusTextBase = 32;
 
@@ -61,9 +59,6 @@ class SimHost {
   // The running campaign mission's index counted from 0; -1 when the running mission is no
   // campaign mission, or none runs.
   virtual int32_t RunningCampaignMission() const = 0;
-  // The developer's add-mobile dialog over the request, which it fills in; true on OK. The one
-  // answer that steers the simulation: the container asks only in a single-player game.
-  virtual bool RunAddMobileDialog(AddMobileRequest& request) = 0;
 
   // --- What the simulation tells ----------------------------------------------------------
   // Plays a sound; the sound manager's answer (1 when it played or had nothing to play).
@@ -141,7 +136,6 @@ class NullSimHost final : public SimHost {
   bool SoundAvailable() const override { return false; }
   bool IsSoundPlaying(std::string_view) const override { return false; }
   int32_t RunningCampaignMission() const override { return -1; }
-  bool RunAddMobileDialog(AddMobileRequest&) override { return false; }
   int PlaySound(const SoundCue&) override { return 1; }
   int PlayOneOf(std::span<const char* const>, const DoublePoint*) override { return 1; }
   void StopSound(std::string_view) override {}

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr const char* kInterfaceSounds = "Sounds\\Interface\\";
-constexpr const char* kCursorPicture = "GameMenus\\Resource\\GameCursor.bmp";
 
 std::shared_ptr<const CDib> LoadPicture(const std::string& path) {
   if (path.empty()) return nullptr;
@@ -68,7 +67,6 @@ bool CDialogBase::Create(uint32_t templateId, plat::Window* parent, plat::Window
   });
   // Made here too, so a subclass that skips the base's part still has its tip.
   SetUpToolTip();
-  DefineCursor();
   OnInitDialog();
   return exists();
 }
@@ -83,13 +81,6 @@ void CDialogBase::SetUpToolTip() {
   if (!toolTip_.Create(*this)) return;
   toolTip_.Activate(true);
   toolTip_.SetAutomaticDelay(CToolTipControl::kAutomaticDelayMs);
-}
-
-void CDialogBase::DefineCursor() {
-  CDib picture;
-  // Without its picture the cursor shows the desktop's pointer.
-  if (!picture.LoadFromBaggage(dataFolder_ + kCursorPicture, false)) return;
-  system().defineCursor(res::kGameCursor, picture.view(), {0, 0});
 }
 
 void CDialogBase::FitToParentClient() {

@@ -101,7 +101,7 @@ class CDialogBase : public CSelfDeletingWnd {
   plat::Rect TemplateRect(const plat::Rect& place) const;
   const plat::MessageMap* messageMap() const override;
   // Relays the dialog's own mouse moves and presses (not its controls') to the tool tip, and
-  // gives the pointer the dialogs' cursor over the dialog.
+  // gives the pointer the dialogs' cursor over the dialog (its picture given at start-up).
   bool PreTranslate(const plat::Message& message) override;
   const std::string& DataFolder() const { return dataFolder_; }
 
@@ -109,9 +109,6 @@ class CDialogBase : public CSelfDeletingWnd {
   intptr_t OnPaint(uint32_t w, uint32_t l);
   intptr_t OnEraseBackground(uint32_t w, uint32_t l);
   void SetUpToolTip();
-  // The picture of the game's cursor, which the dialogs show, from the image archive (each
-  // dialog gives it again; the archive is certain to be there once a dialog opens).
-  void DefineCursor();
 
   std::string dataFolder_;
   plat::Window** ownerSlot_ = nullptr;

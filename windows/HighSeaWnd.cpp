@@ -25,6 +25,7 @@
 #include "sim/MobileWithSails.h"
 #include "sim/Port.h"
 #include "sim/Projectile.h"
+#include "sim/SimContext.h"
 #include "sim/World.h"
 #include "windows/PlayScreenLayout.h"
 
@@ -34,7 +35,6 @@ constexpr const char* kFontFace = "Arial";
 constexpr float kFontTenths = 100.0f;
 // Clouds dimmed for night, as every night picture is.
 constexpr float kNightDim = 0.333333f;
-constexpr uint8_t kCheatDebugInfo = 0x20;
 
 // The status line: a stippled dark band, then the text twice, a black shadow and pale yellow.
 constexpr uint32_t kStatusFormat = plat::dt::Center | plat::dt::VCenter | plat::dt::WordBreak;
@@ -248,7 +248,7 @@ bool CHighSeaWnd::Draw(CDib& frame, const CViewport& viewport, const plat::Point
                               : plat::Rect{origin.x, origin.y, origin.x + whole.width(), origin.y + whole.height()};
   const int32_t wrap = viewport.WrapWidth();
   const uint16_t options = game_.options.word;
-  const bool debugInfo = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;
+  const bool debugInfo = (game_.Rules().cheatFlags & cheat::kDebugInfo) != 0;
   if (CLandView* land = game_.LandView()) land->DrawTiles(frame, view, {SeaViewRect.left, SeaViewRect.top});
   CMobileGraphicMgr* images = game_.MobileGraphics();
   const plat::Point viewOrigin{origin.x, origin.y};

@@ -14,6 +14,7 @@
 #include "sim/MobileWithSails.h"
 #include "sim/ProjectileLauncher.h"
 #include "sim/Rudder.h"
+#include "sim/SimContext.h"
 #include "windows/ShipControlWnd.h"
 
 using namespace shippanel;
@@ -27,8 +28,6 @@ constexpr int kCarronadeType = 1;
 constexpr int kCentreCell = CShipControlState::kSideCells;
 constexpr int kShotChoices = 3;
 constexpr int kPatternChoices = 4;
-// The game's "Debug Info" flag, which adds the helm's debugging lines.
-constexpr uint8_t kCheatDebugInfo = 0x20;
 constexpr uint8_t kRed[3] = {255, 0, 0};
 constexpr uint8_t kYellow[3] = {255, 255, 0};
 constexpr uint8_t kGreen[3] = {0, 255, 0};
@@ -221,7 +220,7 @@ void CShipControlWnd::DrawCentreGun(CDib& frame, const CProjectileLauncher& gun,
 }
 
 void CShipControlWnd::DrawCentreColumn(CDib& frame, const CMobileShip* guns, const CMobileWithSails* sails) {
-  const bool debugLines = (game_.Rules().cheatFlags & kCheatDebugInfo) != 0;
+  const bool debugLines = (game_.Rules().cheatFlags & cheat::kDebugInfo) != 0;
   for (int r = 0; r < kRigEntries; ++r) {
     const uint32_t y = U(kTop + kRowHeight * r);
     const uint8_t kind = RowKind(layout_, r);

@@ -1,6 +1,9 @@
 // Game messages: the word layouts of every type, the router's codes and its name table.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/AddMobileWords.h"
 #include "core/MessageRouter.h"
 #include "base/VeyraMessage.h"
 #include "platform/System.h"
@@ -185,6 +188,57 @@ TEST(WordLayouts, CrewOrderKeepsTheOrderAndItsLevelApart) {
   EXPECT_EQ(words::DecodeCrewOrder(0xFFFF0000u | 0x0102u), (words::CrewOrder{2, 1}));
 }
 
+TEST(WordLayouts, SpawnKeepsTheGhostBitAndWhatApart) {
+  struct Case {
+    words::Spawn fields;
+    uint32_t word;
+  };
+  const Case cases[] = {{{false, 11}, 0x00B}, {{false, 14}, 0x00E}, {{true, 0}, 0x100}, {{true, 2}, 0x102}, {{true, 255}, 0x1FF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(words::EncodeSpawn(c.fields), c.word);
+    EXPECT_EQ(words::DecodeSpawn(c.word), c.fields);
+  }
+  EXPECT_EQ(words::DecodeSpawn(0xFFFFFE00u | 0x07u), (words::Spawn{false, 7})) << "bits above 8 carry nothing";
+}
+
+TEST(WordLayouts, TheAddMobileRecordTravelsInTwoMessagesFieldByField) {
+  words::AddMobile f;
+  f.nation = 12;
+  f.type = 17;
+  f.heading = 7;
+  f.furling = 14;
+  f.crew = {100, 1, 2, 3, 4, 5};
+  const words::AddMobileWords w = words::EncodeAddMobile(f);
+  EXPECT_EQ(w.crew.first, 0xFFFF0000u) << "no mobile acts";
+  EXPECT_EQ(w.crew.second, 0x03020164u);
+  EXPECT_EQ(w.mobile.first, 0xEF1C0000u) << "nation 12 at 16, type 17 at 20, heading 7 at 25, furling 14 at 28";
+  EXPECT_EQ(w.mobile.second, 0x0504u);
+  EXPECT_EQ(words::DecodeAddMobile(w.crew.second, w.mobile), f);
+  // The sequence number a network record keeps in the low half of a first word is no field.
+  EXPECT_EQ(words::DecodeAddMobile(w.crew.second, {w.mobile.first | 0xBEEFu, w.mobile.second}), f);
+  // Fields too large for their bits go as the largest, which names nothing.
+  words::AddMobile big;
+  big.nation = 200;
+  big.type = 40;
+  big.heading = 9;
+  big.furling = 99;
+  const words::AddMobile back = words::DecodeAddMobile(0, words::EncodeAddMobile(big).mobile);
+  EXPECT_EQ((std::vector<int>{back.nation, back.type, back.heading, back.furling}), (std::vector<int>{15, 31, 7, 15}));
+}
+
+TEST(WordLayouts, TheAddMobileRecordsUnchosenNationAndUnknownTypeComeBackAsNothing) {
+  AddMobileRequest r;
+  r.type = -1;  // a group left without a checked button
+  r.headingIndex = 0xFFFF;
+  const AddMobileRequest back = addmobile::FromWords(addmobile::ToWords(r));
+  EXPECT_EQ(back.nation, AddMobileRequest::kNoNation);
+  EXPECT_EQ(back.type, 31) << "past every type: makes nothing";
+  EXPECT_EQ(back.headingIndex, 7);
+  EXPECT_EQ((std::vector<int>{back.totalMen, back.portGuns, back.starboardGuns, back.sailors, back.repair, back.marines}),
+            (std::vector<int>{100, 35, 35, 5, 0, 0}));
+}
+
 struct RouterFixture : ::testing::Test {
   plat::HeadlessBackend backend;
   plat::System system{backend};
@@ -232,7 +286,9 @@ TEST(MessageNames, TableAndItsGaps) {
       {0x8032, "LAUNCH_TO_PORT"},   {0x8033, "LAUNCH_TO_SHIP"}, {0x8034, "LAUNCH_MARINES"},
       {0x8035, "LAUNCH_RECALL"},    {0x8036, "CREW_ORDER"},     {0x8037, "Unknown Message"},
       {0x803F, "Unknown Message"}, {0x8040, "CARGO_THROW_OVERBOARD"}, {0x8041, "SHIPYARD_ORDER"},
-      {0x8042, "Unknown Message"},
+      {0x8042, "Unknown Message"},  {0x8057, "Unknown Message"}, {0x8058, "DEBUG_RELOAD_ALL_GUNS"},
+      {0x8059, "DEBUG_SPAWN"},      {0x805A, "DEBUG_ADD_MOBILE_CREW"}, {0x805B, "DEBUG_ADD_MOBILE"},
+      {0x805C, "DEBUG_LAND_COLLISION_DAMAGE"}, {0x805D, "Unknown Message"},
   };
   for (const Case& c : cases) EXPECT_STREQ(CMessageRouter::NameOfType(c.type), c.name) << std::hex << c.type;
 }

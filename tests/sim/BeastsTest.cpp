@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/AddMobileRequest.h"
 #include "sim/Behavior.h"
 #include "sim/Canoe.h"
 #include "sim/CrewMobileObject.h"
@@ -351,8 +352,7 @@ TEST(Iceberg, OneAddedByTheDeveloperStopsForThePlayersShipNearby) {
   AddMobileRequest request;
   request.type = kClassIcebergLarge;
   request.headingIndex = 2;  // east
-  f.host.addMobileAnswer = request;
-  auto* berg = dynamic_cast<CIceberg*>(f.container->AddMobileByDialog(3000, 3000));
+  auto* berg = dynamic_cast<CIceberg*>(f.container->AddRequestedMobile(request, 3000, 3000));
   ASSERT_NE(berg, nullptr);
   EXPECT_EQ(berg->GetBehavior()->GetTargetId(), player->GetId());
   for (int i = 0; i < 20; ++i) Step(*berg);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/VeyraMessage.h"
-#include "sim/AddMobileRequest.h"
 #include "sim/MobileObject.h"
 #include "scene/LandView.h"
 #include "sim/SimHost.h"
@@ -39,8 +38,6 @@ class RecordingSimHost final : public SimHost, public LandViewHost {
   int32_t campaignMission = -1;  // the running campaign mission's index; -1 none
   bool missionInPlay = false;  // no mission runs unless a test says so
   bool smokeAndFire = false;
-  // The add-mobile dialog's answer: OK with this request, or cancelled when none is set.
-  std::optional<AddMobileRequest> addMobileAnswer;
 
   // --- What the simulation told ---
   std::vector<Sound> sounds;
@@ -58,8 +55,6 @@ class RecordingSimHost final : public SimHost, public LandViewHost {
   std::vector<uint16_t> removed;
   std::set<std::string> looping;
   std::vector<std::string> stopped;
-  uint32_t addMobileDialogs = 0;  // times the add-mobile dialog was run
-  AddMobileRequest addMobileShown;  // the request the last one was given
   uint32_t crewLost = 0;
   uint32_t crewKilled = 0;
   struct MovingEffect {
@@ -87,13 +82,6 @@ class RecordingSimHost final : public SimHost, public LandViewHost {
   bool SoundAvailable() const override { return soundAvailable; }
   bool IsSoundPlaying(std::string_view file) const override { return looping.count(std::string(file)) != 0; }
   int32_t RunningCampaignMission() const override { return campaignMission; }
-  bool RunAddMobileDialog(AddMobileRequest& request) override {
-    ++addMobileDialogs;
-    addMobileShown = request;
-    if (!addMobileAnswer.has_value()) return false;
-    request = *addMobileAnswer;
-    return true;
-  }
   int PlaySound(const SoundCue& cue) override {
     sounds.push_back({std::string(cue.file), cue.at != nullptr, cue.at != nullptr ? *cue.at : DoublePoint{}, cue.volume,
                       cue.loop});

@@ -357,10 +357,7 @@ struct AddMobileFixture : SpawnFixture {
   CMobileShip* player = nullptr;
 
   void SetUp() override { player = Player({3500, 3000}); }
-  CMobileObject* Add(AddMobileRequest request, IntPoint at = kAt) {
-    f.host.addMobileAnswer = request;
-    return c.AddMobileByDialog(at.x, at.y);
-  }
+  CMobileObject* Add(const AddMobileRequest& request, IntPoint at = kAt) { return c.AddRequestedMobile(request, at.x, at.y); }
   static AddMobileRequest Request(int32_t type) {
     AddMobileRequest r;
     r.type = type;
@@ -377,7 +374,7 @@ struct AddMobileFixture : SpawnFixture {
   }
 };
 
-TEST_F(AddMobileFixture, TheDialogOpensOnItsDefaultsAndEachTypeMakesItsMobileAwakeAtThePoint) {
+TEST_F(AddMobileFixture, EachTypeMakesItsMobileAwakeAtThePoint) {
   struct Case {
     int32_t type;
     int32_t classCode;
@@ -442,23 +439,13 @@ TEST_F(AddMobileFixture, TheDialogOpensOnItsDefaultsAndEachTypeMakesItsMobileAwa
   const auto* launch = dynamic_cast<const CLaunch*>(c.GetMobile(5));
   ASSERT_NE(launch, nullptr);
   EXPECT_TRUE(launch->IsLifeboat()) << "sent as a lifeboat";
-  const AddMobileRequest& shown = f.host.addMobileShown;
-  EXPECT_EQ(shown.nation, AddMobileRequest::kNoNation);
-  EXPECT_EQ(shown.type, 2);
-  EXPECT_EQ((std::vector<int>{shown.headingIndex, shown.furling, shown.totalMen, shown.portGuns, shown.starboardGuns,
-                              shown.sailors, shown.repair, shown.marines}),
-            (std::vector<int>{0, 0, 100, 35, 35, 5, 0, 0}));
 }
 
-TEST_F(AddMobileFixture, WhalesUnknownTypesACancelledDialogAndANetworkGameMakeNothing) {
+TEST_F(AddMobileFixture, WhalesUnknownTypesAndANetworkGameMakeNothing) {
   const uint16_t ids = c.GetIdCount();
-  for (int32_t type : {11, 12, 18, -1, 1000}) EXPECT_EQ(Add(Request(type)), nullptr) << type;
-  f.host.addMobileAnswer.reset();
-  EXPECT_EQ(c.AddMobileByDialog(kAt.x, kAt.y), nullptr) << "cancelled";
-  EXPECT_EQ(f.host.addMobileDialogs, 6u);
+  for (int32_t type : {11, 12, 18, 31, -1, 1000}) EXPECT_EQ(Add(Request(type)), nullptr) << type;
   f.sim.rules.networkGame = true;
   EXPECT_EQ(Add(Request(3)), nullptr);
-  EXPECT_EQ(f.host.addMobileDialogs, 6u) << "a network game does not even ask";
   EXPECT_EQ(c.GetIdCount(), ids);
 }
 

@@ -676,6 +676,18 @@ TEST_F(Dialogs, AGridCellsTipNamesItsUnitOrTheGridsModeAfterASecond) {
   EXPECT_FALSE(tip.Shown());
 }
 
+TEST_F(Dialogs, TheCursorHasItsPictureFromStartUpBeforeAnyDialogOpens) {
+  const plat::HeadlessBackend::CursorPicture* picture = h.backend().definedCursor(res::kGameCursor);
+  ASSERT_NE(picture, nullptr) << "given at start-up, not by the first dialog";
+  const std::vector<uint32_t> before = picture->argb;
+  Open();
+  slot->destroyWindow();
+  Open();
+  picture = h.backend().definedCursor(res::kGameCursor);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->argb, before) << "the dialogs leave it as it was";
+}
+
 TEST_F(Dialogs, ThePointerTakesTheDialogsCursorOverADialogAndItsControls) {
   Open();
   for (const plat::Point at : {plat::Point{60, 60}, kMiddleOfA}) {
