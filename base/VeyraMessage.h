@@ -51,16 +51,19 @@ enum GameMessageType : uint32_t {
   LAUNCH_RECALL = 0x8035,
   // A standing order of the resource panel's officer pages for a ship's crew.
   CREW_ORDER = 0x8036,
-  // The cargo dialog's and the ship-yard's orders.
+  // The cargo dialog's, the ship-yard's and the loot dialog's orders.
   CARGO_THROW_OVERBOARD = 0x8040,
   SHIPYARD_ORDER = 0x8041,
+  LOOT_BEGIN = 0x8042,
+  LOOT_CRATES = 0x8043,
+  LOOT_COMPLETE = 0x8044,
 };
 // The first and last of the launch's orders.
 constexpr uint32_t kFirstLaunchMessage = LAUNCH_CARGO;
 constexpr uint32_t kLastLaunchMessage = LAUNCH_RECALL;
-// The first and last of the cargo dialog's and the ship-yard's orders.
+// The first and last of the cargo dialog's, the ship-yard's and the loot dialog's orders.
 constexpr uint32_t kFirstHoldMessage = CARGO_THROW_OVERBOARD;
-constexpr uint32_t kLastHoldMessage = SHIPYARD_ORDER;
+constexpr uint32_t kLastHoldMessage = LOOT_COMPLETE;
 
 constexpr uint16_t kNoMobile = 0xFFFF;
 
@@ -154,6 +157,13 @@ class CVM_CargoThrowOverboard final : public CVeyraMessageOf<CARGO_THROW_OVERBOA
 // SHIPYARD_ORDER: first word id << 16 of the ship being fitted; second word the
 // words::ShipYardOrder layout (the new levels of one page of the yard's rows).
 class CVM_ShipYardOrder final : public CVeyraMessageOf<SHIPYARD_ORDER> { using CVeyraMessageOf::CVeyraMessageOf; };
+// A loot is three steps, every one with first word id << 16 of the looting ship: LOOT_BEGIN
+// (second word the looted ship's id) starts the ship's loot afresh, each LOOT_CRATES (the
+// words::LootCrates layout) adds crates of a kind to it, and LOOT_COMPLETE (the looted ship's id
+// again) carries the whole loot out, with all of the looted ship's gold, or refuses it whole.
+class CVM_LootBegin final : public CVeyraMessageOf<LOOT_BEGIN> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_LootCrates final : public CVeyraMessageOf<LOOT_CRATES> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_LootComplete final : public CVeyraMessageOf<LOOT_COMPLETE> { using CVeyraMessageOf::CVeyraMessageOf; };
 
 // --- Word layouts ----------------------------------------------------------------------------
 // Every field is decoded with the shift and mask of its layout; a field that indexes a table is
@@ -331,6 +341,17 @@ struct ShipYardOrder {
 };
 ShipYardOrder DecodeShipYardOrder(uint32_t word);
 uint32_t EncodeShipYardOrder(const ShipYardOrder& fields);
+
+// LOOT_CRATES second word: crates of a kind taken from the looted ship, or (bit 16) left on it
+// from the looter's hold.
+struct LootCrates {
+  uint8_t kind = 0;        // bits 0-7
+  uint8_t crates = 0;      // bits 8-15
+  bool toLooted = false;   // bit 16
+  friend bool operator==(const LootCrates&, const LootCrates&) = default;
+};
+LootCrates DecodeLootCrates(uint32_t word);
+uint32_t EncodeLootCrates(const LootCrates& fields);
 
 // PAUSE_GAME and RESUME_GAME second word.
 constexpr uint32_t kPauseDrawing = 0x1;

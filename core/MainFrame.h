@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
+
+#include "core/LootOrders.h"
 
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -175,9 +178,13 @@ class CMainFrame : public plat::Window {
   intptr_t OnLaunchMarines(uint32_t first, uint32_t port);
   intptr_t OnLaunchRecall(uint32_t first, uint32_t second);
   intptr_t OnCrewOrder(uint32_t first, uint32_t second);
-  // The cargo dialog's and the ship-yard's orders (core/MainFrameHoldCommands.cpp).
+  // The cargo dialog's, the ship-yard's and the loot dialog's orders
+  // (core/MainFrameHoldCommands.cpp).
   intptr_t OnCargoThrowOverboard(uint32_t first, uint32_t second);
   intptr_t OnShipYardOrder(uint32_t first, uint32_t second);
+  intptr_t OnLootBegin(uint32_t first, uint32_t looted);
+  intptr_t OnLootCrates(uint32_t first, uint32_t second);
+  intptr_t OnLootComplete(uint32_t first, uint32_t looted);
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;
@@ -213,4 +220,6 @@ class CMainFrame : public plat::Window {
   plat::WindowHandle capturedWindow_ = plat::kNoWindow;
   plat::Rect savedClip_;
   uint32_t framesDrawn_ = 0;
+  // The loots under way, by looting ship: gathered from their messages until the last one.
+  std::map<uint16_t, loot::Plan> lootPlans_;
 };

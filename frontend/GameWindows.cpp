@@ -17,7 +17,9 @@
 #include "resources/Resources.h"
 #include "sim/SimHost.h"
 #include "windows/CargoDialog.h"
-#include "windows/GameDialogs.h"
+#include "windows/LootDialog.h"
+#include "windows/TradeWithPort.h"
+#include "windows/TradeWithShip.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
@@ -263,6 +265,11 @@ void CGameWindows::OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLau
 }
 
 void CGameWindows::OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) {
+  // A ship gone, or no longer taken, opens no screen: the game stays at sea.
+  if (game_ != nullptr && frame.lootDlg == nullptr && !loot::CanLoot(looter, looted)) {
+    game_->ShowStatusMessage(loot::RefusalText(loot::Refusal::kGone), kStatusTextBase);
+    return;
+  }
   LaunchOverFrame<CDlgLoot>(game_, frame, frame.lootDlg, res::kDialogTrade, looter, looted);
 }
 

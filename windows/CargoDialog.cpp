@@ -91,10 +91,7 @@ void CDlgCargoTabs::Select(uint32_t category, bool sound) {
   if (sound) PlayClickSound(tabs_[category].GetState());
   for (CPictureButton& tab : tabs_)
     if (tab.GetState()) tab.SetState(CPictureButton::kNormal);
-  tabs_[category].SetState(CPictureButton::kDisabled);
-  // A latched tab tracks no hover, so it would keep the capture its hover took and every later
-  // press would land on it: it lets the pointer go.
-  if (system().capture() == &tabs_[category]) system().releaseCapture();
+  LatchButton(tabs_[category]);
   owner_.ShowCategory(category);
 }
 

@@ -370,8 +370,8 @@ void CDlgTrade::SelectCategory(uint32_t category, bool withSound) {
       if (Tab(row, right).GetState()) Tab(row, right).SetState(CPictureButton::kNormal);
     }
   }
-  Tab(category, false).SetState(CPictureButton::kDisabled);
-  Tab(category, true).SetState(CPictureButton::kDisabled);
+  LatchButton(Tab(category, false));
+  LatchButton(Tab(category, true));
   category_ = category % kCategories;
   grids_[kPlayerHold]->ShowCategory(category_);
   grids_[kPartnerHold]->ShowCategory(category_);

@@ -27,6 +27,7 @@
 #include "sim/World.h"
 #include "tests/harness/GameHarness.h"
 #include "tests/sim/Scenario.h"
+#include "tests/windows/GridPointer.h"
 #include "tools/sample/SampleLand.h"
 #include "windows/TradeWithPort.h"
 #include "windows/TradeWithShip.h"
@@ -83,29 +84,10 @@ struct PortTrade : ::testing::Test {
     EXPECT_NE(dialog, nullptr);
     return *dialog;
   }
-  void Point(plat::Point at) {
-    h.system().inputMouseMove(at);
-    h.Pump();
-  }
-  void Button(bool down, plat::Point at) {
-    h.system().inputMouseButton(0, down, at);
-    h.Pump();
-  }
-  // A press on one cell of a grid and the release on another: the run between them moves.
-  void Drag(const CWndTSupplys& grid, int32_t from, int32_t to) {
-    const auto middle = [&](int32_t cell) {
-      const plat::Rect r = CWndTSupplys::GetCellRect(cell);
-      return grid.clientToScreen({r.left + 16, r.top + 16});
-    };
-    // From open water of the screen first: a button the pointer was over keeps the capture
-    // until the next move.
-    Point({320, 100});
-    Point(middle(from));
-    Button(true, middle(from));
-    Point(middle(to));
-    Button(false, middle(to));
-  }
-  void ClickCell(const CWndTSupplys& grid, int32_t cell) { Drag(grid, cell, cell); }
+  playtest::GridPointer pointer{h};
+  void Point(plat::Point at) { pointer.Point(at); }
+  void Drag(const CWndTSupplys& grid, int32_t from, int32_t to) { pointer.Drag(grid, from, to); }
+  void ClickCell(const CWndTSupplys& grid, int32_t cell) { pointer.ClickCell(grid, cell); }
   void Tick() { h.Tick(); }
   template <class Test>
   bool TickUntil(Test test, uint32_t most = kMostTicks) {
