@@ -93,6 +93,10 @@ class CMainFrame : public plat::Window {
   void OpenShipYardDialog(CLaunch* launch, CPort* port);
   void OpenCargoDialog(CMobileObject* ship);
   void OpenYesNoDialog(uint32_t mode);
+  // The player's trade by launch at a port (the port page's trade button): with the launch at
+  // home the ship heaves to and the port's trade screen opens for the launch, whose Deal sends it;
+  // with the launch away the captain hears that it must come back first.
+  void TradeByLaunch(CPort* port);
   bool IsCargoDialogOpen() const { return cargoDlg != nullptr; }
   plat::Window* GetLootDialog() const { return lootDlg; }
   plat::Window* GetTradeWithShipDialog() const { return tradeWithShipDlg; }

@@ -31,7 +31,6 @@ constexpr uint32_t kFriendly = 1;
 constexpr const char* kNoRumourText =
     "Testing port rumours to see if they work. hopefully if this formats right and everybody is happy with it, we "
     "can put it in and put another one to rest.\n";
-constexpr const char* kLaunchAwayText = "Sorry Captain, we have to wait for the launch to return.";
 constexpr const char* kTooMuchText = "Sorry sir, the launch cannot carry all of that in one trip.";
 constexpr const char* kTooDearText = "Sorry sir, we have not the gold to pay the port's price for all of that.";
 }  // namespace
@@ -178,7 +177,7 @@ void CDlgTradeWithPort::CompleteDeal() {
   // The deal is made whole or not at all: the launch must be home, carry each list of both
   // loads, and bring the gold the port's own settlement asks (it buys at its buying prices and
   // sells at its selling prices, and hands back the change).
-  if (launch->IsAway()) refusal_ = kLaunchAwayText;
+  if (launch->IsAway()) refusal_ = CLaunch::kAwayText;
   if (refusal_.empty() && (!LaunchCanCarry(given) || !LaunchCanCarry(taken))) refusal_ = kTooMuchText;
   uint64_t credit = 0;
   uint64_t price = 0;

@@ -25,7 +25,9 @@
 #include "sim/MobileShip.h"
 #include "sim/Port.h"
 #include "sim/World.h"
+#include "frontend/GameWindows.h"
 #include "tests/harness/GameHarness.h"
+#include "windows/HighSeaWnd.h"
 #include "tests/sim/Scenario.h"
 #include "tests/windows/GridPointer.h"
 #include "tools/sample/SampleLand.h"
@@ -77,8 +79,9 @@ struct PortTrade : ::testing::Test {
   }
 
   CDlgTradeWithPort* Dialog() { return dynamic_cast<CDlgTradeWithPort*>(h.frame()->tradeWithPortDlg); }
+  // As the port page's trade button opens it: the launch's errand to the port.
   CDlgTradeWithPort& Open() {
-    game.OpenTradeWithPort(player->GetLaunch(), port);
+    h.frame()->TradeByLaunch(port);
     h.Pump();
     CDlgTradeWithPort* dialog = Dialog();
     EXPECT_NE(dialog, nullptr);
@@ -152,7 +155,9 @@ TEST_F(PortTrade, GoodsMovedByClickAndDragAreBalancedAndDealSendsTheLaunchWhichC
   CLaunch& launch = *player->GetLaunch();
   ASSERT_EQ(launch.GetLaunchState(), kLaunchToPort);
   EXPECT_EQ(Crates(launch.GetCargo(), shot), 2u);
-  EXPECT_TRUE(TickUntil([&] { return launch.GetLaunchState() == kLaunchAboard; })) << "there and back";
+  EXPECT_TRUE(TickUntil([&] { return launch.GetLaunchState() == kLaunchDocked; })) << "the launch reaches the port";
+  EXPECT_EQ(Crates(launch.GetCargo(), shot), 0u) << "the port took the shot";
+  EXPECT_TRUE(TickUntil([&] { return launch.GetLaunchState() == kLaunchAboard; })) << "and comes back";
   EXPECT_EQ(Crates(&hold, rations.kind), rationsBefore + 2) << "the rations bought";
   EXPECT_EQ(Crates(&hold, shot), shotBefore - 2) << "the shot sold";
   EXPECT_EQ(hold.GetGold(), 5000u + sold - 2u * static_cast<uint32_t>(port->GetSellingPrice(rations.kind)))
@@ -170,8 +175,9 @@ TEST_F(PortTrade, ADealTheLaunchCannotMakeWholeIsRefusedWhole) {
     SCOPED_TRACE(c.name);
     orders.clear();
     hold.SetGold(c.gold);
-    if (c.launchAway) player->GetLaunch()->SetLaunchState(kLaunchToPort);
     CDlgTradeWithPort& dialog = Open();
+    // The launch put out meanwhile.
+    if (c.launchAway) player->GetLaunch()->SetLaunchState(kLaunchToPort);
     // Whatever the balance allows (a crate the port values at 1 gold), the deal is checked
     // against the trip and the port's own price.
     ASSERT_GT(port->GetSellingPrice(3), 1);
@@ -182,6 +188,61 @@ TEST_F(PortTrade, ADealTheLaunchCannotMakeWholeIsRefusedWhole) {
     EXPECT_TRUE(orders.empty()) << "nothing proposed";
     player->GetLaunch()->SetLaunchState(kLaunchAboard);
   }
+}
+
+// The launch's errand opens the trade: the ship heaves to, the screen shows the port's rumour, and
+// a friendly port's ship-yard is the way on; a neutral port's is closed, and a launch away opens
+// nothing.
+TEST_F(PortTrade, TheLaunchsErrandOpensTheTradeWithTheRumourAndTheWayOnToAFriendlyShipYard) {
+  std::vector<uint32_t> furls;
+  h.system().setDispatchObserver([&](const plat::Message& m) {
+    if (m.id == REQ_NEW_FURLING) furls.push_back(m.l);
+  });
+  port->AddRumour("The governor's daughter sails at dawn.");
+  struct Case {
+    const char* name;
+    uint32_t relation;
+    bool yard;
+  };
+  for (const Case& c : {Case{"friendly", CWorld::kFriendly, true}, Case{"neutral", CWorld::kNeutral, false}}) {
+    SCOPED_TRACE(c.name);
+    game.World()->SetRelation(port->GetNation(), player->GetNation(), c.relation);
+    furls.clear();
+    CDlgTradeWithPort& dialog = Open();
+    EXPECT_EQ(game.flow.state, kStateTradeWithPort);
+    EXPECT_EQ(furls, std::vector<uint32_t>{0}) << "the ship heaves to";
+    EXPECT_EQ(dialog.GetPortRumour(), "The governor's daughter sails at dawn.");
+    // The rumour covers the two offers, and goes again.
+    h.Click(dialog.RumourButton().clientToScreen({64, 32}));
+    EXPECT_TRUE(dialog.RumourShown());
+    EXPECT_TRUE(dialog.RumourText().isVisible());
+    EXPECT_FALSE(dialog.GetGrid(CDlgTrade::kPlayerOffer).isVisible());
+    if (c.yard) {
+      EXPECT_TRUE(h.SaveScreen(folder + "/trade-with-port-rumour.bmp"));
+    }
+    h.Click(dialog.RumourButton().clientToScreen({64, 32}));
+    EXPECT_FALSE(dialog.RumourShown());
+    EXPECT_TRUE(dialog.GetGrid(CDlgTrade::kPlayerOffer).isVisible());
+    EXPECT_EQ(dialog.ShipYardButton().isEnabled(), c.yard);
+    Point({320, 100});
+    h.Click(dialog.ShipYardButton().clientToScreen({64, 64}));
+    EXPECT_EQ(h.frame()->shipYardDlg != nullptr, c.yard) << "the way on to the ship-yard";
+    if (c.yard) {
+      EXPECT_EQ(game.flow.state, kStateShipYard);
+      EXPECT_EQ(Dialog(), &dialog) << "the trade stays open beneath";
+      game.OpenTradeWithPort(nullptr, nullptr);
+      EXPECT_EQ(game.flow.state, kStateTradeWithPort);
+    }
+    Point({320, 100});
+    h.Click(dialog.LeaveButton().clientToScreen({64, 32}));
+    ASSERT_EQ(Dialog(), nullptr);
+  }
+  player->GetLaunch()->SetLaunchState(kLaunchToPort);
+  h.frame()->TradeByLaunch(port);
+  h.Pump();
+  EXPECT_EQ(Dialog(), nullptr) << "the launch must come back first";
+  EXPECT_EQ(h.windows().SeaView()->messageText, CLaunch::kAwayText);
+  player->GetLaunch()->SetLaunchState(kLaunchAboard);
 }
 
 // The balance's cases, on moves handed to the dialog as its grids hand them.
