@@ -114,6 +114,9 @@ class PlayWindowsUi {
   virtual void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) = 0;
   // The open dialogs take their places over the frame again (after it moved or changed size).
   virtual void FitDialogs(CMainFrame& frame) = 0;
+  // Every frame of a dialog state: the radar into the picture of the first open port trade,
+  // ship trade or loot dialog, whose radar square is then painted again.
+  virtual void DrawDialogRadars(CMainFrame& frame) = 0;
   // The developer's "Adding A Mobile" over the request, which it fills in; true on OK.
   virtual bool RunAddMobileDialog(AddMobileRequest& request) = 0;
 };
@@ -257,6 +260,7 @@ class NullPlayWindowsUi final : public PlayWindowsUi {
   void OpenYesNoDialog(CMainFrame&, CGame&, uint32_t) override {}
   void UpdateCargoDialog(CMainFrame&, uint32_t) override {}
   void FitDialogs(CMainFrame&) override {}
+  void DrawDialogRadars(CMainFrame&) override {}
   bool RunAddMobileDialog(AddMobileRequest&) override { return false; }
 };
 

@@ -12,6 +12,7 @@
 #include "frontend/MovieWnd.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "graphics/Dib.h"
+#include "platform/DeviceContext.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
@@ -302,6 +303,18 @@ void CGameWindows::FitDialogs(CMainFrame& frame) {
     if (auto* dialog = dynamic_cast<CDialogBase*>(slot)) dialog->FitToParentClient();
   if (auto* cargo = dynamic_cast<CDlgCargo*>(frame.cargoDlg)) cargo->PlaceOverShipControl();
 }
+void CGameWindows::DrawDialogRadars(CMainFrame& frame) {
+  if (radar_ == nullptr) return;
+  for (plat::Window* slot : {frame.tradeWithPortDlg, frame.tradeWithShipDlg, frame.lootDlg}) {
+    auto* trade = dynamic_cast<CDlgTrade*>(slot);
+    if (trade == nullptr || !trade->exists()) continue;
+    trade->DrawRadar(*radar_);
+    plat::DeviceContext dc = trade->getDC();
+    trade->Picture().BltRectToDC(dc, RadarRect, RadarRect.left, RadarRect.top);
+    return;
+  }
+}
+
 // Until the dialog is built no answer is OK.
 bool CGameWindows::RunAddMobileDialog(AddMobileRequest& /*request*/) { return false; }
 

@@ -212,6 +212,18 @@ TEST_F(PortTrade, TheLaunchsErrandOpensTheTradeWithTheRumourAndTheWayOnToAFriend
     EXPECT_EQ(game.flow.state, kStateTradeWithPort);
     EXPECT_EQ(furls, std::vector<uint32_t>{0}) << "the ship heaves to";
     EXPECT_EQ(dialog.GetPortRumour(), "The governor's daughter sails at dawn.");
+    // Each frame draws the radar into the screen's picture and onto the screen.
+    const auto radarSquare = [&] {
+      std::vector<uint16_t> pixels;
+      for (int32_t y = 0; y < 128; y += 4)
+        for (int32_t x = 0; x < 128; x += 4) pixels.push_back(*dialog.Picture().GetPixelAddress(x, y));
+      return pixels;
+    };
+    const std::vector<uint16_t> backdrop = radarSquare();
+    Tick();
+    h.frame()->RenderFrame();
+    EXPECT_NE(radarSquare(), backdrop) << "the radar drawn into the picture";
+    EXPECT_EQ(h.Screen().pixel(64, 40), *dialog.Picture().GetPixelAddress(64, 40)) << "and shown";
     // The rumour covers the two offers, and goes again.
     h.Click(dialog.RumourButton().clientToScreen({64, 32}));
     EXPECT_TRUE(dialog.RumourShown());
