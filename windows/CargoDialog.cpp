@@ -75,6 +75,7 @@ bool CDlgCargoTabs::OnInitDialog() {
     tabs_[i].SetState(CPictureButton::kNormal);
   }
   PlaceBesideOwner();
+  for (uint32_t i = 0; i < kTabs; ++i) ToolTip().AddTool(tabs_[i], kCategoryTips[i]);
   Select(0, false);
   return true;
 }
@@ -154,7 +155,23 @@ bool CDlgCargo::OnInitDialog() {
   }
   icons_.Load(DataFolder());
   tipText_ = kEmptyCellTip;
+  AddToolTips();
   return true;
+}
+
+void CDlgCargo::AddToolTips() {
+  CToolTipControl& tip = ToolTip();
+  tip.AddTool(exit_, "Go back to ship view");
+  tip.AddTool(throw_, "Into the sea with selected cargo");
+  tip.AddTool(*this, kControlGold, kGoldRect, "Your gold pieces");
+  tip.AddTool(*this, kControlShipName, kShipNameRect, "Name of ship");
+  // One tool a cell (its index + 1), which names the unit under the pointer.
+  for (int32_t cell = 0; cell < kCells; ++cell) {
+    const plat::Rect r = CWndTSupplys::GetCellRect(cell);
+    tip.AddTool(*this, static_cast<uint32_t>(cell + 1),
+                {r.left + kCellArea.left, r.top + kCellArea.top, r.right + kCellArea.left, r.bottom + kCellArea.top},
+                kEmptyCellTip);
+  }
 }
 
 void CDlgCargo::PlaceOverShipControl() {
@@ -300,6 +317,9 @@ intptr_t CDlgCargo::OnMouseMove(uint32_t, uint32_t point) {
     const CCargo* cargo = ShipCargo();
     if (cargo == nullptr || !cargo->GetList(static_cast<int>(category_)).DescribeUnit(static_cast<uint32_t>(cell), tipText_))
       tipText_ = kEmptyCellTip;
+    ToolTip().Activate(false);
+    ToolTip().UpdateTipText(*this, static_cast<uint32_t>(cell + 1), tipText_);
+    ToolTip().Activate(true);
     InvalidateCells();
   }
   return 0;

@@ -56,6 +56,7 @@ void CDlgLoot::SetUp(CMobileWithSails* looter, CMobileObject* looted) {
     FillPartnerSide(crew != nullptr ? crew->GetMen() : 0, crew != nullptr ? crew->GetCapacity() : 0);
   }
   SetUpPlayerSide(nullptr);
+  SetPartnerTips("Loot ", "Complete looting", "Cash on looted ship", "Total of goods and cash from the other ship");
   if (looter != nullptr) DrawFlag(looter->GetNation(), 128, 128);
   if (looted != nullptr && looted->GetNation() < kFirstNationWithoutFlag) DrawFlag(looted->GetNation(), 464, 128);
   PaintAll();

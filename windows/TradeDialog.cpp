@@ -125,6 +125,8 @@ bool CDlgTrade::OnInitDialog() {
       tab.SetState(CPictureButton::kNormal);
     }
   }
+  for (uint32_t row = 0; row < kCategories; ++row) ToolTip().AddTool(Tab(row, false), kCategoryTips[row]);
+  ToolTip().AddTool(deal_, "Buy, Sell and/or Trade");
   ScaleControls();
   SelectCategory(0, false);
   largeFont_ = plat::Font::createPointFont(kLargePoints, kFace);
@@ -159,6 +161,22 @@ void CDlgTrade::SetUpPlayerSide(const CPort* pricingPort) {
     grids_[kPlayerOffer]->SetContents(&icons_, 0, kNoCrewLimit);
   }
   PlaceBalanceLabels();
+  AddLabelTip(kControlPlayerCash, "Your gold pieces");
+  AddLabelTip(kControlPlayerPays, "Amount you need to pay");
+  AddLabelTip(kControlPlayerTotal, "Total value of your goods and cash");
+}
+
+void CDlgTrade::AddLabelTip(uint32_t id, const std::string& text) {
+  for (const LabelPlace& place : kLabels)
+    if (place.id == id) ToolTip().AddTool(*this, id, place.rect, text);
+}
+
+void CDlgTrade::SetPartnerTips(const std::string& tabPrefix, const std::string& deal, const std::string& partnerPays,
+                               const std::string& partnerTotal) {
+  for (uint32_t row = 0; row < kCategories; ++row) ToolTip().AddTool(Tab(row, true), tabPrefix + kCategoryTips[row]);
+  ToolTip().AddTool(deal_, deal);
+  AddLabelTip(kControlPartnerPays, partnerPays);
+  AddLabelTip(kControlPartnerTotal, partnerTotal);
 }
 
 void CDlgTrade::FillPartnerSide(uint32_t crewAboard, uint32_t crewLimit) {

@@ -114,6 +114,10 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   // The player's side from its ship, once the subclass has set the player ship id; the pricing
   // port (null: no prices) values the two sides.
   void SetUpPlayerSide(const CPort* pricingPort);
+  // The other side's tips: its tabs (the prefix before each category), the Deal button, and its
+  // two labels (the cash it pays, its total).
+  void SetPartnerTips(const std::string& tabPrefix, const std::string& deal, const std::string& partnerPays,
+                      const std::string& partnerTotal);
   // The other side's hold grid from its cargo, men aboard and crew limit.
   void FillPartnerSide(uint32_t crewAboard, uint32_t crewLimit);
   // A nation's flag from the flag strip into the picture at a point.
@@ -152,6 +156,8 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   static bool AddToTotal(uint32_t& total, int64_t amount);
   bool CheckRoom(int32_t mode, const CSupplyBox& unit) const;
   void PlaceBalanceLabels();
+  // A tip over a balance label's place on the screen.
+  void AddLabelTip(uint32_t id, const std::string& text);
   void EnableDeal(bool enabled);
 
 

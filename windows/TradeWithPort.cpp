@@ -66,6 +66,8 @@ void CDlgTradeWithPort::SetUp(CPort* port, CLaunch* launch) {
   port_ = port;
   if (port != nullptr) portName_ = port->GetName();
   SetUpPlayerSide(port);
+  SetPartnerTips("Port's ", "Buy, Sell or Trade", "Cash port will pay for your offered goods",
+                 "Total of goods and cash from the Port");
   std::string rumour = GetPortRumour();
   if (rumour.empty()) rumour = kNoRumourText;
   rumourText_.SetText(rumour);
@@ -76,6 +78,7 @@ void CDlgTradeWithPort::SetUp(CPort* port, CLaunch* launch) {
   const CWorld* world = game_.World();
   const bool friendly = port != nullptr && mother != nullptr && world != nullptr &&
                         world->GetRelation(port->GetNation(), mother->GetNation()) == kFriendly;
+  ToolTip().AddTool(shipYard_, friendly ? "Upgrade ship at friendly ShipYard" : "ShipYard not available at neutral ports");
   shipYard_.enable(friendly);
   if (!friendly) shipYard_.SetState(CPictureButton::kDisabled);
   PaintAll();

@@ -23,6 +23,7 @@
 #include "frontend/GameWindows.h"
 #include "windows/HighSeaWnd.h"
 #include "windows/LootDialog.h"
+#include "windows/ToolTipControl.h"
 
 namespace {
 
@@ -248,6 +249,31 @@ TEST_F(Loot, TheHandlerRefusesWholeALootThatCameWhenTheWorldHadChanged) {
   h.Post(LOOT_COMPLETE, first, player->GetId());
   h.Pump();
   EXPECT_EQ(prize->GetCargo()->GetGold(), 900u);
+}
+
+TEST_F(Loot, TheScreensButtonsAndLabelsTellWhatTheyAreAfterASecond) {
+  CDlgLoot& dialog = Open();
+  const CToolTipControl& tip = dialog.ToolTip();
+  struct Case {
+    plat::Point at;
+    const char* text;
+  };
+  const Case cases[] = {
+      {dialog.DealButton().clientToScreen({48, 32}), "Complete looting"},
+      {dialog.Tab(0, false).clientToScreen({16, 16}), "Rations"},
+      {dialog.Tab(4, false).clientToScreen({16, 16}), "Special"},
+      {dialog.Tab(1, true).clientToScreen({16, 16}), "Loot Ammo"},
+      {dialog.Tab(3, true).clientToScreen({16, 16}), "Loot Luxuries"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Point({320, 100});
+    Point(c.at);
+    h.Advance(CToolTipControl::kAutomaticDelayMs);
+    ASSERT_TRUE(tip.Shown());
+    EXPECT_EQ(tip.ShownText(), c.text);
+  }
+  EXPECT_TRUE(h.SaveScreen(folder + "/loot-tip.bmp"));
 }
 
 TEST_F(Loot, NoScreenOpensOnAShipNotTakenOrGone) {

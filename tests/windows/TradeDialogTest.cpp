@@ -28,6 +28,7 @@
 #include "frontend/GameWindows.h"
 #include "tests/harness/GameHarness.h"
 #include "windows/HighSeaWnd.h"
+#include "windows/ToolTipControl.h"
 #include "tests/sim/Scenario.h"
 #include "tests/windows/GridPointer.h"
 #include "tools/sample/SampleLand.h"
@@ -236,6 +237,12 @@ TEST_F(PortTrade, TheLaunchsErrandOpensTheTradeWithTheRumourAndTheWayOnToAFriend
     EXPECT_FALSE(dialog.RumourShown());
     EXPECT_TRUE(dialog.GetGrid(CDlgTrade::kPlayerOffer).isVisible());
     EXPECT_EQ(dialog.ShipYardButton().isEnabled(), c.yard);
+    if (c.yard) {
+      Point({320, 100});
+      Point(dialog.ShipYardButton().clientToScreen({64, 64}));
+      h.Advance(CToolTipControl::kAutomaticDelayMs);
+      EXPECT_EQ(dialog.ToolTip().ShownText(), "Upgrade ship at friendly ShipYard");
+    }
     Point({320, 100});
     h.Click(dialog.ShipYardButton().clientToScreen({64, 64}));
     EXPECT_EQ(h.frame()->shipYardDlg != nullptr, c.yard) << "the way on to the ship-yard";
