@@ -71,7 +71,7 @@ void CDlgTradeWithPort::SetUp(CPort* port, CLaunch* launch) {
   std::string rumour = GetPortRumour();
   if (rumour.empty()) rumour = kNoRumourText;
   rumourText_.SetText(rumour);
-  if (port != nullptr) DrawNationality(port->GetNation());
+  if (port != nullptr) DrawNationality(game_, DataFolder(), port->GetNation(), DrawingPicture());
   if (mother != nullptr) DrawFlag(mother->GetNation(), 128, 128);
   if (port != nullptr) DrawFlag(port->GetNation(), 464, 128);
   FillPartnerSide(0, kNoCrewLimit);
@@ -95,9 +95,9 @@ std::string CDlgTradeWithPort::GetPortRumour() const {
   return port_->GetRumours()[(ticks & 255u) % port_->GetRumours().size()];
 }
 
-void CDlgTradeWithPort::DrawNationality(int32_t nation) {
+void CDlgTradeWithPort::DrawNationality(const CGame& game, const std::string& dataFolder, int32_t nation, CDib& into) {
   if (!nations::IsNation(nation)) return;
-  const CMission* mission = game_.Mission();
+  const CMission* mission = game.Mission();
   const uint32_t ticks = mission != nullptr ? mission->tickCounter : 0;
   const char* name = nations::kTable[static_cast<size_t>(nation)].name;
   char path[256];
@@ -106,9 +106,8 @@ void CDlgTradeWithPort::DrawNationality(int32_t nation) {
     std::snprintf(path, sizeof path, "Port\\Nationalities\\%s_%u.BMP", name, ticks % 2);
   else std::snprintf(path, sizeof path, "Port\\Nationalities\\%s.BMP", name);
   CDib picture;
-  if (!picture.LoadFromBaggage(DataFolder() + path, false) || picture.bits() == nullptr) return;
-  picture.CopyTo(DrawingPicture(), std::min<uint32_t>(picture.width(), 320), std::min<uint32_t>(picture.rows(), 480),
-                 0, 0, 320, 0);
+  if (!picture.LoadFromBaggage(dataFolder + path, false) || picture.bits() == nullptr) return;
+  picture.CopyTo(into, std::min<uint32_t>(picture.width(), 320), std::min<uint32_t>(picture.rows(), 480), 0, 0, 320, 0);
 }
 
 void CDlgTradeWithPort::PaintDialog(plat::DeviceContext& dc) {

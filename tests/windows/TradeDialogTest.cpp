@@ -32,6 +32,7 @@
 #include "tests/sim/Scenario.h"
 #include "tests/windows/GridPointer.h"
 #include "tools/sample/SampleLand.h"
+#include "windows/ShipYardDialog.h"
 #include "windows/TradeWithPort.h"
 #include "windows/TradeWithShip.h"
 
@@ -249,6 +250,14 @@ TEST_F(PortTrade, TheLaunchsErrandOpensTheTradeWithTheRumourAndTheWayOnToAFriend
     if (c.yard) {
       EXPECT_EQ(game.flow.state, kStateShipYard);
       EXPECT_EQ(Dialog(), &dialog) << "the trade stays open beneath";
+      // The yard shows the port's nation as the trade does.
+      CDib nationality;
+      ASSERT_TRUE(nationality.Create(640, 480));
+      CDlgTradeWithPort::DrawNationality(game, game.DataFolder(), port->GetNation(), nationality);
+      const auto* yard = dynamic_cast<CDlgShipYard*>(h.frame()->shipYardDlg);
+      ASSERT_NE(yard, nullptr);
+      EXPECT_EQ(*yard->Picture().GetPixelAddress(384, 20), *nationality.GetPixelAddress(384, 20));
+      EXPECT_TRUE(h.SaveScreen(folder + "/ship-yard-of-port.bmp"));
       game.OpenTradeWithPort(nullptr, nullptr);
       EXPECT_EQ(game.flow.state, kStateTradeWithPort);
     }
