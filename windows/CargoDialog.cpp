@@ -272,6 +272,12 @@ void CDlgCargo::PaintDialog(plat::DeviceContext& dc) {
   if (picture_.bits() != nullptr) picture_.BltToDC(dc, rect().width(), rect().height(), 0, 0, 0, 0);
   DrawCells();
   if (exists()) cells_.BltToDC(dc, kCellArea.width(), kCellArea.height(), 0, 0, kCellArea.left, kCellArea.top);
+  // The frame paints this dialog again over every frame it draws; the tabs beside it, a window
+  // of their own, are painted again with it, or the play screen would cover them.
+  if (CDlgCargoTabs* tabs = GetTabsDialog(); tabs != nullptr && tabs->exists() && tabs->isVisible()) {
+    tabs->invalidate();
+    tabs->update();
+  }
 }
 
 int32_t CDlgCargo::HitTestCell(plat::Point p) {
