@@ -51,19 +51,21 @@ enum GameMessageType : uint32_t {
   LAUNCH_RECALL = 0x8035,
   // A standing order of the resource panel's officer pages for a ship's crew.
   CREW_ORDER = 0x8036,
-  // The cargo dialog's, the ship-yard's and the loot dialog's orders.
+  // The cargo dialog's, the ship-yard's, the loot dialog's and the port trade's orders.
   CARGO_THROW_OVERBOARD = 0x8040,
   SHIPYARD_ORDER = 0x8041,
   LOOT_BEGIN = 0x8042,
   LOOT_CRATES = 0x8043,
   LOOT_COMPLETE = 0x8044,
+  TRADE_LEFT = 0x8045,
 };
 // The first and last of the launch's orders.
 constexpr uint32_t kFirstLaunchMessage = LAUNCH_CARGO;
 constexpr uint32_t kLastLaunchMessage = LAUNCH_RECALL;
-// The first and last of the cargo dialog's, the ship-yard's and the loot dialog's orders.
+// The first and last of the cargo dialog's, the ship-yard's, the loot dialog's and the port
+// trade's orders.
 constexpr uint32_t kFirstHoldMessage = CARGO_THROW_OVERBOARD;
-constexpr uint32_t kLastHoldMessage = LOOT_COMPLETE;
+constexpr uint32_t kLastHoldMessage = TRADE_LEFT;
 
 constexpr uint16_t kNoMobile = 0xFFFF;
 
@@ -164,6 +166,9 @@ class CVM_ShipYardOrder final : public CVeyraMessageOf<SHIPYARD_ORDER> { using C
 class CVM_LootBegin final : public CVeyraMessageOf<LOOT_BEGIN> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LootCrates final : public CVeyraMessageOf<LOOT_CRATES> { using CVeyraMessageOf::CVeyraMessageOf; };
 class CVM_LootComplete final : public CVeyraMessageOf<LOOT_COMPLETE> { using CVeyraMessageOf::CVeyraMessageOf; };
+// TRADE_LEFT: first word id << 16 of the trading ship; second word the index in the land of the
+// port whose trade screen was left without a deal.
+class CVM_TradeLeft final : public CVeyraMessageOf<TRADE_LEFT> { using CVeyraMessageOf::CVeyraMessageOf; };
 
 // --- Word layouts ----------------------------------------------------------------------------
 // Every field is decoded with the shift and mask of its layout; a field that indexes a table is

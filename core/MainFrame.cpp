@@ -59,6 +59,7 @@ const plat::MessageMap* CMainFrame::messageMap() const {
       plat::on<&CMainFrame::OnLootBegin>(LOOT_BEGIN),
       plat::on<&CMainFrame::OnLootCrates>(LOOT_CRATES),
       plat::on<&CMainFrame::OnLootComplete>(LOOT_COMPLETE),
+      plat::on<&CMainFrame::OnTradeLeft>(TRADE_LEFT),
       plat::on<&CMainFrame::OnStartSinglePlayerGame>(START_SINGLE_PLAYER_GAME),
       plat::on<&CMainFrame::OnInitMission>(INIT_MISSION),
       plat::on<&CMainFrame::OnStartGameTicking>(START_GAME_TICKING),

@@ -189,6 +189,7 @@ class CMainFrame : public plat::Window {
   intptr_t OnLootBegin(uint32_t first, uint32_t looted);
   intptr_t OnLootCrates(uint32_t first, uint32_t second);
   intptr_t OnLootComplete(uint32_t first, uint32_t looted);
+  intptr_t OnTradeLeft(uint32_t first, uint32_t port);
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;

@@ -7,9 +7,13 @@
 #include "core/Game.h"
 #include "core/HoldOrders.h"
 #include "core/LootOrders.h"
+#include "core/TradeRules.h"
 #include "core/MainFrame.h"
 #include "core/ShipYard.h"
 #include "sim/Cargo.h"
+#include "sim/Land.h"
+#include "sim/Port.h"
+#include "sim/World.h"
 #include "sim/MobileObject.h"
 #include "sim/MobileWithSails.h"
 
@@ -61,5 +65,16 @@ intptr_t CMainFrame::OnLootComplete(uint32_t first, uint32_t looted) {
     return 0;
   }
   UpdateCargoDialog(ship->GetId());
+  return 0;
+}
+
+intptr_t CMainFrame::OnTradeLeft(uint32_t, uint32_t port) {
+  CLand* land = game_ != nullptr ? game_->Land() : nullptr;
+  CWorld* world = game_ != nullptr ? game_->World() : nullptr;
+  const uint32_t index = port & 0xFFFFu;
+  if (land == nullptr || world == nullptr || index >= land->GetPortCount() || land->GetPort(index) == nullptr) return 0;
+  if (!traderules::IsHiddenPort(game_->Mission(), land->GetPort(index)->GetName())) return 0;
+  world->SetRelation(traderules::kHiddenPortGuest, traderules::kHiddenPortHost, CWorld::kHostile);
+  world->SetRelation(traderules::kHiddenPortHost, traderules::kHiddenPortGuest, CWorld::kHostile);
   return 0;
 }

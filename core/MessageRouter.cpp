@@ -82,6 +82,7 @@ const char* CMessageRouter::NameOfType(uint32_t type) {
       "LOOT_BEGIN",             // 0x8042
       "LOOT_CRATES",            // 0x8043
       "LOOT_COMPLETE",          // 0x8044
+      "TRADE_LEFT",             // 0x8045
   };
   static_assert(std::size(kHoldNames) == kLastHoldMessage - kFirstHoldMessage + 1);
   if (type >= kFirstHoldMessage && type <= kLastHoldMessage) return kHoldNames[type - kFirstHoldMessage];

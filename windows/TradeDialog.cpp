@@ -8,8 +8,10 @@
 
 #include "base/VeyraMessage.h"
 #include "core/Game.h"
+#include "core/TradeRules.h"
 #include "platform/DeviceContext.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/Land.h"
 #include "sim/MobileObject.h"
 #include "sim/Port.h"
 #include "sim/SimHost.h"
@@ -403,8 +405,22 @@ void CDlgTrade::OnDeal() {
 }
 
 void CDlgTrade::Leave() {
+  // The hidden port's trade left: its nations fall out on every peer, and the way back is silent.
+  if (!portName_.empty() && traderules::IsHiddenPort(game_.Mission(), portName_)) {
+    if (const uint32_t index = PortIndexOf(pricingPort_); index != words::kNoPortTarget)
+      game_.PostGameMessage(CVM_TradeLeft(playerShipId_, index));
+    game_.ShowSeaView();
+    return;
+  }
   PlayClickSound(leave_.GetState());
   game_.ShowSeaView();
+}
+
+uint32_t CDlgTrade::PortIndexOf(const CPort* port) const {
+  const CLand* land = game_.Land();
+  for (uint32_t i = 0; port != nullptr && land != nullptr && i < land->GetPortCount(); ++i)
+    if (land->GetPort(i) == port) return i;
+  return words::kNoPortTarget;
 }
 
 void CDlgTrade::RefuseDeal(const std::string& message) {

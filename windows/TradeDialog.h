@@ -73,7 +73,8 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   // message; the sea view comes back after either.
   virtual void CompleteDeal() = 0;
   void OnDeal();
-  // Back to the sea view; the offers go with the dialog.
+  // Back to the sea view; the offers go with the dialog. Leaving the hidden port's trade sends the
+  // message that turns its nations hostile.
   void Leave();
   // The cash that settles the difference of the two sides, and the Deal button that follows it.
   void UpdateBalance();
@@ -133,6 +134,8 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   CMobileObject* PlayerShip() const;
   // The subclass's own message, and the way out, for a deal the world can no longer make.
   void RefuseDeal(const std::string& message);
+  // A port's index in the land, or the land's no-target index.
+  uint32_t PortIndexOf(const CPort* port) const;
   // Whether a launch carries every list of the goods in one trip.
   static bool LaunchCanCarry(const CSupplyBoxList& goods);
   // A ship's launch planned with the goods, crate orders of at most 255 each, to carry from

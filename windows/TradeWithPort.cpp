@@ -9,6 +9,7 @@
 #include "base/VeyraMessage.h"
 #include "core/Game.h"
 #include "core/Mission.h"
+#include "core/TradeRules.h"
 #include "platform/DeviceContext.h"
 #include "sim/Land.h"
 #include "sim/Launch.h"
@@ -128,6 +129,8 @@ void CDlgTradeWithPort::OnRumour() {
   rumourText_.show(rumourShown_);
   if (rumourShown_) rumourText_.bringToTop();
   PaintAll();
+  // The hidden port's rumour read, the trade is over.
+  if (!rumourShown_ && traderules::IsHiddenPort(game_.Mission(), portName_)) Leave();
 }
 
 void CDlgTradeWithPort::OnShipYard() {
@@ -158,20 +161,13 @@ void CDlgTradeWithPort::OnButtonEvent(CPictureButton& button, CPictureButton::Ev
   }
 }
 
-uint32_t CDlgTradeWithPort::PortIndex() const {
-  const CLand* land = game_.Land();
-  for (uint32_t i = 0; land != nullptr && i < land->GetPortCount(); ++i)
-    if (land->GetPort(i) == port_) return i;
-  return words::kNoPortTarget;
-}
-
 void CDlgTradeWithPort::CompleteDeal() {
   refusal_.clear();
   CMobileObject* ship = PlayerShip();
   CMobileWithSails* sails = ship != nullptr ? ship->AsSailingShip() : nullptr;
   CLaunch* launch = sails != nullptr ? sails->GetLaunch() : nullptr;
   const CCargo* hold = GetPlayerCargo();
-  const uint32_t portIndex = PortIndex();
+  const uint32_t portIndex = PortIndexOf(port_);
   // The launch gone, or the port: nothing is proposed.
   if (launch == nullptr || hold == nullptr || portIndex == words::kNoPortTarget) return;
   const CSupplyBoxList& given = GetGrid(kPlayerOffer).Shown();

@@ -41,8 +41,6 @@ class CDlgTradeWithPort final : public CDlgTrade {
   void PaintDialog(plat::DeviceContext& dc) override;
 
  private:
-  // The port's index in the land, or the land's no-target index.
-  uint32_t PortIndex() const;
 
   CStaticNoFlicker rumourText_;
   CPictureButton shipYard_;

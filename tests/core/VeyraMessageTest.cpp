@@ -251,7 +251,7 @@ TEST(MessageNames, TableAndItsGaps) {
       {0x8035, "LAUNCH_RECALL"},    {0x8036, "CREW_ORDER"},     {0x8037, "Unknown Message"},
       {0x803F, "Unknown Message"}, {0x8040, "CARGO_THROW_OVERBOARD"}, {0x8041, "SHIPYARD_ORDER"},
       {0x8042, "LOOT_BEGIN"},       {0x8043, "LOOT_CRATES"},    {0x8044, "LOOT_COMPLETE"},
-      {0x8045, "Unknown Message"},
+      {0x8045, "TRADE_LEFT"},       {0x8046, "Unknown Message"},
   };
   for (const Case& c : cases) EXPECT_STREQ(CMessageRouter::NameOfType(c.type), c.name) << std::hex << c.type;
 }

@@ -273,6 +273,57 @@ TEST_F(PortTrade, TheLaunchsErrandOpensTheTradeWithTheRumourAndTheWayOnToAFriend
   player->GetLaunch()->SetLaunchState(kLaunchAboard);
 }
 
+// The hidden port of the first campaign's sixteenth mission: leaving its trade, or reading its
+// rumour, turns its nation and the player's hostile through the trade's message, on every peer;
+// the same port name in another mission, or another name there, changes nothing.
+TEST_F(PortTrade, LeavingTheHiddenPortsTradeTurnsItsNationsHostile) {
+  sample::SampleLand hidden = simtest::OnePortLand(10);
+  hidden.ports[0].name = "PELVAROSI";
+  const std::vector<uint8_t> bytes = sample::EncodeLandSection(hidden);
+  plat::ByteReader in(bytes);
+  std::string error;
+  ASSERT_TRUE(game.Land()->Load(in, error, false, nullptr)) << error;
+  port = game.Land()->GetPort(0);
+  CMission& mission = *game.Mission();
+  std::vector<uint32_t> left;
+  h.system().setDispatchObserver([&](const plat::Message& m) {
+    if (m.id == TRADE_LEFT) left.push_back(m.l);
+  });
+  struct Case {
+    const char* name;
+    uint32_t missionIndex;
+    bool byRumour;
+    bool hostile;
+  };
+  for (const Case& c : {Case{"another mission", 14, false, false}, Case{"left", 15, false, true},
+                        Case{"its rumour read", 15, true, true}}) {
+    SCOPED_TRACE(c.name);
+    mission.campaignMission = 1;
+    mission.campaign = 0;
+    mission.missionIndex = c.missionIndex;
+    for (auto [a, b] : {std::pair{0, 8}, std::pair{8, 0}}) game.World()->SetRelation(a, b, CWorld::kNeutral);
+    left.clear();
+    CDlgTradeWithPort& dialog = Open();
+    if (c.byRumour) {
+      h.Click(dialog.RumourButton().clientToScreen({64, 32}));
+      h.Click(dialog.RumourButton().clientToScreen({64, 32}));
+    } else {
+      Point({320, 100});
+      h.Click(dialog.LeaveButton().clientToScreen({64, 32}));
+    }
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(left.size(), c.hostile ? 1u : 0u);
+    const uint32_t relation = c.hostile ? CWorld::kHostile : CWorld::kNeutral;
+    EXPECT_EQ(game.World()->GetRelation(0, 8), relation);
+    EXPECT_EQ(game.World()->GetRelation(8, 0), relation);
+  }
+  // A message for another port of the land changes nothing.
+  for (auto [a, b] : {std::pair{0, 8}, std::pair{8, 0}}) game.World()->SetRelation(a, b, CWorld::kNeutral);
+  h.Post(TRADE_LEFT, static_cast<uint32_t>(player->GetId()) << 16, 7);
+  h.Pump();
+  EXPECT_EQ(game.World()->GetRelation(0, 8), CWorld::kNeutral);
+}
+
 // The balance's cases, on moves handed to the dialog as its grids hand them.
 TEST_F(PortTrade, TheBalanceSettlesTheDifferenceWithThePlayersCash) {
   player->GetCargo()->SetGold(100);
