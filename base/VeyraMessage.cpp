@@ -129,6 +129,14 @@ CargoThrow DecodeCargoThrow(uint32_t word) {
 
 uint32_t EncodeCargoThrow(const CargoThrow& f) { return Place(f.category, 0, 3) | Place(f.cells, 3, kCargoCells); }
 
+LootCrates DecodeLootCrates(uint32_t word) {
+  return {static_cast<uint8_t>(Bits(word, 0, 8)), static_cast<uint8_t>(Bits(word, 8, 8)), Bits(word, 16, 1) != 0};
+}
+
+uint32_t EncodeLootCrates(const LootCrates& f) {
+  return Place(f.kind, 0, 8) | Place(f.crates, 8, 8) | Place(f.toLooted ? 1 : 0, 16, 1);
+}
+
 ShipYardOrder DecodeShipYardOrder(uint32_t word) {
   ShipYardOrder f;
   f.page = static_cast<uint8_t>(Bits(word, 0, 2));

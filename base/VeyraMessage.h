@@ -51,9 +51,13 @@ enum GameMessageType : uint32_t {
   LAUNCH_RECALL = 0x8035,
   // A standing order of the resource panel's officer pages for a ship's crew.
   CREW_ORDER = 0x8036,
-  // The cargo dialog's and the ship-yard's orders.
+  // The cargo dialog's, the ship-yard's, the loot dialog's and the port trade's orders.
   CARGO_THROW_OVERBOARD = 0x8040,
   SHIPYARD_ORDER = 0x8041,
+  LOOT_BEGIN = 0x8042,
+  LOOT_CRATES = 0x8043,
+  LOOT_COMPLETE = 0x8044,
+  TRADE_LEFT = 0x8045,
   // The developer's commands: a single-player game's only, refused in a network game by the
   // command that would send one and by its handler alike.
   DEBUG_RELOAD_ALL_GUNS = 0x8058,
@@ -65,9 +69,10 @@ enum GameMessageType : uint32_t {
 // The first and last of the launch's orders.
 constexpr uint32_t kFirstLaunchMessage = LAUNCH_CARGO;
 constexpr uint32_t kLastLaunchMessage = LAUNCH_RECALL;
-// The first and last of the cargo dialog's and the ship-yard's orders.
+// The first and last of the cargo dialog's, the ship-yard's, the loot dialog's and the port
+// trade's orders.
 constexpr uint32_t kFirstHoldMessage = CARGO_THROW_OVERBOARD;
-constexpr uint32_t kLastHoldMessage = SHIPYARD_ORDER;
+constexpr uint32_t kLastHoldMessage = TRADE_LEFT;
 // The first and last of the developer's commands.
 constexpr uint32_t kFirstDebugMessage = DEBUG_RELOAD_ALL_GUNS;
 constexpr uint32_t kLastDebugMessage = DEBUG_LAND_COLLISION_DAMAGE;
@@ -176,6 +181,16 @@ class CVM_DebugAddMobile final : public CVeyraMessageOf<DEBUG_ADD_MOBILE> { usin
 // DEBUG_LAND_COLLISION_DAMAGE: first word 0xFFFF << 16; second word 1 to take damage from land
 // and ship collisions, 0 not to.
 class CVM_DebugLandCollisionDamage final : public CVeyraMessageOf<DEBUG_LAND_COLLISION_DAMAGE> { using CVeyraMessageOf::CVeyraMessageOf; };
+// A loot is three steps, every one with first word id << 16 of the looting ship: LOOT_BEGIN
+// (second word the looted ship's id) starts the ship's loot afresh, each LOOT_CRATES (the
+// words::LootCrates layout) adds crates of a kind to it, and LOOT_COMPLETE (the looted ship's id
+// again) carries the whole loot out, with all of the looted ship's gold, or refuses it whole.
+class CVM_LootBegin final : public CVeyraMessageOf<LOOT_BEGIN> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_LootCrates final : public CVeyraMessageOf<LOOT_CRATES> { using CVeyraMessageOf::CVeyraMessageOf; };
+class CVM_LootComplete final : public CVeyraMessageOf<LOOT_COMPLETE> { using CVeyraMessageOf::CVeyraMessageOf; };
+// TRADE_LEFT: first word id << 16 of the trading ship; second word the index in the land of the
+// port whose trade screen was left without a deal.
+class CVM_TradeLeft final : public CVeyraMessageOf<TRADE_LEFT> { using CVeyraMessageOf::CVeyraMessageOf; };
 
 // --- Word layouts ----------------------------------------------------------------------------
 // Every field is decoded with the shift and mask of its layout; a field that indexes a table is
@@ -386,6 +401,16 @@ struct AddMobileWords {
 AddMobileWords EncodeAddMobile(const AddMobile& fields);
 // The crew message's second word and the mobile message's two words.
 AddMobile DecodeAddMobile(uint32_t crewSecond, const MessageWords& mobile);
+// LOOT_CRATES second word: crates of a kind taken from the looted ship, or (bit 16) left on it
+// from the looter's hold.
+struct LootCrates {
+  uint8_t kind = 0;        // bits 0-7
+  uint8_t crates = 0;      // bits 8-15
+  bool toLooted = false;   // bit 16
+  friend bool operator==(const LootCrates&, const LootCrates&) = default;
+};
+LootCrates DecodeLootCrates(uint32_t word);
+uint32_t EncodeLootCrates(const LootCrates& fields);
 
 // PAUSE_GAME and RESUME_GAME second word.
 constexpr uint32_t kPauseDrawing = 0x1;

@@ -132,11 +132,13 @@ void CGame::RenderChartView(bool toolTipDue, plat::Point cursor) {
 }
 
 void CGame::RenderDialogState() {
-  // Stand-in until Trade dialog base lands and the ship-yard draws the radar into its own
-  // picture: the main frame copies the radar onto the open ship-yard here.
-  if (flow.state != kStateShipYard || backBuffer_ == nullptr) return;
-  if (toolTip_ != nullptr) ui_.shipPanel.DrawShipPanel(*backBuffer_, nullptr, *toolTip_);
   CMainFrame* frame = MainFrame();
+  if (frame != nullptr) ui_.playWindows.DrawDialogRadars(*frame);
+  // The ship-yard shows the radar and the ship control panel as the play screen draws them:
+  // both are drawn into the frame image and copied onto the yard's squares of them.
+  if (flow.state != kStateShipYard || backBuffer_ == nullptr) return;
+  ui_.playWindows.DrawRadar(*backBuffer_, nullptr, nullptr);
+  if (toolTip_ != nullptr) ui_.shipPanel.DrawShipPanel(*backBuffer_, nullptr, *toolTip_);
   if (frame == nullptr || frame->shipYardDlg == nullptr || !frame->shipYardDlg->exists()) return;
   plat::DeviceContext dc = frame->shipYardDlg->getDC();
   backBuffer_->BltRectToDC(dc, kRadarPart, kRadarPart.left, kRadarPart.top);

@@ -116,6 +116,9 @@ class PlayWindowsUi {
   virtual void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) = 0;
   // The open dialogs take their places over the frame again (after it moved or changed size).
   virtual void FitDialogs(CMainFrame& frame) = 0;
+  // Every frame of a dialog state: the radar into the picture of the first open port trade,
+  // ship trade or loot dialog, whose radar square is then painted again.
+  virtual void DrawDialogRadars(CMainFrame& frame) = 0;
   // The developer's modal "Adding A Mobile" over the frame, editing the request; true on OK,
   // with the request as the dialog left it (untouched otherwise). It only edits the record:
   // the game sends what it asks for as game messages.
@@ -262,6 +265,7 @@ class NullPlayWindowsUi final : public PlayWindowsUi {
   void OpenYesNoDialog(CMainFrame&, CGame&, uint32_t) override {}
   void UpdateCargoDialog(CMainFrame&, uint32_t) override {}
   void FitDialogs(CMainFrame&) override {}
+  void DrawDialogRadars(CMainFrame&) override {}
   bool RunAddMobileDialog(CMainFrame&, AddMobileRequest&) override { return false; }
 };
 

@@ -4,7 +4,10 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <optional>
+
+#include "core/LootOrders.h"
 
 #include "platform/Geometry.h"
 #include "platform/Window.h"
@@ -93,6 +96,10 @@ class CMainFrame : public plat::Window {
   void OpenShipYardDialog(CLaunch* launch, CPort* port);
   void OpenCargoDialog(CMobileObject* ship);
   void OpenYesNoDialog(uint32_t mode);
+  // The player's trade by launch at a port (the port page's trade button): with the launch at
+  // home the ship heaves to and the port's trade screen opens for the launch, whose Deal sends it;
+  // with the launch away the captain hears that it must come back first.
+  void TradeByLaunch(CPort* port);
   bool IsCargoDialogOpen() const { return cargoDlg != nullptr; }
   plat::Window* GetLootDialog() const { return lootDlg; }
   plat::Window* GetTradeWithShipDialog() const { return tradeWithShipDlg; }
@@ -178,7 +185,8 @@ class CMainFrame : public plat::Window {
   intptr_t OnLaunchMarines(uint32_t first, uint32_t port);
   intptr_t OnLaunchRecall(uint32_t first, uint32_t second);
   intptr_t OnCrewOrder(uint32_t first, uint32_t second);
-  // The cargo dialog's and the ship-yard's orders (core/MainFrameHoldCommands.cpp).
+  // The cargo dialog's, the ship-yard's and the loot dialog's orders
+  // (core/MainFrameHoldCommands.cpp).
   intptr_t OnCargoThrowOverboard(uint32_t first, uint32_t second);
   intptr_t OnShipYardOrder(uint32_t first, uint32_t second);
   // The developer's commands (core/MainFrameDebugCommands.cpp), each refused in a network game.
@@ -190,6 +198,10 @@ class CMainFrame : public plat::Window {
   // The developer's keys: while the Debug Info cheat is on in a single-player game, a key of
   // their table sends its command; true when it did.
   bool TranslateDeveloperKey(uint32_t key);
+  intptr_t OnLootBegin(uint32_t first, uint32_t looted);
+  intptr_t OnLootCrates(uint32_t first, uint32_t second);
+  intptr_t OnLootComplete(uint32_t first, uint32_t looted);
+  intptr_t OnTradeLeft(uint32_t first, uint32_t port);
   void OnGameTimer();
   // A pause or resume of another network peer is not ours to act on.
   bool IsForeignNetworkPause(uint32_t firstWord) const;
@@ -228,4 +240,6 @@ class CMainFrame : public plat::Window {
   // The crew's word of the add-mobile record, from the first of its two messages until the
   // second makes the mobile.
   std::optional<uint32_t> pendingAddMobileCrew_;
+  // The loots under way, by looting ship: gathered from their messages until the last one.
+  std::map<uint16_t, loot::Plan> lootPlans_;
 };

@@ -1,11 +1,15 @@
 // The main frame's in-game dialogs: their launchers, the commands that open them (Abandon Ship
 // on Escape, the four Go Pirate items, the cargo command), their upkeep over the frame, and the
 // desertion the yes/no dialog's answer asks for.
+#include "base/VeyraMessage.h"
 #include "core/Game.h"
 #include "core/GameUi.h"
 #include "core/MainFrame.h"
 #include "resources/Resources.h"
+#include "sim/Launch.h"
 #include "sim/MobileObject.h"
+#include "sim/MobileWithSails.h"
+#include "sim/SimHost.h"
 
 namespace {
 
@@ -38,6 +42,21 @@ bool CMainFrame::OnDialogCommand(uint32_t id) {
 
 void CMainFrame::OpenTradeWithPortDialog(CLaunch* launch, CPort* port) {
   if (CGame* game = game_) game->Ui().playWindows.OpenTradeWithPortDialog(*this, launch, port);
+}
+
+void CMainFrame::TradeByLaunch(CPort* port) {
+  CGame* game = game_;
+  CMobileWithSails* ship = game != nullptr ? game->PlayerSailShip() : nullptr;
+  CLaunch* launch = ship != nullptr ? ship->GetLaunch() : nullptr;
+  if (launch == nullptr || port == nullptr) return;
+  if (launch->IsAway()) {
+    game->ShowStatusMessage(CLaunch::kAwayText, kStatusTextBase);
+    return;
+  }
+  // The ship heaves to for the trip, as the furl order every peer carries out.
+  game->PostGameMessage(CVM_RequestNewFurling(ship->GetId(), 0));
+  game->Ui().shipPanel.SyncShipPanel();
+  game->OpenTradeWithPort(launch, port);
 }
 
 void CMainFrame::OpenTradeWithShipDialog(CLaunch* own, CLaunch* other) {

@@ -92,6 +92,8 @@ intptr_t CMainFrame::OnInitMission(uint32_t, uint32_t second) {
     plat::debugOutput(std::string("INIT_MISSION dropped: ") + why + "\n");
     return 0;
   }
+  // A loot an earlier mission left unfinished is nothing to this one.
+  lootPlans_.clear();
   // The bits go as they are, whatever the local game is: the side and the number of players
   // share a field, as do the mission and the map.
   const words::InitMission f = words::DecodeInitMission(second);

@@ -79,6 +79,10 @@ const char* CMessageRouter::NameOfType(uint32_t type) {
   static const char* const kHoldNames[] = {
       "CARGO_THROW_OVERBOARD",  // 0x8040
       "SHIPYARD_ORDER",         // 0x8041
+      "LOOT_BEGIN",             // 0x8042
+      "LOOT_CRATES",            // 0x8043
+      "LOOT_COMPLETE",          // 0x8044
+      "TRADE_LEFT",             // 0x8045
   };
   static_assert(std::size(kHoldNames) == kLastHoldMessage - kFirstHoldMessage + 1);
   if (type >= kFirstHoldMessage && type <= kLastHoldMessage) return kHoldNames[type - kFirstHoldMessage];

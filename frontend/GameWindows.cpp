@@ -12,19 +12,22 @@
 #include "frontend/MovieWnd.h"
 #include "frontend/VeyraSplashWnd.h"
 #include "graphics/Dib.h"
+#include "platform/DeviceContext.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "sim/SimHost.h"
 #include "windows/AddShipDialog.h"
 #include "windows/CargoDialog.h"
-#include "windows/GameDialogs.h"
 #include "windows/HighSeaWnd.h"
+#include "windows/LootDialog.h"
 #include "windows/PlayScreenLayout.h"
 #include "windows/RadarWnd.h"
 #include "windows/ResourceWnd.h"
 #include "windows/ShipControlWnd.h"
 #include "windows/ShipYardDialog.h"
+#include "windows/TradeWithPort.h"
+#include "windows/TradeWithShip.h"
 #include "windows/WorldWnd.h"
 #include "windows/YesNoDialog.h"
 
@@ -268,6 +271,11 @@ void CGameWindows::OpenTradeWithShipDialog(CMainFrame& frame, CLaunch* own, CLau
 }
 
 void CGameWindows::OpenLootDialog(CMainFrame& frame, CMobileWithSails* looter, CMobileObject* looted) {
+  // A ship gone, or no longer taken, opens no screen: the game stays at sea.
+  if (game_ != nullptr && frame.lootDlg == nullptr && !loot::CanLoot(looter, looted)) {
+    game_->ShowStatusMessage(loot::RefusalText(loot::Refusal::kGone), kStatusTextBase);
+    return;
+  }
   LaunchOverFrame<CDlgLoot>(game_, frame, frame.lootDlg, res::kDialogTrade, looter, looted);
 }
 
@@ -300,6 +308,18 @@ void CGameWindows::FitDialogs(CMainFrame& frame) {
     if (auto* dialog = dynamic_cast<CDialogBase*>(slot)) dialog->FitToParentClient();
   if (auto* cargo = dynamic_cast<CDlgCargo*>(frame.cargoDlg)) cargo->PlaceOverShipControl();
 }
+void CGameWindows::DrawDialogRadars(CMainFrame& frame) {
+  if (radar_ == nullptr) return;
+  for (plat::Window* slot : {frame.tradeWithPortDlg, frame.tradeWithShipDlg, frame.lootDlg}) {
+    auto* trade = dynamic_cast<CDlgTrade*>(slot);
+    if (trade == nullptr || !trade->exists()) continue;
+    trade->DrawRadar(*radar_);
+    plat::DeviceContext dc = trade->getDC();
+    trade->Picture().BltRectToDC(dc, RadarRect, RadarRect.left, RadarRect.top);
+    return;
+  }
+}
+
 bool CGameWindows::RunAddMobileDialog(CMainFrame& frame, AddMobileRequest& request) {
   const std::string folder = game_ != nullptr ? game_->DataFolder() : std::string{};
   // One at a time: the command cannot come again while the dialog holds the input.

@@ -84,6 +84,7 @@ class CGameWindows final : public FrontEndUi,
   void OpenYesNoDialog(CMainFrame& frame, CGame& game, uint32_t mode) override;
   void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) override;
   void FitDialogs(CMainFrame& frame) override;
+  void DrawDialogRadars(CMainFrame& frame) override;
   bool RunAddMobileDialog(CMainFrame& frame, AddMobileRequest& request) override;
   bool PlayMovie(const std::string& path, plat::Window* parent, const std::string& coverUpPicture) override;
   void DrawResource(CDib& frame, const plat::Point* cursor, HudToolTip& tip) override;

@@ -164,8 +164,6 @@ std::optional<std::array<int32_t, 2>> DialogTemplateSize(uint32_t templateId);
 // Controls of the in-game dialogs.
 constexpr uint32_t kControlYes = 1186;
 constexpr uint32_t kControlNo = 1187;
-// Ours: the way out of a dialog that stands in for one not built yet.
-constexpr uint32_t kControlStandInExit = 1190;
 // The add-mobile dialog's: OK and Cancel, the first button of each radio group (the others
 // follow it), the furling slider and the six percentage edits (men aboard, port guns, starboard
 // guns, sailors, repair, marines).

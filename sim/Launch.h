@@ -39,6 +39,8 @@ class CLaunch : public CMobileObject {
   static constexpr uint16_t kPortWait = 65535;
   // The full way is made from this far off the next point; closer in the boat slows.
   static constexpr double kFullWayDistance = 96.0;
+  // What the captain hears of an errand for a launch that is away.
+  static constexpr const char* kAwayText = "Sorry Captain, we have to wait for the launch to return.";
 
   CLaunch(const std::string& name, uint16_t id, bool aiControlled, int32_t nation);
   ~CLaunch() override;

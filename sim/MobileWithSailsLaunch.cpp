@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kWaitText = "Sorry Captain, we have to wait for the launch to return.";
+constexpr const char* kWaitText = CLaunch::kAwayText;
 constexpr const char* kWaitForText = "Sorry Captain, we have to wait for ";
 constexpr const char* kTheirLaunchText = "their launch to return.";
 constexpr const char* kOurLaunchText = "our launch to return.";

@@ -75,6 +75,7 @@ bool CDlgCargoTabs::OnInitDialog() {
     tabs_[i].SetState(CPictureButton::kNormal);
   }
   PlaceBesideOwner();
+  for (uint32_t i = 0; i < kTabs; ++i) ToolTip().AddTool(tabs_[i], kCategoryTips[i]);
   Select(0, false);
   return true;
 }
@@ -91,10 +92,7 @@ void CDlgCargoTabs::Select(uint32_t category, bool sound) {
   if (sound) PlayClickSound(tabs_[category].GetState());
   for (CPictureButton& tab : tabs_)
     if (tab.GetState()) tab.SetState(CPictureButton::kNormal);
-  tabs_[category].SetState(CPictureButton::kDisabled);
-  // A latched tab tracks no hover, so it would keep the capture its hover took and every later
-  // press would land on it: it lets the pointer go.
-  if (system().capture() == &tabs_[category]) system().releaseCapture();
+  LatchButton(tabs_[category]);
   owner_.ShowCategory(category);
 }
 
@@ -157,7 +155,23 @@ bool CDlgCargo::OnInitDialog() {
   }
   icons_.Load(DataFolder());
   tipText_ = kEmptyCellTip;
+  AddToolTips();
   return true;
+}
+
+void CDlgCargo::AddToolTips() {
+  CToolTipControl& tip = ToolTip();
+  tip.AddTool(exit_, "Go back to ship view");
+  tip.AddTool(throw_, "Into the sea with selected cargo");
+  tip.AddTool(*this, kControlGold, kGoldRect, "Your gold pieces");
+  tip.AddTool(*this, kControlShipName, kShipNameRect, "Name of ship");
+  // One tool a cell (its index + 1), which names the unit under the pointer.
+  for (int32_t cell = 0; cell < kCells; ++cell) {
+    const plat::Rect r = CWndTSupplys::GetCellRect(cell);
+    tip.AddTool(*this, static_cast<uint32_t>(cell + 1),
+                {r.left + kCellArea.left, r.top + kCellArea.top, r.right + kCellArea.left, r.bottom + kCellArea.top},
+                kEmptyCellTip);
+  }
 }
 
 void CDlgCargo::PlaceOverShipControl() {
@@ -258,6 +272,12 @@ void CDlgCargo::PaintDialog(plat::DeviceContext& dc) {
   if (picture_.bits() != nullptr) picture_.BltToDC(dc, rect().width(), rect().height(), 0, 0, 0, 0);
   DrawCells();
   if (exists()) cells_.BltToDC(dc, kCellArea.width(), kCellArea.height(), 0, 0, kCellArea.left, kCellArea.top);
+  // The frame paints this dialog again over every frame it draws; the tabs beside it, a window
+  // of their own, are painted again with it, or the play screen would cover them.
+  if (CDlgCargoTabs* tabs = GetTabsDialog(); tabs != nullptr && tabs->exists() && tabs->isVisible()) {
+    tabs->invalidate();
+    tabs->update();
+  }
 }
 
 int32_t CDlgCargo::HitTestCell(plat::Point p) {
@@ -303,6 +323,9 @@ intptr_t CDlgCargo::OnMouseMove(uint32_t, uint32_t point) {
     const CCargo* cargo = ShipCargo();
     if (cargo == nullptr || !cargo->GetList(static_cast<int>(category_)).DescribeUnit(static_cast<uint32_t>(cell), tipText_))
       tipText_ = kEmptyCellTip;
+    ToolTip().Activate(false);
+    ToolTip().UpdateTipText(*this, static_cast<uint32_t>(cell + 1), tipText_);
+    ToolTip().Activate(true);
     InvalidateCells();
   }
   return 0;

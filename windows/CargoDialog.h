@@ -101,6 +101,8 @@ class CDlgCargo final : public CDialogBase {
   const plat::MessageMap* messageMap() const override;
 
  private:
+  // The buttons', labels' and cells' tips.
+  void AddToolTips();
   intptr_t OnMouseMove(uint32_t w, uint32_t l);
   intptr_t OnLButtonDown(uint32_t w, uint32_t l);
   intptr_t OnLButtonUp(uint32_t w, uint32_t l);

@@ -166,6 +166,17 @@ void CDialogBase::TrackButtonHover(CPictureButton& button, int32_t x, int32_t y)
   }
 }
 
+void CDialogBase::LatchButton(CPictureButton& button) {
+  button.SetState(CPictureButton::kDisabled);
+  plat::System& sys = system();
+  if (sys.capture() != &button) return;
+  sys.releaseCapture();
+  if (savedFocus_ != plat::kNoWindow) {
+    if (plat::Window* focus = sys.find(savedFocus_)) focus->setFocus();
+    savedFocus_ = plat::kNoWindow;
+  }
+}
+
 // --- Tool tips -------------------------------------------------------------------------------
 
 namespace {

@@ -72,6 +72,10 @@ class CDialogBase : public CSelfDeletingWnd {
   // client pixels): over it, the button takes the capture, the focus and its hover picture and
   // the hover sound plays; off it, the capture goes and the normal picture comes back.
   void TrackButtonHover(CPictureButton& button, int32_t x, int32_t y);
+  // Latches a button (state 3). A latched button tracks no hover, so one latched while its hover
+  // held the capture would keep it and take every later press: the capture and the focus it
+  // took are given back.
+  void LatchButton(CPictureButton& button);
   // Whether a point of a control's client area lies within the control.
   static bool IsPointInControl(const plat::Window& control, int32_t x, int32_t y);
 

@@ -11,6 +11,8 @@
 #include "sim/Cargo.h"
 #include "sim/Launch.h"
 #include "sim/MobileWithSails.h"
+#include "sim/Port.h"
+#include "windows/TradeWithPort.h"
 
 namespace {
 
@@ -102,7 +104,8 @@ CMobileWithSails* CDlgShipYard::Ship() const {
   return mobile != nullptr ? mobile->AsSailingShip() : nullptr;
 }
 
-void CDlgShipYard::SetUp(CPort* /*port*/, CLaunch* launch) {
+void CDlgShipYard::SetUp(CPort* port, CLaunch* launch) {
+  if (port != nullptr) CDlgTradeWithPort::DrawNationality(game_, DataFolder(), port->GetNation(), picture_);
   // The ship being fitted is the launch's mother ship; without a launch, the player's own.
   CMobileWithSails* ship = launch != nullptr ? launch->GetMotherShip() : game_.PlayerSailShip();
   if (ship == nullptr) return;

@@ -16,6 +16,9 @@
 
 class CSupplyImages;
 
+// The five goods categories as the tabs' tips name them, rations first.
+inline constexpr std::array<const char*, 5> kCategoryTips = {"Rations", "Ammo", "Supplies", "Luxuries", "Special"};
+
 // What a grid asks of the dialog it sits on. The grid never changes a ship's hold: it shows
 // copies, and the dialog decides where each unit goes.
 class SupplyGridOwner {

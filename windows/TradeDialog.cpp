@@ -8,8 +8,10 @@
 
 #include "base/VeyraMessage.h"
 #include "core/Game.h"
+#include "core/TradeRules.h"
 #include "platform/DeviceContext.h"
 #include "sim/CrewMobileObject.h"
+#include "sim/Land.h"
 #include "sim/MobileObject.h"
 #include "sim/Port.h"
 #include "sim/SimHost.h"
@@ -125,6 +127,8 @@ bool CDlgTrade::OnInitDialog() {
       tab.SetState(CPictureButton::kNormal);
     }
   }
+  for (uint32_t row = 0; row < kCategories; ++row) ToolTip().AddTool(Tab(row, false), kCategoryTips[row]);
+  ToolTip().AddTool(deal_, "Buy, Sell and/or Trade");
   ScaleControls();
   SelectCategory(0, false);
   largeFont_ = plat::Font::createPointFont(kLargePoints, kFace);
@@ -159,6 +163,22 @@ void CDlgTrade::SetUpPlayerSide(const CPort* pricingPort) {
     grids_[kPlayerOffer]->SetContents(&icons_, 0, kNoCrewLimit);
   }
   PlaceBalanceLabels();
+  AddLabelTip(kControlPlayerCash, "Your gold pieces");
+  AddLabelTip(kControlPlayerPays, "Amount you need to pay");
+  AddLabelTip(kControlPlayerTotal, "Total value of your goods and cash");
+}
+
+void CDlgTrade::AddLabelTip(uint32_t id, const std::string& text) {
+  for (const LabelPlace& place : kLabels)
+    if (place.id == id) ToolTip().AddTool(*this, id, place.rect, text);
+}
+
+void CDlgTrade::SetPartnerTips(const std::string& tabPrefix, const std::string& deal, const std::string& partnerPays,
+                               const std::string& partnerTotal) {
+  for (uint32_t row = 0; row < kCategories; ++row) ToolTip().AddTool(Tab(row, true), tabPrefix + kCategoryTips[row]);
+  ToolTip().AddTool(deal_, deal);
+  AddLabelTip(kControlPartnerPays, partnerPays);
+  AddLabelTip(kControlPartnerTotal, partnerTotal);
 }
 
 void CDlgTrade::FillPartnerSide(uint32_t crewAboard, uint32_t crewLimit) {
@@ -370,8 +390,8 @@ void CDlgTrade::SelectCategory(uint32_t category, bool withSound) {
       if (Tab(row, right).GetState()) Tab(row, right).SetState(CPictureButton::kNormal);
     }
   }
-  Tab(category, false).SetState(CPictureButton::kDisabled);
-  Tab(category, true).SetState(CPictureButton::kDisabled);
+  LatchButton(Tab(category, false));
+  LatchButton(Tab(category, true));
   category_ = category % kCategories;
   grids_[kPlayerHold]->ShowCategory(category_);
   grids_[kPartnerHold]->ShowCategory(category_);
@@ -385,8 +405,22 @@ void CDlgTrade::OnDeal() {
 }
 
 void CDlgTrade::Leave() {
+  // The hidden port's trade left: its nations fall out on every peer, and the way back is silent.
+  if (!portName_.empty() && traderules::IsHiddenPort(game_.Mission(), portName_)) {
+    if (const uint32_t index = PortIndexOf(pricingPort_); index != words::kNoPortTarget)
+      game_.PostGameMessage(CVM_TradeLeft(playerShipId_, index));
+    game_.ShowSeaView();
+    return;
+  }
   PlayClickSound(leave_.GetState());
   game_.ShowSeaView();
+}
+
+uint32_t CDlgTrade::PortIndexOf(const CPort* port) const {
+  const CLand* land = game_.Land();
+  for (uint32_t i = 0; port != nullptr && land != nullptr && i < land->GetPortCount(); ++i)
+    if (land->GetPort(i) == port) return i;
+  return words::kNoPortTarget;
 }
 
 void CDlgTrade::RefuseDeal(const std::string& message) {

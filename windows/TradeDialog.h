@@ -73,7 +73,8 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   // message; the sea view comes back after either.
   virtual void CompleteDeal() = 0;
   void OnDeal();
-  // Back to the sea view; the offers go with the dialog.
+  // Back to the sea view; the offers go with the dialog. Leaving the hidden port's trade sends the
+  // message that turns its nations hostile.
   void Leave();
   // The cash that settles the difference of the two sides, and the Deal button that follows it.
   void UpdateBalance();
@@ -114,6 +115,10 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   // The player's side from its ship, once the subclass has set the player ship id; the pricing
   // port (null: no prices) values the two sides.
   void SetUpPlayerSide(const CPort* pricingPort);
+  // The other side's tips: its tabs (the prefix before each category), the Deal button, and its
+  // two labels (the cash it pays, its total).
+  void SetPartnerTips(const std::string& tabPrefix, const std::string& deal, const std::string& partnerPays,
+                      const std::string& partnerTotal);
   // The other side's hold grid from its cargo, men aboard and crew limit.
   void FillPartnerSide(uint32_t crewAboard, uint32_t crewLimit);
   // A nation's flag from the flag strip into the picture at a point.
@@ -129,6 +134,8 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   CMobileObject* PlayerShip() const;
   // The subclass's own message, and the way out, for a deal the world can no longer make.
   void RefuseDeal(const std::string& message);
+  // A port's index in the land, or the land's no-target index.
+  uint32_t PortIndexOf(const CPort* port) const;
   // Whether a launch carries every list of the goods in one trip.
   static bool LaunchCanCarry(const CSupplyBoxList& goods);
   // A ship's launch planned with the goods, crate orders of at most 255 each, to carry from
@@ -152,6 +159,8 @@ class CDlgTrade : public CDialogBase, public SupplyGridOwner {
   static bool AddToTotal(uint32_t& total, int64_t amount);
   bool CheckRoom(int32_t mode, const CSupplyBox& unit) const;
   void PlaceBalanceLabels();
+  // A tip over a balance label's place on the screen.
+  void AddLabelTip(uint32_t id, const std::string& text);
   void EnableDeal(bool enabled);
 
 

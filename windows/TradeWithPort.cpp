@@ -9,6 +9,7 @@
 #include "base/VeyraMessage.h"
 #include "core/Game.h"
 #include "core/Mission.h"
+#include "core/TradeRules.h"
 #include "platform/DeviceContext.h"
 #include "sim/Land.h"
 #include "sim/Launch.h"
@@ -31,7 +32,6 @@ constexpr uint32_t kFriendly = 1;
 constexpr const char* kNoRumourText =
     "Testing port rumours to see if they work. hopefully if this formats right and everybody is happy with it, we "
     "can put it in and put another one to rest.\n";
-constexpr const char* kLaunchAwayText = "Sorry Captain, we have to wait for the launch to return.";
 constexpr const char* kTooMuchText = "Sorry sir, the launch cannot carry all of that in one trip.";
 constexpr const char* kTooDearText = "Sorry sir, we have not the gold to pay the port's price for all of that.";
 }  // namespace
@@ -67,16 +67,19 @@ void CDlgTradeWithPort::SetUp(CPort* port, CLaunch* launch) {
   port_ = port;
   if (port != nullptr) portName_ = port->GetName();
   SetUpPlayerSide(port);
+  SetPartnerTips("Port's ", "Buy, Sell or Trade", "Cash port will pay for your offered goods",
+                 "Total of goods and cash from the Port");
   std::string rumour = GetPortRumour();
   if (rumour.empty()) rumour = kNoRumourText;
   rumourText_.SetText(rumour);
-  if (port != nullptr) DrawNationality(port->GetNation());
+  if (port != nullptr) DrawNationality(game_, DataFolder(), port->GetNation(), DrawingPicture());
   if (mother != nullptr) DrawFlag(mother->GetNation(), 128, 128);
   if (port != nullptr) DrawFlag(port->GetNation(), 464, 128);
   FillPartnerSide(0, kNoCrewLimit);
   const CWorld* world = game_.World();
   const bool friendly = port != nullptr && mother != nullptr && world != nullptr &&
                         world->GetRelation(port->GetNation(), mother->GetNation()) == kFriendly;
+  ToolTip().AddTool(shipYard_, friendly ? "Upgrade ship at friendly ShipYard" : "ShipYard not available at neutral ports");
   shipYard_.enable(friendly);
   if (!friendly) shipYard_.SetState(CPictureButton::kDisabled);
   PaintAll();
@@ -93,9 +96,9 @@ std::string CDlgTradeWithPort::GetPortRumour() const {
   return port_->GetRumours()[(ticks & 255u) % port_->GetRumours().size()];
 }
 
-void CDlgTradeWithPort::DrawNationality(int32_t nation) {
+void CDlgTradeWithPort::DrawNationality(const CGame& game, const std::string& dataFolder, int32_t nation, CDib& into) {
   if (!nations::IsNation(nation)) return;
-  const CMission* mission = game_.Mission();
+  const CMission* mission = game.Mission();
   const uint32_t ticks = mission != nullptr ? mission->tickCounter : 0;
   const char* name = nations::kTable[static_cast<size_t>(nation)].name;
   char path[256];
@@ -104,9 +107,8 @@ void CDlgTradeWithPort::DrawNationality(int32_t nation) {
     std::snprintf(path, sizeof path, "Port\\Nationalities\\%s_%u.BMP", name, ticks % 2);
   else std::snprintf(path, sizeof path, "Port\\Nationalities\\%s.BMP", name);
   CDib picture;
-  if (!picture.LoadFromBaggage(DataFolder() + path, false) || picture.bits() == nullptr) return;
-  picture.CopyTo(DrawingPicture(), std::min<uint32_t>(picture.width(), 320), std::min<uint32_t>(picture.rows(), 480),
-                 0, 0, 320, 0);
+  if (!picture.LoadFromBaggage(dataFolder + path, false) || picture.bits() == nullptr) return;
+  picture.CopyTo(into, std::min<uint32_t>(picture.width(), 320), std::min<uint32_t>(picture.rows(), 480), 0, 0, 320, 0);
 }
 
 void CDlgTradeWithPort::PaintDialog(plat::DeviceContext& dc) {
@@ -127,6 +129,8 @@ void CDlgTradeWithPort::OnRumour() {
   rumourText_.show(rumourShown_);
   if (rumourShown_) rumourText_.bringToTop();
   PaintAll();
+  // The hidden port's rumour read, the trade is over.
+  if (!rumourShown_ && traderules::IsHiddenPort(game_.Mission(), portName_)) Leave();
 }
 
 void CDlgTradeWithPort::OnShipYard() {
@@ -157,20 +161,13 @@ void CDlgTradeWithPort::OnButtonEvent(CPictureButton& button, CPictureButton::Ev
   }
 }
 
-uint32_t CDlgTradeWithPort::PortIndex() const {
-  const CLand* land = game_.Land();
-  for (uint32_t i = 0; land != nullptr && i < land->GetPortCount(); ++i)
-    if (land->GetPort(i) == port_) return i;
-  return words::kNoPortTarget;
-}
-
 void CDlgTradeWithPort::CompleteDeal() {
   refusal_.clear();
   CMobileObject* ship = PlayerShip();
   CMobileWithSails* sails = ship != nullptr ? ship->AsSailingShip() : nullptr;
   CLaunch* launch = sails != nullptr ? sails->GetLaunch() : nullptr;
   const CCargo* hold = GetPlayerCargo();
-  const uint32_t portIndex = PortIndex();
+  const uint32_t portIndex = PortIndexOf(port_);
   // The launch gone, or the port: nothing is proposed.
   if (launch == nullptr || hold == nullptr || portIndex == words::kNoPortTarget) return;
   const CSupplyBoxList& given = GetGrid(kPlayerOffer).Shown();
@@ -178,7 +175,7 @@ void CDlgTradeWithPort::CompleteDeal() {
   // The deal is made whole or not at all: the launch must be home, carry each list of both
   // loads, and bring the gold the port's own settlement asks (it buys at its buying prices and
   // sells at its selling prices, and hands back the change).
-  if (launch->IsAway()) refusal_ = kLaunchAwayText;
+  if (launch->IsAway()) refusal_ = CLaunch::kAwayText;
   if (refusal_.empty() && (!LaunchCanCarry(given) || !LaunchCanCarry(taken))) refusal_ = kTooMuchText;
   uint64_t credit = 0;
   uint64_t price = 0;

@@ -27,6 +27,9 @@ class CDlgTradeWithPort final : public CDlgTrade {
   void OnShipYard();
   // The port's rumour; empty when it has none.
   std::string GetPortRumour() const;
+  // A port nation's picture into a screen's picture at (320,0), as the port trade and the
+  // ship-yard show it: nation 0's among three by the mission's tick, 6, 7 and 10 among two.
+  static void DrawNationality(const CGame& game, const std::string& dataFolder, int32_t nation, CDib& into);
 
   bool RumourShown() const { return rumourShown_; }
   CPictureButton& ShipYardButton() { return shipYard_; }
@@ -38,9 +41,6 @@ class CDlgTradeWithPort final : public CDlgTrade {
   void PaintDialog(plat::DeviceContext& dc) override;
 
  private:
-  // The port's index in the land, or the land's no-target index.
-  uint32_t PortIndex() const;
-  void DrawNationality(int32_t nation);
 
   CStaticNoFlicker rumourText_;
   CPictureButton shipYard_;

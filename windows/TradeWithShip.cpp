@@ -77,6 +77,8 @@ void CDlgTradeWithShip::SetUp(CLaunch* own, CLaunch* other) {
     FillPartnerSide(crew != nullptr ? crew->GetMen() : 0, crew != nullptr ? crew->GetCapacity() : 0);
   }
   SetUpPlayerSide(mine != nullptr ? NearestPort(game_.Land(), *mine) : nullptr);
+  SetPartnerTips("Ship's ", "Buy, Sell or Trade", "Cash other ship will pay for your offered goods",
+                 "Total of goods and cash from the other ship");
   if (mine != nullptr) DrawFlag(mine->GetNation(), 128, 128);
   if (theirs != nullptr) DrawFlag(theirs->GetNation(), 464, 128);
   PaintAll();

@@ -106,6 +106,7 @@ class RecordingGameUi final : public FrontEndUi,
   void OpenYesNoDialog(CMainFrame& frame, CGame& game, uint32_t mode) override { real_.OpenYesNoDialog(frame, game, mode); }
   void UpdateCargoDialog(CMainFrame& frame, uint32_t mobileId) override { real_.UpdateCargoDialog(frame, mobileId); }
   void FitDialogs(CMainFrame& frame) override { real_.FitDialogs(frame); }
+  void DrawDialogRadars(CMainFrame& frame) override { real_.DrawDialogRadars(frame); }
   bool RunAddMobileDialog(CMainFrame& frame, AddMobileRequest& request) override {
     return real_.RunAddMobileDialog(frame, request);
   }

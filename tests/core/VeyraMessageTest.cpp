@@ -173,6 +173,24 @@ TEST(WordLayouts, LaunchCargoKeepsKindCratesAndDirectionApart) {
   EXPECT_EQ(words::DecodeLaunchCargo(0xFFFE0000u | 0x0305u), (words::LaunchCargo{5, 3, false}));
 }
 
+TEST(WordLayouts, LootCratesKeepKindCratesAndSideApart) {
+  struct Case {
+    words::LootCrates fields;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {{0, 0, false}, 0x00000}, {{28, 0, false}, 0x0001C}, {{0, 255, false}, 0x0FF00},
+      {{0, 0, true}, 0x10000},  {{41, 9, true}, 0x10929},  {{255, 255, true}, 0x1FFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(words::EncodeLootCrates(c.fields), c.word);
+    EXPECT_EQ(words::DecodeLootCrates(c.word), c.fields);
+  }
+  // Bits above 16 carry nothing.
+  EXPECT_EQ(words::DecodeLootCrates(0xFFFE0000u | 0x0412u), (words::LootCrates{0x12, 4, false}));
+}
+
 TEST(WordLayouts, CrewOrderKeepsTheOrderAndItsLevelApart) {
   struct Case {
     words::CrewOrder fields;
@@ -286,7 +304,9 @@ TEST(MessageNames, TableAndItsGaps) {
       {0x8032, "LAUNCH_TO_PORT"},   {0x8033, "LAUNCH_TO_SHIP"}, {0x8034, "LAUNCH_MARINES"},
       {0x8035, "LAUNCH_RECALL"},    {0x8036, "CREW_ORDER"},     {0x8037, "Unknown Message"},
       {0x803F, "Unknown Message"}, {0x8040, "CARGO_THROW_OVERBOARD"}, {0x8041, "SHIPYARD_ORDER"},
-      {0x8042, "Unknown Message"},  {0x8057, "Unknown Message"}, {0x8058, "DEBUG_RELOAD_ALL_GUNS"},
+      {0x8042, "LOOT_BEGIN"},       {0x8043, "LOOT_CRATES"},    {0x8044, "LOOT_COMPLETE"},
+      {0x8045, "TRADE_LEFT"},       {0x8046, "Unknown Message"}, {0x8057, "Unknown Message"},
+      {0x8058, "DEBUG_RELOAD_ALL_GUNS"},
       {0x8059, "DEBUG_SPAWN"},      {0x805A, "DEBUG_ADD_MOBILE_CREW"}, {0x805B, "DEBUG_ADD_MOBILE"},
       {0x805C, "DEBUG_LAND_COLLISION_DAMAGE"}, {0x805D, "Unknown Message"},
   };

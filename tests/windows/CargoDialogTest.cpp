@@ -23,6 +23,7 @@
 #include "sim/MobileShip.h"
 #include "tests/harness/GameHarness.h"
 #include "windows/CargoDialog.h"
+#include "windows/ToolTipControl.h"
 
 namespace {
 
@@ -73,6 +74,45 @@ struct Cargo : ::testing::Test {
     ASSERT_NE(Dialog(), nullptr);
   }
 };
+
+// Each frame of the play screen draws the frame image over the whole window: the tabs beside the
+// dialog are shown again over it, as the dialog is.
+TEST_F(Cargo, TheTabsStayDrawnOverTheFrameAndEveryButtonAndCellTellsWhatItIs) {
+  Open();
+  CDlgCargo& dialog = *Dialog();
+  CDlgCargoTabs& tabs = *dialog.GetTabsDialog();
+  h.process().ticking = 1;
+  h.Tick();
+  h.frame()->RenderFrame();
+  const plat::Point corner = tabs.clientToScreen({16, 48});
+  const CDib* look = tabs.Tab(1).Shown();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(h.Screen().pixel(corner.x, corner.y), *look->GetPixelAddress(16, 16)) << "the ammunition tab on the screen";
+  h.process().ticking = 0;
+
+  struct Case {
+    const CDialogBase* dialog;
+    plat::Point at;
+    const char* text;
+  };
+  const Case cases[] = {
+      {&dialog, dialog.ExitButton().clientToScreen({64, 16}), "Go back to ship view"},
+      {&dialog, dialog.ThrowButton().clientToScreen({64, 16}), "Into the sea with selected cargo"},
+      {&dialog, CellPoint(20), CDlgCargo::kEmptyCellTip},
+      {&tabs, tabs.Tab(2).clientToScreen({16, 16}), "Supplies"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    h.system().inputMouseMove({300, 300});
+    h.Pump();
+    h.system().inputMouseMove(c.at);
+    h.Pump();
+    h.Advance(CToolTipControl::kAutomaticDelayMs);
+    const CToolTipControl& tip = const_cast<CDialogBase*>(c.dialog)->ToolTip();
+    ASSERT_TRUE(tip.Shown());
+    EXPECT_EQ(tip.ShownText(), c.text);
+  }
+}
 
 TEST_F(Cargo, TheCommandOpensItWithItsTabsAndEachTabShowsItsCategory) {
   Open();

@@ -26,7 +26,7 @@
 #include "windows/DialogBase.h"
 #include "windows/FlickerFreeLabel.h"
 #include "windows/CargoDialog.h"
-#include "windows/GameDialogs.h"
+#include "windows/TradeDialog.h"
 #include "windows/PictureButton.h"
 #include "windows/SupplyGrid.h"
 #include "windows/SupplyImages.h"
@@ -514,20 +514,18 @@ TEST(GameDialogs, EachDialogStateOpensItsDialogOverTheFrameAndItsWayOutReturnsTo
   for (const Case c : {Case{"trade-with-port", [](CGame& g) { g.OpenTradeWithPort(nullptr, nullptr); },
                             &CMainFrame::tradeWithPortDlg, kStateTradeWithPort},
                        Case{"trade-with-ship", [](CGame& g) { g.OpenTradeWithShip(nullptr, nullptr); },
-                            &CMainFrame::tradeWithShipDlg, kStateTradeWithShip},
-                       Case{"loot", [](CGame& g) { g.OpenLoot(nullptr, nullptr); }, &CMainFrame::lootDlg, kStateTradeWithShip}}) {
+                            &CMainFrame::tradeWithShipDlg, kStateTradeWithShip}}) {
     SCOPED_TRACE(c.name);
     c.open(game);
     h.Pump();
-    // The trade screens, and the stand-ins of the dialogs still to come: each its picture and
-    // its way out.
+    // The trade screens, each its picture and its way out (the loot opens only on a taken ship:
+    // its own test opens it).
     plat::Window* open = frame.*(c.slot);
     ASSERT_NE(open, nullptr) << "the state keeps its dialog";
     auto* trade = dynamic_cast<CDlgTrade*>(open);
-    auto* standIn = dynamic_cast<CStandInDialog*>(open);
-    ASSERT_TRUE(trade != nullptr || standIn != nullptr);
-    const CDib& picture = trade != nullptr ? trade->Picture() : standIn->Picture();
-    CPictureButton& way = trade != nullptr ? trade->LeaveButton() : standIn->ExitButton();
+    ASSERT_NE(trade, nullptr);
+    const CDib& picture = trade->Picture();
+    CPictureButton& way = trade->LeaveButton();
     EXPECT_EQ(game.flow.state, c.state);
     EXPECT_EQ(open->rect(), frame.clientRect()) << "over the frame's whole client area";
     ASSERT_NE(picture.bits(), nullptr);

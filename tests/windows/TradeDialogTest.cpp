@@ -25,9 +25,14 @@
 #include "sim/MobileShip.h"
 #include "sim/Port.h"
 #include "sim/World.h"
+#include "frontend/GameWindows.h"
 #include "tests/harness/GameHarness.h"
+#include "windows/HighSeaWnd.h"
+#include "windows/ToolTipControl.h"
 #include "tests/sim/Scenario.h"
+#include "tests/windows/GridPointer.h"
 #include "tools/sample/SampleLand.h"
+#include "windows/ShipYardDialog.h"
 #include "windows/TradeWithPort.h"
 #include "windows/TradeWithShip.h"
 
@@ -76,36 +81,18 @@ struct PortTrade : ::testing::Test {
   }
 
   CDlgTradeWithPort* Dialog() { return dynamic_cast<CDlgTradeWithPort*>(h.frame()->tradeWithPortDlg); }
+  // As the port page's trade button opens it: the launch's errand to the port.
   CDlgTradeWithPort& Open() {
-    game.OpenTradeWithPort(player->GetLaunch(), port);
+    h.frame()->TradeByLaunch(port);
     h.Pump();
     CDlgTradeWithPort* dialog = Dialog();
     EXPECT_NE(dialog, nullptr);
     return *dialog;
   }
-  void Point(plat::Point at) {
-    h.system().inputMouseMove(at);
-    h.Pump();
-  }
-  void Button(bool down, plat::Point at) {
-    h.system().inputMouseButton(0, down, at);
-    h.Pump();
-  }
-  // A press on one cell of a grid and the release on another: the run between them moves.
-  void Drag(const CWndTSupplys& grid, int32_t from, int32_t to) {
-    const auto middle = [&](int32_t cell) {
-      const plat::Rect r = CWndTSupplys::GetCellRect(cell);
-      return grid.clientToScreen({r.left + 16, r.top + 16});
-    };
-    // From open water of the screen first: a button the pointer was over keeps the capture
-    // until the next move.
-    Point({320, 100});
-    Point(middle(from));
-    Button(true, middle(from));
-    Point(middle(to));
-    Button(false, middle(to));
-  }
-  void ClickCell(const CWndTSupplys& grid, int32_t cell) { Drag(grid, cell, cell); }
+  playtest::GridPointer pointer{h};
+  void Point(plat::Point at) { pointer.Point(at); }
+  void Drag(const CWndTSupplys& grid, int32_t from, int32_t to) { pointer.Drag(grid, from, to); }
+  void ClickCell(const CWndTSupplys& grid, int32_t cell) { pointer.ClickCell(grid, cell); }
   void Tick() { h.Tick(); }
   template <class Test>
   bool TickUntil(Test test, uint32_t most = kMostTicks) {
@@ -170,7 +157,9 @@ TEST_F(PortTrade, GoodsMovedByClickAndDragAreBalancedAndDealSendsTheLaunchWhichC
   CLaunch& launch = *player->GetLaunch();
   ASSERT_EQ(launch.GetLaunchState(), kLaunchToPort);
   EXPECT_EQ(Crates(launch.GetCargo(), shot), 2u);
-  EXPECT_TRUE(TickUntil([&] { return launch.GetLaunchState() == kLaunchAboard; })) << "there and back";
+  EXPECT_TRUE(TickUntil([&] { return launch.GetLaunchState() == kLaunchDocked; })) << "the launch reaches the port";
+  EXPECT_EQ(Crates(launch.GetCargo(), shot), 0u) << "the port took the shot";
+  EXPECT_TRUE(TickUntil([&] { return launch.GetLaunchState() == kLaunchAboard; })) << "and comes back";
   EXPECT_EQ(Crates(&hold, rations.kind), rationsBefore + 2) << "the rations bought";
   EXPECT_EQ(Crates(&hold, shot), shotBefore - 2) << "the shot sold";
   EXPECT_EQ(hold.GetGold(), 5000u + sold - 2u * static_cast<uint32_t>(port->GetSellingPrice(rations.kind)))
@@ -188,8 +177,9 @@ TEST_F(PortTrade, ADealTheLaunchCannotMakeWholeIsRefusedWhole) {
     SCOPED_TRACE(c.name);
     orders.clear();
     hold.SetGold(c.gold);
-    if (c.launchAway) player->GetLaunch()->SetLaunchState(kLaunchToPort);
     CDlgTradeWithPort& dialog = Open();
+    // The launch put out meanwhile.
+    if (c.launchAway) player->GetLaunch()->SetLaunchState(kLaunchToPort);
     // Whatever the balance allows (a crate the port values at 1 gold), the deal is checked
     // against the trip and the port's own price.
     ASSERT_GT(port->GetSellingPrice(3), 1);
@@ -200,6 +190,138 @@ TEST_F(PortTrade, ADealTheLaunchCannotMakeWholeIsRefusedWhole) {
     EXPECT_TRUE(orders.empty()) << "nothing proposed";
     player->GetLaunch()->SetLaunchState(kLaunchAboard);
   }
+}
+
+// The launch's errand opens the trade: the ship heaves to, the screen shows the port's rumour, and
+// a friendly port's ship-yard is the way on; a neutral port's is closed, and a launch away opens
+// nothing.
+TEST_F(PortTrade, TheLaunchsErrandOpensTheTradeWithTheRumourAndTheWayOnToAFriendlyShipYard) {
+  std::vector<uint32_t> furls;
+  h.system().setDispatchObserver([&](const plat::Message& m) {
+    if (m.id == REQ_NEW_FURLING) furls.push_back(m.l);
+  });
+  port->AddRumour("The governor's daughter sails at dawn.");
+  struct Case {
+    const char* name;
+    uint32_t relation;
+    bool yard;
+  };
+  for (const Case& c : {Case{"friendly", CWorld::kFriendly, true}, Case{"neutral", CWorld::kNeutral, false}}) {
+    SCOPED_TRACE(c.name);
+    game.World()->SetRelation(port->GetNation(), player->GetNation(), c.relation);
+    furls.clear();
+    CDlgTradeWithPort& dialog = Open();
+    EXPECT_EQ(game.flow.state, kStateTradeWithPort);
+    EXPECT_EQ(furls, std::vector<uint32_t>{0}) << "the ship heaves to";
+    EXPECT_EQ(dialog.GetPortRumour(), "The governor's daughter sails at dawn.");
+    // Each frame draws the radar into the screen's picture and onto the screen.
+    const auto radarSquare = [&] {
+      std::vector<uint16_t> pixels;
+      for (int32_t y = 0; y < 128; y += 4)
+        for (int32_t x = 0; x < 128; x += 4) pixels.push_back(*dialog.Picture().GetPixelAddress(x, y));
+      return pixels;
+    };
+    const std::vector<uint16_t> backdrop = radarSquare();
+    Tick();
+    h.frame()->RenderFrame();
+    EXPECT_NE(radarSquare(), backdrop) << "the radar drawn into the picture";
+    EXPECT_EQ(h.Screen().pixel(64, 40), *dialog.Picture().GetPixelAddress(64, 40)) << "and shown";
+    // The rumour covers the two offers, and goes again.
+    h.Click(dialog.RumourButton().clientToScreen({64, 32}));
+    EXPECT_TRUE(dialog.RumourShown());
+    EXPECT_TRUE(dialog.RumourText().isVisible());
+    EXPECT_FALSE(dialog.GetGrid(CDlgTrade::kPlayerOffer).isVisible());
+    if (c.yard) {
+      EXPECT_TRUE(h.SaveScreen(folder + "/trade-with-port-rumour.bmp"));
+    }
+    h.Click(dialog.RumourButton().clientToScreen({64, 32}));
+    EXPECT_FALSE(dialog.RumourShown());
+    EXPECT_TRUE(dialog.GetGrid(CDlgTrade::kPlayerOffer).isVisible());
+    EXPECT_EQ(dialog.ShipYardButton().isEnabled(), c.yard);
+    if (c.yard) {
+      Point({320, 100});
+      Point(dialog.ShipYardButton().clientToScreen({64, 64}));
+      h.Advance(CToolTipControl::kAutomaticDelayMs);
+      EXPECT_EQ(dialog.ToolTip().ShownText(), "Upgrade ship at friendly ShipYard");
+    }
+    Point({320, 100});
+    h.Click(dialog.ShipYardButton().clientToScreen({64, 64}));
+    EXPECT_EQ(h.frame()->shipYardDlg != nullptr, c.yard) << "the way on to the ship-yard";
+    if (c.yard) {
+      EXPECT_EQ(game.flow.state, kStateShipYard);
+      EXPECT_EQ(Dialog(), &dialog) << "the trade stays open beneath";
+      // The yard shows the port's nation as the trade does.
+      CDib nationality;
+      ASSERT_TRUE(nationality.Create(640, 480));
+      CDlgTradeWithPort::DrawNationality(game, game.DataFolder(), port->GetNation(), nationality);
+      const auto* yard = dynamic_cast<CDlgShipYard*>(h.frame()->shipYardDlg);
+      ASSERT_NE(yard, nullptr);
+      EXPECT_EQ(*yard->Picture().GetPixelAddress(384, 20), *nationality.GetPixelAddress(384, 20));
+      EXPECT_TRUE(h.SaveScreen(folder + "/ship-yard-of-port.bmp"));
+      game.OpenTradeWithPort(nullptr, nullptr);
+      EXPECT_EQ(game.flow.state, kStateTradeWithPort);
+    }
+    Point({320, 100});
+    h.Click(dialog.LeaveButton().clientToScreen({64, 32}));
+    ASSERT_EQ(Dialog(), nullptr);
+  }
+  player->GetLaunch()->SetLaunchState(kLaunchToPort);
+  h.frame()->TradeByLaunch(port);
+  h.Pump();
+  EXPECT_EQ(Dialog(), nullptr) << "the launch must come back first";
+  EXPECT_EQ(h.windows().SeaView()->messageText, CLaunch::kAwayText);
+  player->GetLaunch()->SetLaunchState(kLaunchAboard);
+}
+
+// The hidden port of the first campaign's sixteenth mission: leaving its trade, or reading its
+// rumour, turns its nation and the player's hostile through the trade's message, on every peer;
+// the same port name in another mission, or another name there, changes nothing.
+TEST_F(PortTrade, LeavingTheHiddenPortsTradeTurnsItsNationsHostile) {
+  sample::SampleLand hidden = simtest::OnePortLand(10);
+  hidden.ports[0].name = "PELVAROSI";
+  const std::vector<uint8_t> bytes = sample::EncodeLandSection(hidden);
+  plat::ByteReader in(bytes);
+  std::string error;
+  ASSERT_TRUE(game.Land()->Load(in, error, false, nullptr)) << error;
+  port = game.Land()->GetPort(0);
+  CMission& mission = *game.Mission();
+  std::vector<uint32_t> left;
+  h.system().setDispatchObserver([&](const plat::Message& m) {
+    if (m.id == TRADE_LEFT) left.push_back(m.l);
+  });
+  struct Case {
+    const char* name;
+    uint32_t missionIndex;
+    bool byRumour;
+    bool hostile;
+  };
+  for (const Case& c : {Case{"another mission", 14, false, false}, Case{"left", 15, false, true},
+                        Case{"its rumour read", 15, true, true}}) {
+    SCOPED_TRACE(c.name);
+    mission.campaignMission = 1;
+    mission.campaign = 0;
+    mission.missionIndex = c.missionIndex;
+    for (auto [a, b] : {std::pair{0, 8}, std::pair{8, 0}}) game.World()->SetRelation(a, b, CWorld::kNeutral);
+    left.clear();
+    CDlgTradeWithPort& dialog = Open();
+    if (c.byRumour) {
+      h.Click(dialog.RumourButton().clientToScreen({64, 32}));
+      h.Click(dialog.RumourButton().clientToScreen({64, 32}));
+    } else {
+      Point({320, 100});
+      h.Click(dialog.LeaveButton().clientToScreen({64, 32}));
+    }
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(left.size(), c.hostile ? 1u : 0u);
+    const uint32_t relation = c.hostile ? CWorld::kHostile : CWorld::kNeutral;
+    EXPECT_EQ(game.World()->GetRelation(0, 8), relation);
+    EXPECT_EQ(game.World()->GetRelation(8, 0), relation);
+  }
+  // A message for another port of the land changes nothing.
+  for (auto [a, b] : {std::pair{0, 8}, std::pair{8, 0}}) game.World()->SetRelation(a, b, CWorld::kNeutral);
+  h.Post(TRADE_LEFT, static_cast<uint32_t>(player->GetId()) << 16, 7);
+  h.Pump();
+  EXPECT_EQ(game.World()->GetRelation(0, 8), CWorld::kNeutral);
 }
 
 // The balance's cases, on moves handed to the dialog as its grids hand them.
