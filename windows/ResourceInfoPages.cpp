@@ -9,6 +9,7 @@
 #include "base/VeyraMessage.h"
 #include "core/Game.h"
 #include "core/GameUi.h"
+#include "core/MainFrame.h"
 #include "graphics/ShipModel.h"
 #include "graphics/Viewport.h"
 #include "sim/CrewWithSails.h"
@@ -390,8 +391,9 @@ void CResourceWnd::ClickPortInfoPage() {
     return;
   }
   // Kept quirk: a click on a friendly port's picture or label sends the launch to trade too.
-  // The trade screen plans the trip and sends the launch with its deal.
-  if (!hostile) game_.OpenTradeWithPort(player->GetLaunch(), port);
+  // The ship heaves to and the trade screen plans the trip and sends the launch with its deal;
+  // with the launch away it only says so.
+  if (CMainFrame* frame = game_.MainFrame(); !hostile && frame != nullptr) frame->TradeByLaunch(port);
 }
 
 // --- The mouse -----------------------------------------------------------------------------------

@@ -351,6 +351,9 @@ TEST_F(PortPage, AHostilePortsAssaultSendsTheMarinesAndAFriendlyPortsTradeOpensT
   ClickPanel(kAssaultY);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(game.flow.state, kStatePanelView) << "no assault on a friendly port";
+  ClickPanel(kTradeY);
+  EXPECT_EQ(game.flow.state, kStatePanelView) << "no trade while the launch is away with the marines";
+  ship->GetLaunch()->ComeAboard();
   ClickPanel(kPictureY);
   EXPECT_EQ(game.flow.state, kStateTradeWithPort) << "a click off the buttons trades (kept quirk)";
   game.ShowSeaView();
