@@ -150,10 +150,6 @@ inline constexpr std::string_view kMissionButtonLit = "single2_button_lit.BMP";
 inline constexpr Button kOptionsButtons[] = {
     {0xF0, {20, 440, 160, 460}, "options_main_lit.BMP", {40, 435}},
 };
-// The network screens come with the network game's own subsystem; until then the game list shows
-// its picture and its back button, nothing more, and the screens after it are not reached.
-inline constexpr Button kGameListButtons[] = {
-    {0xF0, {20, 440, 160, 460}, "multi1_main_lit.BMP", {43, 437}},
-};
+// The network screens' are in GameMenuNetworkLayout.h.
 
 }  // namespace menu

@@ -1,7 +1,7 @@
 // The front-end window: the screens the game opens on, before and between games. This file has
 // the window, what every screen shares (hover, click, typing, painting, the frame step) and the
-// main, exit, options and network screens; the roster and campaign screens are in
-// GameMenuRoster.cpp.
+// main, exit and options screens; the roster and campaign screens are in GameMenuRoster.cpp,
+// the network screens in GameMenuNetwork.cpp.
 #include "frontend/GameMenuWnd.h"
 
 #include <algorithm>
@@ -86,6 +86,7 @@ void CGameMenuWnd::LoadPictures() {
   // A missing picture stays an empty one, which draws nothing.
   for (std::string_view name : kPictures)
     pictures_[std::string(name)].LoadFromBaggage(folder + std::string(name), false);
+  LoadNetworkPictures();
 }
 
 const plat::MessageMap* CGameMenuWnd::messageMap() const {
@@ -104,6 +105,7 @@ const plat::MessageMap* CGameMenuWnd::messageMap() const {
 
 bool CGameMenuWnd::PreTranslate(const plat::Message& message) {
   bool eaten = false;
+  if (typing_ && typingTarget_ == TypingTarget::kHostAddress) return TypeHostAddress(message);
   if (message.id == plat::msg::KeyDown) {
     // Every key press is the front end's: Shift is only noted, any other key types.
     if (message.w == plat::vk::Shift) shiftDown_ = true;
@@ -128,7 +130,7 @@ intptr_t CGameMenuWnd::OnCreate(uint32_t, uint32_t) {
   backBuffer_.Create(kWidth, kHeight);
   backBuffer_.SelectIntoMemoryDC();
   backgrounds_.SelectIntoMemoryDC();
-  // (the map previews and the arrows of the network screens come with them)
+  LoadNetworkStrips();
   return 0;
 }
 
@@ -149,10 +151,6 @@ void CGameMenuWnd::OnFrame(bool force) {
   if (redraw) Redraw();
 }
 
-void CGameMenuWnd::RefreshSessionList(CMessageRouter* /*router*/) {
-  ++sessionListRefreshes;
-  sessionListReady_ = true;
-}
 
 // --- Pointer -------------------------------------------------------------------------------------
 
@@ -165,7 +163,11 @@ int32_t CGameMenuWnd::HitTest(plat::Point p) const {
     case kRosterScreen: return RosterHitTest(p);
     case kCampaignScreen: return CampaignHitTest(p);
     case kOptionsScreen: return menu::HitButtons(menu::kOptionsButtons, p);
-    case kNetworkGameListScreen: return menu::HitButtons(menu::kGameListButtons, p);
+    case kNetworkGameListScreen:
+    case kShipScreen:
+    case kNationScreen:
+    case kHostScreen:
+    case kLobbyScreen: return NetworkHitTest(p);
     default: return kHotNone;
   }
 }
@@ -205,6 +207,11 @@ void CGameMenuWnd::OnFrontEndClick() {
     case kExitScreen: outcome = ExitScreenClick(); break;
     case kRosterScreen: outcome = RosterScreenClick(); break;
     case kCampaignScreen: outcome = CampaignScreenClick(); break;
+    case kNetworkGameListScreen:
+    case kShipScreen:
+    case kNationScreen:
+    case kHostScreen:
+    case kLobbyScreen: outcome = NetworkScreenClick(); break;
     default: outcome = BackOnlyScreenClick(); break;
   }
   if (outcome != Outcome::kDone) return;
@@ -243,7 +250,7 @@ CGameMenuWnd::Outcome CGameMenuWnd::ExitScreenClick() {
   return Outcome::kDone;
 }
 
-// The options and network screens: only their way back to the main screen.
+// The options screen: only its way back to the main screen.
 CGameMenuWnd::Outcome CGameMenuWnd::BackOnlyScreenClick() {
   if (hot_ == kHotBack) {
     EndTyping();
@@ -261,9 +268,10 @@ void CGameMenuWnd::StartTyping(TypingTarget target) {
 
 void CGameMenuWnd::OnChar(uint32_t character, uint32_t /*repeat*/, uint32_t flags) {
   if (!typing_) return;
-  std::string* name = typingTarget_ == TypingTarget::kNewCaptain   ? &newCaptain_
-                      : typingTarget_ == TypingTarget::kPlayerName ? &playerName_
-                                                                   : nullptr;
+  std::string* name = typingTarget_ == TypingTarget::kNewCaptain    ? &newCaptain_
+                      : typingTarget_ == TypingTarget::kPlayerName  ? &playerName_
+                      : typingTarget_ == TypingTarget::kHostAddress ? &hostAddress_
+                                                                    : nullptr;
   if (name == nullptr) {
     EndTyping();
     return;
@@ -272,6 +280,7 @@ void CGameMenuWnd::OnChar(uint32_t character, uint32_t /*repeat*/, uint32_t flag
     if (!name->empty()) name->pop_back();
   } else if (character == kEnter) {
     if (typingTarget_ == TypingTarget::kNewCaptain) AddCaptain();
+    else if (typingTarget_ == TypingTarget::kHostAddress) EndTyping();
     else CommitPlayerName();
   } else {
     int32_t c = static_cast<int32_t>(character);
@@ -324,7 +333,7 @@ void CGameMenuWnd::Compose() {
     case kCampaignScreen: DrawRosterScreens(dc); break;
     case kOptionsScreen: DrawBackOnlyScreens(dc); break;
     default:
-      if (sessionListReady_) DrawBackOnlyScreens(dc);
+      if (sessionListReady_) DrawMultiplayerScreens(dc);
       break;
   }
   dc.setTextColor(oldColour);
@@ -357,7 +366,6 @@ void CGameMenuWnd::DrawMainScreens(plat::DeviceContext& dc) {
 void CGameMenuWnd::DrawBackOnlyScreens(plat::DeviceContext& dc) {
   const std::span<const menu::Button> buttons =
       screen == kOptionsScreen ? std::span<const menu::Button>(menu::kOptionsButtons)
-      : screen == kNetworkGameListScreen ? std::span<const menu::Button>(menu::kGameListButtons)
                                          : std::span<const menu::Button>();
   plat::Point at;
   if (std::string_view lit = LitPictureOf(buttons, hot_, at); !lit.empty()) DrawPicture(dc, lit, at);
