@@ -78,7 +78,11 @@ void CNetTrafficController::Introduce(size_t i) {
     Slot& other = slots_[j];
     if (j == i || !other.active || other.playerId == s.playerId) continue;
     other.queue.AppendRecord(NET_CONN_OPENED, s.playerId, static_cast<uint32_t>(i) << 8 | 0xFF);
-    s.queue.AppendRecord(NET_CONN_OPENED, other.playerId, static_cast<uint32_t>(j) << 8 | game_.SlotInfo(static_cast<uint32_t>(j)));
+    // Mended: a newcomer learnt the others' choices from the host's game alone, which a choice
+    // relayed moments before had not reached yet; that player then stayed unchosen on the
+    // newcomer's peer for good. The choice relayed last comes first.
+    const uint8_t info = other.info != 0xFF ? other.info : game_.SlotInfo(static_cast<uint32_t>(j));
+    s.queue.AppendRecord(NET_CONN_OPENED, other.playerId, static_cast<uint32_t>(j) << 8 | info);
   }
   const uint32_t host = game_.SlotInUse(game_.HostPlayerIndex()) ? game_.HostPlayerIndex() : 255;
   const uint32_t setup = ((((game_.NumberOfPlayers() & 0xFF) << 2 | (game_.TimeLimit() & 0xFF)) << 2 |
@@ -196,6 +200,7 @@ bool CNetTrafficController::Allowed(size_t i, netrecord::Record& record) {
       words::PlayerInfo f = words::DecodePlayerInfo(record.second);
       f.slot = static_cast<uint8_t>(slot);  // the sender the host knows
       record.second = words::EncodePlayerInfo(f);
+      slots_[i].info = f.InfoByte();
       return true;
     }
     case NET_CONNECT_STATUS_UPDATE: {
