@@ -20,11 +20,13 @@ using nettest::Rec;
 // The host's game as the controller reads it: slot i's player sails ship 10 + i.
 struct FakeGame final : NetHostGame {
   uint32_t players = 2;
+  // Whether the host's own game has taken the players' choices yet.
+  bool choicesKnown = true;
   std::array<int32_t, 6> status{};
   uint32_t tick = 0;
   uint32_t NumberOfPlayers() const override { return players; }
   bool SlotInUse(uint32_t slot) const override { return slot < players; }
-  uint8_t SlotInfo(uint32_t slot) const override { return static_cast<uint8_t>(0x30 + slot); }
+  uint8_t SlotInfo(uint32_t slot) const override { return choicesKnown ? static_cast<uint8_t>(0x30 + slot) : 0xFF; }
   int32_t SlotStatus(uint32_t slot) const override { return slot < 6 ? status[slot] : -1; }
   uint16_t SlotMobile(uint32_t slot) const override { return slot < players ? static_cast<uint16_t>(10 + slot) : 0xFFFF; }
   uint32_t HostPlayerIndex() const override { return 0; }
@@ -98,6 +100,20 @@ TEST_F(ControllerFixture, NewcomersAreSeatedAndIntroducedInTheOrderTheyCame) {
                                         {NET_CONN_OPENED, b.player->playerId(), (1u << 8) | 0xFF}}));
   EXPECT_EQ(b.posted.front(), (Rec{NET_CONN_OPENED, b.player->playerId(), 0x101FF}));
   EXPECT_EQ(b.posted.size(), 4u);
+}
+
+// A newcomer learns an earlier player's choice even when the host's own game has not taken it
+// yet: the host introduces him with the choice it relayed last.
+TEST_F(ControllerFixture, ANewcomerLearnsTheChoiceRelayedJustBeforeHim) {
+  game.choicesKnown = false;
+  Client& a = Join();
+  Pump(2);
+  a.player->QueueMessage(CVM_NetPlayerInfo(MessageWords{0, words::EncodePlayerInfo({.nation = 4, .ship = 2, .slot = 255})}));
+  Pump(2);
+  Client& b = Join();
+  Pump(2);
+  ASSERT_GE(b.posted.size(), 2u);
+  EXPECT_EQ(b.posted[1], (Rec{NET_CONN_OPENED, a.player->playerId(), 0x24}));
 }
 
 TEST_F(ControllerFixture, ASeventhPlayerIsRefused) {
