@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <set>
 
 #include "platform/NetSession.h"
@@ -24,10 +25,11 @@ enum ControlKind : uint8_t { kCreatePlayer = 1, kWelcome = 2, kDestroyPlayer = 3
 constexpr size_t kMaxNameBytes = 64;
 
 // The query of open games and a host's answer: the tag, then (answer) the game's port, its
-// current and most players and its name.
+// current and most players, the game's own number (a game heard at two addresses is one) and
+// its name.
 constexpr uint8_t kQueryTag[] = {'S', 'L', 'T', 'Q', 1};
 constexpr uint8_t kAnswerTag[] = {'S', 'L', 'T', 'A', 1};
-constexpr size_t kAnswerHeader = sizeof kAnswerTag + 4;
+constexpr size_t kAnswerHeader = sizeof kAnswerTag + 8;
 constexpr size_t kMaxDatagram = kAnswerHeader + kMaxNameBytes;
 // Hosts on one machine take the next free port, this many at most.
 constexpr uint16_t kGamePortsTried = 10;
@@ -102,9 +104,10 @@ class EnetSession final : public NetSession {
   }
 
   // The host answers the local network's queries on this socket, which it then owns.
-  void answerQueriesOn(ENetSocket socket, uint16_t gamePort) {
+  void answerQueriesOn(ENetSocket socket, uint16_t gamePort, uint32_t gameNumber) {
     query_ = socket;
     gamePort_ = gamePort;
+    gameNumber_ = gameNumber;
   }
 
   std::vector<std::pair<NetPlayerId, std::string>> playerNames() const override {
@@ -243,6 +246,7 @@ class EnetSession final : public NetSession {
       answer.push_back(static_cast<uint8_t>(gamePort_ >> 8));
       answer.push_back(static_cast<uint8_t>(std::min<uint32_t>(playerCount(), 255)));
       answer.push_back(game.maximum);
+      putWord(answer, gameNumber_);
       answer.insert(answer.end(), game.name.begin(),
                     game.name.begin() + static_cast<std::ptrdiff_t>(std::min(game.name.size(), kMaxNameBytes)));
       sendDatagram(query_, from, answer);
@@ -312,6 +316,7 @@ class EnetSession final : public NetSession {
   std::map<NetPlayerId, std::string> names_;
   ENetSocket query_ = ENET_SOCKET_NULL;
   uint16_t gamePort_ = 0;
+  uint32_t gameNumber_ = 0;
 };
 
 void limit(ENetHost* host) {
@@ -383,6 +388,7 @@ class UdpTransport final : public NetTransport {
     for (const ENetAddress& to : targets) sendDatagram(socket, to, kQueryTag);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(queryMs_);
     std::vector<uint8_t> bytes;
+    std::vector<uint32_t> numbers;
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
@@ -397,10 +403,12 @@ class UdpTransport final : public NetTransport {
         game.address = addressText(at);
         game.current = bytes[sizeof kAnswerTag + 2];
         game.maximum = bytes[sizeof kAnswerTag + 3];
+        const uint32_t number = getWord(bytes.data() + sizeof kAnswerTag + 4);
         game.name.assign(bytes.begin() + static_cast<std::ptrdiff_t>(kAnswerHeader), bytes.end());
         if (game.address.empty() || at.port == 0) continue;
-        if (std::none_of(games.begin(), games.end(), [&](const NetGameListing& g) { return g.address == game.address; }))
-          games.push_back(std::move(game));
+        if (std::find(numbers.begin(), numbers.end(), number) != numbers.end()) continue;
+        numbers.push_back(number);
+        games.push_back(std::move(game));
       }
     }
     enet_socket_destroy(socket);
@@ -416,7 +424,7 @@ class UdpTransport final : public NetTransport {
       session->setListing(name, maximum);
       // Without the query port the game is still joined by its address.
       ENetSocket query = openQuerySocket(queryPort_);
-      if (query != ENET_SOCKET_NULL) session->answerQueriesOn(query, port);
+      if (query != ENET_SOCKET_NULL) session->answerQueriesOn(query, port, std::random_device{}());
       return session;
     }
     return nullptr;
