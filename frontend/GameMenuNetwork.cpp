@@ -11,6 +11,7 @@
 #include "frontend/GameMenuWnd.h"
 #include "frontend/NationNames.h"
 #include "platform/Keys.h"
+#include "platform/NetSession.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 
@@ -92,6 +93,10 @@ void CGameMenuWnd::RefreshSessionList(CMessageRouter* router) {
     // Mended: the list kept pointers to the handler's records, which its next listing frees;
     // it keeps copies.
     for (size_t i = 0; i < count && i < net->Sessions().size() && i < kSessionRows; ++i) listed_.push_back(net->Sessions()[i]);
+    // Why the last game ended under this peer, when it did.
+    if (!net->IsSessionOpen())
+      if (const plat::NetLeaveReason why = net->TakeLostReason(); why != plat::NetLeaveReason::None)
+        status_ = plat::NetLeaveReasonText(why);
   }
   sessionListReady_ = true;
 }

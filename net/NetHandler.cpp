@@ -111,6 +111,7 @@ bool CNetHandler::CreateLocalPlayer(const std::string& shortName, const std::str
 bool CNetHandler::HostSession(const std::string& name, uint8_t captains, const std::string& shortName,
                               const std::string& longName) {
   if (sessionOpen_) return false;
+  lostReason_ = plat::NetLeaveReason::None;
   const uint8_t maximum = static_cast<uint8_t>(captains + 1);  // the host's server player takes a place
   session_ = transport_.hostGame(name, maximum);
   sessionOpen_ = session_ != nullptr;
@@ -125,6 +126,7 @@ bool CNetHandler::HostSession(const std::string& name, uint8_t captains, const s
 
 bool CNetHandler::JoinSession(int32_t sessionIndex, const std::string& shortName, const std::string& longName) {
   if (sessionOpen_ || sessionIndex < 0 || static_cast<size_t>(sessionIndex) >= sessions_.size()) return false;
+  lostReason_ = plat::NetLeaveReason::None;
   session_ = transport_.joinGame(sessions_[static_cast<size_t>(sessionIndex)].address);
   sessionOpen_ = session_ != nullptr;
   if (!sessionOpen_) return false;
@@ -144,6 +146,7 @@ bool CNetHandler::CloseSession() {
     return true;
   }
   sessionOpen_ = false;
+  if (session_->leaveReason() != plat::NetLeaveReason::None) lostReason_ = session_->leaveReason();
   session_.reset();
   return true;
 }
@@ -185,5 +188,10 @@ intptr_t CNetHandler::OnNeedsServicing(uint32_t, uint32_t) {
   if (player_ != nullptr) ok = ok && player_->Pump();
   // A failed pump arms no more: this peer's traffic ends until a new session.
   if (ok && (player_ != nullptr || controller_ != nullptr)) ArmPump();
+  // Mended: a peer the host sent away, or whose host went, waited for ever; it goes back to the
+  // game list as when the host leaves the lobby, and the list says why.
+  if (!ok && session_ != nullptr && session_->leaveReason() != plat::NetLeaveReason::None) {
+    if (plat::Window* frame = parent()) frame->post(NET_SERVER_WENT_DOWN, 0, 0);
+  }
   return 1;
 }

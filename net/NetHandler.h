@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/MessageRouter.h"
@@ -73,10 +74,13 @@ class CNetHandler : public CMessageRouter {
   bool IsTicking() const { return ticking_; }
   // Whether the next pump is armed.
   bool PumpArmed() const { return timer_.load() != 0; }
-  // Why the host sent this peer away, or None.
+  // Why this peer's session ended under it (the host sent it away or went), kept until the
+  // next session; None while it is in one, or after it left by itself.
   plat::NetLeaveReason LeaveReason() const {
-    return session_ != nullptr ? session_->leaveReason() : plat::NetLeaveReason::None;
+    return session_ != nullptr ? session_->leaveReason() : lostReason_;
   }
+  // The reason of the session lost last, once: it is told once.
+  plat::NetLeaveReason TakeLostReason() { return std::exchange(lostReason_, plat::NetLeaveReason::None); }
   const CNetTrafficController* Controller() const { return controller_.get(); }
   const CNetPlayer* Player() const { return player_.get(); }
   const plat::NetSession* Session() const { return session_.get(); }
@@ -99,6 +103,7 @@ class CNetHandler : public CMessageRouter {
   CNetRouterFactory* maker_ = nullptr;
 
   bool sessionOpen_ = false;
+  plat::NetLeaveReason lostReason_ = plat::NetLeaveReason::None;
   bool ticking_ = false;
   bool tickToggle_ = false;
   std::vector<CSession> sessions_;

@@ -7,6 +7,8 @@
 
 #include "core/Game.h"
 #include "core/MainFrame.h"
+#include "frontend/GameMenuWnd.h"
+#include "frontend/GameWindows.h"
 #include "net/NetHandler.h"
 #include "net/NetRouterFactory.h"
 #include "platform/headless/LoopbackNetwork.h"
@@ -96,11 +98,17 @@ TEST_F(Handler, APumpThatFailsIsTheLast) {
   EXPECT_TRUE(net->PumpArmed());
   network.cut(net->Player()->playerId());
   ASSERT_TRUE(net->Route(CVM_SetRudder(0, 1)));
+  CGameMenuWnd* menu = h.windows().FrontEndWindow();
+  ASSERT_NE(menu, nullptr);
+  menu->screen = CGameMenuWnd::kLobbyScreen;
   Pump(2);
   EXPECT_FALSE(net->PumpArmed()) << "the send failed: no pump is armed again";
-  EXPECT_EQ(net->LeaveReason(), plat::NetLeaveReason::Left);
-  EXPECT_TRUE(net->CloseSession());
+  // The peer goes back to the game list, which says why.
   EXPECT_FALSE(net->IsSessionOpen());
+  EXPECT_EQ(menu->screen, CGameMenuWnd::kNetworkGameListScreen);
+  EXPECT_EQ(menu->StatusText(), plat::NetLeaveReasonText(plat::NetLeaveReason::Left));
+  EXPECT_EQ(net->TakeLostReason(), plat::NetLeaveReason::None) << "told once";
+  EXPECT_TRUE(net->CloseSession());
 }
 
 }  // namespace
