@@ -19,7 +19,6 @@ namespace {
 
 // The names that make a hosted game's name are read into buffers this long.
 constexpr size_t kNameBuffer = 42;
-constexpr uint32_t kNoSlotByte = 255;
 constexpr uint8_t kLaunched = 1;
 
 constexpr std::string_view kNetworkPictures[] = {
@@ -314,7 +313,6 @@ void CGameMenuWnd::Launch() {
 // --- Drawing -------------------------------------------------------------------------------------
 
 void CGameMenuWnd::DrawMultiplayerScreens(plat::DeviceContext& dc) {
-  plat::Point at;
   switch (screen) {
     case kNetworkGameListScreen: DrawGameList(dc); break;
     case kShipScreen:
@@ -335,7 +333,6 @@ void CGameMenuWnd::DrawMultiplayerScreens(plat::DeviceContext& dc) {
     case kLobbyScreen: DrawSettingsAndLobby(dc); break;
     default: break;
   }
-  (void)at;
 }
 
 void CGameMenuWnd::DrawGameList(plat::DeviceContext& dc) {
@@ -343,10 +340,8 @@ void CGameMenuWnd::DrawGameList(plat::DeviceContext& dc) {
   using plat::dt::SingleLine;
   using plat::dt::VCenter;
   if (!status_.empty()) dc.drawText(status_, menu::kGameListStatus, Center | SingleLine | VCenter);
-  plat::Point at;
   for (const menu::Button& b : menu::kGameListButtons)
     if (b.hot == hot_ && !b.lit.empty()) DrawPicture(dc, b.lit, b.litAt);
-  (void)at;
   dc.drawText("Player Name", menu::kPlayerNameLabel, Center | SingleLine | VCenter);
   auto boxBrush = [&](TypingTarget target, int32_t hot) {
     const bool lit = typing_ ? typingTarget_ == target && caretOn_ : hot_ == hot;
