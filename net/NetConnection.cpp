@@ -51,8 +51,23 @@ bool CNetPlayer::Create(Post post, LocalSlot localSlot, const std::string& short
   return true;
 }
 
+void CNetPlayer::QueueMessage(const CVeyraMessage& message) {
+  if (message.GetMessageType() == NET_TICK_PROCESSED) {
+    reported_ = true;
+    lastReport_ = message.Words();
+  }
+  outgoing_.AppendMessage(message);
+}
+
 bool CNetPlayer::Pump() {
   if (!connected_) return false;
+  // Mended: a tick report lost on the way held the game for good, as the host issues the next
+  // tick only when every report is in; while no tick comes the last one goes again, which the
+  // host drops when it had it.
+  if (reported_ && ++pumpsWithoutTick_ >= kReportRepeatPumps) {
+    pumpsWithoutTick_ = 0;
+    outgoing_.AppendRecord(NET_TICK_PROCESSED, lastReport_.first, lastReport_.second);
+  }
   if (!outgoing_.IsEmpty()) {
     if (!Send(plat::kServerPlayer, outgoing_)) return false;
     outgoing_.Clear();
@@ -60,7 +75,10 @@ bool CNetPlayer::Pump() {
   bool got = false;
   if (ReceiveAll(plat::kServerPlayer, got, incoming_) != NetReceiveStatus::Ok) return false;
   if (incoming_.IsEmpty()) return true;
-  const uint16_t missing = incoming_.Dispatch(post_);
+  const uint16_t missing = incoming_.Dispatch([this](uint32_t type, uint32_t first, uint32_t second) {
+    if (type == NET_TICK) pumpsWithoutTick_ = 0;
+    post_(type, first, second);
+  });
   if (missing != 0) {
     const uint32_t slot = localSlot_ ? localSlot_() : 255;
     outgoing_.AppendMessage(CVM_NetResendMessageRequest(MessageWords{slot << 16, missing}));

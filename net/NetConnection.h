@@ -59,8 +59,12 @@ class CNetPlayer final : public CNetConnection {
   explicit CNetPlayer(plat::NetSession* play) : CNetConnection(play) {}
   ~CNetPlayer() override;
 
+  // Pumps without a tick after which the last tick report goes again: it travels unguaranteed,
+  // and a lost one would hold the host's next tick for good.
+  static constexpr uint32_t kReportRepeatPumps = 8;
+
   bool Create(Post post, LocalSlot localSlot, const std::string& shortName, const std::string& longName);
-  void QueueMessage(const CVeyraMessage& message) { outgoing_.AppendMessage(message); }
+  void QueueMessage(const CVeyraMessage& message);
   // Sends what is queued, receives the host's records and posts what is due; false when the
   // send or the receive failed or the host sent what is not records, which ends the pumping.
   bool Pump() override;
@@ -75,4 +79,8 @@ class CNetPlayer final : public CNetConnection {
   LocalSlot localSlot_;
   CNetPacket outgoing_;
   CNetPacket incoming_;
+  // The last tick report queued, and the pumps since a tick was last posted.
+  bool reported_ = false;
+  MessageWords lastReport_;
+  uint32_t pumpsWithoutTick_ = 0;
 };

@@ -407,6 +407,24 @@ TEST_F(ControllerFixture, OwnCommandsKeepTheirPlaceAmongTheTicksOnEveryPeer) {
   EXPECT_GT(network.faultReordered(), 0u);
 }
 
+// A tick report travels unguaranteed; one lost goes again while no tick comes, so the host's
+// next tick is not held for good.
+TEST_F(ControllerFixture, ALostTickReportGoesAgainWhileNoTickComes) {
+  StartTwo();
+  controller.BroadcastStart(1);
+  Pump();
+  network.setFaults({.dropPerMille = 1000});
+  for (auto& c : clients) c->player->QueueMessage(CVM_NetTickProcessed(MessageWords{5, 0}));
+  Pump(2);
+  controller.GenerateTick();
+  EXPECT_EQ(controller.nextTick(), 0u) << "both reports lost";
+  network.setFaults({});
+  Pump(CNetPlayer::kReportRepeatPumps + 2);
+  controller.GenerateTick();
+  EXPECT_EQ(controller.nextTick(), 1u) << "the reports came again";
+  EXPECT_EQ(controller.outOfSyncText(), "");
+}
+
 // Lost, doubled and late packets: every client still posts the same commands in the same
 // order, asking the host again for what it missed.
 TEST_F(ControllerFixture, FaultsOnTheWayLeaveEveryClientPostingTheSameStream) {
