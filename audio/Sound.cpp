@@ -1,38 +1,24 @@
 // Sound handles and groups: what the game plays its effects, voices and ambient sounds with.
 #include "audio/Sound.h"
 
-#include <memory>
-#include <mutex>
-#include <vector>
-
 #include "audio/SoundManager.h"
 #include "platform/Backend.h"
 #include "platform/System.h"
 
 namespace {
 
-// One program a thread, as the window system and the game's state are: peers running side by
-// side in one process each play on their own manager and their own device. Mended: the one
-// manager of the process played every peer's sounds on the device of the peer that started
-// last, from all their threads at once, and on after that peer had gone.
-thread_local bool gSoundAvailable = false;
-thread_local const uint16_t* gOptions = nullptr;
+// Set when the manager started; every play request succeeds silently while it is clear.
+bool gSoundAvailable = false;
+const uint16_t* gOptions = nullptr;
 
 }  // namespace
 
 // --- The manager's door ----------------------------------------------------------------------------
 
 CSound::CDirSoundMngr& CSound::Manager() {
-  // Made once a thread and never destroyed: handles held by other static objects may let their
-  // slots go at any point of the program's end. Every one made stays listed, for the life of
-  // the process.
-  static std::mutex madeMutex;
-  static auto* made = new std::vector<std::unique_ptr<CDirSoundMngr>>();
-  thread_local CDirSoundMngr* manager = [] {
-    std::lock_guard lock(madeMutex);
-    made->push_back(std::make_unique<CDirSoundMngr>());
-    return made->back().get();
-  }();
+  // Made once and never destroyed: handles held by other static objects may let their slots go
+  // at any point of the program's end.
+  static CDirSoundMngr* manager = new CDirSoundMngr();
   return *manager;
 }
 

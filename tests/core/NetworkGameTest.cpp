@@ -145,6 +145,9 @@ class NetworkGame : public ::testing::Test {
       Peer& p = *peers_.back();
       p.thread.Post([&] {
         p.h = std::make_unique<harness::GameHarness>(harness::GameHarness::Options{.network = &transport_});
+        // The sound manager is the process's, one device for one program: the peers play
+        // silent, as a game without a sound device does.
+        p.h->backend().headlessAudio().setAvailable(false);
         const std::string text = "Multiplayer start (1 = yes)\r\n1\r\n";
         ASSERT_TRUE(plat::writeFileAtomic(p.h->baggageFolder() + "/Editor Files/Multiplayer.dat",
                                           std::vector<uint8_t>(text.begin(), text.end())));
