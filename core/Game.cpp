@@ -113,7 +113,7 @@ void CGame::CreateRouter(bool network) {
   // The old router is deleted in both cases: keeping it, as the network case once did, leaked
   // a hidden window per game.
   router_.reset();
-  router_ = routers_.CreateRouter(network, MainFrame());
+  router_ = routers_.CreateRouter(network, MainFrame(), *this);
   router_->Init();
 }
 

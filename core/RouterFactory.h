@@ -6,6 +6,7 @@
 
 #include "core/MessageRouter.h"
 
+class CGame;
 namespace plat {
 class Window;
 }
@@ -14,14 +15,15 @@ class Window;
 class RouterFactory {
  public:
   virtual ~RouterFactory() = default;
-  // The router of a network game (network) or of a single-player one, made under the frame.
-  virtual std::unique_ptr<CMessageRouter> CreateRouter(bool network, plat::Window* frame) = 0;
+  // The router of a network game (network) or of a single-player one, made under the frame for
+  // the game, which outlives it.
+  virtual std::unique_ptr<CMessageRouter> CreateRouter(bool network, plat::Window* frame, CGame& game) = 0;
 };
 
 // Without a network: the plain router for either kind of game.
 class PlainRouterFactory final : public RouterFactory {
  public:
-  std::unique_ptr<CMessageRouter> CreateRouter(bool /*network*/, plat::Window* frame) override {
+  std::unique_ptr<CMessageRouter> CreateRouter(bool /*network*/, plat::Window* frame, CGame& /*game*/) override {
     return std::make_unique<CMessageRouter>(frame);
   }
 };

@@ -4,6 +4,7 @@
 #include "core/VeyraApp.h"
 #include "frontend/GameWindows.h"
 #include "net/NetRouterFactory.h"
+#include "platform/NetSession.h"
 #include "platform/System.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -14,7 +15,9 @@ int main() {
   plat::System system(backend);
   // The game object lives for the whole program and is built before the application object;
   // its windows and the factory of its routers are built before it and outlive it.
-  CNetRouterFactory routers;
+  // Network games go over UDP on the local network.
+  std::unique_ptr<plat::NetTransport> network = plat::makeUdpTransport();
+  CNetRouterFactory routers(*network);
   CGameWindows windows;
   CGame game(windows.Ui(), routers);
   int exitCode = 0;

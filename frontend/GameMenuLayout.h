@@ -187,11 +187,6 @@ inline constexpr Button kOptionsButtons[] = {
 inline constexpr int32_t kVolumeLines = 3;
 inline constexpr plat::Rect kOptionsStatusRect{21, 64, 390, 88};
 
-// --- The screens of other subsystems: their way back ---------------------------------------
-// The network screens come with the network game's own subsystem; until then the game list shows
-// its picture and its back button, nothing more, and the screens after it are not reached.
-inline constexpr Button kGameListButtons[] = {
-    {0xF0, {20, 440, 160, 460}, "multi1_main_lit.BMP", {43, 437}},
-};
+// The network screens' are in GameMenuNetworkLayout.h.
 
 }  // namespace menu

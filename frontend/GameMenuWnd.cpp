@@ -1,7 +1,7 @@
 // The front-end window: the screens the game opens on, before and between games. This file has
 // the window, what every screen shares (hover, click, typing, painting, the frame step) and the
-// main, exit and network screens; the roster and campaign screens are in GameMenuRoster.cpp, the
-// options screen in OptionsScreen.cpp.
+// main and exit screens; the roster and campaign screens are in GameMenuRoster.cpp, the options
+// screen in OptionsScreen.cpp, the network screens in GameMenuNetwork.cpp.
 #include "frontend/GameMenuWnd.h"
 
 #include <algorithm>
@@ -76,6 +76,7 @@ void CGameMenuWnd::LoadPictures() {
   // A missing picture stays an empty one, which draws nothing.
   for (std::string_view name : kPictures)
     pictures_[std::string(name)].LoadFromBaggage(folder + std::string(name), false);
+  LoadNetworkPictures();
 }
 
 const plat::MessageMap* CGameMenuWnd::messageMap() const {
@@ -94,6 +95,7 @@ const plat::MessageMap* CGameMenuWnd::messageMap() const {
 
 bool CGameMenuWnd::PreTranslate(const plat::Message& message) {
   bool eaten = false;
+  if (typing_ && typingTarget_ == TypingTarget::kHostAddress) return TypeHostAddress(message);
   if (message.id == plat::msg::KeyDown) {
     // Every key press is the front end's: Shift is only noted, any other key types.
     if (message.w == plat::vk::Shift) shiftDown_ = true;
@@ -118,7 +120,7 @@ intptr_t CGameMenuWnd::OnCreate(uint32_t, uint32_t) {
   backBuffer_.Create(kWidth, kHeight);
   backBuffer_.SelectIntoMemoryDC();
   backgrounds_.SelectIntoMemoryDC();
-  // (the map previews and the arrows of the network screens come with them)
+  LoadNetworkStrips();
   return 0;
 }
 
@@ -139,11 +141,6 @@ void CGameMenuWnd::OnFrame(bool force) {
   if (redraw) Redraw();
 }
 
-void CGameMenuWnd::RefreshSessionList(CMessageRouter* /*router*/) {
-  ++sessionListRefreshes;
-  sessionListReady_ = true;
-}
-
 // --- Pointer -------------------------------------------------------------------------------------
 
 int32_t CGameMenuWnd::HitTest(plat::Point p) const {
@@ -155,7 +152,11 @@ int32_t CGameMenuWnd::HitTest(plat::Point p) const {
     case kRosterScreen: return RosterHitTest(p);
     case kCampaignScreen: return CampaignHitTest(p);
     case kOptionsScreen: return OptionsHitTest(p);
-    case kNetworkGameListScreen: return menu::HitButtons(menu::kGameListButtons, p);
+    case kNetworkGameListScreen:
+    case kShipScreen:
+    case kNationScreen:
+    case kHostScreen:
+    case kLobbyScreen: return NetworkHitTest(p);
     default: return kHotNone;
   }
 }
@@ -196,6 +197,11 @@ void CGameMenuWnd::OnFrontEndClick() {
     case kRosterScreen: outcome = RosterScreenClick(); break;
     case kCampaignScreen: outcome = CampaignScreenClick(); break;
     case kOptionsScreen: outcome = OptionsScreenClick(); break;
+    case kNetworkGameListScreen:
+    case kShipScreen:
+    case kNationScreen:
+    case kHostScreen:
+    case kLobbyScreen: outcome = NetworkScreenClick(); break;
     default: outcome = BackOnlyScreenClick(); break;
   }
   if (outcome != Outcome::kDone) return;
@@ -234,7 +240,7 @@ CGameMenuWnd::Outcome CGameMenuWnd::ExitScreenClick() {
   return Outcome::kDone;
 }
 
-// The network screens: only their way back to the main screen.
+// A screen of no other kind: only its way back to the main screen.
 CGameMenuWnd::Outcome CGameMenuWnd::BackOnlyScreenClick() {
   if (hot_ == kHotBack) {
     EndTyping();
@@ -252,9 +258,10 @@ void CGameMenuWnd::StartTyping(TypingTarget target) {
 
 void CGameMenuWnd::OnChar(uint32_t character, uint32_t /*repeat*/, uint32_t flags) {
   if (!typing_) return;
-  std::string* name = typingTarget_ == TypingTarget::kNewCaptain   ? &newCaptain_
-                      : typingTarget_ == TypingTarget::kPlayerName ? &playerName_
-                                                                   : nullptr;
+  std::string* name = typingTarget_ == TypingTarget::kNewCaptain    ? &newCaptain_
+                      : typingTarget_ == TypingTarget::kPlayerName  ? &playerName_
+                      : typingTarget_ == TypingTarget::kHostAddress ? &hostAddress_
+                                                                    : nullptr;
   if (name == nullptr) {
     EndTyping();
     return;
@@ -263,6 +270,7 @@ void CGameMenuWnd::OnChar(uint32_t character, uint32_t /*repeat*/, uint32_t flag
     if (!name->empty()) name->pop_back();
   } else if (character == kEnter) {
     if (typingTarget_ == TypingTarget::kNewCaptain) AddCaptain();
+    else if (typingTarget_ == TypingTarget::kHostAddress) EndTyping();
     else CommitPlayerName();
   } else {
     int32_t c = static_cast<int32_t>(character);
@@ -315,7 +323,7 @@ void CGameMenuWnd::Compose() {
     case kCampaignScreen: DrawRosterScreens(dc); break;
     case kOptionsScreen: DrawOptionsScreen(dc); break;
     default:
-      if (sessionListReady_) DrawBackOnlyScreens(dc);
+      if (sessionListReady_) DrawMultiplayerScreens(dc);
       break;
   }
   dc.setTextColor(oldColour);
@@ -341,14 +349,6 @@ void CGameMenuWnd::DrawMainScreens(plat::DeviceContext& dc) {
   if (screen == kMainScreen)
     buttons = multiplayerStart_ ? std::span<const menu::Button>(menu::kMainButtonsWithMultiplayer)
                                 : std::span<const menu::Button>(menu::kMainButtons);
-  plat::Point at;
-  if (std::string_view lit = menu::LitPictureOf(buttons, hot_, at); !lit.empty()) DrawPicture(dc, lit, at);
-}
-
-void CGameMenuWnd::DrawBackOnlyScreens(plat::DeviceContext& dc) {
-  const std::span<const menu::Button> buttons = screen == kNetworkGameListScreen
-                                                    ? std::span<const menu::Button>(menu::kGameListButtons)
-                                                    : std::span<const menu::Button>();
   plat::Point at;
   if (std::string_view lit = menu::LitPictureOf(buttons, hot_, at); !lit.empty()) DrawPicture(dc, lit, at);
 }

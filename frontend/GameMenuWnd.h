@@ -6,10 +6,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "windows/SelfDeletingWnd.h"
 #include "graphics/Dib.h"
 #include "graphics/ImagelistDib.h"
+#include "net/NetHandler.h"
 #include "platform/DeviceContext.h"
 #include "platform/Font.h"
 
@@ -51,10 +53,11 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   void OnFrame(bool force);
   bool MultiplayerStart() const { return multiplayerStart_; }
 
-  // Lists the open network games through the router; the list comes with the network's
-  // sessions, and until then the refreshes are only counted and the list is an empty one.
+  // Lists the open network games through the router when it is the network handler (made when
+  // none is given), the first eight of them; the refreshes are counted.
   void RefreshSessionList(CMessageRouter* router);
   uint32_t sessionListRefreshes = 0;
+  static constexpr size_t kSessionRows = 8;
 
   // The screen shown (set by the game to the network game list when a host goes away) and the
   // network game chosen in that list.
@@ -70,6 +73,14 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   const std::string& NewCaptainName() const { return newCaptain_; }
   const std::string& CaptainName() const { return captainName_; }
   const std::string& PlayerName() const { return playerName_; }
+  const std::string& HostAddress() const { return hostAddress_; }
+  // The network screens' choices: this peer hosts, the ship class, the nation.
+  bool Hosting() const { return host_; }
+  int32_t ShipChoice() const { return shipChoice_; }
+  int32_t NationCode() const { return nationCode_; }
+  bool AllLaunched() const { return allLaunched_; }
+  // The games the list shows, at most eight.
+  const std::vector<CNetHandler::CSession>& ListedSessions() const { return listed_; }
   // Missions of the Anglish, Darn, North Pirate and South Pirate campaigns the picked captain
   // may play; -1 for a closed campaign.
   const std::array<int32_t, 4>& CampaignProgress() const { return progress_; }
@@ -90,7 +101,7 @@ class CGameMenuWnd : public CSelfDeletingWnd {
     kStored,     // only the selection changed: nothing is redrawn
     kClosed,     // the front end is gone
   };
-  enum class TypingTarget { kNone, kNewCaptain, kPlayerName };
+  enum class TypingTarget { kNone, kNewCaptain, kPlayerName, kHostAddress };
 
   intptr_t OnCreate(uint32_t w, uint32_t l);
   intptr_t OnPaint(uint32_t w, uint32_t l);
@@ -112,6 +123,30 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   Outcome OptionsScreenClick();
   void DrawOptionsScreen(plat::DeviceContext& dc);
 
+  // --- The network screens (GameMenuNetwork.cpp) ------------------------------------------
+  void LoadNetworkPictures();
+  void LoadNetworkStrips();
+  int32_t NetworkHitTest(plat::Point p) const;
+  Outcome NetworkScreenClick();
+  Outcome GameListClick();
+  Outcome ShipClick();
+  Outcome NationClick();
+  Outcome HostSettingsClick();
+  Outcome LobbyClick();
+  void BeginCreateGame();
+  void JoinGame();
+  void Launch();
+  // The network handler the game routes through, or null.
+  CNetHandler* Network() const;
+  void PostPlayerInfo(uint32_t slotByte);
+  // The address box types the platform's characters (dots and colons among them).
+  bool TypeHostAddress(const plat::Message& message);
+  void DrawMultiplayerScreens(plat::DeviceContext& dc);
+  void DrawGameList(plat::DeviceContext& dc);
+  void DrawSettingsAndLobby(plat::DeviceContext& dc);
+  void DrawPlayerRows(plat::DeviceContext& dc);
+  void DrawMapPanel(plat::DeviceContext& dc);
+
   int32_t RosterHitTest(plat::Point p) const;
   int32_t CampaignHitTest(plat::Point p) const;
   void AddCaptain();
@@ -131,7 +166,6 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   void DrawRosterScreens(plat::DeviceContext& dc);
   void DrawRosterScreen(plat::DeviceContext& dc);
   void DrawCampaignScreen(plat::DeviceContext& dc);
-  void DrawBackOnlyScreens(plat::DeviceContext& dc);
   void DrawFramedText(plat::DeviceContext& dc, std::string_view text, const plat::Rect& rect, uint32_t format,
                       const plat::Brush& brush);
   // A lit or button picture of the front end, drawn opaque at its own size.
@@ -176,4 +210,16 @@ class CGameMenuWnd : public CSelfDeletingWnd {
   // The captain whose deletion was asked about by the last click, or -1.
   int32_t deleteAsked_ = -1;
   std::array<int32_t, 4> progress_{-1, -1, -1, -1};
+
+  // The network screens: the games listed, this peer's choices, the host's address typed, and
+  // whether every joined captain has launched (each lobby paint finds out anew).
+  std::vector<CNetHandler::CSession> listed_;
+  bool host_ = false;
+  int32_t shipChoice_ = 0;
+  int32_t nationCode_ = 0;
+  bool allLaunched_ = false;
+  std::string emptyName_;
+  std::string hostAddress_;
+  CImagelistDib mapPreviews_;
+  CImagelistDib arrows_;
 };

@@ -17,7 +17,7 @@ bool Posted(uint8_t id) {
   if (id >= 0x03 && id <= 0x0F) return true;
   if (id >= 0x13 && id <= 0x1A) return true;
   if (id == 0x1C || (id >= 0x20 && id <= 0x22)) return true;
-  return id >= kFirstLaunchMessage - 0x8000 && id <= kLastLaunchMessage - 0x8000;
+  return id >= netrecord::kFirstOwnCommandId && id <= netrecord::kLastOwnCommandId;
 }
 }  // namespace
 
@@ -50,7 +50,7 @@ void CNetPacket::Clear() {
 bool CNetPacket::IsGuaranteed() const {
   if (bytes_.empty()) return false;
   const uint8_t id = bytes_[0];
-  return id > netrecord::kFirstUnsequencedId && id != NET_TICK_PROCESSED - 0x8000 &&
+  return !netrecord::IsSequenced(id) && id != netrecord::kFirstUnsequencedId && id != NET_TICK_PROCESSED - 0x8000 &&
          id != NET_RESEND_MESSAGE_REQUEST - 0x8000;
 }
 
@@ -79,7 +79,7 @@ void CNetPacket::CopyRecordBySeq(CNetPacket& destination, uint16_t number) const
     const size_t at = n * netrecord::kBytes;
     // Mended: only sequenced records are matched; an unsequenced one whose word happened to
     // carry the number was sent in the missing record's place, and the missing one never came.
-    if (bytes_[at] >= netrecord::kFirstUnsequencedId || SequenceAt(at) != number) continue;
+    if (!netrecord::IsSequenced(bytes_[at]) || SequenceAt(at) != number) continue;
     destination.bytes_.insert(destination.bytes_.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at),
                               bytes_.begin() + static_cast<std::ptrdiff_t>(at + netrecord::kBytes));
     return;
@@ -88,7 +88,7 @@ void CNetPacket::CopyRecordBySeq(CNetPacket& destination, uint16_t number) const
 
 bool CNetPacket::StampAndAppendTo(CNetPacket& destination, size_t& sentOffset) {
   for (size_t at = sentOffset; at + netrecord::kBytes <= bytes_.size(); at += netrecord::kBytes) {
-    if (bytes_[at] < netrecord::kFirstUnsequencedId) {
+    if (netrecord::IsSequenced(bytes_[at])) {
       if (++sequence == 0) sequence = 1;
       bytes_[at + 1] = static_cast<uint8_t>(sequence);
       bytes_[at + 2] = static_cast<uint8_t>(sequence >> 8);
@@ -117,7 +117,7 @@ uint16_t CNetPacket::Dispatch(const PostFunction& post) {
   while (at + netrecord::kBytes <= bytes_.size()) {
     const uint8_t id = bytes_[at];
     const uint16_t number = SequenceAt(at);
-    if (number != 0 && id < netrecord::kFirstUnsequencedId) {
+    if (number != 0 && netrecord::IsSequenced(id)) {
       if (sequence == 0) sequence = 1;
       if (number != sequence) {
         // Mended: a number already posted (the half circle behind the expected one) is a copy,

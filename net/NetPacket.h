@@ -14,8 +14,13 @@ namespace netrecord {
 // A record: the type less 0x8000, word 1, word 2, each word little-endian.
 constexpr size_t kBytes = 9;
 // Records below this id carry a sequence number in word 1's low half: the ship commands and
-// the tick.
+// the tick; so do the game's own commands (0x30..0x5F).
 constexpr uint8_t kFirstUnsequencedId = 0x10;
+constexpr uint8_t kFirstOwnCommandId = 0x30;
+constexpr uint8_t kLastOwnCommandId = 0x5F;
+constexpr bool IsSequenced(uint8_t id) {
+  return id < kFirstUnsequencedId || (id >= kFirstOwnCommandId && id <= kLastOwnCommandId);
+}
 constexpr uint8_t kTickId = NET_TICK - 0x8000;
 // The most records one packet may hold as it arrives: far more than a pump sends, few enough
 // that a hostile length asks for little memory.
@@ -27,12 +32,13 @@ struct Record {
   uint32_t second = 0;
   uint32_t type() const { return 0x8000u + id; }
   uint16_t sequence() const { return static_cast<uint16_t>(first); }
-  bool sequenced() const { return id < kFirstUnsequencedId; }
+  bool sequenced() const { return IsSequenced(id); }
 };
 
-// The types that travel as records: the game's messages and the launch's orders.
+// The types that travel as records: the game's messages and its own commands.
 constexpr bool Travels(uint32_t type) {
-  return (type >= 0x8001 && type <= 0x8025) || (type >= kFirstLaunchMessage && type <= kLastLaunchMessage);
+  return (type >= 0x8001 && type <= 0x8025) ||
+         (type >= 0x8000u + kFirstOwnCommandId && type <= 0x8000u + kLastOwnCommandId);
 }
 }  // namespace netrecord
 
@@ -54,7 +60,7 @@ class CNetPacket {
   // The bytes only: the counters stay this packet's.
   void CopyFrom(const CNetPacket& other) { bytes_ = other.bytes_; }
 
-  // Sent guaranteed exactly when the first record is neither a ship command, a tick, a tick
+  // Sent guaranteed exactly when the first record is neither a command, a tick, a tick
   // report nor a resend request: those are replaced or asked for again when lost. False for an
   // empty packet.
   bool IsGuaranteed() const;

@@ -9,9 +9,9 @@ CNetRouterFactory::~CNetRouterFactory() {
   for (CNetHandler* handler : live_) handler->maker_ = nullptr;
 }
 
-std::unique_ptr<CMessageRouter> CNetRouterFactory::CreateRouter(bool network, plat::Window* frame) {
+std::unique_ptr<CMessageRouter> CNetRouterFactory::CreateRouter(bool network, plat::Window* frame, CGame& game) {
   if (!network) return std::make_unique<CMessageRouter>(frame);
-  auto handler = std::make_unique<CNetHandler>(frame);
+  auto handler = std::make_unique<CNetHandler>(frame, game, transport_);
   handler->maker_ = this;
   live_.push_back(handler.get());
   return handler;

@@ -3,13 +3,10 @@
 
 #include <cstdio>
 
-namespace {
-constexpr uint8_t kFirstShipCommand = REQ_NEW_FURLING - 0x8000;
-constexpr uint8_t kLastShipCommand = ABANDON_SHIP - 0x8000;
-constexpr int32_t kReady = 2;
+#include "net/NetCommands.h"
 
-bool IsShipCommand(uint8_t id) { return id >= kFirstShipCommand && id <= kLastShipCommand; }
-bool IsLaunchOrder(uint32_t type) { return type >= kFirstLaunchMessage && type <= kLastLaunchMessage; }
+namespace {
+constexpr int32_t kReady = 2;
 }  // namespace
 
 bool CNetTrafficController::Create() {
@@ -81,7 +78,11 @@ void CNetTrafficController::Introduce(size_t i) {
     Slot& other = slots_[j];
     if (j == i || !other.active || other.playerId == s.playerId) continue;
     other.queue.AppendRecord(NET_CONN_OPENED, s.playerId, static_cast<uint32_t>(i) << 8 | 0xFF);
-    s.queue.AppendRecord(NET_CONN_OPENED, other.playerId, static_cast<uint32_t>(j) << 8 | game_.SlotInfo(static_cast<uint32_t>(j)));
+    // Mended: a newcomer learnt the others' choices from the host's game alone, which a choice
+    // relayed moments before had not reached yet; that player then stayed unchosen on the
+    // newcomer's peer for good. The choice relayed last comes first.
+    const uint8_t info = other.info != 0xFF ? other.info : game_.SlotInfo(static_cast<uint32_t>(j));
+    s.queue.AppendRecord(NET_CONN_OPENED, other.playerId, static_cast<uint32_t>(j) << 8 | info);
   }
   const uint32_t host = game_.SlotInUse(game_.HostPlayerIndex()) ? game_.HostPlayerIndex() : 255;
   const uint32_t setup = ((((game_.NumberOfPlayers() & 0xFF) << 2 | (game_.TimeLimit() & 0xFF)) << 2 |
@@ -165,24 +166,26 @@ bool CNetTrafficController::Validate(size_t i, CNetPacket& received) {
 bool CNetTrafficController::Allowed(size_t i, netrecord::Record& record) {
   const uint32_t slot = static_cast<uint32_t>(i);
   const uint32_t type = record.type();
-  if (IsShipCommand(record.id) || IsLaunchOrder(type)) {
+  if (const netcommand::Command* command = netcommand::Find(type)) {
     if (!started_) {
       Drop(NetDrop::State);
       return false;
     }
-    if (IsShipCommand(record.id)) {
-      const uint16_t mobile = MobileIdOf(record.first);
-      bool own = mobile == game_.SlotMobile(slot) && mobile != kNoMobile;
-      // The host's own peer also sends the computer's captains' orders: any ship no player sails.
-      if (!own && slots_[i].playerId == hostPlayer_) {
-        own = true;
-        for (uint32_t j = 0; j < kSlots; ++j)
-          if (j != slot && game_.SlotInUse(j) && game_.SlotMobile(j) == mobile) own = false;
-      }
-      if (!own) {
-        Drop(NetDrop::NotOwnShip);
-        return false;
-      }
+    const uint16_t mobile = MobileIdOf(record.first);
+    bool own = mobile == game_.SlotMobile(slot) && mobile != kNoMobile;
+    // The host's own peer also sends the computer's captains' orders: any ship no player sails.
+    if (!own && slots_[i].playerId == hostPlayer_ && mobile != kNoMobile) {
+      own = true;
+      for (uint32_t j = 0; j < kSlots; ++j)
+        if (j != slot && game_.SlotInUse(j) && game_.SlotMobile(j) == mobile) own = false;
+    }
+    if (!own) {
+      Drop(NetDrop::NotOwnShip);
+      return false;
+    }
+    if (command->wordInRange != nullptr && !command->wordInRange(record.second)) {
+      Drop(NetDrop::Words);
+      return false;
     }
     // Records carry no number of the client's choosing: the host stamps them.
     record.first &= 0xFFFF0000u;
@@ -197,6 +200,7 @@ bool CNetTrafficController::Allowed(size_t i, netrecord::Record& record) {
       words::PlayerInfo f = words::DecodePlayerInfo(record.second);
       f.slot = static_cast<uint8_t>(slot);  // the sender the host knows
       record.second = words::EncodePlayerInfo(f);
+      slots_[i].info = f.InfoByte();
       return true;
     }
     case NET_CONNECT_STATUS_UPDATE: {

@@ -55,6 +55,8 @@ class CNetTrafficController final : public CNetConnection {
     uint16_t resend = 0;
     CNetPacket queue;
     size_t recordsThisTick = 0;
+    // The ship and nation of the last choice relayed from this slot; 0xFF before any.
+    uint8_t info = 0xFF;
   };
 
   // hostPlayer: the host's own client player, which may also command the computer's ships.

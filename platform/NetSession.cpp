@@ -16,8 +16,50 @@ const char* NetLeaveReasonText(NetLeaveReason reason) {
   return "The connection was lost.";
 }
 
+void NetSession::setListing(const std::string& name, uint8_t maximum) {
+  std::lock_guard lock(mutex_);
+  listing_.name = name;
+  listing_.maximum = maximum;
+}
+
+NetGameListing NetSession::listing() const {
+  std::lock_guard lock(mutex_);
+  return listing_;
+}
+
+NetLeaveReason NetSession::leaveReason() const {
+  std::lock_guard lock(mutex_);
+  return leaveReason_;
+}
+
+uint64_t NetSession::droppedMessages() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+void NetSession::setLeaveReason(NetLeaveReason reason) {
+  std::lock_guard lock(mutex_);
+  if (leaveReason_ == NetLeaveReason::None) leaveReason_ = reason;
+}
+
+bool NetSession::isLocal(NetPlayerId player) const {
+  std::lock_guard lock(mutex_);
+  return local_.count(player) != 0;
+}
+
+void NetSession::addLocal(NetPlayerId player) {
+  std::lock_guard lock(mutex_);
+  local_.insert(player);
+}
+
+size_t NetSession::localCount() const {
+  std::lock_guard lock(mutex_);
+  return local_.size();
+}
+
 NetReceive NetSession::receive(NetPlayerId from, NetPlayerId to, std::vector<uint8_t>& bytes) {
-  if (!isLocal(to)) return NetReceive::Failed;
+  std::lock_guard lock(mutex_);
+  if (local_.count(to) == 0) return NetReceive::Failed;
   auto it = inbox_.find({from, to});
   if (it == inbox_.end() || it->second.empty()) return NetReceive::NoMessages;
   bytes = std::move(it->second.front());
@@ -26,6 +68,7 @@ NetReceive NetSession::receive(NetPlayerId from, NetPlayerId to, std::vector<uin
 }
 
 bool NetSession::receiveSystem(NetSystemMessage& message) {
+  std::lock_guard lock(mutex_);
   if (system_.empty()) return false;
   message = std::move(system_.front());
   system_.pop_front();
@@ -33,6 +76,7 @@ bool NetSession::receiveSystem(NetSystemMessage& message) {
 }
 
 void NetSession::removeLocal(NetPlayerId player) {
+  std::lock_guard lock(mutex_);
   local_.erase(player);
   for (auto it = inbox_.begin(); it != inbox_.end();) {
     if (it->first.second == player) {
@@ -43,8 +87,20 @@ void NetSession::removeLocal(NetPlayerId player) {
   }
 }
 
+uint64_t NetSession::bytesReceivedFrom(NetPlayerId from) const {
+  std::lock_guard lock(mutex_);
+  const auto found = receivedFrom_.find(from);
+  return found != receivedFrom_.end() ? found->second : 0;
+}
+
+uint64_t NetSession::bytesReceived() const {
+  std::lock_guard lock(mutex_);
+  return bytesReceived_;
+}
+
 void NetSession::deliver(NetPlayerId from, NetPlayerId to, std::span<const uint8_t> bytes) {
-  if (!isLocal(to)) return;
+  std::lock_guard lock(mutex_);
+  if (local_.count(to) == 0) return;
   std::deque<std::vector<uint8_t>>& queue = inbox_[{from, to}];
   if (!sizeAllowed(bytes) || queue.size() >= kMaxWaitingNetMessages) {
     ++dropped_;
@@ -56,6 +112,7 @@ void NetSession::deliver(NetPlayerId from, NetPlayerId to, std::span<const uint8
 }
 
 void NetSession::postSystem(NetSystemMessage message) {
+  std::lock_guard lock(mutex_);
   if (system_.size() >= kMaxWaitingNetMessages) {
     ++dropped_;
     return;

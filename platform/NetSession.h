@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <span>
 #include <string>
@@ -31,6 +32,20 @@ constexpr size_t kMaxWaitingNetMessages = 4096;
 // The most client players one session holds: six captains and one more, whom the host refuses
 // with a message of its own.
 constexpr size_t kMaxNetClientPlayers = 7;
+
+// The ports of a game over UDP: the host's session, and the one every host listens on for the
+// local network's query of open games.
+constexpr uint16_t kGamePort = 27841;
+constexpr uint16_t kQueryPort = 27840;
+
+// One open game as a query finds it.
+struct NetGameListing {
+  std::string address;  // what joining it takes
+  std::string name;
+  // Players in the session and the most it takes, the host's server player counted in both.
+  uint8_t current = 0;
+  uint8_t maximum = 0;
+};
 
 // Why a client's player left the session, as its own peer learns it.
 enum class NetLeaveReason : uint32_t {
@@ -67,6 +82,13 @@ class NetSession {
 
   bool isHost() const { return host_; }
 
+  // How the host's game is listed to a query: its name and the most players it takes.
+  void setListing(const std::string& name, uint8_t maximum);
+  // The players in the session now, the server player among them (the host's count).
+  virtual uint32_t playerCount() const = 0;
+  // The client players this peer knows by name (a joined peer over UDP knows only its own).
+  virtual std::vector<std::pair<NetPlayerId, std::string>> playerNames() const { return {}; }
+
   // A player of this peer: the server player (only on the host, id kServerPlayer) or a client
   // player, whose id the host gives. 0 when it cannot be created (no session, the host did not
   // answer, a second server player).
@@ -85,35 +107,36 @@ class NetSession {
   // The oldest message of the session to the server player (the host's only).
   bool receiveSystem(NetSystemMessage& message);
   // Why this peer's client player was sent away; None while it is in the session.
-  NetLeaveReason leaveReason() const { return leaveReason_; }
+  NetLeaveReason leaveReason() const;
   // Messages dropped because their queue was full or they were too long.
-  uint64_t droppedMessages() const { return dropped_; }
+  uint64_t droppedMessages() const;
   // The bytes of the messages that reached this peer's players, from one player and in all,
   // for measuring a game's traffic.
-  uint64_t bytesReceivedFrom(NetPlayerId from) const {
-    const auto found = receivedFrom_.find(from);
-    return found != receivedFrom_.end() ? found->second : 0;
-  }
-  uint64_t bytesReceived() const { return bytesReceived_; }
+  uint64_t bytesReceivedFrom(NetPlayerId from) const;
+  uint64_t bytesReceived() const;
 
  protected:
   explicit NetSession(bool host) : host_(host) {}
 
-  bool isLocal(NetPlayerId player) const { return local_.count(player) != 0; }
-  void addLocal(NetPlayerId player) { local_.insert(player); }
+  bool isLocal(NetPlayerId player) const;
+  void addLocal(NetPlayerId player);
   void removeLocal(NetPlayerId player);
+  size_t localCount() const;
+  NetGameListing listing() const;
   // A message arrived for a player of this peer.
   void deliver(NetPlayerId from, NetPlayerId to, std::span<const uint8_t> bytes);
   void postSystem(NetSystemMessage message);
-  void setLeaveReason(NetLeaveReason reason) {
-    if (leaveReason_ == NetLeaveReason::None) leaveReason_ = reason;
-  }
+  void setLeaveReason(NetLeaveReason reason);
   static bool sizeAllowed(std::span<const uint8_t> bytes) {
     return !bytes.empty() && bytes.size() <= kMaxNetMessageBytes;
   }
 
  private:
   bool host_;
+  // The queues are filled by whoever carries a message here (another peer's thread, in
+  // process) and read by this peer's own.
+  mutable std::mutex mutex_;
+  NetGameListing listing_;
   std::set<NetPlayerId> local_;
   std::map<std::pair<NetPlayerId, NetPlayerId>, std::deque<std::vector<uint8_t>>> inbox_;
   std::deque<NetSystemMessage> system_;
@@ -127,5 +150,23 @@ class NetSession {
 // name or address. Null when the socket cannot be opened or, joining, no host answers in time.
 std::unique_ptr<NetSession> hostUdpSession(uint16_t port);
 std::unique_ptr<NetSession> joinUdpSession(const std::string& host, uint16_t port, uint32_t timeoutMs);
+
+// The sessions of one network: UDP on the local network, or in process for tests.
+class NetTransport {
+ public:
+  virtual ~NetTransport() = default;
+  // The open games that answer the local network's query and those at the typed addresses,
+  // each once.
+  virtual std::vector<NetGameListing> findGames(const std::vector<std::string>& addresses) = 0;
+  // A game this peer hosts, listed by its name and most players; null when it cannot be opened.
+  virtual std::unique_ptr<NetSession> hostGame(const std::string& name, uint8_t maximum) = 0;
+  // Joins a listed game by its address; null when its host does not answer.
+  virtual std::unique_ptr<NetSession> joinGame(const std::string& address) = 0;
+};
+
+// Games over UDP: hosted on the first free port from gamePort on, found by a broadcast on
+// queryPort (and a query to each typed address), waiting queryMs for the answers.
+std::unique_ptr<NetTransport> makeUdpTransport(uint16_t gamePort = kGamePort, uint16_t queryPort = kQueryPort,
+                                               uint32_t queryMs = 400);
 
 }  // namespace plat

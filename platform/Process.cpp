@@ -3,6 +3,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,18 @@
 extern char** environ;
 
 namespace plat {
+
+std::string computerName(size_t maxLength) {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return std::string(name).substr(0, maxLength);
+}
+
+std::string userName(size_t maxLength) {
+  std::string name;
+  if (const passwd* entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_name != nullptr) name = entry->pw_name;
+  return name.substr(0, maxLength);
+}
 
 std::string currentExecutablePath() {
   char buffer[PATH_MAX];

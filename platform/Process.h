@@ -11,6 +11,10 @@ namespace plat {
 // The full path of the running executable (not found by searching process names).
 std::string currentExecutablePath();
 uint64_t physicalMemoryTotal();
+// The machine's and the user's names, at most maxLength characters; empty when they cannot be
+// read.
+std::string computerName(size_t maxLength);
+std::string userName(size_t maxLength);
 uint64_t physicalMemoryAvailable();
 
 // A command line's words: split at spaces and tabs, a double-quoted stretch kept whole (its

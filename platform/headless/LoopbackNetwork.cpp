@@ -9,31 +9,50 @@ class LoopbackSession final : public NetSession {
  public:
   LoopbackSession(LoopbackNetwork& network, bool host) : NetSession(host), network_(&network) {}
   ~LoopbackSession() override {
+    std::lock_guard lock(mutex());
     if (network_ != nullptr) network_->forgetSession(*this);
   }
 
+  uint32_t playerCount() const override {
+    std::lock_guard lock(mutex());
+    return network_ != nullptr && isHost() ? static_cast<uint32_t>(network_->players_.size()) : 0;
+  }
+
   NetPlayerId createPlayer(const std::string& name, bool server) override {
+    std::lock_guard lock(mutex());
     if (network_ == nullptr || linkDown_ || (server && (!isHost() || isLocal(kServerPlayer)))) return 0;
     // A joined peer holds one client player, as over UDP.
     if (!isHost() && clientPlayer_ != 0) return 0;
     NetPlayerId id = network_->newPlayer(*this, server);
     if (id == 0) return 0;
+    if (!server) network_->names_[id] = name;
     addLocal(id);
     if (!isHost()) clientPlayer_ = id;
     if (!server && network_->host_ != nullptr) network_->host_->post({NetSystemMessage::Kind::PlayerJoined, id, name});
     return id;
   }
   void destroyPlayer(NetPlayerId player) override {
+    std::lock_guard lock(mutex());
     if (!isLocal(player)) return;
     removeLocal(player);
     if (player == clientPlayer_) clientPlayer_ = 0;
     if (network_ != nullptr) network_->forgetPlayer(player, true);
   }
   bool send(NetPlayerId from, NetPlayerId to, bool guaranteed, std::span<const uint8_t> bytes) override {
+    std::lock_guard lock(mutex());
     if (network_ == nullptr || linkDown_ || !isLocal(from) || !sizeAllowed(bytes)) return false;
     return network_->carry(from, to, guaranteed, bytes);
   }
+  std::vector<std::pair<NetPlayerId, std::string>> playerNames() const override {
+    std::lock_guard lock(mutex());
+    std::vector<std::pair<NetPlayerId, std::string>> names;
+    if (network_ == nullptr) return names;
+    for (const auto& [id, owner] : network_->players_)
+      if (auto it = network_->names_.find(id); it != network_->names_.end()) names.emplace_back(id, it->second);
+    return names;
+  }
   void disconnect(NetPlayerId player, NetLeaveReason reason) override {
+    std::lock_guard lock(mutex());
     if (network_ == nullptr || !isHost()) return;
     auto it = network_->players_.find(player);
     if (it == network_->players_.end() || it->second == this) return;
@@ -43,6 +62,8 @@ class LoopbackSession final : public NetSession {
 
  private:
   friend class LoopbackNetwork;
+  // The network's lock; a session cut from its network has nothing left to guard.
+  std::recursive_mutex& mutex() const { return network_ != nullptr ? network_->mutex_ : orphan_; }
   void lose(NetLeaveReason reason) {
     linkDown_ = true;
     setLeaveReason(reason);
@@ -52,11 +73,13 @@ class LoopbackSession final : public NetSession {
   void take(NetPlayerId from, NetPlayerId to, std::span<const uint8_t> bytes) { deliver(from, to, bytes); }
 
   LoopbackNetwork* network_;
+  mutable std::recursive_mutex orphan_;
   bool linkDown_ = false;
   NetPlayerId clientPlayer_ = 0;
 };
 
 LoopbackNetwork::~LoopbackNetwork() {
+  std::lock_guard lock(mutex_);
   for (LoopbackSession* session : sessions_) {
     session->lose(session->isHost() ? NetLeaveReason::None : NetLeaveReason::HostGone);
     session->network_ = nullptr;
@@ -64,6 +87,7 @@ LoopbackNetwork::~LoopbackNetwork() {
 }
 
 std::unique_ptr<NetSession> LoopbackNetwork::host() {
+  std::lock_guard lock(mutex_);
   if (host_ != nullptr) return nullptr;
   auto session = std::make_unique<LoopbackSession>(*this, true);
   host_ = session.get();
@@ -72,6 +96,7 @@ std::unique_ptr<NetSession> LoopbackNetwork::host() {
 }
 
 std::unique_ptr<NetSession> LoopbackNetwork::join() {
+  std::lock_guard lock(mutex_);
   if (host_ == nullptr) return nullptr;
   auto session = std::make_unique<LoopbackSession>(*this, false);
   sessions_.push_back(session.get());
@@ -110,6 +135,7 @@ void LoopbackNetwork::sever(LoopbackSession& peer, NetLeaveReason reason) {
 }
 
 void LoopbackNetwork::cut(NetPlayerId player) {
+  std::lock_guard lock(mutex_);
   auto it = players_.find(player);
   if (it != players_.end()) sever(*it->second, NetLeaveReason::Left);
 }
@@ -180,6 +206,7 @@ void LoopbackNetwork::hand(NetPlayerId from, NetPlayerId to, std::span<const uin
 }
 
 void LoopbackNetwork::advance() {
+  std::lock_guard lock(mutex_);
   ++now_;
   std::vector<InFlight> due;
   for (auto it = inFlight_.begin(); it != inFlight_.end();) {
@@ -192,5 +219,28 @@ void LoopbackNetwork::advance() {
   }
   for (const InFlight& m : due) hand(m.from, m.to, m.bytes);
 }
+
+bool LoopbackNetwork::hostedGame(NetGameListing& game) const {
+  std::lock_guard lock(mutex_);
+  if (host_ == nullptr) return false;
+  game = host_->listing();
+  game.address = kAddress;
+  game.current = static_cast<uint8_t>(std::min<size_t>(players_.size(), 255));
+  return true;
+}
+
+std::vector<NetGameListing> LoopbackTransport::findGames(const std::vector<std::string>& /*addresses*/) {
+  NetGameListing game;
+  if (!network_.hostedGame(game)) return {};
+  return {game};
+}
+
+std::unique_ptr<NetSession> LoopbackTransport::hostGame(const std::string& name, uint8_t maximum) {
+  std::unique_ptr<NetSession> session = network_.host();
+  if (session != nullptr) session->setListing(name, maximum);
+  return session;
+}
+
+std::unique_ptr<NetSession> LoopbackTransport::joinGame(const std::string& /*address*/) { return network_.join(); }
 
 }  // namespace plat

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/NetSession.h"
@@ -26,7 +28,8 @@ struct NetFaults {
 class LoopbackSession;
 
 // One host and any number of joined peers. The sessions it makes belong to the caller and must
-// not outlive it. Its clock moves only by advance().
+// not outlive it. Its clock moves only by advance(). Peers may run on threads of their own: every
+// step through the network holds its lock.
 class LoopbackNetwork {
  public:
   explicit LoopbackNetwork(NetFaults faults = {}) : faults_(faults), random_(faults.seed | 1) {}
@@ -43,12 +46,20 @@ class LoopbackNetwork {
   // The link of the peer holding this client player breaks: the host learns that its players
   // left, the peer that the connection was lost.
   void cut(NetPlayerId player);
-  void setFaults(const NetFaults& faults) { faults_ = faults; }
+  void setFaults(const NetFaults& faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+  }
+  // The open game as the network's query finds it; false while no host is open.
+  bool hostedGame(NetGameListing& game) const;
 
   uint64_t unguaranteedSent() const { return unguaranteedSent_; }
   uint64_t faultDropped() const { return faultDropped_; }
   uint64_t faultDuplicated() const { return faultDuplicated_; }
   uint64_t faultReordered() const { return faultReordered_; }
+
+  // The one address its games are joined by.
+  static constexpr const char* kAddress = "in-process";
 
  private:
   friend class LoopbackSession;
@@ -68,18 +79,34 @@ class LoopbackNetwork {
   void hand(NetPlayerId from, NetPlayerId to, std::span<const uint8_t> bytes);
   bool chance(uint32_t perMille);
 
+  mutable std::recursive_mutex mutex_;
   NetFaults faults_;
   uint64_t random_;
   uint64_t now_ = 0;
   LoopbackSession* host_ = nullptr;
   std::vector<LoopbackSession*> sessions_;
   std::map<NetPlayerId, LoopbackSession*> players_;
+  std::map<NetPlayerId, std::string> names_;
   NetPlayerId nextPlayer_ = kFirstClientPlayer;
   std::vector<InFlight> inFlight_;
   uint64_t unguaranteedSent_ = 0;
   uint64_t faultDropped_ = 0;
   uint64_t faultDuplicated_ = 0;
   uint64_t faultReordered_ = 0;
+};
+
+// The in-process network's games as a transport: its host answers the query, and every address
+// joins it.
+class LoopbackTransport final : public NetTransport {
+ public:
+  explicit LoopbackTransport(LoopbackNetwork& network) : network_(network) {}
+  std::vector<NetGameListing> findGames(const std::vector<std::string>& addresses) override;
+  std::unique_ptr<NetSession> hostGame(const std::string& name, uint8_t maximum) override;
+  std::unique_ptr<NetSession> joinGame(const std::string& address) override;
+  LoopbackNetwork& network() { return network_; }
+
+ private:
+  LoopbackNetwork& network_;
 };
 
 }  // namespace plat

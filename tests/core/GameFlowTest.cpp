@@ -115,7 +115,7 @@ TEST_F(Flow, ASinglePlayerStartSeedsTheTableBeforeTheMissionLoadsAndStartsTheTic
 
 TEST_F(Flow, ANetworkGameLoadsTheHostsStartAndRunsOnceTheHostStartsTheTicking) {
   CNetHandler& net = HostLobby();
-  ASSERT_TRUE(net.IsHost());
+  ASSERT_TRUE(net.HostsGame());
   h.Post(START_SINGLE_PLAYER_GAME);
   h.Pump();
   EXPECT_EQ(Net(), &net) << "the handler of the session stays";
@@ -130,13 +130,9 @@ TEST_F(Flow, ANetworkGameLoadsTheHostsStartAndRunsOnceTheHostStartsTheTicking) {
   ASSERT_TRUE(frame().StartMultiplayerMission());
   EXPECT_EQ(frame().networkGameStarted, 1);
   EXPECT_EQ(h.process().ticking.load(), 1);
-  std::vector<NetRecord> broadcast = RecordsOf(net);
-  ASSERT_EQ(broadcast.size(), 4u);
-  broadcast.erase(broadcast.begin(), broadcast.begin() + 2);
-  EXPECT_EQ(broadcast[0].type, RANDOM_SEED);
-  EXPECT_EQ(broadcast[0].second, Now());
-  EXPECT_EQ(broadcast[1].type, INIT_MISSION);
-  EXPECT_EQ(broadcast[1].second, kMap3ForTwo);
+  EXPECT_EQ(RecordsOf(net).size(), 2u) << "the host's start goes out from its server player, not its client";
+  // The host's server player sends the seed of now and the mission of the game's settings.
+  const std::vector<NetRecord> broadcast{{RANDOM_SEED, 0, Now()}, {INIT_MISSION, 0, kMap3ForTwo}};
   Relay(broadcast);
 
   ASSERT_NE(game.Mission(), nullptr) << DebugOutput();
@@ -168,9 +164,9 @@ TEST_F(Flow, TheTicksStartOnlyInANetworkGameItsHostStarted) {
 
   CNetHandler* net = Net();
   ASSERT_NE(net, nullptr);
-  net->Route(CVM_NetConnOpenRequest(MessageWords{0, 0}));  // joined, not hosting
+  ASSERT_TRUE(harness::JoinAsClient(*net));  // joined, not hosting
   EXPECT_TRUE(frame().StartMultiplayerMission());
-  EXPECT_TRUE(net->outgoing().empty()) << "only the host sends the start";
+  EXPECT_TRUE(RecordsOf(*net).empty()) << "only the host sends the start";
   Send(START_GAME_TICKING, 0, 0xFFFFFFFF);
   EXPECT_EQ(game.session.waitingForStart, 0);
 
@@ -189,18 +185,19 @@ TEST_F(Flow, OrdersEveryPeerComputesGoOutFromTheHostsPeerOnly) {
   game.CreateWorld();
   CNetHandler* net = Net();
   ASSERT_NE(net, nullptr);
-  net->Route(CVM_NetConnOpenRequest(MessageWords{0, 0}));  // joined, not hosting
+  ASSERT_TRUE(harness::JoinAsClient(*net));  // joined, not hosting
   EXPECT_FALSE(game.Sim().host->PostComputedOrder(order));
   EXPECT_TRUE(RecordsOf(*net).empty()) << "a joined peer drops it";
   EXPECT_TRUE(game.Sim().host->PostGameMessage(order)) << "the player's own orders still go";
   ASSERT_EQ(RecordsOf(*net).size(), 1u);
-  net->Route(CVM_NetConnOpenRequest(MessageWords{0, 2}));  // hosting
+  ASSERT_TRUE(net->CloseSession());
+  ASSERT_TRUE(net->HostSession("Hosted", 2, {}, "Captain "));  // hosting
   EXPECT_TRUE(game.Sim().host->PostComputedOrder(order));
   const std::vector<NetRecord> sent = RecordsOf(*net);
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[1].type, REQ_NEW_FURLING);
-  EXPECT_EQ(sent[1].first, 7u << 16);
-  EXPECT_EQ(sent[1].second, 5u);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, REQ_NEW_FURLING);
+  EXPECT_EQ(sent[0].first, 7u << 16);
+  EXPECT_EQ(sent[0].second, 5u);
 }
 
 TEST_F(Flow, AMultiplayerStartWithoutANetworkHandlerAbandonsTheGame) {
@@ -390,7 +387,7 @@ TEST_F(Flow, EachNotificationKeepsThePlayerSlotsAndAnswersOne) {
 TEST_F(Flow, WhenTheHostGoesAwayTheFrontEndListsTheGamesAgainAndTheSlotsEmpty) {
   CNetHandler* net = Net();
   ASSERT_NE(net, nullptr);
-  net->Route(CVM_NetConnOpenRequest(MessageWords{0, 0}));
+  ASSERT_TRUE(harness::JoinAsClient(*net));
   game.SetPlayerSlot(0, 100, false, 0x30);
   game.SetPlayerSlot(1, 101, true, 0x31);
   CGameMenuWnd* menu = h.windows().FrontEndWindow();

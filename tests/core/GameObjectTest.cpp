@@ -13,6 +13,7 @@
 #include "graphics/Viewport.h"
 #include "net/NetHandler.h"
 #include "net/NetRouterFactory.h"
+#include "platform/headless/LoopbackNetwork.h"
 #include "platform/System.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "sim/Cargo.h"
@@ -226,9 +227,11 @@ TEST(GameRouters, AGameHandedNoFactoryMakesThePlainRouterForANetworkGame) {
 // A handler outliving its factory lets it be when it goes.
 TEST_F(GameFixture, ANetworkHandlerOutlivingItsFactoryGoesWithoutIt) {
   ASSERT_TRUE(h.Start());
-  auto routers = std::make_unique<CNetRouterFactory>();
-  std::unique_ptr<CMessageRouter> kept = routers->CreateRouter(true, h.frame());
-  std::unique_ptr<CMessageRouter> plain = routers->CreateRouter(false, h.frame());
+  plat::LoopbackNetwork network;
+  plat::LoopbackTransport transport(network);
+  auto routers = std::make_unique<CNetRouterFactory>(transport);
+  std::unique_ptr<CMessageRouter> kept = routers->CreateRouter(true, h.frame(), game);
+  std::unique_ptr<CMessageRouter> plain = routers->CreateRouter(false, h.frame(), game);
   EXPECT_FALSE(plain->IsNetworkHandler());
   EXPECT_EQ(routers->Handler(), kept.get());
   routers.reset();

@@ -27,6 +27,7 @@
 #include "sim/Land.h"
 #include "sim/MobileShip.h"
 #include "sim/Port.h"
+#include "tests/harness/RecordingTransport.h"
 #include "tests/sim/SimTestWorld.h"
 #include "platform/media/MovieDecoder.h"
 #include "tools/sample/SampleBaggage.h"
@@ -71,7 +72,8 @@ GameHarness::GameHarness(Options options) : options_(options) {
   system_ = std::make_unique<plat::System>(*backend_);
   system_->setDebugOutputToStderr(false);
   system_->captureDebugOutput(true);
-  routers_ = std::make_unique<CNetRouterFactory>();
+  if (options_.network == nullptr) ownNetwork_ = std::make_unique<RecordingTransport>();
+  routers_ = std::make_unique<CNetRouterFactory>(options_.network != nullptr ? *options_.network : *ownNetwork_);
   windows_ = std::make_unique<CGameWindows>();
   game_ = std::make_unique<CGame>(options_.ui ? *options_.ui : windows_->Ui(), *routers_);
   app_ = std::make_unique<CVeyraApp>(game_.get());
@@ -82,6 +84,7 @@ GameHarness::~GameHarness() {
   game_.reset();
   windows_.reset();
   routers_.reset();
+  ownNetwork_.reset();
   system_.reset();
   backend_.reset();
   scope_.reset();
@@ -275,7 +278,12 @@ bool BringPlayerOffFirstPortIsland(CGame& game) {
 }
 
 std::vector<NetRecord> RecordsOf(const CNetHandler& net) {
-  const std::vector<uint8_t>& bytes = net.outgoing();
+  std::vector<uint8_t> bytes;
+  if (const auto* recording = dynamic_cast<const RecordingSession*>(net.Session())) bytes = recording->sent;
+  if (const CNetPlayer* player = net.Player()) {
+    const std::vector<uint8_t>& waiting = player->outgoing().Bytes();
+    bytes.insert(bytes.end(), waiting.begin(), waiting.end());
+  }
   std::vector<NetRecord> records;
   auto word = [&](size_t at) {
     return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
@@ -291,7 +299,7 @@ CNetHandler* HostLobby(GameHarness& h, uint32_t map) {
   CNetHandler* net = h.routers().Handler();
   if (net == nullptr) return nullptr;
   CMainFrame& frame = *h.frame();
-  net->Route(CVM_NetConnOpenRequest(MessageWords{0, 2}));
+  if (!net->HostSession("Test game", 2, {}, game.settings.captainName)) return nullptr;
   frame.send(NET_CONN_OPENED, 100, 0x10000 | 0xFF);
   frame.send(NET_CONN_OPENED, 101, (1u << 8) | 0xFF);
   frame.send(NET_PLAYER_INFO, 0, (0u << 8) | 0x30);
@@ -301,20 +309,31 @@ CNetHandler* HostLobby(GameHarness& h, uint32_t map) {
   return net;
 }
 
+bool JoinAsClient(CNetHandler& net) {
+  return net.EnumSessions() > 0 && net.JoinSession(0, {}, "Captain ");
+}
+
 void Relay(GameHarness& h, const std::vector<NetRecord>& records) {
   uint32_t sequence = 1;
   for (const NetRecord& r : records) h.Post(r.type, (r.first & 0xFFFF0000u) | sequence++, r.second);
   h.Pump();
 }
 
-std::vector<NetRecord> StartHostedGame(GameHarness& h, CNetHandler& net) {
+std::vector<NetRecord> StartHostedGame(GameHarness& h, CNetHandler& /*net*/) {
   h.game().DestroyFrontEnd();
   h.Post(START_SINGLE_PLAYER_GAME);
   h.Pump();
-  const size_t before = RecordsOf(net).size();
   if (!h.frame()->StartMultiplayerMission()) return {};
-  std::vector<NetRecord> broadcast = RecordsOf(net);
-  broadcast.erase(broadcast.begin(), broadcast.begin() + static_cast<std::ptrdiff_t>(before));
+  const CGame& game = h.game();
+  words::InitMission start;
+  start.mission = static_cast<uint8_t>(game.session.mapNumber);
+  start.nation = game.session.playerCount;
+  start.network = true;
+  start.missionStart = game.session.missionStart != 0;
+  std::vector<NetRecord> broadcast{
+      {RANDOM_SEED, 0, static_cast<uint32_t>(h.system().timers().wallClockSeconds())},
+      {INIT_MISSION, 0, words::EncodeInitMission(start)},
+  };
   Relay(h, broadcast);
   return broadcast;
 }

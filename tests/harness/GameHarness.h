@@ -23,6 +23,7 @@ class CMainFrame;
 class CMobileShip;
 class CVeyraApp;
 namespace plat {
+class NetTransport;
 class System;
 class Surface;
 }
@@ -49,6 +50,9 @@ class GameHarness {
     // The game's windows in place of the real ones (test doubles that outlive the harness);
     // windows() then stays unused.
     std::optional<GameUi> ui = std::nullopt;
+    // The network its games go over (outliving the harness); null for one that carries nothing
+    // and keeps what the client sent (RecordsOf).
+    plat::NetTransport* network = nullptr;
   };
 
   GameHarness();
@@ -110,6 +114,7 @@ class GameHarness {
   std::unique_ptr<ScopedProcessState> scope_;
   std::unique_ptr<plat::HeadlessBackend> backend_;
   std::unique_ptr<plat::System> system_;
+  std::unique_ptr<plat::NetTransport> ownNetwork_;
   std::unique_ptr<CNetRouterFactory> routers_;
   std::unique_ptr<CGameWindows> windows_;
   std::unique_ptr<CGame> game_;
@@ -174,7 +179,7 @@ void StartCampaign(GameHarness& h, int32_t side, uint32_t mission);
 // sea view; the mission's help markers come along. False when the mission has no port or help.
 bool BringPlayerOffFirstPortIsland(CGame& game);
 
-// One 9-byte record of the network handler's outgoing packet.
+// One 9-byte record the network handler's client sent or is about to send.
 struct NetRecord {
   uint32_t type;
   uint32_t first;
@@ -182,16 +187,21 @@ struct NetRecord {
 };
 std::vector<NetRecord> RecordsOf(const CNetHandler& net);
 
-// The lobby of a two-player game on a map that this peer hosts: itself in slot 0, a client in
-// slot 1, both with their ships chosen. Null when the start-up made no network handler.
+// The lobby of a two-player game on a map that this peer hosts (on the harness's own network,
+// which carries nothing): itself in slot 0, a client in slot 1, both with their ships chosen.
+// Null when the start-up made no network handler.
 CNetHandler* HostLobby(GameHarness& h, uint32_t map);
+
+// This peer joined a game of the harness's own network (which carries nothing); false when it
+// could not.
+bool JoinAsClient(CNetHandler& net);
 
 // The host's relay: records posted back to the frame in their order, each numbered in the
 // first word's low half as the relay numbers them.
 void Relay(GameHarness& h, const std::vector<NetRecord>& records);
 
-// The hosted game started: this peer's own start, then the host's start relayed to it; the
-// records the host broadcast.
+// The hosted game started: this peer's own start, then the host's start (the seed of now and
+// the mission word of the game's settings) relayed to it; those records.
 std::vector<NetRecord> StartHostedGame(GameHarness& h, CNetHandler& net);
 
 }  // namespace harness

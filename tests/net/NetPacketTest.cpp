@@ -25,10 +25,14 @@ TEST(NetPacketTest, ARecordIsTheIdAndBothWordsLittleEndian) {
   const std::vector<uint8_t> expected{0x1A, 0x44, 0x33, 0x22, 0x11, 0xD4, 0xC3, 0xB2, 0xA1};
   EXPECT_EQ(p.Bytes(), expected);
   // Types that do not travel are not appended.
-  for (uint32_t type : {0x8000u, 0x8026u, 0x802Fu, 0x8036u, 0x9001u}) p.AppendRecord(type, 1, 2);
+  for (uint32_t type : {0x8000u, 0x8026u, 0x802Fu, 0x8060u, 0x9001u}) p.AppendRecord(type, 1, 2);
   EXPECT_EQ(p.RecordCount(), 1u);
-  p.AppendRecord(LAUNCH_GOLD, 3, 4);
-  EXPECT_EQ(p.RecordAt(1).type(), static_cast<uint32_t>(LAUNCH_GOLD));
+  // The game's own commands travel, the first and the last of their ids.
+  for (uint32_t type : {static_cast<uint32_t>(LAUNCH_GOLD), static_cast<uint32_t>(CREW_ORDER), 0x805Fu}) {
+    p.AppendRecord(type, 3, 4);
+    EXPECT_EQ(p.RecordAt(p.RecordCount() - 1).type(), type);
+  }
+  EXPECT_EQ(p.RecordCount(), 4u);
 }
 
 TEST(NetPacketTest, GuaranteedByTheFirstRecordAlone) {
@@ -38,7 +42,9 @@ TEST(NetPacketTest, GuaranteedByTheFirstRecordAlone) {
   };
   const Case cases[] = {{SET_RUDDER, false},         {NET_TICK, false},        {NET_TICK_PROCESSED, false},
                         {NET_RESEND_MESSAGE_REQUEST, false}, {NET_MULTI_SETUP, true}, {NET_PLAYER_INFO, true},
-                        {NET_CONN_OPEN_FAILED, true}, {RANDOM_SEED, true}};
+                        {NET_CONN_OPEN_FAILED, true}, {RANDOM_SEED, true},
+                        // The game's own commands are asked for again when lost, like the ship commands.
+                        {LAUNCH_CARGO, false}, {SHIPYARD_ORDER, false}, {0x805F, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
     CNetPacket p = Of({{c.first, 0, 0}, {NET_PLAYER_INFO, 0, 0}});

@@ -20,11 +20,13 @@ using nettest::Rec;
 // The host's game as the controller reads it: slot i's player sails ship 10 + i.
 struct FakeGame final : NetHostGame {
   uint32_t players = 2;
+  // Whether the host's own game has taken the players' choices yet.
+  bool choicesKnown = true;
   std::array<int32_t, 6> status{};
   uint32_t tick = 0;
   uint32_t NumberOfPlayers() const override { return players; }
   bool SlotInUse(uint32_t slot) const override { return slot < players; }
-  uint8_t SlotInfo(uint32_t slot) const override { return static_cast<uint8_t>(0x30 + slot); }
+  uint8_t SlotInfo(uint32_t slot) const override { return choicesKnown ? static_cast<uint8_t>(0x30 + slot) : 0xFF; }
   int32_t SlotStatus(uint32_t slot) const override { return slot < 6 ? status[slot] : -1; }
   uint16_t SlotMobile(uint32_t slot) const override { return slot < players ? static_cast<uint16_t>(10 + slot) : 0xFFFF; }
   uint32_t HostPlayerIndex() const override { return 0; }
@@ -98,6 +100,20 @@ TEST_F(ControllerFixture, NewcomersAreSeatedAndIntroducedInTheOrderTheyCame) {
                                         {NET_CONN_OPENED, b.player->playerId(), (1u << 8) | 0xFF}}));
   EXPECT_EQ(b.posted.front(), (Rec{NET_CONN_OPENED, b.player->playerId(), 0x101FF}));
   EXPECT_EQ(b.posted.size(), 4u);
+}
+
+// A newcomer learns an earlier player's choice even when the host's own game has not taken it
+// yet: the host introduces him with the choice it relayed last.
+TEST_F(ControllerFixture, ANewcomerLearnsTheChoiceRelayedJustBeforeHim) {
+  game.choicesKnown = false;
+  Client& a = Join();
+  Pump(2);
+  a.player->QueueMessage(CVM_NetPlayerInfo(MessageWords{0, words::EncodePlayerInfo({.nation = 4, .ship = 2, .slot = 255})}));
+  Pump(2);
+  Client& b = Join();
+  Pump(2);
+  ASSERT_GE(b.posted.size(), 2u);
+  EXPECT_EQ(b.posted[1], (Rec{NET_CONN_OPENED, a.player->playerId(), 0x24}));
 }
 
 TEST_F(ControllerFixture, ASeventhPlayerIsRefused) {
@@ -289,6 +305,169 @@ TEST_F(ControllerFixture, ALostTickAndALostReportAreSentAgain) {
   game.tick = 2;
   controller.GenerateTick();
   EXPECT_EQ(controller.nextTick(), 3u);
+}
+
+// The game's own commands (launch, crew, hold, yard) go as the ship commands go: the host takes
+// them from the ship's own player only, with words their layout holds, once the game has
+// started, and stamps them into every stream's sequence.
+TEST_F(ControllerFixture, OwnCommandsAreCheckedLikeShipCommandsAndRelayedInSequence) {
+  StartTwo();
+  Client& a = *clients[0];
+  Client& b = *clients[1];
+  struct Case {
+    const char* name;
+    Rec record;
+    bool relayed;
+    NetDrop why;
+  };
+  constexpr uint32_t kOwn = 11u << 16;    // b's ship
+  constexpr uint32_t kOther = 10u << 16;  // a's ship
+  const Case cases[] = {
+      {"cargo for the launch", {LAUNCH_CARGO, kOwn, words::EncodeLaunchCargo({.kind = 3, .crates = 2})}, true, {}},
+      {"gold for the launch", {LAUNCH_GOLD, kOwn, 500}, true, {}},
+      {"the launch to a port", {LAUNCH_TO_PORT, kOwn, 2}, true, {}},
+      {"the launch to a ship", {LAUNCH_TO_SHIP, kOwn, 10}, true, {}},
+      {"marines to a port", {LAUNCH_MARINES, kOwn, words::kNoPortTarget}, true, {}},
+      {"the launch recalled", {LAUNCH_RECALL, kOwn, words::kLaunchRecallWord}, true, {}},
+      {"a crew order", {CREW_ORDER, kOwn, words::EncodeCrewOrder({.order = 8, .level = 1})}, true, {}},
+      {"cargo overboard", {CARGO_THROW_OVERBOARD, kOwn, words::EncodeCargoThrow({.category = 4, .cells = 5})}, true, {}},
+      {"a yard order", {SHIPYARD_ORDER, kOwn, words::EncodeShipYardOrder({.page = 2})}, true, {}},
+      {"a loot begun", {LOOT_BEGIN, kOwn, 10}, true, {}},
+      {"crates looted", {LOOT_CRATES, kOwn, words::EncodeLootCrates({.kind = 3, .crates = 2})}, true, {}},
+      {"a loot carried out", {LOOT_COMPLETE, kOwn, 10}, true, {}},
+      {"a hidden port's trade left", {TRADE_LEFT, kOwn, 1}, true, {}},
+      {"another's launch", {LAUNCH_GOLD, kOther, 500}, false, NetDrop::NotOwnShip},
+      {"another's crew", {CREW_ORDER, kOther, 0}, false, NetDrop::NotOwnShip},
+      {"another's yard", {SHIPYARD_ORDER, kOther, 0}, false, NetDrop::NotOwnShip},
+      {"no ship's cargo", {CARGO_THROW_OVERBOARD, 0xFFFFu << 16, 0}, false, NetDrop::NotOwnShip},
+      {"a kind past the goods", {LAUNCH_CARGO, kOwn, words::EncodeLaunchCargo({.kind = 200, .crates = 1})}, false, NetDrop::Words},
+      {"cargo bits past the layout", {LAUNCH_CARGO, kOwn, 1u << 20}, false, NetDrop::Words},
+      {"a port past 16 bits", {LAUNCH_TO_PORT, kOwn, 0x10000}, false, NetDrop::Words},
+      {"a ship past 16 bits", {LAUNCH_TO_SHIP, kOwn, 0x1000A}, false, NetDrop::Words},
+      {"a recall of another word", {LAUNCH_RECALL, kOwn, 5}, false, NetDrop::Words},
+      {"an order past the last", {CREW_ORDER, kOwn, 9}, false, NetDrop::Words},
+      {"a list past the lists", {CARGO_THROW_OVERBOARD, kOwn, 5}, false, NetDrop::Words},
+      {"a throw past the cells", {CARGO_THROW_OVERBOARD, kOwn, 1u << 31}, false, NetDrop::Words},
+      {"a page past the yard's", {SHIPYARD_ORDER, kOwn, 3}, false, NetDrop::Words},
+      {"another's loot", {LOOT_COMPLETE, kOther, 10}, false, NetDrop::NotOwnShip},
+      {"a looted kind past the goods", {LOOT_CRATES, kOwn, words::EncodeLootCrates({.kind = 200, .crates = 1})}, false, NetDrop::Words},
+      {"a looted ship past 16 bits", {LOOT_BEGIN, kOwn, 0x1000A}, false, NetDrop::Words},
+      {"a developer's spawn", {DEBUG_SPAWN, kOwn, 0}, false, NetDrop::Type},
+      {"an id of the range that names no command", {0x8050, kOwn, 0}, false, NetDrop::Type},
+  };
+  const size_t before = a.posted.size();
+  std::vector<uint32_t> relayedTypes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint64_t count = c.relayed ? 0 : controller.dropped(c.why);
+    CNetPacket p;
+    p.AppendRecord(c.record.type, c.record.first | 0x1234, c.record.second);  // a number of its own choosing
+    ASSERT_EQ(p.RecordCount(), 1u);
+    RawSend(b, p.Bytes());
+    Pump();
+    if (c.relayed) relayedTypes.push_back(c.record.type);
+    else EXPECT_EQ(controller.dropped(c.why), count + 1);
+  }
+  Pump(2);
+  for (Client* c : {&a, &b}) {
+    std::vector<uint32_t> types;
+    uint16_t last = 0;
+    for (size_t i = c == &a ? before : 0; i < c->posted.size(); ++i) {
+      const Rec& r = c->posted[i];
+      if (r.type < kFirstLaunchMessage) continue;
+      types.push_back(r.type);
+      EXPECT_EQ(r.first >> 16, 11u);
+      const uint16_t number = static_cast<uint16_t>(r.first);
+      EXPECT_GT(number, last) << "stamped by the host in the stream's order";
+      last = number;
+    }
+    EXPECT_EQ(types, relayedTypes);
+  }
+  EXPECT_EQ(b.session->leaveReason(), plat::NetLeaveReason::None);
+}
+
+TEST_F(ControllerFixture, OwnCommandsBeforeTheStartAreDropped) {
+  Client& a = Join();
+  Pump(2);
+  a.player->QueueMessage(CVM_LaunchRecall(10, words::kLaunchRecallWord));
+  a.player->QueueMessage(CVM_CrewOrder(10, 0));
+  Pump(2);
+  EXPECT_EQ(controller.dropped(NetDrop::State), 2u);
+}
+
+// A command that arrives ahead of the tick it was sent after waits for it, so that every peer
+// runs it after the same tick; an unsequenced record would have passed the waiting tick.
+TEST_F(ControllerFixture, OwnCommandsKeepTheirPlaceAmongTheTicksOnEveryPeer) {
+  StartTwo();
+  controller.BroadcastStart(1);  // the report of tick 0 counts from here
+  network.setFaults({.dropPerMille = 50, .duplicatePerMille = 50, .reorderPerMille = 200, .reorderSteps = 3, .seed = 5});
+  // Each client's posts: the ticks and the commands, in the order the game would run them.
+  auto stream = [](const Client& c) {
+    std::vector<Rec> kept;
+    for (const Rec& r : c.posted)
+      if (r.type == NET_TICK || r.type == CREW_ORDER || r.type == LAUNCH_GOLD)
+        kept.push_back({r.type, r.type == NET_TICK ? 0 : r.first >> 16, r.second});
+    return kept;
+  };
+  // Each client reports the tick before the last one it posted, and the host issues the next
+  // only when both have, as the game does; the report goes again each pump, as one lost would
+  // otherwise hold the game.
+  std::array<uint32_t, 2> reported{};
+  auto report = [&] {
+    for (size_t c = 0; c < 2; ++c) {
+      uint32_t last = 0;
+      for (const Rec& r : clients[c]->posted)
+        if (r.type == NET_TICK) last = r.second;
+      reported[c] = last;
+      if (last == 0) continue;
+      clients[c]->player->QueueMessage(CVM_NetTickProcessed(MessageWords{1, last - 1}));
+    }
+  };
+  uint32_t issued = 1;
+  for (uint32_t k = 0; k < 600; ++k) {
+    Client& c = *clients[k % 2];
+    const uint16_t ship = static_cast<uint16_t>(10 + k % 2);
+    if (k % 3 == 0) c.player->QueueMessage(CVM_CrewOrder(ship, words::EncodeCrewOrder({.order = 1, .level = static_cast<uint8_t>(k % 3)})));
+    else c.player->QueueMessage(CVM_LaunchGold(ship, k));
+    report();
+    Pump();
+    network.advance();
+    if (k % 4 == 0) {
+      game.tick = issued;
+      controller.GenerateTick();
+      if (controller.nextTick() > issued) issued = controller.nextTick();
+    }
+  }
+  // The faults stop; what is missing is asked for again and comes.
+  network.setFaults({});
+  for (int i = 0; i < 400; ++i) {
+    Pump();
+    network.advance();
+  }
+  EXPECT_GT(issued, 40u);
+  const std::vector<Rec> a = stream(*clients[0]);
+  const std::vector<Rec> b = stream(*clients[1]);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "record " << i << " type " << std::hex << a[i].type << " " << b[i].type;
+  EXPECT_GT(a.size(), 300u);
+  EXPECT_GT(network.faultReordered(), 0u);
+}
+
+// A tick report travels unguaranteed; one lost goes again while no tick comes, so the host's
+// next tick is not held for good.
+TEST_F(ControllerFixture, ALostTickReportGoesAgainWhileNoTickComes) {
+  StartTwo();
+  controller.BroadcastStart(1);
+  Pump();
+  network.setFaults({.dropPerMille = 1000});
+  for (auto& c : clients) c->player->QueueMessage(CVM_NetTickProcessed(MessageWords{5, 0}));
+  Pump(2);
+  controller.GenerateTick();
+  EXPECT_EQ(controller.nextTick(), 0u) << "both reports lost";
+  network.setFaults({});
+  Pump(CNetPlayer::kReportRepeatPumps + 2);
+  controller.GenerateTick();
+  EXPECT_EQ(controller.nextTick(), 1u) << "the reports came again";
   EXPECT_EQ(controller.outOfSyncText(), "");
 }
 

@@ -265,4 +265,38 @@ TEST(LoopbackNetworkTest, AReaderThatFallsBehindLosesTheExcessNotItsMemory) {
   EXPECT_EQ(Drain(*host, a, plat::kServerPlayer).size(), plat::kMaxWaitingNetMessages);
 }
 
+// Games over UDP on this machine: a hosted game answers the query with its name and counts, at
+// the broadcast and at a typed address alike, and is joined by the address it answered with.
+TEST(UdpTransportTest, AHostedGameAnswersTheQueryAndIsJoinedByItsAddress) {
+  std::mt19937 pick(std::random_device{}());
+  const uint16_t queryPort = static_cast<uint16_t>(30000 + pick() % 15000);
+  const uint16_t gamePort = static_cast<uint16_t>(queryPort + 1000);
+  std::unique_ptr<plat::NetTransport> hosting = plat::makeUdpTransport(gamePort, queryPort, 300);
+  std::unique_ptr<plat::NetTransport> looking = plat::makeUdpTransport(gamePort, queryPort, 300);
+  std::unique_ptr<NetSession> host = hosting->hostGame("Game started on deck by bosun", 3);
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(host->createPlayer({}, true), 0u);
+  // The host answers while it is pumped, as its network pump does.
+  std::atomic<bool> serving{true};
+  std::thread serve([&] {
+    while (serving) {
+      host->service();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const std::vector<plat::NetGameListing> found = looking->findGames({});
+  const std::vector<plat::NetGameListing> typed = looking->findGames({"127.0.0.1", "no such host.invalid"});
+  std::unique_ptr<NetSession> joined = found.empty() ? nullptr : looking->joinGame(found[0].address);
+  serving = false;
+  serve.join();
+  ASSERT_EQ(found.size(), 1u) << "each game once, however many ways it answered";
+  EXPECT_EQ(found[0].name, "Game started on deck by bosun");
+  EXPECT_EQ(found[0].maximum, 3);
+  EXPECT_EQ(found[0].current, 1) << "the server player";
+  EXPECT_TRUE(found[0].address.ends_with(":" + std::to_string(gamePort))) << found[0].address;
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_NE(joined, nullptr);
+  EXPECT_EQ(looking->joinGame("127.0.0.1:0"), nullptr) << "no port 0";
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ class StreamRouter final : public CMessageRouter {
 
 class StreamRouters final : public RouterFactory {
  public:
-  std::unique_ptr<CMessageRouter> CreateRouter(bool /*network*/, plat::Window* /*frame*/) override {
+  std::unique_ptr<CMessageRouter> CreateRouter(bool /*network*/, plat::Window* /*frame*/, CGame& /*game*/) override {
     auto router = std::make_unique<StreamRouter>(host);
     last = router.get();
     return router;
