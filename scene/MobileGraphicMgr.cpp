@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/MobileContainer.h"
+#include "sim/SimContext.h"
 #include "sim/MobileObject.h"
 
 namespace {
@@ -27,14 +28,20 @@ CMobileImage* CMobileGraphicMgr::FindImage(const CMobileObject* mobile) const {
 int CMobileGraphicMgr::UpdateImages() {
   CMobileContainer* mobiles = context_.mobiles;
   if (mobiles == nullptr) return 0;
+  // Mended: a network game keeps its entries in registration order, unkeyed, so that every peer
+  // walks them alike; their distance from this peer's ship is measured here, as drawing may.
+  const CMobileObject* player = SimNetworkGame() ? SimPlayerMobile() : nullptr;
   for (int slot = 0; slot < CMobileContainer::kActiveSlots; ++slot) {
     const CMobileArrayEntry* entry = mobiles->GetActiveEntry(slot);
     if (entry == nullptr) continue;
     CMobileObject* mobile = entry->mobile;
     if (mobile == nullptr) return 0;
-    if (entry->key > farRadius) {
+    const uint32_t key = player != nullptr
+                             ? static_cast<uint32_t>(GetWrappedDistanceRounded(mobile->GetPosition(), player->GetPosition()))
+                             : entry->key;
+    if (key > farRadius) {
       if (mobile->GetImage() != nullptr) RemoveImage(mobile);
-    } else if (entry->key <= nearRadius && mobile->GetImage() == nullptr &&
+    } else if (key <= nearRadius && mobile->GetImage() == nullptr &&
                refused_.count(mobile->GetId()) == 0) {
       CreateImage(mobile);
     }

@@ -18,6 +18,9 @@
 #include "core/Game.h"
 #include "core/MainFrame.h"
 #include "core/Mission.h"
+#include "graphics/Viewport.h"
+#include "scene/MobileGraphicMgr.h"
+#include "sim/MobileObject.h"
 #include "frontend/GameMenuWnd.h"
 #include "frontend/GameWindows.h"
 #include "net/NetHandler.h"
@@ -309,3 +312,22 @@ TEST_F(NetworkGame, SixPeersMeetThroughTheScreensAndPlayAMapToItsEndInLockStep) 
 }
 
 }  // namespace
+
+// Each peer's view follows its own ship, and the ships near it have images: a network game's
+// mobiles are not keyed by distance in the simulation, so the images measure it themselves.
+TEST_F(NetworkGame, EachPeersViewFollowsItsOwnShipAndDrawsIt) {
+  PlayThroughTheScreens(2);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil([](Peer& p) { return p.ticks() > 20; }, 2000));
+  OnEach([](Peer& p, size_t i) {
+    SCOPED_TRACE(i);
+    CGame& game = p.game();
+    CMobileObject* own = game.PlayerMobile();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetId(), game.players.slots[i].mobileId);
+    ASSERT_NE(game.MainViewport(), nullptr);
+    EXPECT_EQ(game.MainViewport()->TrackedId(), own->GetId());
+    ASSERT_NE(game.MobileGraphics(), nullptr);
+    EXPECT_NE(game.MobileGraphics()->FindImage(own), nullptr) << "the player's own ship is drawn";
+  });
+}
