@@ -28,7 +28,7 @@ TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 # The game's frame, and where the player clicks in it on the way to the sea (the front end's
 # buttons, the roster's first row, the Darn campaign's first mission, the briefing's Start).
 FRAME_W, FRAME_H = 640, 480
-SINGLE_PLAYER = (300, 280)
+SINGLE_PLAYER = (280, 280)  # inside the button with or without the multiplayer entry
 CREATE_CAPTAIN = (550, 400)
 FIRST_ROW = (250, 158)
 PICK = (550, 450)

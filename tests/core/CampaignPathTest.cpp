@@ -41,7 +41,8 @@ namespace vk = plat::vk;
 
 // Where the player clicks: the front end's buttons, a captain's row, a mission cell, the chart
 // window's one button and the radar's "Quit to Main Menu" corner.
-constexpr plat::Point kSinglePlayer{300, 280};
+// Inside the single-player button with or without the multiplayer entry beside it.
+constexpr plat::Point kSinglePlayer{280, 280};
 constexpr plat::Point kExit{300, 420};
 constexpr plat::Point kExitYes{280, 420};
 constexpr plat::Point kCreate{550, 400};
@@ -154,7 +155,8 @@ TEST_F(CampaignPath, AWonMissionCarriesItsShipAndChartIntoTheNextWhichIsLostRetr
   ASSERT_NE(menu(), nullptr);
   ASSERT_EQ(menu()->screen, Menu::kMainScreen);
   Point(kSinglePlayer);
-  Save("1-front-end", kFront + "mainbackground.BMP");
+  // The sample data shows the multiplayer entry, on the main screen's second background.
+  Save("1-front-end", kFront + "mainbackground2.BMP");
 
   // --- A new captain, typed and created, then picked --------------------------------------------
   h.Click(kSinglePlayer);

@@ -30,7 +30,8 @@ namespace {
 using Menu = CGameMenuWnd;
 namespace vk = plat::vk;
 
-constexpr plat::Point kSinglePlayer{300, 280};
+// Inside the single-player button with or without the multiplayer entry beside it.
+constexpr plat::Point kSinglePlayer{280, 280};
 constexpr plat::Point kOptions{300, 350};
 constexpr plat::Point kExit{300, 420};
 constexpr plat::Point kExitYes{280, 420};
@@ -79,11 +80,10 @@ struct FrontEnd : ::testing::Test {
       ASSERT_FALSE(GetSaveFolder().empty());
       ASSERT_TRUE(plat::writeFileAtomic(SaveFolder() + "players.slt", roster.Write()));
     }
-    if (multiplayer) {
-      const std::string text = "Multiplayer start (1 = yes)\r\n1\r\n";
-      ASSERT_TRUE(plat::writeFileAtomic(h.baggageFolder() + "/Editor Files/Multiplayer.dat",
-                                        std::vector<uint8_t>(text.begin(), text.end())));
-    }
+    // The main screen's layout depends on the flag, so it is written either way.
+    const std::string text = std::string("Multiplayer start (1 = yes)\r\n") + (multiplayer ? "1" : "0") + "\r\n";
+    ASSERT_TRUE(plat::writeFileAtomic(h.baggageFolder() + "/Editor Files/Multiplayer.dat",
+                                      std::vector<uint8_t>(text.begin(), text.end())));
     ASSERT_TRUE(h.Start());
     h.Advance(5000);  // the splash, then the front end
     ASSERT_NE(menu(), nullptr);

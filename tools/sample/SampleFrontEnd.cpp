@@ -303,7 +303,7 @@ void AddFrontEndContent(BaggageContents& contents) {
   contents.AddImage("GameMenus\\WAITING.bmp", Waiting());
   AddMenuScreens(contents);
   // The second line's first character says whether the game starts into multiplayer.
-  contents.AddFile("Editor Files\\Multiplayer.dat", "Multiplayer start (1 = yes)\r\n0\r\n");
+  contents.AddFile("Editor Files\\Multiplayer.dat", "Multiplayer start (1 = yes)\r\n1\r\n");
 }
 
 }  // namespace sample
