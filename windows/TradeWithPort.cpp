@@ -88,7 +88,10 @@ void CDlgTradeWithPort::SetUp(CPort* port, CLaunch* launch) {
 const CCargo* CDlgTradeWithPort::GetPartnerCargo() const { return port_ != nullptr ? &port_->GetCargo() : nullptr; }
 
 std::string CDlgTradeWithPort::GetPortRumour() const {
-  if (port_ == nullptr || port_->GetRumours().empty()) return {};
+  if (port_ == nullptr) return {};
+  // The port's own text, which a mission may give it, is its special rumour and always told.
+  if (!port_->GetText().empty()) return port_->GetText();
+  if (port_->GetRumours().empty()) return {};
   // Made safe: the choice was a draw from the lock-step random table, which a dialog open on
   // one peer alone would move out of step; the mission's tick count chooses instead.
   const CMission* mission = game_.Mission();
@@ -117,6 +120,12 @@ void CDlgTradeWithPort::PaintDialog(plat::DeviceContext& dc) {
   const CMobileObject* ship = PlayerShip();
   if (const CMobileWithSails* sails = ship != nullptr ? ship->AsSailingShip() : nullptr)
     DrawCaption(dc, sails->GetShipName(), kShipNameBox, false, plat::rgb(0, 0, 0));
+  // A port with a special rumour tells it as soon as the screen is first painted.
+  if (rumourCheckPending_ && port_ != nullptr && !port_->GetText().empty()) {
+    rumourCheckPending_ = false;
+    rumour_.SetState(rumourShown_ ? CPictureButton::kNormal : CPictureButton::kDisabled);
+    OnRumour();
+  }
 }
 
 void CDlgTradeWithPort::OnRumour() {

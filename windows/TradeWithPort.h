@@ -48,4 +48,6 @@ class CDlgTradeWithPort final : public CDlgTrade {
   CPort* port_ = nullptr;
   CDib rumourBackdrop_;
   bool rumourShown_ = false;
+  // Until the first paint, which shows a special rumour at once.
+  bool rumourCheckPending_ = true;
 };

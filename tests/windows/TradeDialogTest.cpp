@@ -276,6 +276,24 @@ TEST_F(PortTrade, TheLaunchsErrandOpensTheTradeWithTheRumourAndTheWayOnToAFriend
 // The hidden port of the first campaign's sixteenth mission: leaving its trade, or reading its
 // rumour, turns its nation and the player's hostile through the trade's message, on every peer;
 // the same port name in another mission, or another name there, changes nothing.
+// A port's special rumour (the text a mission gives it) is told before its ordinary ones, and
+// shown as soon as the screen is first painted.
+TEST_F(PortTrade, APortsSpecialRumourIsShownAtTheFirstPaint) {
+  port->AddRumour("The governor's daughter sails at dawn.");
+  port->SetText("The treasure fleet lies at anchor off the north cape.");
+  CDlgTradeWithPort& dialog = Open();
+  EXPECT_EQ(dialog.GetPortRumour(), "The treasure fleet lies at anchor off the north cape.");
+  h.frame()->RenderFrame();
+  h.Pump();
+  EXPECT_TRUE(dialog.RumourShown());
+  EXPECT_TRUE(dialog.RumourText().isVisible());
+  h.Click(dialog.RumourButton().clientToScreen({64, 32}));
+  EXPECT_FALSE(dialog.RumourShown()) << "once told, it goes like any rumour";
+  h.frame()->RenderFrame();
+  h.Pump();
+  EXPECT_FALSE(dialog.RumourShown()) << "and is not shown again by a later paint";
+}
+
 TEST_F(PortTrade, LeavingTheHiddenPortsTradeTurnsItsNationsHostile) {
   sample::SampleLand hidden = simtest::OnePortLand(10);
   hidden.ports[0].name = "PELVAROSI";
