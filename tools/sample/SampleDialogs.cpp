@@ -64,7 +64,10 @@ Canvas IconStrip(int frames, bool lit, bool mission) {
 Canvas DialogPicture(int w, int h, const char* title, uint16_t field) {
   Canvas c(w, h, field);
   c.frameRect(0, 0, w, h, 6, kWood);
-  c.textCentred(w / 2, 24, title, w >= 400 ? 3 : 1, kParchment);
+  // A full-screen dialog writes its captions across the top middle; its title keeps to the top
+  // right corner, clear of them.
+  if (w >= 400) c.textCentred(w - 68, 24, title, 1, kParchment);
+  else c.textCentred(w / 2, 24, title, 1, kParchment);
   return c;
 }
 
