@@ -177,7 +177,7 @@ void CGameMenuWnd::BeginCreateGame() {
   if (router != nullptr) {
     host_ = true;
     screen = kShipScreen;
-    // Straight to the router, as the spec'd create does: before a session it goes nowhere.
+    // Straight to the router, not through the game's sender: before a session it goes nowhere.
     router->Route(CVM_NetConnOpenRequest(MessageWords{0, game_.session.playerCount}));
   }
   if (typing_ && typingTarget_ == TypingTarget::kPlayerName) CommitPlayerName();
