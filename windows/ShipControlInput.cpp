@@ -2,6 +2,7 @@
 // the shot-type and pattern pop-ups.
 #include <array>
 
+#include "base/VeyraMessage.h"
 #include "core/Game.h"
 #include "platform/Messages.h"
 #include "platform/System.h"
@@ -109,11 +110,10 @@ void CShipControlWnd::HandleClick(plat::Point p) {
       orders_.ClickAim(p, row);
       return;
     case kRowLaunch:
-      // Mended: the recall changes the launch on this peer alone, which would part a network
-      // game's peers, so there the launch cannot be called back from the panel.
+      // The recall goes as the launch's recall order, which every peer carries out in the tick.
       if (CMobileWithSails* away = game_.GetTrackedSailingShip();
-          away != nullptr && away == game_.PlayerMobile() && !game_.IsNetworkGame()) {
-        away->GetLaunch()->Recall();
+          away != nullptr && away == game_.PlayerMobile()) {
+        game_.PostGameMessage(CVM_LaunchRecall(away->GetId(), words::kLaunchRecallWord));
         game_.PlayCursorMoveSound(false);
       } else {
         orders_.PlaySound(kLaunchAboardSound);

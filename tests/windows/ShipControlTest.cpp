@@ -68,7 +68,8 @@ struct PanelFixture : ::testing::Test {
     game.session.waitingForStart = 0;
     h.process().ticking = 1;
     h.system().setDispatchObserver([this](const plat::Message& m) {
-      if (m.id == REQ_NEW_FURLING || m.id == REQ_GUNFIRE || m.id == SET_RUDDER || m.id == CHANGE_SHOT_TYPE)
+      if (m.id == REQ_NEW_FURLING || m.id == REQ_GUNFIRE || m.id == SET_RUDDER || m.id == CHANGE_SHOT_TYPE ||
+          m.id == LAUNCH_RECALL)
         sent.push_back({m.id, m.l});
     });
   }
@@ -664,7 +665,7 @@ TEST_F(PanelFixture, ALaunchAboardOnlyApologises) {
   EXPECT_TRUE(TakeSent().empty());
 }
 
-TEST_F(PanelFixture, TheLaunchButtonRecallsALaunchAwayInASinglePlayerGameOnly) {
+TEST_F(PanelFixture, TheLaunchButtonSendsTheRecallWhichEveryPeerCarriesOut) {
   Board(kClass38Gunner);
   ship->SetLaunch(std::make_unique<CLaunch>("Captain Test", game.Mobiles()->NewId(), true, 0));
   CLaunch* launch = ship->GetLaunch();
@@ -681,19 +682,19 @@ TEST_F(PanelFixture, TheLaunchButtonRecallsALaunchAwayInASinglePlayerGameOnly) {
   const Case cases[] = {
       {"outward to a port", false, kLaunchToPort, kLaunchReturning, false},
       {"at a meeting", false, kLaunchWaiting, kLaunchReturningFromMeeting, false},
-      // The recall would change the launch on one peer only.
-      {"in a network game", true, kLaunchToPort, kLaunchToPort, true},
+      // The recall is a game message, which every peer carries out alike.
+      {"in a network game", true, kLaunchToPort, kLaunchReturning, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game.Rules().networkGame = c.network;
     launch->SetLaunchState(c.state);
     Click(kLaunch);
+    EXPECT_EQ(TakeSent().size(), 1u) << "the recall order";
     EXPECT_EQ(launch->GetLaunchState(), c.after);
     EXPECT_EQ(panel->Orders().lastSound(), c.apology ? "Sounds\\Darn Dialog\\Sorry_captain2.wav" : "");
   }
   game.Rules().networkGame = false;
-  EXPECT_TRUE(TakeSent().empty()) << "the recall is no game message";
   game.Mobiles()->UnregisterMobile(launch->GetId());
 }
 
